@@ -1,0 +1,61 @@
+#pragma once
+// Triangle mesh data shared by rendering and physics.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+
+namespace Engine {
+
+class Mesh : public Object {
+public:
+    explicit Mesh(std::string meshName = "Mesh") : Object(std::move(meshName)) {}
+
+    std::vector<Vector3> vertices;
+    std::vector<Vector3> normals;
+    std::vector<Vector2> uv;
+    std::vector<std::uint32_t> triangles;  // three indices per triangle
+
+    int triangleCount() const { return static_cast<int>(triangles.size() / 3); }
+    // Bumped by MarkChanged so colliders and renderers rebuild their copies.
+    unsigned version() const { return version_; }
+    void MarkChanged() { ++version_; }
+
+    // Axis-aligned bounds of the vertices (zero when empty).
+    void GetBounds(Vector3& min, Vector3& max) const {
+        if (vertices.empty()) {
+            min = max = Vector3::zero();
+            return;
+        }
+        min = max = vertices[0];
+        for (const Vector3& v : vertices) {
+            min = Vector3::Min(min, v);
+            max = Vector3::Max(max, v);
+        }
+    }
+    // Flat normals per vertex from the triangles.
+    void RecalculateNormals() {
+        normals.assign(vertices.size(), Vector3::zero());
+        for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
+            auto a = triangles[i], b = triangles[i + 1], c = triangles[i + 2];
+            if (a >= vertices.size() || b >= vertices.size() || c >= vertices.size()) continue;
+            Vector3 n = Vector3::Cross(vertices[b] - vertices[a], vertices[c] - vertices[a]);
+            normals[a] += n;
+            normals[b] += n;
+            normals[c] += n;
+        }
+        for (auto& n : normals) n = n.normalized();
+        MarkChanged();
+    }
+
+private:
+    unsigned version_ = 0;
+};
+
+using MeshPtr = std::shared_ptr<Mesh>;
+
+}  // namespace Engine
