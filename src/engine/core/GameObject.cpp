@@ -100,13 +100,13 @@ void GameObject::SetRootIndexInScene(int index) {
 
 GameObject* GameObject::Find(const std::string& name) {
     for (GameObject* go : Runtime::Get().objects())
-        if (!go->destroyed_ && go->activeInHierarchy_ && go->name == name) return go;
+        if (go && !go->destroyed_ && go->activeInHierarchy_ && go->name == name) return go;
     return nullptr;
 }
 
 GameObject* GameObject::FindWithTag(const std::string& t) {
     for (GameObject* go : Runtime::Get().objects())
-        if (!go->destroyed_ && go->activeInHierarchy_ && go->tag == t) return go;
+        if (go && !go->destroyed_ && go->activeInHierarchy_ && go->tag == t) return go;
     return nullptr;
 }
 

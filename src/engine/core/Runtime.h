@@ -154,7 +154,7 @@ namespace Engine {
 template <class T>
 T* Runtime::FindObjectOfType(bool includeInactive) const {
     for (GameObject* go : objectOrder_) {
-        if (go->destroyed_ || !go->scene() || (!includeInactive && !go->activeInHierarchy())) continue;
+        if (!go || go->destroyed_ || !go->scene() || (!includeInactive && !go->activeInHierarchy())) continue;
         if (T* c = go->GetComponent<T>()) {
             if (!includeInactive && c->IsBehaviour() && !c->isActiveAndEnabled()) continue;
             return c;
@@ -167,7 +167,7 @@ template <class T>
 std::vector<T*> Runtime::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
     for (GameObject* go : objectOrder_) {
-        if (go->destroyed_ || !go->scene() || (!includeInactive && !go->activeInHierarchy())) continue;
+        if (!go || go->destroyed_ || !go->scene() || (!includeInactive && !go->activeInHierarchy())) continue;
         for (T* c : go->GetComponents<T>())
             if (includeInactive || !c->IsBehaviour() || c->isActiveAndEnabled()) out.push_back(c);
     }

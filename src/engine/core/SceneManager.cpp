@@ -167,8 +167,9 @@ void SceneManager::DestroyScene(Scene* scene) {
     auto callbacks = sceneUnloaded;
     for (auto& cb : callbacks) cb(*scene);
     if (scene == ddol_.get()) return;
+    it = std::find_if(scenes_.begin(), scenes_.end(), [scene](auto& s) { return s.get() == scene; });
     std::unique_ptr<Scene> owned = std::move(*it);
-    scenes_.erase(std::find(scenes_.begin(), scenes_.end(), owned));
+    scenes_.erase(it);
     if (active_ == scene) {
         active_ = nullptr;
         for (auto& s : scenes_)
