@@ -1,0 +1,76 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace Quarnvane::App {
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    if (text.empty()) return false;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+}  // namespace
+
+std::string UsageText() {
+    return "Usage: quarnvane [options]\n"
+           "  --headless         run without a window on the virtual clock\n"
+           "  --frames N         stop after N frames\n"
+           "  --save-dir DIR     folder for saved files (default: " + DefaultSaveDir() + ")\n"
+           "  --data-dir DIR     folder of the designer data\n"
+           "  --seed N           seed of the random source\n"
+           "  --help             show this text\n";
+}
+
+std::string DefaultSaveDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/quarnvane";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/quarnvane";
+    return "./quarnvane-data";
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    ParseResult r;
+    Options& o = r.options;
+    auto value = [&](size_t& i, const std::string& opt) -> const std::string* {
+        if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+            r.error = "option " + opt + " needs a value";
+            return nullptr;
+        }
+        return &args[++i];
+    };
+    for (size_t i = 0; i < args.size() && r.error.empty(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--frames") {
+            const std::string* v = value(i, a);
+            long long n = 0;
+            if (v && (!ParseNumber(*v, n) || n < 0))
+                r.error = "option --frames needs a whole number of frames, not '" + *v + "'";
+            else if (v)
+                o.frames = n;
+        } else if (a == "--save-dir") {
+            if (const std::string* v = value(i, a)) o.saveDir = *v;
+        } else if (a == "--data-dir") {
+            if (const std::string* v = value(i, a)) o.dataDir = *v;
+        } else if (a == "--seed") {
+            const std::string* v = value(i, a);
+            std::uint32_t n = 0;
+            if (v && !ParseNumber(*v, n))
+                r.error = "option --seed needs a number from 0 to 4294967295, not '" + *v + "'";
+            else if (v)
+                o.seed = n;
+        } else {
+            r.error = "unknown option '" + a + "'";
+        }
+    }
+    return r;
+}
+
+}  // namespace Quarnvane::App

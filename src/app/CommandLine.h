@@ -1,0 +1,29 @@
+#pragma once
+// Options of the quarnvane program.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Quarnvane::App {
+
+struct Options {
+    bool headless = false;
+    bool help = false;
+    std::optional<long long> frames;  // stop after this many frames
+    std::string saveDir;              // empty: the user's data folder
+    std::string dataDir;              // empty: the data folder the build knows
+    std::optional<std::uint32_t> seed;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // empty when the command line is valid
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string UsageText();
+// The default save folder: $XDG_DATA_HOME/quarnvane, else $HOME/.local/share/quarnvane.
+std::string DefaultSaveDir();
+
+}  // namespace Quarnvane::App

@@ -1,0 +1,30 @@
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+
+using Quarnvane::App::ParseCommandLine;
+
+TEST(CommandLine, ReadsEveryOption) {
+    auto r = ParseCommandLine({"--headless", "--frames", "120", "--save-dir", "/tmp/x", "--seed", "42"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_EQ(r.options.frames, 120);
+    EXPECT_EQ(r.options.saveDir, "/tmp/x");
+    EXPECT_EQ(r.options.seed, 42u);
+}
+
+TEST(CommandLine, RejectsBadInputWithAClearMessage) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--fast"}, "unknown option '--fast'"},
+        {{"--frames"}, "option --frames needs a value"},
+        {{"--frames", "ten"}, "option --frames needs a whole number of frames, not 'ten'"},
+        {{"--frames", "-3"}, "option --frames needs a whole number of frames, not '-3'"},
+        {{"--seed", "99999999999"}, "option --seed needs a number from 0 to 4294967295, not '99999999999'"},
+        {{"--save-dir", "--headless"}, "option --save-dir needs a value"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ParseCommandLine(c.args).error, c.error);
+}
