@@ -1,0 +1,29 @@
+#pragma once
+// Drives every HttpRequest through one libcurl multi handle. Call Poll() once per frame on the main
+// thread: it never waits on the network, finishes requests whose transfer ended and runs their
+// completion callbacks.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace Engine {
+
+class HttpRequest;
+
+class HttpClient {
+public:
+    static void Poll();
+    // Requests sent and not yet finished.
+    static std::size_t PendingCount();
+
+private:
+    friend class HttpRequest;
+    static std::uint64_t Register(HttpRequest* request);
+    static void Unregister(std::uint64_t serial);
+    static bool Start(void* easy, std::string* error);
+    static void Stop(void* easy);
+    // The request's callback runs at the next Poll.
+    static void NotifyLater(std::uint64_t serial);
+};
+
+}  // namespace Engine
