@@ -27,10 +27,11 @@ struct Mathf {
     static bool Approximately(float a, float b) {
         return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), Epsilon * 8.0f);
     }
-    // Wraps t into [0, length).
+    // Wraps t into [0, length). Rounding can land exactly on length (t = -1e-8); that wraps to 0.
     static float Repeat(float t, float length) {
         if (length == 0.0f) return 0.0f;
-        return Clamp(t - std::floor(t / length) * length, 0.0f, length);
+        float r = Clamp(t - std::floor(t / length) * length, 0.0f, length);
+        return r >= length ? 0.0f : r;
     }
     static float PingPong(float t, float length) {
         t = Repeat(t, length * 2.0f);
@@ -68,9 +69,16 @@ struct Mathf {
         }
         return out;
     }
-    static int RoundToInt(float v) { return static_cast<int>(std::nearbyint(v)); }
-    static int FloorToInt(float v) { return static_cast<int>(std::floor(v)); }
-    static int CeilToInt(float v) { return static_cast<int>(std::ceil(v)); }
+    static int RoundToInt(float v) { return SaturateToInt(std::nearbyint(v)); }
+    static int FloorToInt(float v) { return SaturateToInt(std::floor(v)); }
+    static int CeilToInt(float v) { return SaturateToInt(std::ceil(v)); }
+    // Float to int without undefined behaviour: out-of-range values saturate, NaN gives 0.
+    static int SaturateToInt(float v) {
+        if (std::isnan(v)) return 0;
+        if (v >= 2147483648.0f) return std::numeric_limits<int>::max();
+        if (v <= -2147483648.0f) return std::numeric_limits<int>::min();
+        return static_cast<int>(v);
+    }
 };
 
 }  // namespace Engine

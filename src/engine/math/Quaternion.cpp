@@ -115,8 +115,9 @@ Vector3 Quaternion::eulerAngles() const {
     float sinX = 2.0f * (q.w * q.x - q.y * q.z);
     sinX = Mathf::Clamp(sinX, -1.0f, 1.0f);
     float ex, ey, ez;
-    if (std::fabs(sinX) > 0.99999f) {
-        // Gimbal lock: fold Z into Y.
+    if (std::fabs(sinX) > 0.9999995f) {
+        // Gimbal lock: fold Z into Y. Only within about 0.06 degrees of +-90: further out the general
+        // formulas below stay accurate, while folding there would be off by up to a quarter degree.
         ex = std::copysign(90.0f, sinX);
         ey = std::atan2(-2.0f * (q.x * q.z - q.w * q.y), 1.0f - 2.0f * (q.y * q.y + q.z * q.z)) * Mathf::Rad2Deg;
         ez = 0.0f;

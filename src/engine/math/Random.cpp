@@ -1,0 +1,10 @@
+#include "engine/math/Random.h"
+
+namespace Engine {
+
+RandomGenerator& Random::Default() {
+    static RandomGenerator instance;
+    return instance;
+}
+
+}  // namespace Engine
