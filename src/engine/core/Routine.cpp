@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/io/Debug.h"
 
 namespace Engine {
 
@@ -47,8 +48,9 @@ RoutineRunner::~RoutineRunner() { Clear(); }
 RoutineHandle RoutineRunner::Start(Component* host, Routine routine) {
     if (!routine) return {};
     if (!host || !host->gameObject() || !host->gameObject()->activeInHierarchy() || !host->IsAlive()) {
-        std::fprintf(stderr, "[Warning] Routine couldn't be started because the game object '%s' is inactive\n",
-                     host && host->gameObject() ? host->gameObject()->name.c_str() : "");
+        Debug::LogWarning("Routine couldn't be started because the game object '" +
+                          (host && host->gameObject() ? host->gameObject()->name : std::string()) +
+                          "' is inactive");
         return {};
     }
     auto state = std::make_unique<RoutineState>();

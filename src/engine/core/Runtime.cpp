@@ -6,6 +6,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/io/Debug.h"
+#include "engine/io/HttpClient.h"
+#include "engine/tasks/TaskScheduler.h"
 
 namespace Engine {
 
@@ -17,6 +20,8 @@ Runtime::Runtime(std::unique_ptr<Clock> clock, RuntimeSettings settings)
     : clock_(clock ? std::move(clock) : std::make_unique<VirtualClock>()), settings_(settings) {
     previous_ = g_current;
     g_current = this;
+    Debug::SetMainThread();
+    TaskScheduler::Instance().Reset();
     time_.fixedDeltaTime = settings_.fixedDeltaTime;
     lastClock_ = clock_->Now();
     time_.realtimeSinceStartup = lastClock_;
@@ -28,6 +33,7 @@ Runtime::~Runtime() {
     Runtime* saved = g_current;
     g_current = this;
     routines_.Clear();
+    TaskScheduler::Instance().Reset();
     scenes_->Shutdown();
     // Anything left (objects created outside every scene) goes now.
     while (!objectOrder_.empty()) {
@@ -78,9 +84,9 @@ void Runtime::ReportException(std::exception_ptr e, const char* where) {
     try {
         std::rethrow_exception(e);
     } catch (const std::exception& ex) {
-        std::fprintf(stderr, "[Exception] %s: %s\n", where, ex.what());
+        Debug::Write(LogType::Exception, std::string(where) + ": " + ex.what());
     } catch (...) {
-        std::fprintf(stderr, "[Exception] %s: unknown exception\n", where);
+        Debug::Write(LogType::Exception, std::string(where) + ": unknown exception");
     }
 }
 
@@ -133,6 +139,8 @@ void Runtime::Step() {
     time_.frameDeltaTime = scaled;
     time_.time += scaled;
 
+    Debug::DispatchPending();
+    HttpClient::Poll();
     ForEachSystem([](EngineSystem& s) { s.OnFrameStart(); });
     scenes_->Tick();
     RunStarts();
@@ -161,7 +169,10 @@ void Runtime::Step() {
     ForEachLive([this](Component* c) { QV_GUARD("Update", c->Update()); });
 
     routines_.ResumeFrameWaits();
-    if (afterRoutines) QV_GUARD("task continuations", afterRoutines());
+    TaskScheduler& tasks = TaskScheduler::Instance();
+    tasks.Tick(time_.realtimeSinceStartup, time_.time, time_.frameCount);
+    QV_GUARD("task continuations", tasks.RunPending());
+    if (afterRoutines) QV_GUARD("after routines", afterRoutines());
 
     ForEachLive([this](Component* c) { QV_GUARD("LateUpdate", c->LateUpdate()); });
 
@@ -338,7 +349,7 @@ void Runtime::ScheduleDestroy(GameObject* go, float delay) {
 void Runtime::ScheduleDestroy(Component* c, float delay) {
     if (!c || c->destroyed_) return;
     if (dynamic_cast<Transform*>(c)) {
-        std::fprintf(stderr, "[Error] Destroying a transform is not allowed; destroy its game object\n");
+        Debug::LogError("Destroying a transform is not allowed; destroy its game object");
         return;
     }
     if (delay > 0.0f) {
@@ -367,7 +378,7 @@ void Runtime::DestroyNow(Component* c) {
     if (!c || c->destroyed_) return;
     GameObject* go = c->gameObject_;
     if (c == go->transform_) {
-        std::fprintf(stderr, "[Error] Destroying a transform is not allowed; destroy its game object\n");
+        Debug::LogError("Destroying a transform is not allowed; destroy its game object");
         return;
     }
     DisableComponent(c);

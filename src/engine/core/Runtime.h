@@ -84,7 +84,7 @@ public:
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
 
-    // Runs after the frame's routines, before LateUpdate: the main-thread task continuations.
+    // Runs after the frame's routines and task continuations, before LateUpdate.
     std::function<void()> afterRoutines;
 
     // Hook for exceptions escaping callbacks and routines (logged by default).

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/io/Debug.h"
 
 namespace Engine {
 
@@ -56,7 +57,7 @@ Scene* SceneManager::Build(const std::string& name, LoadSceneMode mode) {
 
 Scene* SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
     if (!builders_.count(name)) {
-        std::fprintf(stderr, "[Error] Scene '%s' couldn't be loaded because it is not registered\n", name.c_str());
+        Debug::LogError("Scene '" + name + "' couldn't be loaded because it is not registered");
         return nullptr;
     }
     return Build(name, mode);
@@ -64,7 +65,7 @@ Scene* SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
 
 AsyncOperationPtr SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
     if (!builders_.count(name)) {
-        std::fprintf(stderr, "[Error] Scene '%s' couldn't be loaded because it is not registered\n", name.c_str());
+        Debug::LogError("Scene '" + name + "' couldn't be loaded because it is not registered");
         return nullptr;
     }
     auto op = std::make_shared<AsyncOperation>();
@@ -78,7 +79,7 @@ AsyncOperationPtr SceneManager::UnloadSceneAsync(Scene* scene) {
     int loaded = 0;
     for (auto& s : scenes_) loaded += (s->loaded_ && !s->unloading_) ? 1 : 0;
     if (loaded <= 1) {
-        std::fprintf(stderr, "[Warning] Unloading the last loaded scene '%s' is not supported\n", scene->name_.c_str());
+        Debug::LogWarning("Unloading the last loaded scene '" + scene->name_ + "' is not supported");
         return nullptr;
     }
     scene->unloading_ = true;

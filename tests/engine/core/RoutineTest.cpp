@@ -6,6 +6,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Runtime.h"
+#include "engine/tasks/Task.h"
+#include "engine/tasks/TaskCompletionSource.h"
+
+#include <thread>
 
 using namespace Engine;
 
@@ -162,6 +166,37 @@ TEST_F(RoutineTest, InactiveHostCannotStartRoutines) {
     auto* h = GameObject::CreateInactive("off")->AddComponent<Host>();
     EXPECT_FALSE(h->StartRoutine(Child(&h->log)));
     EXPECT_TRUE(h->log.empty());
+}
+
+}  // namespace
+
+namespace {
+
+Task<int> Answer(TaskCompletionSource<int> source) { co_return co_await source.Task(); }
+
+TEST(RuntimeTasks, ContinuationsRunOnTheMainThreadInTheirPhase) {
+    Runtime rt;
+    struct Probe : Behaviour {
+        std::vector<std::string>* log;
+        void Update() override { log->push_back("Update"); }
+        void LateUpdate() override { log->push_back("LateUpdate"); }
+    };
+    std::vector<std::string> log;
+    GameObject::Create("p")->AddComponent<Probe>()->log = &log;
+    TaskCompletionSource<int> source;
+    Task<int> task = Answer(source);
+    auto mainThread = std::this_thread::get_id();
+    std::thread([source]() mutable { source.SetResult(42); }).join();
+    auto continued = [](Task<int> t, std::vector<std::string>* l, std::thread::id id) -> Task<void> {
+        int v = co_await t;
+        EXPECT_EQ(std::this_thread::get_id(), id);
+        l->push_back("continued " + std::to_string(v));
+    }(task, &log, mainThread);
+    rt.RunFrames(2);
+    EXPECT_TRUE(continued.IsCompleted());
+    EXPECT_EQ(log[0], "Update");
+    EXPECT_EQ(log[1], "continued 42");
+    EXPECT_EQ(log[2], "LateUpdate");
 }
 
 }  // namespace
