@@ -1,12 +1,15 @@
 #include "app/GameApp.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <thread>
 
+#include "engine/assets/AssetStore.h"
 #include "engine/core/Runtime.h"
+#include "engine/io/Debug.h"
+#include "engine/io/Files.h"
+#include "engine/io/PreferenceStore.h"
+#include "engine/math/Random.h"
 #include "engine/time/Clock.h"
 
 namespace Quarnvane::App {
@@ -19,27 +22,48 @@ bool HasDisplay() {
     return (x && *x) || (w && *w);
 }
 
+std::string DataDir(const Options& options) {
+    if (!options.dataDir.empty()) return options.dataDir;
+    if (const char* env = std::getenv("QUARNVANE_DATA"); env && *env) return env;
+    return QV_DATA_DIR;
+}
+
 }  // namespace
 
 int RunGame(const Options& options) {
-    // No window back end is built yet, so every run is headless.
-    const bool headless = true;
-    if (!options.headless && HasDisplay())
-        std::fprintf(stdout, "Running headless: this build has no window.\n");
+    // The game's output is its log.
+    Engine::Debug::SetSink(Engine::Debug::StdoutSink());
 
-    std::unique_ptr<Engine::Clock> clock;
-    if (headless)
-        clock = std::make_unique<Engine::VirtualClock>();
-    else
-        clock = std::make_unique<Engine::RealClock>();
-    Engine::Runtime runtime(std::move(clock));
+    // No window back end is built yet, so every run is headless.
+    if (!options.headless && HasDisplay()) Engine::Debug::Log("Running headless: this build has no window.");
+
+    Engine::Files::SetSaveFolder(options.saveDir.empty() ? DefaultSaveDir() : options.saveDir);
+    std::string error;
+    if (!Engine::Files::CreateDirectories(Engine::Files::SaveFolder(), &error)) {
+        std::fprintf(stderr, "quarnvane: cannot use the save folder %s: %s\n",
+                     Engine::Files::SaveFolder().c_str(), error.c_str());
+        return 1;
+    }
+    Engine::PreferenceStore::SetCurrent(
+        std::make_shared<Engine::PreferenceStore>(Engine::Files::SavePath("prefs.json")));
+
+    Engine::Runtime runtime(std::make_unique<Engine::VirtualClock>());
+    Engine::Random::InitState(options.seed ? static_cast<int>(*options.seed)
+                                           : static_cast<int>(runtime.clock().UtcUnixMicros()));
+
+    const std::string assets = DataDir(options) + "/assets";
+    if (Engine::AssetLoadError e = Engine::AssetStore::Current().LoadFolder(assets)) {
+        std::fprintf(stderr, "quarnvane: cannot start: %s\n", e.ToString().c_str());
+        return 1;
+    }
 
     long long frame = 0;
     while (!runtime.quitRequested() && (!options.frames || frame < *options.frames)) {
         runtime.StepFrame();
         ++frame;
     }
-    std::fprintf(stdout, "Stopped after %lld frames (%.2f s of game time).\n", frame, runtime.time().time);
+    Engine::PreferenceStore::Current().Save();
+    Engine::Debug::Log("Stopped after " + std::to_string(frame) + " frames.");
     return 0;
 }
 
