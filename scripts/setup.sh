@@ -7,7 +7,7 @@ build="${1:-$root/build}"
 shift || true
 
 packages=(g++ cmake pkg-config ccache
-          libbullet-dev nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libfmt-dev
+          libbullet-dev nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libfmt-dev libimgui-dev
           libgtest-dev libgmock-dev libbenchmark-dev)
 missing=()
 for p in "${packages[@]}"; do
