@@ -1,0 +1,293 @@
+#pragma once
+// Private to the physics module: the Bullet side of the world. Game code never includes this.
+//
+// Layout in Bullet:
+// - every Rigidbody is one btRigidBody whose shape is a compound of its solid colliders; the
+//   compound's children are offset by -centre of mass, so the Bullet body's origin is the centre
+//   of mass and the inertia tensor is diagonal in the body's axes;
+// - every static solid collider is its own btCollisionObject;
+// - every trigger is its own btCollisionObject without contact response (static, or following
+//   its body after each step), so overlaps come from the narrow phase as real contacts.
+// Contact points carry the ids of the two colliders (written by the contact-added callback), so
+// compound children are told apart when contacts are turned into events.
+#include <btBulletDynamicsCommon.h>
+
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+
+namespace Engine {
+
+class Collider;
+class Mesh;
+class PhysicsWorld;
+class Rigidbody;
+class Transform;
+class WheelCollider;
+struct BodyState;
+struct PhysicsWorldImpl;
+
+inline btVector3 ToBt(Vector3 v) {
+    return btVector3(v.x, v.y, v.z);
+}
+inline Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(Quaternion q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline Quaternion FromBt(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
+
+// Tags in btCollisionObject/btCollisionShape user indices, naming what the user pointer holds.
+constexpr int kTagBody = 0x51B0;
+constexpr int kTagCollider = 0x51C0;
+// partId value marking contact points whose index fields hold collider ids.
+constexpr int kContactMarker = -0x51A7;
+// Collision contacts count from this separation down (metres).
+constexpr float kContactReportDistance = 0.01f;
+
+struct ColliderState {
+    Collider* collider = nullptr;
+    PhysicsWorldImpl* world = nullptr;
+    int id = 0;  // order of joining the world; orders everything that must be deterministic
+    bool needsShape = true;
+    bool needsPlacement = true;
+
+    // Shape (scale baked in) and the storage it points into (declared first: freed last).
+    std::vector<int> meshIndices;
+    std::vector<btScalar> meshVertices;
+    std::vector<int> triangleMap;  // Bullet triangle -> mesh triangle, when some were dropped
+    std::vector<float> heightData;
+    std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+    std::unique_ptr<btCollisionShape> shape;
+    btTransform offset = btTransform::getIdentity();  // shape in the collider's frame
+    float volume = 0.0f;
+    bool concave = false;
+    bool isMesh = false;
+    Vector3 builtScale{1, 1, 1};
+    const Mesh* builtMesh = nullptr;
+    unsigned builtMeshVersion = 0;
+
+    // Placement.
+    BodyState* body = nullptr;
+    int childIndex = -1;
+    bool trigger = false;
+    std::unique_ptr<btCollisionObject> object;  // static solids and all triggers
+    bool objectInWorld = false;
+    btTransform localInBody = btTransform::getIdentity();  // collider frame in the body frame
+    unsigned poseVersion = 0;
+    int layer = 0;
+};
+
+struct WheelState {
+    WheelCollider* wheel = nullptr;
+    int id = 0;
+    BodyState* body = nullptr;
+    bool needsPlacement = true;
+};
+
+struct BodyState {
+    Rigidbody* rb = nullptr;
+    PhysicsWorldImpl* world = nullptr;
+    int id = 0;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<ColliderState*> children;  // solid colliders, in compound order
+    std::vector<ColliderState*> triggers;
+    std::vector<WheelState*> wheels;
+    bool inWorld = false;
+    bool placed = false;  // built at least once: the Bullet pose is valid
+    bool needsRebuild = true;
+    bool kinematicInWorld = false;
+    btVector3 com{0, 0, 0};           // centre of mass in the body frame
+    btVector3 inertiaPerKg{1, 1, 1};  // computed from the colliders
+    unsigned poseVersion = 0;
+    int depth = 0;
+    btVector3 pendingDv{0, 0, 0};  // velocity changes waiting for the step
+    btVector3 pendingDw{0, 0, 0};
+    bool movePosition = false;
+    bool moveRotation = false;
+    btVector3 moveTargetPosition{0, 0, 0};
+    btQuaternion moveTargetRotation = btQuaternion::getIdentity();
+    btVector3 preStepVelocity{0, 0, 0};
+    bool activeBeforeStep = false;
+};
+
+// Decides which objects may touch (broad phase) and asks the world again every step for the
+// filters that can change (layers, ignored pairs).
+class QvDispatcher : public btCollisionDispatcher {
+public:
+    QvDispatcher(btCollisionConfiguration* config, PhysicsWorldImpl& world)
+        : btCollisionDispatcher(config), world_(world) {}
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+
+private:
+    PhysicsWorldImpl& world_;
+};
+
+class QvPairFilter : public btOverlapFilterCallback {
+public:
+    explicit QvPairFilter(PhysicsWorldImpl& world) : world_(world) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+
+private:
+    PhysicsWorldImpl& world_;
+};
+
+// A query result before it becomes a RaycastHit.
+struct QueryHit {
+    ColliderState* state = nullptr;
+    btVector3 point{0, 0, 0};
+    btVector3 normal{0, 0, 0};
+    float distance = 0.0f;
+    int triangle = -1;
+};
+
+struct QueryFilter {
+    std::uint32_t mask = 0xFFFFFFFFu;
+    bool hitTriggers = false;
+    const BodyState* excludeBody = nullptr;
+    int matrixLayer = -1;  // when set, skip layers the matrix keeps away from this one
+};
+
+// Who a Bullet object stands for.
+struct ObjectInfo {
+    BodyState* body = nullptr;          // the body (compound), or the body a trigger follows
+    ColliderState* collider = nullptr;  // set for static solids and triggers
+    bool known = false;
+};
+
+struct PhysicsWorldImpl {
+    explicit PhysicsWorldImpl(PhysicsWorld& owner);
+    ~PhysicsWorldImpl();
+
+    PhysicsWorld& owner;
+    std::unique_ptr<btDefaultCollisionConfiguration> config;
+    std::unique_ptr<QvDispatcher> dispatcher;
+    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::unique_ptr<QvPairFilter> pairFilter;
+
+    Vector3 gravity{0.0f, -9.81f, 0.0f};
+    std::array<std::uint32_t, 32> layerMatrix{};  // bit j of entry i: layers i and j collide
+    std::set<std::pair<std::uint64_t, std::uint64_t>> ignoredPairs;  // by instance id, low first
+    int nextId = 1;
+    bool structureDirty = false;
+    bool writebackOrderDirty = true;
+    bool stepping = false;
+
+    std::vector<std::unique_ptr<ColliderState>> colliders;  // by id
+    std::vector<std::unique_ptr<BodyState>> bodies;         // by id
+    std::vector<std::unique_ptr<WheelState>> wheels;        // by id
+    std::unordered_map<int, ColliderState*> colliderById;
+    std::vector<BodyState*> writebackOrder;  // parents before children
+
+    // Contact tracking between steps, by collider id pair (low id first).
+    struct PairKey {
+        int a = 0, b = 0;
+        bool operator<(const PairKey& o) const { return a != o.a ? a < o.a : b < o.b; }
+        bool operator==(const PairKey& o) const { return a == o.a && b == o.b; }
+    };
+    struct TrackedPair {
+        PairKey key;
+        Ref<Collider> a, b;
+    };
+    std::vector<TrackedPair> triggerPairs;    // sorted by key
+    std::vector<TrackedPair> collisionPairs;  // sorted by key
+
+    // ---- registration (Collider, Rigidbody, WheelCollider call these) ----
+    void RegisterCollider(Collider& c);
+    void UnregisterCollider(Collider& c);
+    void ColliderChanged(Collider& c, bool shape);
+    void RegisterBody(Rigidbody& rb);
+    void UnregisterBody(Rigidbody& rb);
+    enum class BodyChange { Mass, Rebuild, Filter };
+    void BodyChanged(Rigidbody& rb, BodyChange change);
+    void RegisterWheel(WheelCollider& w);
+    void UnregisterWheel(WheelCollider& w);
+
+    // ---- structure ----
+    void Flush();
+    void PlaceCollider(ColliderState& s);
+    void PlaceWheel(WheelState& w);
+    void DetachCollider(ColliderState& s);
+    void CreateColliderObject(ColliderState& s);
+    void RemoveColliderObject(ColliderState& s);
+    void PullBody(BodyState& b);
+    void RebuildBody(BodyState& b);
+    void ComputeMassProperties(BodyState& b);
+    void RefreshMass(BodyState& b);
+    void ApplyMassProperties(BodyState& b);
+    void BuildShape(ColliderState& s, bool onDynamicBody);  // PhysicsShapes.cpp
+    BodyState* FindBody(const Transform* t) const;
+    void UpdateWritebackOrder();
+    void CleanPairs(btCollisionObject* obj);
+    void CleanPairsOf(const Collider& c);
+    void CleanAllPairs();
+
+    // ---- poses ----
+    void SyncTransforms();
+    bool CheckColliderChanges(ColliderState& s);
+    static btTransform PoseOf(const Transform* t);
+    btTransform BodyPose(const BodyState& b) const;  // body origin (not the centre of mass)
+    void SetBodyPose(BodyState& b, const btTransform& pose, bool teleport);
+    void FollowBody(BodyState& b);  // moves the triggers riding on the body
+
+    // ---- step ----
+    void Step(float dt);
+    void PrepareBodies(float dt);
+    void WriteBack();
+    void UpdateSprungMasses(BodyState& b);
+    void SimulateWheel(WheelState& w, float dt);  // WheelCollider.cpp
+
+    // ---- filtering ----
+    ObjectInfo Classify(const btCollisionObject* o) const;
+    bool LayersCollide(int a, int b) const {
+        return a >= 0 && a < 32 && b >= 0 && b < 32 && (layerMatrix[static_cast<size_t>(a)] >> b & 1u);
+    }
+    bool ShouldCollide(const ColliderState& a, const ColliderState& b) const;
+    bool BroadphaseAllows(const btCollisionObject* a, const btCollisionObject* b) const;
+    bool NarrowphaseAllows(const btCollisionObject* a, const btCollisionObject* b) const;
+
+    // ---- contacts and events ----
+    ColliderState* ResolveContactCollider(const btCollisionObject* obj, const btManifoldPoint& pt,
+                                          bool side0) const;
+    void ProcessContacts();
+    void DropPairsOf(int colliderId);
+
+    // ---- queries (Physics.cpp) ----
+    void PrepareQuery();
+    bool RayClosest(const btVector3& origin, const btVector3& dir, float maxDistance, const QueryFilter& f,
+                    QueryHit& out);
+    std::vector<QueryHit> RayAll(const btVector3& origin, const btVector3& dir, float maxDistance,
+                                 const QueryFilter& f);
+    bool SweepClosest(const btConvexShape& shape, const btQuaternion& orientation, const btVector3& origin,
+                      const btVector3& dir, float maxDistance, const QueryFilter& f, QueryHit& out);
+    std::vector<ColliderState*> Overlap(btCollisionShape& shape, const btTransform& pose,
+                                        const QueryFilter& f);
+    bool Accepts(const QueryFilter& f, const ColliderState& s) const;
+    bool ClipToWorld(const btVector3& origin, const btVector3& dir, float maxDistance, float grow,
+                     float& end) const;
+};
+
+// Placement of a collider's shape in the world right now (from its transform).
+btTransform ColliderShapePose(const ColliderState& s);
+// The collider a shape or a collision wrapper (or one of its parents) stands for.
+ColliderState* ShapeCollider(const btCollisionShape* shape);
+ColliderState* WrapperCollider(const btCollisionObjectWrapper* wrapper);
+// Where a collider's shape is in the world, once placed.
+bool ColliderWorldTransform(const ColliderState& s, btTransform& out);
+
+}  // namespace Engine

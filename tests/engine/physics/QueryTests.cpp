@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include "PhysicsTestUtil.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/HeightFieldCollider.h"
+#include "engine/physics/PhysicMaterial.h"
+
+using namespace Engine;
+using namespace Engine::PhysicsTest;
+
+namespace {
+
+class QueryTest : public PhysicsFixture {};
+
+TEST_F(QueryTest, RaycastSeesOnlyTheLayersInItsMask) {
+    // Along +Z from the origin: a trigger, then walls on layers 2 (Ignore Raycast), 8 and 9.
+    GameObject* trigger = StaticBox("Trigger", {0, 0, 2}, {2, 2, 0.5f});
+    trigger->GetComponent<BoxCollider>()->SetIsTrigger(true);
+    StaticBox("Hidden", {0, 0, 4}, {2, 2, 0.5f}, 2);
+    StaticBox("Eight", {0, 0, 6}, {2, 2, 0.5f}, 8);
+    StaticBox("Nine", {0, 0, 8}, {2, 2, 0.5f}, 9);
+
+    struct Case {
+        LayerMask mask;
+        QueryTriggerInteraction triggers;
+        const char* expected;  // nullptr: no hit
+    };
+    const Case cases[] = {
+        {Physics::DefaultRaycastLayers, QueryTriggerInteraction::UseGlobal, "Eight"},
+        {Physics::AllLayers, QueryTriggerInteraction::UseGlobal, "Hidden"},
+        {Physics::AllLayers, QueryTriggerInteraction::Collide, "Trigger"},
+        {LayerMask::Of(9), QueryTriggerInteraction::UseGlobal, "Nine"},
+        {LayerMask::Of(8) | LayerMask::Of(9), QueryTriggerInteraction::UseGlobal, "Eight"},
+        {LayerMask::None(), QueryTriggerInteraction::Collide, nullptr},
+    };
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        bool found = Physics::Raycast(Vector3::zero(), {0, 0, 1}, hit, 100.0f, c.mask, c.triggers);
+        ASSERT_EQ(found, c.expected != nullptr) << c.mask.value;
+        if (found) {
+            EXPECT_EQ(hit.collider->gameObject()->name, c.expected);
+        }
+    }
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3::zero(), {0, 0, 3}, hit));
+    EXPECT_NEAR(hit.distance, 5.75f, 1e-3f);
+    EXPECT_NEAR(hit.point.z, 5.75f, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-4f);
+    EXPECT_FALSE(Physics::Raycast(Vector3::zero(), {0, 0, 1}, 5.7f)) << "stops at maxDistance";
+    EXPECT_FALSE(Physics::Linecast(Vector3::zero(), {0, 0, 5.7f}));
+    EXPECT_TRUE(Physics::Linecast({0, 0, 10}, {0, 0, 7}, hit));
+    EXPECT_EQ(hit.collider->gameObject()->name, "Nine");
+
+    auto all = Physics::RaycastAll(Vector3::zero(), {0, 0, 1}, 100.0f, Physics::AllLayers);
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0].collider->gameObject()->name, "Hidden");
+    EXPECT_EQ(all[2].collider->gameObject()->name, "Nine");
+
+    EXPECT_FALSE(Physics::Raycast({0, 0, 6}, {0, 0, 1}, hit, 1.0f))
+        << "a ray starting inside misses that collider";
+    EXPECT_FALSE(Physics::Raycast(Vector3::zero(), Vector3::zero(), hit));
+}
+
+TEST_F(QueryTest, RaycastOnMeshGivesTriangleAndMaterial) {
+    auto asphalt = std::make_shared<PhysicMaterial>("asphalt_track");
+    GameObject* ground = Ground(GridMesh(4, 8.0f));
+    ground->GetComponent<MeshCollider>()->sharedMaterial = asphalt;
+    RaycastHit hit;
+    // Cell (0, 0) spans x, z in [-4, -2]; its first triangle is the half nearer the origin corner.
+    ASSERT_TRUE(Physics::Raycast({-3.5f, 5, -3.5f}, Vector3::down(), hit));
+    EXPECT_NEAR(hit.distance, 5.0f, 1e-4f);
+    EXPECT_NEAR(hit.normal.y, 1.0f, 1e-5f);
+    EXPECT_EQ(hit.triangleIndex, 0);
+    ASSERT_TRUE(Physics::Raycast({-2.2f, 5, -2.2f}, Vector3::down(), hit));
+    EXPECT_EQ(hit.triangleIndex, 1);
+    EXPECT_EQ(hit.collider->sharedMaterial->name, "asphalt_track");
+    EXPECT_EQ(hit.rigidbody.get(), nullptr);
+    EXPECT_EQ(hit.transform.get(), ground->transform());
+    // From below the mesh is hit too, with the normal facing the ray.
+    ASSERT_TRUE(Physics::Raycast({1, -2, 1}, Vector3::up(), hit));
+    EXPECT_NEAR(hit.normal.y, -1.0f, 1e-5f);
+}
+
+TEST_F(QueryTest, TransformChangesReachQueriesAtTheNextStep) {
+    GameObject* wall = StaticBox("Wall", {0, 0, 5}, {4, 4, 1});
+    EXPECT_TRUE(Physics::Raycast(Vector3::zero(), {0, 0, 1}, 10.0f)) << "a new collider is seen at once";
+    wall->transform()->SetPosition({20, 0, 5});
+    EXPECT_TRUE(Physics::Raycast(Vector3::zero(), {0, 0, 1}, 10.0f));
+    Physics::SyncTransforms();
+    EXPECT_FALSE(Physics::Raycast(Vector3::zero(), {0, 0, 1}, 10.0f));
+    wall->transform()->SetPosition({0, 0, 5});
+    rt.StepFrame();
+    EXPECT_TRUE(Physics::Raycast(Vector3::zero(), {0, 0, 1}, 10.0f));
+    wall->GetComponent<BoxCollider>()->SetEnabled(false);
+    EXPECT_FALSE(Physics::Raycast(Vector3::zero(), {0, 0, 1}, 10.0f)) << "disabled colliders leave the world";
+}
+
+TEST_F(QueryTest, BoxCastSphereCastAndOverlaps) {
+    Ground(GridMesh(4, 20.0f), 9);
+    StaticBox("Post", {5, 1, 0}, {1, 2, 1});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::BoxCast({0, 3, 0}, {0.5f, 0.25f, 0.5f}, Vector3::down(), hit));
+    EXPECT_NEAR(hit.distance, 2.75f, 0.01f);
+    EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f);
+    EXPECT_NEAR(hit.point.y, 0.0f, 0.01f);
+    EXPECT_EQ(hit.collider->gameObject()->name, "Ground");
+    EXPECT_FALSE(Physics::BoxCast({0, 3, 0}, {0.5f, 0.25f, 0.5f}, Vector3::down(), hit,
+                                  Quaternion::identity(), 100.0f, LayerMask::Of(0)));
+    // A box turned 45 degrees about Z reaches down by its diagonal.
+    ASSERT_TRUE(
+        Physics::BoxCast({0, 3, 0}, {0.5f, 0.5f, 0.5f}, Vector3::down(), hit, Quaternion::Euler(0, 0, 45)));
+    EXPECT_NEAR(hit.distance, 3.0f - std::sqrt(0.5f), 0.02f);  // edges are rounded by the shape margin
+
+    ASSERT_TRUE(Physics::SphereCast({0, 1, 0}, 0.5f, {1, 0, 0}, hit));
+    EXPECT_NEAR(hit.distance, 4.0f, 0.01f);
+    EXPECT_NEAR(hit.normal.x, -1.0f, 1e-3f);
+    EXPECT_EQ(hit.collider->gameObject()->name, "Post");
+
+    auto near = Physics::OverlapSphere({5, 0.4f, 0.8f}, 0.5f);
+    ASSERT_EQ(near.size(), 2u);  // the post and the ground below it
+    EXPECT_EQ(near[0]->gameObject()->name, "Ground");
+    EXPECT_EQ(near[1]->gameObject()->name, "Post");
+    EXPECT_TRUE(Physics::OverlapSphere({5, 0.5f, 1.6f}, 0.5f, LayerMask::Of(0)).empty());
+    EXPECT_EQ(Physics::OverlapBox({5, 1, 0}, {0.1f, 0.1f, 0.1f}).size(), 1u) << "inside counts as touching";
+    EXPECT_TRUE(Physics::CheckSphere({0, 0.2f, 0}, 0.3f));
+    EXPECT_FALSE(Physics::CheckSphere({0, 1.2f, 0}, 0.3f));
+}
+
+TEST_F(QueryTest, ClosestPointOnConvexShapes) {
+    GameObject* go = GameObject::Create("Shapes");
+    go->transform()->SetPosition({1, 2, 3});
+    go->transform()->SetRotation(Quaternion::Euler(0, 90, 0));
+    auto* box = go->AddComponent<BoxCollider>();
+    box->SetSize({2, 2, 4});  // after the turn: 4 along X, 2 along Z
+    auto* sphere = go->AddComponent<SphereCollider>();
+    sphere->SetRadius(1.0f);
+    sphere->SetCenter({0, 2, 0});
+    auto* capsule = go->AddComponent<CapsuleCollider>();
+    capsule->SetDirection(0);
+    capsule->SetHeight(4.0f);
+    capsule->SetRadius(0.5f);
+
+    auto near = [](Vector3 a, Vector3 b) { return (a - b).magnitude() < 1e-4f; };
+    EXPECT_PRED2(near, box->ClosestPoint({10, 2, 3}), Vector3(3, 2, 3));
+    EXPECT_PRED2(near, box->ClosestPoint({1, 2, 10}), Vector3(1, 2, 4));
+    EXPECT_PRED2(near, box->ClosestPoint({1.5f, 2.5f, 3}), Vector3(1.5f, 2.5f, 3)) << "inside";
+    EXPECT_PRED2(near, sphere->ClosestPoint({1, 10, 3}), Vector3(1, 5, 3));
+    // The capsule lies along the object's X axis, which the turn points along world -Z.
+    EXPECT_PRED2(near, capsule->ClosestPoint({1, 2, -10}), Vector3(1, 2, 1));
+    EXPECT_PRED2(near, capsule->ClosestPoint({3, 2, 3}), Vector3(1.5f, 2, 3));
+    // The pose can be given instead of the collider's own.
+    EXPECT_PRED2(near, Physics::ClosestPoint({0, 10, 0}, *sphere, Vector3::zero(), Quaternion::identity()),
+                 Vector3(0, 3, 0));
+    EXPECT_TRUE(box->bounds().Contains({2.9f, 1.1f, 3.9f}));
+    EXPECT_NEAR(box->bounds().size().x, 4.0f, 1e-4f);
+}
+
+TEST_F(QueryTest, HeightFieldIsGround) {
+    GameObject* terrain = GameObject::Create("Terrain");
+    terrain->transform()->SetPosition({-10, -1, -10});
+    auto* field = terrain->AddComponent<HeightFieldCollider>();
+    field->SetSize({20, 4, 20});
+    // 5 x 5 samples rising along X: 0, 0.25 .. 1 of 4 m, flat along Z; the middle sample bumps up.
+    std::vector<float> heights;
+    for (int z = 0; z < 5; ++z)
+        for (int x = 0; x < 5; ++x)
+            heights.push_back(0.25f * static_cast<float>(x) + (x == 2 && z == 2 ? 0.25f : 0.0f));
+    ASSERT_TRUE(field->SetHeights(5, 5, heights));
+    EXPECT_FALSE(field->SetHeights(5, 4, heights)) << "wrong sample count";
+
+    for (Vector3 at : {Vector3{-9, 0, -9}, Vector3{-2.5f, 0, 3.3f}, Vector3{0, 0, 0}, Vector3{1.2f, 0, -0.7f},
+                       Vector3{8, 0, 9}}) {
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({at.x, 20, at.z}, Vector3::down(), hit)) << at.x << "," << at.z;
+        float expected = -1.0f + field->SampleHeight(at.x + 10.0f, at.z + 10.0f);
+        EXPECT_NEAR(hit.point.y, expected, 1e-3f) << at.x << "," << at.z;
+        EXPECT_EQ(hit.collider.get(), field);
+    }
+    // A ball set on the flat-across-Z slope rolls down towards -X, staying on the surface.
+    Rigidbody* ball = DynamicSphere("Ball", {5, 4, 8}, 0.5f);
+    rt.RunFrames(100);
+    Vector3 p = ball->position();
+    EXPECT_LT(p.x, 5.0f);
+    EXPECT_NEAR(p.y - 0.5f / std::cos(std::atan(0.2f)), -1.0f + field->SampleHeight(p.x + 10.0f, p.z + 10.0f),
+                0.05f);
+}
+
+}  // namespace
