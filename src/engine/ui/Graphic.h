@@ -1,0 +1,29 @@
+#pragma once
+// Base of everything drawn in a canvas. Pointer events hit graphics that are raycast targets.
+#include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector4.h"
+#include "engine/ui/UIBehaviour.h"
+
+namespace Engine {
+
+class Graphic : public UIBehaviour {
+public:
+    Color color = Color::white();
+    bool raycastTarget = true;
+    // Shrinks (positive) or grows (negative) the area that pointer events hit: left, bottom, right, top.
+    Vector4 raycastPadding{};
+
+    // Set by selectable transitions; multiplies the colour.
+    Color tint = Color::white();
+    // Shown amount, set by controls such as a toggle's check mark; multiplies the alpha.
+    float canvasAlpha = 1.0f;
+
+    // The colour it is drawn with: colour × tint, alpha also × canvasAlpha × the canvas groups' alpha.
+    Color drawColor() const;
+
+    // True when the screen point lies in the (padded) rectangle and passes the masks above.
+    virtual bool Raycast(Vector2 screenPoint) const;
+};
+
+}  // namespace Engine
