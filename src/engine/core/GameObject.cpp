@@ -61,6 +61,8 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
     t->awoken_ = old->awoken_;
     t->enableCalled_ = old->enableCalled_;
     transform_ = t.get();
+    old->destroyed_ = true;
+    old->MarkDead();  // weak references to the old transform read null
     components_[0] = std::move(t);  // frees the old transform
 }
 

@@ -73,7 +73,9 @@ void Runtime::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> sys)
 
 template <class F>
 void Runtime::ForEachSystem(F&& f) {
-    for (size_t i = 0; i < systemOrder_.size(); ++i) f(*systemOrder_[i]);
+    // A system created during the pass (looked up for the first time) joins from the next pass.
+    const std::vector<EngineSystem*> systems = systemOrder_;
+    for (EngineSystem* s : systems) f(*s);
 }
 
 void Runtime::ReportException(std::exception_ptr e, const char* where) {

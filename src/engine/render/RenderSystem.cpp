@@ -1,5 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
+#include "engine/input/Screen.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -72,9 +74,11 @@ RenderSystem* RenderSystem::Find() {
     return rt ? rt->FindSystem<RenderSystem>() : nullptr;
 }
 
+int RenderSystem::screenWidth() const { return Screen::width(); }
+int RenderSystem::screenHeight() const { return Screen::height(); }
+
 void RenderSystem::SetScreenSize(int width, int height) {
-    screenWidth_ = Texture::ClampSize(width);
-    screenHeight_ = Texture::ClampSize(height);
+    Screen::SetResolution(Texture::ClampSize(width), Texture::ClampSize(height));
 }
 
 void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
@@ -201,8 +205,8 @@ void RenderSystem::RenderCamera(Camera& camera, Camera& base, bool overlay) {
     data.baseCamera = &base;
     data.isOverlay = overlay;
     data.cameraColorTarget = state.target;
-    data.targetWidth = base.targetTexture ? base.targetTexture->width() : screenWidth_;
-    data.targetHeight = base.targetTexture ? base.targetTexture->height() : screenHeight_;
+    data.targetWidth = base.targetTexture ? base.targetTexture->width() : screenWidth();
+    data.targetHeight = base.targetTexture ? base.targetTexture->height() : screenHeight();
     data.frame = Runtime::Current() ? Runtime::Current()->time().frameCount : 0;
 
     CameraView view;
@@ -462,9 +466,9 @@ void RenderSystem::RunCommand(const RenderCommand& c) {
         case T::GetTemporaryRT: {
             RenderTextureDescriptor d = c.descriptor;
             // Negative sizes divide the camera's target: -1 full size, -2 half, and so on.
-            int tw = current_ && current_->target.texture ? current_->target.texture->width() : screenWidth_;
+            int tw = current_ && current_->target.texture ? current_->target.texture->width() : screenWidth();
             int th =
-                current_ && current_->target.texture ? current_->target.texture->height() : screenHeight_;
+                current_ && current_->target.texture ? current_->target.texture->height() : screenHeight();
             if (d.width < 0) d.width = d.width == std::numeric_limits<int>::min() ? 1 : tw / -d.width;
             if (d.height < 0) d.height = d.height == std::numeric_limits<int>::min() ? 1 : th / -d.height;
             auto& temps = temporaries();

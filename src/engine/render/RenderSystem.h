@@ -60,8 +60,9 @@ public:
     // Pixel size of the screen that cameras without a target texture draw to (1280 x 720 until
     // set; sizes are clamped to 1..16384). The display's own Screen lives in the input module,
     // which this module does not link; whoever sets the resolution sets both.
-    int screenWidth() const { return screenWidth_; }
-    int screenHeight() const { return screenHeight_; }
+    // The display size is the engine's one Screen (engine/input).
+    int screenWidth() const;
+    int screenHeight() const;
     void SetScreenSize(int width, int height);
     struct QualityState {
         std::vector<std::string> names{"Low", "Medium", "High"};
@@ -143,8 +144,6 @@ private:
     PropertySheet globals_;
     RenderSettings renderSettings_;
     RenderTexturePool pool_;
-    int screenWidth_ = 1280;
-    int screenHeight_ = 720;
     QualityState quality_;
 
     std::vector<Camera*> cameras_;

@@ -200,3 +200,28 @@ TEST_F(LifecycleTest, ExceptionInCallbackIsReportedAndLoopGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A system created while the systems run (a first lookup) must not make another run twice.
+struct CountingSystem : EngineSystem {
+    int renders = 0;
+    void OnRender() override {
+        ++renders;
+        Runtime::Get().GetSystem<LateSystem>();
+    }
+    struct LateSystem : EngineSystem {
+        int order() const override { return -10; }
+    };
+};
+
+TEST(RuntimeSystems, SystemCreatedDuringAPassJoinsFromTheNextPass) {
+    Runtime rt;
+    auto& counting = rt.GetSystem<CountingSystem>();
+    rt.StepFrame();
+    EXPECT_EQ(counting.renders, 1);
+    rt.StepFrame();
+    EXPECT_EQ(counting.renders, 2);
+}
+
+}  // namespace
