@@ -5,12 +5,14 @@
 using Quarnvane::App::ParseCommandLine;
 
 TEST(CommandLine, ReadsEveryOption) {
-    auto r = ParseCommandLine({"--headless", "--frames", "120", "--save-dir", "/tmp/x", "--seed", "42"});
+    auto r = ParseCommandLine(
+        {"--headless", "--frames", "120", "--save-dir", "/tmp/x", "--seed", "42", "--until-boot"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.frames, 120);
     EXPECT_EQ(r.options.saveDir, "/tmp/x");
     EXPECT_EQ(r.options.seed, 42u);
+    EXPECT_TRUE(r.options.untilBoot);
 }
 
 TEST(CommandLine, RejectsBadInputWithAClearMessage) {

@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/GameApp.h"
+
+namespace fs = std::filesystem;
+using Quarnvane::App::Options;
+using Quarnvane::App::RunGame;
+
+namespace {
+
+fs::path TempDir(const char* tag) {
+    fs::path p = fs::temp_directory_path() / (std::string("qv-app-") + tag + "-" + std::to_string(::getpid()));
+    fs::remove_all(p);
+    fs::create_directories(p);
+    return p;
+}
+
+TEST(GameApp, MalformedDataStopsStartUp) {
+    fs::path data = TempDir("data");
+    fs::create_directories(data / "assets");
+    std::ofstream(data / "assets" / "broken.json") << "{\"type\": \"X\",\n \"name\": }";
+    Options o;
+    o.headless = true;
+    o.frames = 1;
+    o.dataDir = data.string();
+    o.saveDir = TempDir("save").string();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunGame(o), 1);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("broken.json: line 2, column"), std::string::npos) << err;
+    fs::remove_all(data);
+}
+
+TEST(GameApp, MissingDataFolderStopsStartUp) {
+    Options o;
+    o.headless = true;
+    o.frames = 1;
+    o.dataDir = "/nonexistent/quarnvane-data";
+    o.saveDir = TempDir("save2").string();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunGame(o), 1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("the data folder does not exist"), std::string::npos);
+}
+
+}  // namespace
