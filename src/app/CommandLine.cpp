@@ -20,6 +20,7 @@ std::string UsageText() {
     return "Usage: quarnvane [options]\n"
            "  --headless         run without a window on the virtual clock\n"
            "  --frames N         stop after N frames\n"
+           "  --until-boot       stop once the boot has completed\n"
            "  --save-dir DIR     folder for saved files (default: " + DefaultSaveDir() + ")\n"
            "  --data-dir DIR     folder of the designer data\n"
            "  --seed N           seed of the random source\n"
@@ -46,6 +47,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         const std::string& a = args[i];
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--until-boot") {
+            o.untilBoot = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--frames") {

@@ -10,6 +10,7 @@ namespace Quarnvane::App {
 struct Options {
     bool headless = false;
     bool help = false;
+    bool untilBoot = false;  // stop once the boot has completed
     std::optional<long long> frames;  // stop after this many frames
     std::string saveDir;              // empty: the user's data folder
     std::string dataDir;              // empty: the data folder the build knows
