@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <memory>
 
+#include "content/GameContent.h"
+#include "core/events/VoidEventChannel.h"
+#include "core/hub/DV.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Runtime.h"
 #include "engine/io/Debug.h"
@@ -51,10 +54,21 @@ int RunGame(const Options& options) {
     Engine::Random::InitState(options.seed ? static_cast<int>(*options.seed)
                                            : static_cast<int>(runtime.clock().UtcUnixMicros()));
 
+    namespace Content = Pellucor::Quarnvane::Content;
+    using Pellucor::Quarnvane::DV;
+    Engine::AssetStore& store = Engine::AssetStore::Current();
+    Content::RegisterAssetTypes(store);
     const std::string assets = DataDir(options) + "/assets";
-    if (Engine::AssetLoadError e = Engine::AssetStore::Current().LoadFolder(assets)) {
+    if (Engine::AssetLoadError e = store.LoadFolder(assets)) {
         std::fprintf(stderr, "quarnvane: cannot start: %s\n", e.ToString().c_str());
         return 1;
+    }
+
+    Content::RegisterScenes(runtime.scenes());
+    runtime.scenes().LoadScene(Content::kBootSceneName);
+    if (options.untilBoot) {
+        if (auto* done = DV::BootstrapDoneChannel())
+            done->OnEventRaised.Add(Pellucor::Quarnvane::Callback<>(&runtime, "quit", [&runtime] { runtime.Quit(); }));
     }
 
     long long frame = 0;

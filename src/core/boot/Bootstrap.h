@@ -1,0 +1,55 @@
+#pragma once
+// The boot sequence: takes the game from the boot scene to the garage, or into the tutorial race
+// for a player who has not finished the first tutorial step. One frame-stepped routine that waits
+// for each dependency in a fixed order, times every step and moves the loading circle forward.
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+
+namespace Engine {
+class Image;
+class Text;
+}  // namespace Engine
+
+namespace Pellucor::Quarnvane {
+
+namespace UI {
+class UIFadeIn;
+}
+
+class Bootstrap : public Engine::Behaviour {
+public:
+    bool playerInventoryLoaded = false;
+    bool analyticsIsInitialized = false;
+    static constexpr const char* managersSceneName = "Managers";
+    static constexpr const char* menusSceneName = "Menus";
+    UI::UIFadeIn* fadeIn = nullptr;
+    Engine::Text* loadingDetailsLabel = nullptr;
+    Engine::Image* loadingCircleFill = nullptr;
+
+    Engine::Routine RunBootSequence();
+    // Merges one scene into the active scene: load it additively, move its roots, unload it.
+    Engine::Routine LoadScene(std::string sceneName);
+    void RegisterEvents();
+    void OnPlayerInventoryLoaded();
+    void OnAnalyticsInitialized(bool success);
+
+    // What the loading screen showed, in order (the fills and the loading texts).
+    std::vector<float> shownFills;
+    std::vector<std::string> shownTexts;
+    bool bootCompleted() const { return completed_; }
+
+    void Start() override;
+    void OnDisable() override;
+
+private:
+    Engine::Routine Run();
+    void Fill(float amount);
+    void ShowText(std::string text);
+    Engine::Routine ActivateRemoteConfig(const char* waitingText);
+    bool completed_ = false;
+};
+
+}  // namespace Pellucor::Quarnvane

@@ -1,0 +1,53 @@
+#include "core/boot/QuickRaceBootstrap.h"
+
+#include "core/events/BoolEventChannel.h"
+#include "core/events/LoadRaceEventChannel.h"
+#include "core/events/LoadTrackSceneChannel.h"
+#include "core/events/VoidEventChannel.h"
+#include "core/hub/DV.h"
+#include "core/logging/Log.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+
+namespace Pellucor::Quarnvane {
+
+void QuickRaceBootstrap::OnEnable() {
+    if (auto* c = DV::LoadPlayerProfileDoneChannel())
+        c->OnEventRaised.Add(this, &QuickRaceBootstrap::OnPlayerInventoryLoaded);
+    else
+        playerInventoryLoaded = true;
+    if (auto* c = DV::InitAnalyticsDoneChannel())
+        c->OnEventRaised.Add(this, &QuickRaceBootstrap::OnAnalyticsInitialized);
+    else
+        analyticsIsInitialized = true;
+}
+
+void QuickRaceBootstrap::OnDisable() {
+    if (auto* c = DV::LoadPlayerProfileDoneChannel())
+        c->OnEventRaised.Remove(this, &QuickRaceBootstrap::OnPlayerInventoryLoaded);
+    if (auto* c = DV::InitAnalyticsDoneChannel())
+        c->OnEventRaised.Remove(this, &QuickRaceBootstrap::OnAnalyticsInitialized);
+}
+
+void QuickRaceBootstrap::Start() { StartRoutine(Run()); }
+
+Engine::Routine QuickRaceBootstrap::Run() { co_await RunBootSequence(); }
+
+Engine::Routine QuickRaceBootstrap::RunBootSequence() { co_await Engine::Wait::NextFrame(); }
+
+Engine::Routine QuickRaceBootstrap::LoadScene(std::string sceneName) {
+    Engine::SceneManager& scenes = Engine::Runtime::Get().scenes();
+    Engine::AsyncOperationPtr load = scenes.LoadSceneAsync(sceneName, Engine::LoadSceneMode::Additive);
+    if (!load) {
+        Log::Error("Failed to load menu scene");
+        co_return;
+    }
+    co_await load;
+    if (Engine::Scene* scene = scenes.GetSceneByName(sceneName)) {
+        for (Engine::GameObject* root : scene->GetRootGameObjects())
+            scenes.MoveGameObjectToScene(root, scenes.GetActiveScene());
+        if (auto unload = scenes.UnloadSceneAsync(scene)) co_await unload;
+    }
+}
+
+}  // namespace Pellucor::Quarnvane

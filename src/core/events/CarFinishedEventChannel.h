@@ -1,0 +1,16 @@
+#pragma once
+// Channel: a car finished the race.
+#include "core/events/EventChannel.h"
+#include "race/CarController.h"
+#include "race/RaceProgress.h"
+
+namespace Pellucor::Quarnvane {
+
+class CarFinishedEventChannel
+    : public EventChannel<CarFinishedEventChannel, Game::CarController*, RaceProgress*> {
+public:
+    // Writes the breadcrumb, then calls the listeners of OnEventRaised.
+    void RaiseEvent(Game::CarController* car, RaceProgress* raceProgress);
+};
+
+}  // namespace Pellucor::Quarnvane

@@ -1,0 +1,14 @@
+#pragma once
+// Channel: load a track's scene.
+#include "core/events/EventChannel.h"
+#include "profile/TrackInfo.h"
+
+namespace Pellucor::Quarnvane {
+
+class LoadTrackSceneChannel : public EventChannel<LoadTrackSceneChannel, TrackInfo*> {
+public:
+    // Writes the breadcrumb, then calls the listeners of OnEventRaised.
+    void RaiseEvent(TrackInfo* trackInfo);
+};
+
+}  // namespace Pellucor::Quarnvane

@@ -1,0 +1,240 @@
+#include "core/hub/DV.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <exception>
+#include <stdexcept>
+#include <typeinfo>
+#include <utility>
+
+#include "core/BuildInfo.h"
+#include "core/logging/Log.h"
+#include "core/logging/SessionLog.h"
+#include "core/registry/AssetRegistry.h"
+#include "core/util/TimeUtil.h"
+#include "core/variables/TrackInfoVariable.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/core/Time.h"
+#include "profile/PlayerProfile.h"
+#include "profile/TrackInfo.h"
+#include "profile/TrackList.h"
+
+namespace Pellucor::Quarnvane {
+
+namespace {
+
+// The process-wide services and the session log; the hub owns them for the life of the process.
+struct HubStatics {
+    bool useLowResources = false;
+    std::unique_ptr<IAdManager> adManager;
+    std::unique_ptr<IAuthenticator> authenticator;
+    std::unique_ptr<IBackendClient> backendClient;
+    std::unique_ptr<IRemoteConfig> remoteConfig;
+    std::unique_ptr<IFrameRateSampler> frameRateSampler;
+    std::unique_ptr<Pellucor::SessionLog> sessionLog;
+};
+
+HubStatics& Statics() {
+    static HubStatics statics;
+    return statics;
+}
+
+// Log sharing (the session log and its file) exists in every build type but Release.
+bool IsLogSharingEnabled() {
+    return !BuildInfo::IsRelease();
+}
+
+Engine::DateTime UtcNow() {
+    return Engine::DateTime::FromUnixTimeMicroseconds(Engine::Time::UtcUnixMicros());
+}
+
+// The short type name of an exception, for the log.
+std::string TypeNameOf(const std::exception& e) {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : typeid(e).name();
+    std::free(demangled);
+    if (auto colon = name.rfind("::"); colon != std::string::npos) name.erase(0, colon + 2);
+    return name;
+}
+
+// The hub takes what it subscribes to from its registry without asking; a missing asset ends its
+// start here.
+template <class T>
+T& Required(T* asset, const char* name) {
+    if (!asset) throw std::logic_error(std::string("The service hub's registry has no ") + name + ".");
+    return *asset;
+}
+
+}  // namespace
+
+DV::DV() : logDumpDelay(Engine::TimeSpan::FromSeconds(3)) {}
+
+// ---- flags and services ----
+
+bool DV::useLowResources() {
+    return Statics().useLowResources;
+}
+
+void DV::SetUseLowResources(bool value) {
+    Log::Verbose("useLowResources: {0}", value);
+    Statics().useLowResources = value;
+}
+
+IAdManager* DV::AdManager() {
+    return Statics().adManager.get();
+}
+IAuthenticator* DV::Authenticator() {
+    return Statics().authenticator.get();
+}
+IBackendClient* DV::BackendClient() {
+    return Statics().backendClient.get();
+}
+IRemoteConfig* DV::RemoteConfig() {
+    return Statics().remoteConfig.get();
+}
+IFrameRateSampler* DV::FrameRateSampler() {
+    return Statics().frameRateSampler.get();
+}
+Pellucor::SessionLog* DV::SessionLog() {
+    return Statics().sessionLog.get();
+}
+
+void DV::SetAdManager(std::unique_ptr<IAdManager> service) {
+    Statics().adManager = std::move(service);
+}
+void DV::SetAuthenticator(std::unique_ptr<IAuthenticator> service) {
+    Statics().authenticator = std::move(service);
+}
+void DV::SetRemoteConfig(std::unique_ptr<IRemoteConfig> service) {
+    Statics().remoteConfig = std::move(service);
+}
+
+void DV::SetBackendClient(std::unique_ptr<IBackendClient> service) {
+    // The server clock asks the new client before the old one goes away.
+    Utils::TimeUtil::SetServerTimeSource(service.get());
+    Statics().backendClient = std::move(service);
+}
+
+void DV::SetFrameRateSampler(std::unique_ptr<IFrameRateSampler> sampler) {
+    Statics().frameRateSampler = std::move(sampler);
+}
+
+void DV::ResetForTests() {
+    ResetSingletonForTests();
+    SetBackendClient(nullptr);
+    Statics() = HubStatics();
+    IsGamePaused = false;
+    hasEnteredMainMenuThisSession = false;
+}
+
+// ---- registry ----
+
+AssetRegistry* DV::Registry() {
+    if (!hasInstance()) return nullptr;
+    DV* hub = Instance();
+    if (!hub->scriptableObjects)
+        hub->scriptableObjects = Engine::AssetStore::Current().Find<AssetRegistry>(kRegistryAssetName);
+    return hub->scriptableObjects;
+}
+
+bool DV::HasLoaded() {
+    return Registry() != nullptr;
+}
+
+bool DV::IsTutorialTrack() {
+    TrackInfoVariable* current = CurrentTrack();
+    if (!current || !current->value) return false;
+    const std::string& scene = current->value->sceneName;
+    return scene == Quarnvane::TrackList::parkingLotRaceSceneName ||
+           scene == Quarnvane::TrackList::tutorialRaceSceneName;
+}
+
+// ---- lifecycle ----
+
+void DV::SingletonAwakened() {
+    if (!scriptableObjects)
+        scriptableObjects = Engine::AssetStore::Current().Find<AssetRegistry>(kRegistryAssetName);
+    // The server clock sends no request while racing.
+    Utils::TimeUtil::SetLowResourceQuery([] { return DV::useLowResources(); });
+}
+
+void DV::SingletonStarted() {
+    RegisterEvents();
+    if (IAdManager* ads = AdManager()) ads->RegisterCallbacks();
+    Statics().sessionLog = std::make_unique<Pellucor::SessionLog>(UtcNow());
+    if (IsLogSharingEnabled()) {
+        logSubscription_ = Engine::Debug::Subscribe(
+            [this](const std::string& message, const std::string& stackTrace, Engine::LogType type) {
+                OnLogMessageReceived(message, stackTrace, type);
+            });
+    }
+}
+
+void DV::SingletonDestroyed() {
+    UnregisterEvents();
+}
+
+void DV::RegisterEvents() {
+    Required(PlayerProfile(), "PlayerProfile").RegisterEvents();
+    TrackInfoVariable& currentTrack = Required(CurrentTrack(), "CurrentTrack");
+    currentTrack.OnValueChanged.Add(this, &DV::OnTrackValueChanged);
+    currentTrack_ = &currentTrack;
+}
+
+void DV::UnregisterEvents() {
+    if (logSubscription_) Engine::Debug::Unsubscribe(logSubscription_);
+    logSubscription_ = 0;
+    if (TrackInfoVariable* currentTrack = currentTrack_.get())
+        currentTrack->OnValueChanged.Remove(this, &DV::OnTrackValueChanged);
+    currentTrack_ = nullptr;
+}
+
+void DV::OnTrackValueChanged() {
+    TrackInfoVariable* current = CurrentTrack();
+    if (!current) {
+        Log::CrashReport("DV.CurrentTrack is null");
+        return;
+    }
+    Log::CrashReport("CurrentTrack changed to: " +
+                     (current->value ? current->value->sceneName : std::string("null")));
+}
+
+void DV::OnLogMessageReceived(const std::string& logString, const std::string& stackTrace,
+                              Engine::LogType type) {
+    if (Pellucor::SessionLog* log = SessionLog()) log->Capture(logString, stackTrace, type, UtcNow());
+}
+
+// ---- per-frame tick ----
+
+void DV::Update() {
+    // A second hub waiting for its removal ticks nothing.
+    if (Instance() != this) return;
+
+    if (IFrameRateSampler* sampler = FrameRateSampler()) sampler->Tick();
+    if (useLowResources()) return;
+
+    if (IAuthenticator* authenticator = Authenticator()) authenticator->Update();
+    if (IBackendClient* backend = BackendClient()) backend->Update();
+    if (IRemoteConfig* remoteConfig = RemoteConfig(); remoteConfig && remoteConfig->info().isInitialized)
+        remoteConfig->Update();
+    if (hasEnteredMainMenuThisSession)
+        if (IAdManager* ads = AdManager()) ads->Update();
+
+    DumpSessionLog();
+}
+
+void DV::DumpSessionLog() {
+    Pellucor::SessionLog* log = SessionLog();
+    if (!IsLogSharingEnabled() || !log || !log->IsDumpDue(UtcNow(), logDumpDelay)) return;
+    try {
+        log->Dump();
+    } catch (const std::exception& e) {
+        Log::Warning("{0}: {1}", TypeNameOf(e), e.what());
+        // Tried again only once further messages have arrived.
+        log->numWrittenLogLines = log->numLinesReceived;
+    }
+}
+
+}  // namespace Pellucor::Quarnvane

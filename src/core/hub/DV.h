@@ -1,0 +1,161 @@
+#pragma once
+// The service hub: the one component of the boot scene that lives for the whole process. It holds
+// the registry through which every shared data asset is reached (a static getter per asset, named
+// after it), holds the process-wide services and steps them once per frame, owns the paused and
+// low-resource flags, offers the game's JSON functions and keeps the session log while log sharing
+// is enabled. Main thread only.
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "core/ObjectSingleton.h"
+#include "core/hub/DVAssetList.h"
+#include "core/hub/Services.h"
+#include "core/registry/RegistryTypes.h"
+#include "engine/assets/Asset.h"
+#include "engine/core/Object.h"
+#include "engine/io/Debug.h"
+#include "engine/serialization/Json.h"
+#include "engine/time/TimeSpan.h"
+
+namespace Engine {
+class Camera;
+}
+
+namespace Pellucor {
+class SessionLog;
+}
+
+namespace Pellucor::Quarnvane {
+
+class AssetRegistry;
+
+class DV : public ObjectSingleton<DV> {
+public:
+    static constexpr const char* TypeName = "DV";
+    // Name of the registry asset that the hub takes from the asset store when none is set.
+    static constexpr const char* kRegistryAssetName = "AssetRegistry";
+
+    // Thrown by FromJson for text that is not JSON or does not fit the type.
+    class JsonException : public std::runtime_error {
+    public:
+        using std::runtime_error::runtime_error;
+    };
+
+    DV();
+
+    // The registry; set in the boot scene, else taken from the asset store by name.
+    AssetRegistry* scriptableObjects = nullptr;
+    // The camera that renders the menu canvas; set in the boot scene.
+    Engine::Camera* menuCamera = nullptr;
+    // Quiet time after the last log message before the session log is written. The session log
+    // keeps the arrival time and the counts of received and written messages.
+    Engine::TimeSpan logDumpDelay;
+
+    // Set while a race is paused by the pause screen or an in-race dialog.
+    static inline bool IsGamePaused = false;
+    // Set by the main menu in every frame in which it is shown; adverts are stepped only after it.
+    static inline bool hasEnteredMainMenuThisSession = false;
+
+    // The low-resource flag, set while racing: the tick then steps no service and writes no log.
+    static bool useLowResources();
+    // Logs "useLowResources: True/False" and stores the value, also when it does not change.
+    static void SetUseLowResources(bool value);
+
+    // The process-wide services; each may be absent. The hub owns what it is given.
+    static IAdManager* AdManager();
+    static IAuthenticator* Authenticator();
+    static IBackendClient* BackendClient();
+    static IRemoteConfig* RemoteConfig();
+    static IFrameRateSampler* FrameRateSampler();
+    static void SetAdManager(std::unique_ptr<IAdManager> service);
+    static void SetAuthenticator(std::unique_ptr<IAuthenticator> service);
+    // Also makes the client the server clock's source of server times.
+    static void SetBackendClient(std::unique_ptr<IBackendClient> service);
+    static void SetRemoteConfig(std::unique_ptr<IRemoteConfig> service);
+    static void SetFrameRateSampler(std::unique_ptr<IFrameRateSampler> sampler);
+
+    // The log of this session, created when the hub starts; null before.
+    static Pellucor::SessionLog* SessionLog();
+
+    // Back to the state before the first hub (tests only): no instance, flags clear, no services,
+    // no session log.
+    static void ResetForTests();
+
+    // JSON of every saved and logged value. Dates are written in UTC, null members and pointers
+    // back into a value being written are left out. The compact form is one line with enums as
+    // numbers (breadcrumbs, request bodies); the pretty form is indented with enums as names (saved
+    // files, verbose logs). An absent pointer gives "null".
+    template <class T>
+    static std::string ToCompactJson(const T& value) {
+        return Engine::Json::Dump(ToJsonValue(value, false));
+    }
+    template <class T>
+    static std::string ToPrettyJson(const T& value) {
+        return Engine::Json::Dump(ToJsonValue(value, true), 2);
+    }
+    // Reads a T from JSON text; enums as names or numbers, unknown members ignored, missing members
+    // left at their defaults. Throws JsonException for malformed text or a value that does not fit.
+    template <class T>
+    static T FromJson(std::string_view json) {
+        T value{};
+        if (Engine::JsonReadResult result = Engine::Json::FromString(json, value); !result)
+            throw JsonException(result.error);
+        return value;
+    }
+
+    // The registry is set (or found in the asset store).
+    static bool HasLoaded();
+    // The current track is the tutorial or the parking-lot track (scene names compared exactly).
+    static bool IsTutorialTrack();
+
+    // One getter per named asset of the registry, bearing the asset's name: the asset, or null
+    // when the hub, its registry or the registry's entry is missing. A few field reads, no lookup;
+    // a getter never creates the hub.
+#define QV_DV_DECLARE_GETTER(path, Type, Name) static Quarnvane::Type* Name();
+    QV_DV_ASSETS(QV_DV_DECLARE_GETTER)
+#undef QV_DV_DECLARE_GETTER
+    static Gui::GUISkin* PelluGuiSkin();
+
+    // The hub's subscriptions, made once when it starts.
+    void RegisterEvents();
+    // Handler of the engine's log-message event while log sharing is enabled.
+    void OnLogMessageReceived(const std::string& logString, const std::string& stackTrace,
+                              Engine::LogType type);
+    // Handler of the current track's value change: a crash-report breadcrumb.
+    void OnTrackValueChanged();
+
+protected:
+    void SingletonAwakened() override;
+    void SingletonStarted() override;
+    void SingletonDestroyed() override;
+    void Update() override;
+
+private:
+    // The hub instance's registry, taken from the asset store when none is set; null without hub.
+    static AssetRegistry* Registry();
+
+    template <class T>
+    static Engine::JsonValue ToJsonValue(const T& value, bool pretty) {
+        if constexpr (std::is_same_v<T, std::nullptr_t>) {
+            return Engine::JsonValue();
+        } else if constexpr (std::is_pointer_v<T>) {
+            return value ? ToJsonValue(*value, pretty) : Engine::JsonValue();
+        } else if constexpr (std::is_base_of_v<Engine::Asset, T>) {
+            return value.WriteJson({.enumsAsNames = pretty});  // by the asset's own type
+        } else {
+            return Engine::Json::Write(value, {.enumsAsNames = pretty});
+        }
+    }
+
+    void DumpSessionLog();
+    void UnregisterEvents();
+
+    // What the hub subscribed to, so that it lets go when it is destroyed.
+    Engine::Debug::SubscriptionId logSubscription_ = 0;
+    Engine::Ref<TrackInfoVariable> currentTrack_;
+};
+
+}  // namespace Pellucor::Quarnvane

@@ -1,0 +1,100 @@
+#pragma once
+// The process-wide services that the hub holds and steps every frame, seen through the few
+// operations the hub's tick and the boot sequence call. The online and advert subsystems provide
+// the real objects; tests install fakes. Every one may be absent.
+#include "core/util/IServerTimeSource.h"
+#include "engine/serialization/Enum.h"
+#include "engine/tasks/Task.h"
+
+namespace Pellucor::Quarnvane {
+
+// Samples the frame rate; ticked every frame, also while racing.
+class IFrameRateSampler {
+public:
+    virtual ~IFrameRateSampler() = default;
+    virtual void Tick() = 0;
+};
+
+// The sign-in methods of this device.
+class IAuthenticator {
+public:
+    virtual ~IAuthenticator() = default;
+    // Enables and initialises the login methods of this device.
+    virtual void Initialize() = 0;
+    // Every enabled login method has finished initialising (true at once when none is enabled).
+    virtual bool IsInitializationComplete() const = 0;
+    // Steps every enabled login method once.
+    virtual void Update() = 0;
+};
+
+// The game-backend client. It is also the server clock's source of server times.
+class IBackendClient : public Utils::IServerTimeSource {
+public:
+    enum class ClientStatus {
+        Disabled = 0,
+        Enabled = 1,
+        RestoringSession = 2,
+        Initialized = 3,
+        NoSession = 4,
+        Connected = 5,
+        SessionExpired = 6,
+        RefreshFailed = 7,
+        ReAuthenticating = 8,
+        DeletingAccount = 9,
+        RefreshingCredentials = 10,
+    };
+
+    // Only from Disabled: prepares the client and sets the status Enabled.
+    virtual void Enable() = 0;
+    // The status is past RestoringSession.
+    virtual bool isInitialized() const = 0;
+    virtual ClientStatus clientStatus() const = 0;
+    // Starts one pass of the status and sync machine; returns at once (fire and forget).
+    virtual void Update() = 0;
+    // Logs in again with the logged-in platform method; the status is RefreshingCredentials until
+    // it ends.
+    virtual Engine::Task<> RefreshLogin() = 0;
+};
+
+ENGINE_ENUM(IBackendClient::ClientStatus, Disabled, Enabled, RestoringSession, Initialized, NoSession,
+            Connected, SessionExpired, RefreshFailed, ReAuthenticating, DeletingAccount,
+            RefreshingCredentials)
+
+// Remote configuration: fetched values take effect only when activated.
+class IRemoteConfig {
+public:
+    enum class Status { None = 0, Success = 1, Pending = 2, Failure = 3 };
+
+    struct Info {
+        bool isInitialized = false;
+        bool isFetching = false;
+        Status lastActivationStatus = Status::None;
+    };
+
+    virtual ~IRemoteConfig() = default;
+    // Applies the service settings; info().isInitialized is set when that completes.
+    virtual void Enable() = 0;
+    // A fetch that the service may answer from its cache.
+    virtual void Fetch() = 0;
+    // A fetch that ignores cached values.
+    virtual void FetchNow() = 0;
+    // Activates the fetched values; lastActivationStatus is Pending until that completes.
+    virtual void ActivateConfigNow() = 0;
+    // Starts a fetch when the last attempt is older than the fetch interval.
+    virtual void Update() = 0;
+    virtual const Info& info() const = 0;
+};
+
+ENGINE_ENUM(IRemoteConfig::Status, None, Success, Pending, Failure)
+
+// The advert manager.
+class IAdManager {
+public:
+    virtual ~IAdManager() = default;
+    // Subscribes to the advert SDK's initialised event; called once when the hub starts.
+    virtual void RegisterCallbacks() = 0;
+    // Steps the interstitial and rewarded advert managers.
+    virtual void Update() = 0;
+};
+
+}  // namespace Pellucor::Quarnvane

@@ -1,0 +1,43 @@
+#pragma once
+// A crash reporter for tests: records everything it is told, and answers the dependency check with
+// a scripted status, at once or when the test says so.
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/tasks/TaskCompletionSource.h"
+#include "platform/CrashReporter.h"
+
+namespace Platform {
+
+class FakeCrashReporter : public CrashReporter {
+public:
+    void Log(std::string_view message) override { breadcrumbs.emplace_back(message); }
+    void SetCustomKey(std::string_view key, std::string_view value) override {
+        customKeys[std::string(key)] = std::string(value);
+    }
+    void RecordException(const std::exception& exception) override {
+        recordedExceptions.emplace_back(exception.what());
+    }
+    // Answers with `dependencyAnswer` at once when it is set; otherwise the check stays pending until
+    // AnswerDependencyCheck.
+    Engine::Task<DependencyStatus> CheckAndFixDependenciesAsync() override;
+    void SetReportUncaughtExceptionsAsFatal(bool fatal) override { fatal_ = fatal; }
+    bool reportUncaughtExceptionsAsFatal() const override { return fatal_; }
+
+    // Completes the pending checks; false when none was pending.
+    bool AnswerDependencyCheck(DependencyStatus status);
+
+    std::vector<std::string> breadcrumbs;
+    std::map<std::string, std::string> customKeys;
+    std::vector<std::string> recordedExceptions;  // what() of each
+    std::optional<DependencyStatus> dependencyAnswer;
+    int dependencyChecks = 0;
+
+private:
+    std::vector<Engine::TaskCompletionSource<DependencyStatus>> pending_;
+    bool fatal_ = false;
+};
+
+}  // namespace Platform

@@ -1,0 +1,116 @@
+// Guards the designer data: the real data/assets folder loads, every field of the registry names an
+// asset of the right type, every category's `all` lists exactly its named assets, every asset of
+// the registry files is in the registry, and every hub getter reaches its asset.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "core/events/EventAssetTypes.h"
+#include "core/hub/DV.h"
+#include "core/registry/AssetRegistry.h"
+#include "core/registry/RegistryAssetTypes.h"
+#include "core/registry/RegistryAssets.h"
+#include "engine/assets/AssetRef.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/io/Debug.h"
+#include "engine/serialization/Reflection.h"
+#include "engine/time/Clock.h"
+
+using Pellucor::Quarnvane::AssetRegistry;
+using Pellucor::Quarnvane::DV;
+
+namespace {
+
+std::string DataFolder() {
+    const char* env = std::getenv("QV_TEST_DATA");
+    return std::string(env && *env ? env : QV_DATA_DIR) + "/assets";
+}
+
+template <class T>
+inline constexpr bool kIsRef = false;
+template <class T>
+inline constexpr bool kIsRef<Engine::AssetRef<T>> = true;
+
+// Walks the registry's categories, checking each named field and each `all` array.
+struct RegistryWalker {
+    std::string path;
+    std::vector<std::string>* problems;
+    std::set<std::string>* named;  // every name the registry holds
+
+    template <class F>
+    void operator()(const char* name, F& field) {
+        const std::string where = path.empty() ? name : path + "." + name;
+        if constexpr (kIsRef<F>) {
+            if (field.name().empty())
+                problems->push_back(where + ": no asset named");
+            else if (!field.get())
+                problems->push_back(where + ": no asset \"" + field.name() + "\" of the field's type");
+            else if (!named->insert(field.name()).second)
+                problems->push_back(where + ": \"" + field.name() + "\" is named twice");
+            categoryNames.insert(field.name());
+        } else if constexpr (std::is_same_v<F, AssetRegistry::AssetList>) {
+            std::set<std::string> listed;
+            for (const auto& ref : field) {
+                if (!ref.get()) problems->push_back(where + ": no asset \"" + ref.name() + "\"");
+                if (!listed.insert(ref.name()).second)
+                    problems->push_back(where + ": \"" + ref.name() + "\" listed twice");
+            }
+            if (listed != categoryNames)
+                problems->push_back(where + ": differs from the category's named assets");
+        } else {
+            RegistryWalker inner{where, problems, named, {}};
+            Engine::VisitFields(inner, field);
+        }
+    }
+    std::set<std::string> categoryNames;  // the named assets of the category being walked
+};
+
+TEST(RegistryDataTest, EveryRegistryFieldResolvesAndEveryAssetIsInTheRegistry) {
+    Engine::Debug::SetSink({});
+    Engine::AssetStore& store = Engine::AssetStore::Current();
+    store.Clear();
+    Pellucor::Quarnvane::RegisterEventAssetTypes(store);
+    Pellucor::Quarnvane::RegisterRegistryAssetTypes(store);
+    Engine::AssetLoadError error = store.LoadFolder(DataFolder());
+    ASSERT_FALSE(error) << error.ToString();
+
+    AssetRegistry* registry = store.Find<AssetRegistry>("AssetRegistry");
+    ASSERT_NE(registry, nullptr);
+    std::vector<std::string> problems;
+    std::set<std::string> named;
+    RegistryWalker walker{"", &problems, &named, {}};
+    registry->Fields(walker);
+    for (const auto& p : problems) ADD_FAILURE() << p;
+    EXPECT_EQ(named.size(), 416u);
+
+    // Nothing in the registry's files that the registry does not name.
+    for (Engine::Asset* asset : store.All<Engine::Asset>()) {
+        if (asset != registry) {
+            EXPECT_TRUE(named.count(asset->name)) << asset->name << " is not in the registry";
+        }
+    }
+
+    // Each hub getter reaches the registry's asset of its name.
+    {
+        Engine::Runtime runtime(std::make_unique<Engine::VirtualClock>());
+        DV::ResetForTests();
+        Engine::GameObject::Create("Hub")->AddComponent<DV>();
+#define QV_CHECK_GETTER(path, Type, Name)                                         \
+    EXPECT_EQ(DV::Name(), store.Find<Pellucor::Quarnvane::Type>(#Name)) << #Name; \
+    EXPECT_NE(DV::Name(), nullptr) << #Name;
+        QV_DV_ASSETS(QV_CHECK_GETTER)
+#undef QV_CHECK_GETTER
+        EXPECT_NE(DV::PelluGuiSkin(), nullptr);
+    }
+    DV::ResetForTests();
+    store.Clear();
+    Engine::Debug::SetSink(Engine::Debug::StderrSink());
+}
+
+}  // namespace
