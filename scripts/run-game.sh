@@ -4,6 +4,6 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh" "$root/build" -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCH=OFF
 if [ $# -eq 0 ]; then
-  set -- --headless --frames 600
+  set -- --headless --until-boot
 fi
 exec "$root/build/src/quarnvane" "$@"

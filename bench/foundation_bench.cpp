@@ -1,0 +1,65 @@
+// The foundation's hot and start-up paths: raising a breadcrumb channel, and a whole boot to the
+// garage on the virtual clock.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "content/GameContent.h"
+#include "core/boot/Bootstrap.h"
+#include "core/events/MenuScreenEvent.h"
+#include "core/hub/DV.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/io/Debug.h"
+#include "engine/io/Files.h"
+#include "engine/time/Clock.h"
+#include "profile/PlayerProfile.h"
+
+using namespace Pellucor::Quarnvane;
+
+namespace {
+
+void LoadGameData() {
+    Engine::Debug::SetSink({});
+    Engine::AssetStore& store = Engine::AssetStore::Current();
+    store.Clear();
+    Content::RegisterAssetTypes(store);
+    if (auto err = store.LoadFolder(std::string(QV_DATA_DIR) + "/assets")) std::abort();
+}
+
+void BM_RaiseBreadcrumbChannel(benchmark::State& state) {
+    Engine::Debug::SetSink({});
+    MenuScreenEvent channel;
+    channel.name = "MenuScreenVisibilityChannel";
+    int heard = 0;
+    channel.OnEventRaised.Add(Callback<UI::MenuScreen>(&heard, "count", [&heard](UI::MenuScreen) { ++heard; }));
+    for (auto _ : state) channel.RaiseEvent(UI::MenuScreen::MainMenu);
+    benchmark::DoNotOptimize(heard);
+}
+BENCHMARK(BM_RaiseBreadcrumbChannel);
+
+void BM_BootToGarage(benchmark::State& state) {
+    std::string dir = (std::filesystem::temp_directory_path() / "qv-bench-XXXXXX").string();
+    if (!mkdtemp(dir.data())) std::abort();
+    Engine::Files::SetSaveFolder(dir);
+    LoadGameData();
+    Engine::AssetStore::Current().Find<PlayerProfile>("PlayerProfile")->completedLooseTutorialSteps[3] = true;
+    for (auto _ : state) {
+        DV::ResetForTests();
+        Engine::Runtime rt(std::make_unique<Engine::VirtualClock>());
+        Content::RegisterScenes(rt.scenes());
+        rt.scenes().LoadScene(Content::kBootSceneName);
+        auto* boot = Engine::FindObjectOfType<Bootstrap>();
+        if (!rt.RunUntil([boot] { return boot->bootCompleted(); }, 1000)) std::abort();
+    }
+    DV::ResetForTests();
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_BootToGarage)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
