@@ -18,6 +18,8 @@ public:
 
     TrackInfo tutorialTrack;
     std::vector<TrackInfo> tracks;
+    // The last zone with tracks.
+    Zone maxPlayableZone = Zone::USA;
 
     // The track of that scene: the tutorial track or one of the list; none when unknown.
     std::optional<TrackInfo> GetTrackInfoFromSceneName(const std::string& sceneName) const {
@@ -31,6 +33,7 @@ public:
     void Fields(V& v) {
         v("tutorialTrack", tutorialTrack);
         v("tracks", tracks);
+        v("maxPlayableZone", maxPlayableZone);
     }
 };
 

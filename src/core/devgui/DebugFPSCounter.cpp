@@ -33,9 +33,13 @@ void DebugFPSCounter::HideFPS() {
     Live() = nullptr;
 }
 
-bool DebugFPSCounter::HasInstance() { return static_cast<bool>(Live()); }
+bool DebugFPSCounter::HasInstance() {
+    return static_cast<bool>(Live());
+}
 
-DebugFPSCounter* DebugFPSCounter::instance() { return Live().get(); }
+DebugFPSCounter* DebugFPSCounter::instance() {
+    return Live().get();
+}
 
 void DebugFPSCounter::Start() {
     if (DebugFPSCounter* other = Live().get(); other && other != this) {

@@ -15,7 +15,9 @@ using Pellucor::Gui::PelluGui;
 
 // ---- the switch rule ----
 
-bool DeveloperMenu::IsDeveloperSwitch(std::string_view key) { return key.starts_with(kSwitchPrefix); }
+bool DeveloperMenu::IsDeveloperSwitch(std::string_view key) {
+    return key.starts_with(kSwitchPrefix);
+}
 
 bool DeveloperMenu::IsHonoured(std::string_view key, BuildType buildType) {
     return !IsDeveloperSwitch(key) || BuildInfo::IsAlpha(buildType);
@@ -38,7 +40,9 @@ bool DeveloperMenu::isPracticeMode(BuildType buildType) {
     return GetSwitchInt(debugPracticeModeKey, 0, buildType) != 0;
 }
 
-bool DeveloperMenu::hasPracticeModeSwitch(BuildType buildType) { return HasSwitch(debugPracticeModeKey, buildType); }
+bool DeveloperMenu::hasPracticeModeSwitch(BuildType buildType) {
+    return HasSwitch(debugPracticeModeKey, buildType);
+}
 
 void DeveloperMenu::SetPracticeMode(bool on) {
     if (!BuildInfo::IsAlpha()) return;
@@ -60,7 +64,8 @@ std::optional<int> DeveloperMenu::debugLap() {
 }
 
 bool DeveloperMenu::IsCheatingFinish(BuildType buildType) {
-    return IsHonoured(debugCheatedFinishKey, buildType) && Utils::PrefsUtil::GetBool(debugCheatedFinishKey, false);
+    return IsHonoured(debugCheatedFinishKey, buildType) &&
+           Utils::PrefsUtil::GetBool(debugCheatedFinishKey, false);
 }
 
 void DeveloperMenu::SetIsCheatingFinish(bool value) {
@@ -79,7 +84,8 @@ bool DeveloperMenu::isCheatingBoost() {
 bool DeveloperMenu::IsCheatingBoost(BuildType buildType, std::optional<float> defaultBoostFillTimeMultiplier,
                                     std::optional<float> remoteBoostFillTimeMultiplier) {
     if (defaultBoostFillTimeMultiplier && *defaultBoostFillTimeMultiplier < 1.0f) return true;
-    return BuildInfo::IsAlpha(buildType) && remoteBoostFillTimeMultiplier && *remoteBoostFillTimeMultiplier < 1.0f;
+    return BuildInfo::IsAlpha(buildType) && remoteBoostFillTimeMultiplier &&
+           *remoteBoostFillTimeMultiplier < 1.0f;
 }
 
 // ---- the developer panel ----

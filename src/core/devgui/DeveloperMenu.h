@@ -41,7 +41,8 @@ public:
     // Keys that are not developer switches are always honoured; developer switches only in Alpha.
     static bool IsHonoured(std::string_view key, BuildType buildType = BuildInfo::buildType);
     static bool HasSwitch(const std::string& key, BuildType buildType = BuildInfo::buildType);
-    static int GetSwitchInt(const std::string& key, int defaultValue = 0, BuildType buildType = BuildInfo::buildType);
+    static int GetSwitchInt(const std::string& key, int defaultValue = 0,
+                            BuildType buildType = BuildInfo::buildType);
     static std::string GetSwitchString(const std::string& key, const std::string& defaultValue = {},
                                        BuildType buildType = BuildInfo::buildType);
 

@@ -53,16 +53,18 @@ bool PelluGui::Button(std::string_view label, bool isPressed) {
 PelluGui::ButtonState::State PelluGui::GetButtonState(std::string_view label) {
     const int v = G::GetControlState(G::GetControlId(CutLabel(label)));
     return v == static_cast<int>(ButtonState::State::Pressed) ? ButtonState::State::Pressed
-                                                               : ButtonState::State::Default;
+                                                              : ButtonState::State::Default;
 }
 
-PelluGui::ScrollViewState PelluGui::BeginScrollView(ScrollViewState state, const Engine::GuiLayoutOptions& options) {
+PelluGui::ScrollViewState PelluGui::BeginScrollView(ScrollViewState state,
+                                                    const Engine::GuiLayoutOptions& options) {
     state.position = G::BeginScrollView(state.position, false, false, options);
     return state;
 }
 
 PelluGui::ScrollViewState PelluGui::BeginScrollView(ScrollViewState state, bool alwaysShowHorizontal,
-                                                    bool alwaysShowVertical, const Engine::GuiLayoutOptions& options) {
+                                                    bool alwaysShowVertical,
+                                                    const Engine::GuiLayoutOptions& options) {
     state.position = G::BeginScrollView(state.position, alwaysShowHorizontal, alwaysShowVertical, options);
     return state;
 }
@@ -97,7 +99,8 @@ PelluGui::ScrollViewState PelluGui::EndScrollView(ScrollViewState state) {
     if (visible.Contains(pointer.position)) {
         // Motion while held; a release frame carries the motion made before the release. GUI
         // pointer deltas point the same way on every platform, so none needs its sign turned.
-        const bool dragged = (pointer.down || pointer.released) && !pointer.pressed && pointer.delta.y != 0.0f;
+        const bool dragged =
+            (pointer.down || pointer.released) && !pointer.pressed && pointer.delta.y != 0.0f;
         if (dragged) {
             const float dy = pointer.delta.y;
             state.position.y -= dy * G::matrix().scale.y;
@@ -117,11 +120,14 @@ PelluGui::ScrollViewState PelluGui::EndScrollView(ScrollViewState state) {
         const float slow = std::clamp(dt * dt * ScrollViewSettings::slowDownRate, 0.0f, 1.0f);
         state.velocity -= state.velocity * slow;
     }
-    if (state.velocity.sqrMagnitude() <= ScrollViewSettings::inertiaThreshold) state.velocity = Vector2(0.0f, 0.0f);
+    if (state.velocity.sqrMagnitude() <= ScrollViewSettings::inertiaThreshold)
+        state.velocity = Vector2(0.0f, 0.0f);
     return state;
 }
 
-void PelluGui::Label(std::string_view text, const Engine::GuiLayoutOptions& options) { G::Label(text, options); }
+void PelluGui::Label(std::string_view text, const Engine::GuiLayoutOptions& options) {
+    G::Label(text, options);
+}
 
 bool PelluGui::Toggle(std::string_view label, bool value) {
     G::HorizontalScope row;
@@ -142,7 +148,8 @@ std::shared_ptr<Engine::Texture2D> PelluGui::CreateTexture(Engine::Color colour)
     return texture;
 }
 
-std::shared_ptr<Engine::Texture2D> PelluGui::CreateTextureWithBorder(int width, int height, int borderThickness,
+std::shared_ptr<Engine::Texture2D> PelluGui::CreateTextureWithBorder(int width, int height,
+                                                                     int borderThickness,
                                                                      Engine::Color borderColor,
                                                                      Engine::Color backgroundColor) {
     auto texture = std::make_shared<Engine::Texture2D>(width, height);

@@ -54,8 +54,10 @@ public:
 
     // Opens a scroll view at state.position; returns the state with the position the view is
     // drawn at.
-    static ScrollViewState BeginScrollView(ScrollViewState state, const Engine::GuiLayoutOptions& options = {});
-    static ScrollViewState BeginScrollView(ScrollViewState state, bool alwaysShowHorizontal, bool alwaysShowVertical,
+    static ScrollViewState BeginScrollView(ScrollViewState state,
+                                           const Engine::GuiLayoutOptions& options = {});
+    static ScrollViewState BeginScrollView(ScrollViewState state, bool alwaysShowHorizontal,
+                                           bool alwaysShowVertical,
                                            const Engine::GuiLayoutOptions& options = {});
     // Closes the scroll view and applies dragging, inertia and the content's limits.
     static ScrollViewState EndScrollView(ScrollViewState state);
@@ -70,7 +72,8 @@ public:
     static std::shared_ptr<Engine::Texture2D> CreateTexture(Engine::Color colour);
     // A width x height texture of `backgroundColor` with a frame of `borderColor`, `borderThickness`
     // pixels wide on each side.
-    static std::shared_ptr<Engine::Texture2D> CreateTextureWithBorder(int width, int height, int borderThickness,
+    static std::shared_ptr<Engine::Texture2D> CreateTextureWithBorder(int width, int height,
+                                                                      int borderThickness,
                                                                       Engine::Color borderColor,
                                                                       Engine::Color backgroundColor);
     // Restyles `skin` in place: black button and scroll-bar backgrounds, grey pressed and hovered

@@ -13,7 +13,8 @@ Engine::Routine WaitThen(float seconds, std::function<void()> then) {
 
 }  // namespace
 
-Engine::RoutineHandle WaitForSecondsThen(Engine::Behaviour* behaviour, float seconds, std::function<void()> then) {
+Engine::RoutineHandle WaitForSecondsThen(Engine::Behaviour* behaviour, float seconds,
+                                         std::function<void()> then) {
     if (!behaviour) return {};
     return behaviour->StartRoutine(WaitThen(seconds, std::move(then)));
 }

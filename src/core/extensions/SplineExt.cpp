@@ -8,8 +8,9 @@
 
 namespace Pellucor::Extensions::SplineExt {
 
-float GetNearestPointOnSegmentsTF(const Engine::Spline& spline, Engine::Vector3 position, int searchStartSegmentIndex,
-                                  int searchEndSegmentIndex, Space space, const Engine::Transform* splineTransform) {
+float GetNearestPointOnSegmentsTF(const Engine::Spline& spline, Engine::Vector3 position,
+                                  int searchStartSegmentIndex, int searchEndSegmentIndex, Space space,
+                                  const Engine::Transform* splineTransform) {
     const int count = spline.GetSegmentCount();
     if (count <= 0) return -1.0f;
     const std::int64_t start = searchStartSegmentIndex;

@@ -20,8 +20,9 @@ enum class Space { Local, World };
 // distances the later segment wins. -1 for a spline without segments or an empty range.
 // In World space with `splineTransform`, the position is taken into the spline's space and the
 // distances are compared in the world.
-float GetNearestPointOnSegmentsTF(const Engine::Spline& spline, Engine::Vector3 position, int searchStartSegmentIndex,
-                                  int searchEndSegmentIndex, Space space = Space::World,
+float GetNearestPointOnSegmentsTF(const Engine::Spline& spline, Engine::Vector3 position,
+                                  int searchStartSegmentIndex, int searchEndSegmentIndex,
+                                  Space space = Space::World,
                                   const Engine::Transform* splineTransform = nullptr);
 
 }  // namespace Pellucor::Extensions::SplineExt

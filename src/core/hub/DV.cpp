@@ -13,6 +13,7 @@
 #include "core/logging/SessionLog.h"
 #include "core/registry/AssetRegistry.h"
 #include "core/util/TimeUtil.h"
+#include "core/events/VoidEventChannel.h"
 #include "core/variables/TrackInfoVariable.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Time.h"
@@ -181,6 +182,88 @@ void DV::RegisterEvents() {
     TrackInfoVariable& currentTrack = Required(CurrentTrack(), "CurrentTrack");
     currentTrack.OnValueChanged.Add(this, &DV::OnTrackValueChanged);
     currentTrack_ = &currentTrack;
+    VoidEventChannel& bootDone = Required(BootstrapDoneChannel(), "BootstrapDoneChannel");
+    bootDone.OnEventRaised.Add(this, &DV::StartLoadingMinimaps);
+    bootstrapDone_ = &bootDone;
+}
+
+void DV::StartLoadingMinimaps() { StartRoutine(LoadMinimaps()); }
+
+void DV::DEBUG_StartLoadingMinimap(TrackInfo& trackInfo) { StartRoutine(LoadMinimap(trackInfo)); }
+
+Engine::Routine DV::LoadMinimaps() {
+    Quarnvane::TrackList* list = TrackList();
+    if (!list) co_return;
+    co_await LoadMinimap(list->tutorialTrack);
+    for (TrackInfo& track : list->tracks) {
+        if (track.skipInList) continue;
+        const Zone zone = track.zone;
+        co_await Engine::Wait::Until([zone] {
+            Quarnvane::PlayerProfile* profile = PlayerProfile();
+            Quarnvane::TrackList* tracks = TrackList();
+            bool unlocked = profile && profile->unlockedZone >= zone;
+            bool playable = tracks && Quarnvane::PlayerProfile::IsZonePlayable(zone, tracks->maxPlayableZone);
+            return !useLowResources() && (unlocked || playable);
+        });
+        co_await LoadMinimap(track);
+    }
+}
+
+Engine::Routine DV::LoadMinimap(TrackInfo& trackInfo) {
+    const std::string name = trackInfo.sceneName;
+    // Each cache: take a finished load, or start one, or log a failed one and retry later.
+    while (!trackInfo.cachedMinimap) {
+        if (useLowResources()) {
+            co_await Engine::Wait::NextFrame();
+            continue;
+        }
+        auto& ref = trackInfo.minimap;
+        if (ref.IsValid() && ref.OperationHandle().isDone() &&
+            ref.OperationHandle().Status() == Engine::AsyncOperationStatus::Succeeded) {
+            trackInfo.cachedMinimap = ref.OperationHandle().Result();
+        } else if (ref.IsValid()) {
+            Log::Warning("Error loading minimap asset for " + name);
+            if (!BuildInfo::IsRelease())
+                Log::Exception(std::make_exception_ptr(std::runtime_error(ref.OperationHandle().OperationException())));
+            ref.ReleaseAsset();
+            co_await Engine::Wait::RealSeconds(kRetryMinimapLoadSeconds);
+        } else {
+            try {
+                ref.LoadAssetAsync();
+            } catch (...) {
+            }
+            if (ref.IsValid()) {
+                auto handle = ref.OperationHandle();
+                co_await Engine::Wait::Until([handle] { return handle.isDone(); });
+            }
+        }
+    }
+    while (!trackInfo.cachedMinimapTexture) {
+        if (useLowResources()) {
+            co_await Engine::Wait::NextFrame();
+            continue;
+        }
+        auto& ref = trackInfo.cachedMinimap->textureAsset;
+        if (ref.IsValid() && ref.OperationHandle().isDone() &&
+            ref.OperationHandle().Status() == Engine::AsyncOperationStatus::Succeeded) {
+            trackInfo.cachedMinimapTexture = ref.OperationHandle().Result();
+        } else if (ref.IsValid()) {
+            Log::Warning("Error loading minimap texture for " + name);
+            if (!BuildInfo::IsRelease())
+                Log::Exception(std::make_exception_ptr(std::runtime_error(ref.OperationHandle().OperationException())));
+            ref.ReleaseAsset();
+            co_await Engine::Wait::RealSeconds(kRetryMinimapLoadSeconds);
+        } else {
+            try {
+                ref.LoadAssetAsync();
+            } catch (...) {
+            }
+            if (ref.IsValid()) {
+                auto handle = ref.OperationHandle();
+                co_await Engine::Wait::Until([handle] { return handle.isDone(); });
+            }
+        }
+    }
 }
 
 void DV::UnregisterEvents() {
@@ -189,6 +272,9 @@ void DV::UnregisterEvents() {
     if (TrackInfoVariable* currentTrack = currentTrack_.get())
         currentTrack->OnValueChanged.Remove(this, &DV::OnTrackValueChanged);
     currentTrack_ = nullptr;
+    if (VoidEventChannel* bootDone = bootstrapDone_.get())
+        bootDone->OnEventRaised.Remove(this, &DV::StartLoadingMinimaps);
+    bootstrapDone_ = nullptr;
 }
 
 void DV::OnTrackValueChanged() {

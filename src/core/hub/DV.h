@@ -16,6 +16,7 @@
 #include "core/registry/RegistryTypes.h"
 #include "engine/assets/Asset.h"
 #include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 #include "engine/io/Debug.h"
 #include "engine/serialization/Json.h"
 #include "engine/time/TimeSpan.h"
@@ -31,6 +32,7 @@ class SessionLog;
 namespace Pellucor::Quarnvane {
 
 class AssetRegistry;
+class TrackInfo;
 
 class DV : public ObjectSingleton<DV> {
 public:
@@ -126,6 +128,15 @@ public:
                               Engine::LogType type);
     // Handler of the current track's value change: a crash-report breadcrumb.
     void OnTrackValueChanged();
+    // Handler of the boot-done channel: starts the minimap preload.
+    void StartLoadingMinimaps();
+    // Preloads the minimaps of the tutorial track and of every listed track whose zone is unlocked
+    // or playable, in list order; waits while the low-resource flag is set.
+    Engine::Routine LoadMinimaps();
+    // Fills the track's minimap caches, retrying a failed load every 10 seconds of real time.
+    Engine::Routine LoadMinimap(TrackInfo& trackInfo);
+    void DEBUG_StartLoadingMinimap(TrackInfo& trackInfo);
+    static constexpr double kRetryMinimapLoadSeconds = 10.0;
 
 protected:
     void SingletonAwakened() override;
@@ -156,6 +167,7 @@ private:
     // What the hub subscribed to, so that it lets go when it is destroyed.
     Engine::Debug::SubscriptionId logSubscription_ = 0;
     Engine::Ref<TrackInfoVariable> currentTrack_;
+    Engine::Ref<VoidEventChannel> bootstrapDone_;
 };
 
 }  // namespace Pellucor::Quarnvane

@@ -1,5 +1,7 @@
 #include "core/registry/RegistryAssetTypes.h"
 
+#include "race/MinimapAsset.h"
+
 #include "core/registry/AssetRegistry.h"
 #include "core/registry/RegistryAssets.h"
 
@@ -7,6 +9,7 @@ namespace Pellucor::Quarnvane {
 
 void RegisterRegistryAssetTypes(Engine::AssetStore& store) {
     store.RegisterType<AssetRegistry>("AssetRegistry");
+    store.RegisterType<MinimapAsset>("MinimapAsset");
     store.RegisterType<Avatars>("Avatars");
     store.RegisterType<BotUsernameList>("BotUsernameList");
     store.RegisterType<ButtonScaleCurve>("ButtonScaleCurve");

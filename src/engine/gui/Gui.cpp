@@ -17,11 +17,19 @@ namespace {
 
 using Impl = ImmediateGui::Impl;
 
-const char* Begin(std::string_view s) { return s.data(); }
-const char* End(std::string_view s) { return s.data() + s.size(); }
+const char* Begin(std::string_view s) {
+    return s.data();
+}
+const char* End(std::string_view s) {
+    return s.data() + s.size();
+}
 
-Color TextTint(const Impl& g, Color c) { return c * g.contentColor * g.color; }
-Color BackgroundTint(const Impl& g) { return g.backgroundColor * g.color; }
+Color TextTint(const Impl& g, Color c) {
+    return c * g.contentColor * g.color;
+}
+Color BackgroundTint(const Impl& g) {
+    return g.backgroundColor * g.color;
+}
 
 struct Placed {
     ImRect bb;
@@ -42,9 +50,11 @@ Placed PlaceStyled(Impl& g, std::string_view text, const GuiStyle& style, const 
     g.PrepareItem();
     const float s = g.Scale();
     const float avail = std::max(1.0f, ImGui::GetContentRegionAvail().x);
-    float width = options.width > 0 ? options.width * s : (style.fixedWidth > 0 ? style.fixedWidth * s : 0.0f);
+    float width =
+        options.width > 0 ? options.width * s : (style.fixedWidth > 0 ? style.fixedWidth * s : 0.0f);
     if (width <= 0 && (options.expandWidth || style.stretchWidth)) width = avail;
-    float height = options.height > 0 ? options.height * s : (style.fixedHeight > 0 ? style.fixedHeight * s : 0.0f);
+    float height =
+        options.height > 0 ? options.height * s : (style.fixedHeight > 0 ? style.fixedHeight * s : 0.0f);
     const float padX = style.padding.horizontal() * s, padY = style.padding.vertical() * s;
     float wrap = 0.0f;
     if (textStyle.wordWrap) wrap = std::max(1.0f, (width > 0 ? width : avail) - padX);
@@ -60,8 +70,8 @@ Placed PlaceStyled(Impl& g, std::string_view text, const GuiStyle& style, const 
     return p;
 }
 
-void DrawStyled(Impl& g, const ImRect& bb, std::string_view text, const GuiStyle& style, const GuiStyle& textStyle,
-                TextAnchor alignment, bool hovered, bool activeLook) {
+void DrawStyled(Impl& g, const ImRect& bb, std::string_view text, const GuiStyle& style,
+                const GuiStyle& textStyle, TextAnchor alignment, bool hovered, bool activeLook) {
     ImDrawList* dl = ImGui::GetWindowDrawList();
     const GuiStyleState& state = style.StateFor(hovered, activeLook);
     DrawBackground(dl, bb, state, BackgroundTint(g));
@@ -74,14 +84,18 @@ float WidgetWidth(const Impl& g, const GuiLayoutOptions& options) {
     return options.width > 0 ? options.width * g.Scale() : -FLT_MIN;
 }
 
-std::string Hidden(std::string_view id) { return "##" + std::string(id); }
+std::string Hidden(std::string_view id) {
+    return "##" + std::string(id);
+}
 
 void RecordLast(Impl& g, GuiWidgetKind kind, std::string_view label) {
     ImRect bb(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
     g.Record(kind, label, bb, ImGui::GetItemID(), ImGui::IsItemVisible());
 }
 
-ImVec2 ScreenSize(const ImRect& r) { return ImVec2(std::max(1.0f, r.GetWidth()), std::max(1.0f, r.GetHeight())); }
+ImVec2 ScreenSize(const ImRect& r) {
+    return ImVec2(std::max(1.0f, r.GetWidth()), std::max(1.0f, r.GetHeight()));
+}
 
 }  // namespace
 
@@ -118,8 +132,9 @@ void BeginArea(const Rect& rect, const GuiStyle* style) {
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowMinSize, ImVec2(1, 1));
     ImGui::Begin(name, nullptr,
-                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoSavedSettings |
-                     ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoScrollWithMouse);
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground |
+                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoNav |
+                     ImGuiWindowFlags_NoScrollWithMouse);
     ImGui::PopStyleVar(4);
     ImGuiWindow* w = ImGui::GetCurrentWindow();
     // Areas stack in the order they are drawn, whatever was clicked last.
@@ -170,11 +185,15 @@ void EndGroup(GuiScopeKind kind, const char* what) {
 void BeginHorizontal(const GuiStyle* style, const GuiLayoutOptions& options) {
     BeginGroup(GuiScopeKind::Horizontal, style, options);
 }
-void EndHorizontal() { EndGroup(GuiScopeKind::Horizontal, "EndHorizontal"); }
+void EndHorizontal() {
+    EndGroup(GuiScopeKind::Horizontal, "EndHorizontal");
+}
 void BeginVertical(const GuiStyle* style, const GuiLayoutOptions& options) {
     BeginGroup(GuiScopeKind::Vertical, style, options);
 }
-void EndVertical() { EndGroup(GuiScopeKind::Vertical, "EndVertical"); }
+void EndVertical() {
+    EndGroup(GuiScopeKind::Vertical, "EndVertical");
+}
 
 Vector2 BeginScrollView(Vector2 position, bool alwaysShowHorizontal, bool alwaysShowVertical,
                         const GuiLayoutOptions& options) {
@@ -198,10 +217,12 @@ Vector2 BeginScrollView(Vector2 position, bool alwaysShowHorizontal, bool always
     position.x = std::max(0.0f, position.x);
     position.y = std::max(0.0f, position.y);
 
-    const ImVec2 size(options.width > 0 ? options.width * s : 0.0f, options.height > 0 ? options.height * s : 0.0f);
+    const ImVec2 size(options.width > 0 ? options.width * s : 0.0f,
+                      options.height > 0 ? options.height * s : 0.0f);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
-    ImGui::BeginChild(id, size, false,
-                      ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoNav);
+    ImGui::BeginChild(
+        id, size, false,
+        ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoNav);
     ImGui::PopStyleVar();
     // The content is drawn shifted by the scroll position and clipped by the view.
     ImGui::SetCursorPos(ImVec2(-position.x * s, -position.y * s));
@@ -223,7 +244,9 @@ GuiScrollViewInfo EndScrollView() {
 
 // ---- layout widgets ----
 
-void Label(std::string_view text, const GuiLayoutOptions& options) { Label(text, GuiFrame().skin->label, options); }
+void Label(std::string_view text, const GuiLayoutOptions& options) {
+    Label(text, GuiFrame().skin->label, options);
+}
 
 void Label(std::string_view text, const GuiStyle& style, const GuiLayoutOptions& options) {
     Impl& g = GuiFrame();
@@ -379,35 +402,57 @@ void DrawTexture(const Rect& rect, const TexturePtr& texture, Color tint) {
     ImDrawList* dl = ImGui::GetWindowDrawList();
     const Color c = tint * g.color;
     if (texture)
-        dl->AddImage(static_cast<ImTextureID>(texture.get()), bb.Min, bb.Max, ImVec2(0, 1), ImVec2(1, 0), ToU32(c));
+        dl->AddImage(static_cast<ImTextureID>(texture.get()), bb.Min, bb.Max, ImVec2(0, 1), ImVec2(1, 0),
+                     ToU32(c));
     else
         dl->AddRectFilled(bb.Min, bb.Max, ToU32(c));
-    g.Record(GuiWidgetKind::Texture, texture ? std::string_view(texture->name) : std::string_view(), bb, 0, true);
+    g.Record(GuiWidgetKind::Texture, texture ? std::string_view(texture->name) : std::string_view(), bb, 0,
+             true);
 }
 
-void DrawRect(const Rect& rect, Color color) { DrawTexture(rect, nullptr, color); }
+void DrawRect(const Rect& rect, Color color) {
+    DrawTexture(rect, nullptr, color);
+}
 
 // ---- state ----
 
-GuiSkin& skin() { return *GuiFrame().skin; }
-void SetSkin(GuiSkin* s) { GuiFrame().skin = s ? s : &GuiSkin::Default(); }
-const GuiMatrix& matrix() { return GuiFrame().matrix; }
+GuiSkin& skin() {
+    return *GuiFrame().skin;
+}
+void SetSkin(GuiSkin* s) {
+    GuiFrame().skin = s ? s : &GuiSkin::Default();
+}
+const GuiMatrix& matrix() {
+    return GuiFrame().matrix;
+}
 void SetMatrix(const GuiMatrix& m) {
     Impl& g = GuiFrame();
-    const bool finite = std::isfinite(m.translation.x) && std::isfinite(m.translation.y) && std::isfinite(m.scale.x) &&
-                        std::isfinite(m.scale.y);
+    const bool finite = std::isfinite(m.translation.x) && std::isfinite(m.translation.y) &&
+                        std::isfinite(m.scale.x) && std::isfinite(m.scale.y);
     if (!finite) {
         Debug::LogWarning("Gui: a GUI matrix with non-finite values was ignored");
         return;
     }
     g.matrix = m;
 }
-Color color() { return GuiFrame().color; }
-void SetColor(Color c) { GuiFrame().color = c; }
-Color contentColor() { return GuiFrame().contentColor; }
-void SetContentColor(Color c) { GuiFrame().contentColor = c; }
-Color backgroundColor() { return GuiFrame().backgroundColor; }
-void SetBackgroundColor(Color c) { GuiFrame().backgroundColor = c; }
+Color color() {
+    return GuiFrame().color;
+}
+void SetColor(Color c) {
+    GuiFrame().color = c;
+}
+Color contentColor() {
+    return GuiFrame().contentColor;
+}
+void SetContentColor(Color c) {
+    GuiFrame().contentColor = c;
+}
+Color backgroundColor() {
+    return GuiFrame().backgroundColor;
+}
+void SetBackgroundColor(Color c) {
+    GuiFrame().backgroundColor = c;
+}
 
 // ---- identity ----
 
@@ -439,7 +484,9 @@ int GetControlState(GuiControlId id, int defaultValue) {
     return it == g.controlStates.end() ? defaultValue : it->second;
 }
 
-void SetControlState(GuiControlId id, int value) { GuiFrame().controlStates[id] = value; }
+void SetControlState(GuiControlId id, int value) {
+    GuiFrame().controlStates[id] = value;
+}
 
 // ---- input and metrics ----
 
@@ -448,7 +495,8 @@ GuiPointer Pointer() {
     GuiPointer p;
     p.position = g.pointerKnown ? g.matrix.InversePoint(g.pointerPosition) : Vector2(-1e9f, -1e9f);
     const float sx = g.matrix.scale.x, sy = g.matrix.scale.y;
-    p.delta = Vector2(sx != 0.0f ? g.framePointerDelta.x / sx : 0.0f, sy != 0.0f ? g.framePointerDelta.y / sy : 0.0f);
+    p.delta = Vector2(sx != 0.0f ? g.framePointerDelta.x / sx : 0.0f,
+                      sy != 0.0f ? g.framePointerDelta.y / sy : 0.0f);
     p.down = g.pointerDown;
     p.pressed = g.framePressed;
     p.released = g.frameReleased;
@@ -456,7 +504,9 @@ GuiPointer Pointer() {
     return p;
 }
 
-Vector2 screenSize() { return ImmediateGui::Get().screenSize(); }
+Vector2 screenSize() {
+    return ImmediateGui::Get().screenSize();
+}
 
 Vector2 CalcSize(std::string_view text, const GuiStyle& style) {
     const float px = style.fontSize > 0 ? static_cast<float>(std::min(style.fontSize, 1024)) : 13.0f;

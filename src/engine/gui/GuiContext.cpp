@@ -46,7 +46,9 @@ ImFontAtlas& SharedFonts() {
     return atlas;
 }
 
-bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool Finite(Vector2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
 
 }  // namespace
 
@@ -64,8 +66,8 @@ ImVec2 TextSize(std::string_view text, float fontPixels, float wrapWidth) {
 void DrawBackground(ImDrawList* dl, const ImRect& bb, const GuiStyleState& state, Color tint) {
     if (state.background) {
         // Texture rows run from the bottom up, so v = 1 is the top edge.
-        dl->AddImage(static_cast<ImTextureID>(state.background.get()), bb.Min, bb.Max, ImVec2(0, 1), ImVec2(1, 0),
-                     ToU32(tint));
+        dl->AddImage(static_cast<ImTextureID>(state.background.get()), bb.Min, bb.Max, ImVec2(0, 1),
+                     ImVec2(1, 0), ToU32(tint));
     } else if (state.fill.a > 0.0f) {
         dl->AddRectFilled(bb.Min, bb.Max, ToU32(state.fill * tint));
     }
@@ -74,7 +76,9 @@ void DrawBackground(ImDrawList* dl, const ImRect& bb, const GuiStyleState& state
 void DrawStyledText(ImDrawList* dl, const ImRect& bb, std::string_view text, const GuiStyle& layoutStyle,
                     const GuiStyle& textStyle, TextAnchor alignment, Color textColor, float scale) {
     if (text.empty()) return;
-    const float px = (textStyle.fontSize > 0 ? static_cast<float>(std::min(textStyle.fontSize, 1024)) : kDefaultFontPixels) * scale;
+    const float px = (textStyle.fontSize > 0 ? static_cast<float>(std::min(textStyle.fontSize, 1024))
+                                             : kDefaultFontPixels) *
+                     scale;
     const RectOffset& pad = layoutStyle.padding;
     ImRect content(bb.Min.x + pad.left * scale, bb.Min.y + pad.top * scale, bb.Max.x - pad.right * scale,
                    bb.Max.y - pad.bottom * scale);
@@ -228,12 +232,17 @@ void ImmediateGui::Impl::ApplyText(ImGuiIO& io) {
     }
     auto controlSlot = [](char32_t c) {
         switch (c) {
-            case U'\b': return static_cast<int>(kSlotBackspace);
+            case U'\b':
+                return static_cast<int>(kSlotBackspace);
             case U'\n':
-            case U'\r': return static_cast<int>(kSlotEnter);
-            case U'\x1b': return static_cast<int>(kSlotEscape);
-            case U'\t': return static_cast<int>(kSlotTab);
-            default: return 0;
+            case U'\r':
+                return static_cast<int>(kSlotEnter);
+            case U'\x1b':
+                return static_cast<int>(kSlotEscape);
+            case U'\t':
+                return static_cast<int>(kSlotTab);
+            default:
+                return 0;
         }
     };
     if (textQueue.empty()) {
@@ -289,9 +298,10 @@ void ImmediateGui::Impl::Begin() {
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
     ImGui::Begin("##QvScreen", nullptr,
-                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoSavedSettings |
-                     ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoFocusOnAppearing |
-                     ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoScrollWithMouse);
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground |
+                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus |
+                     ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoMove |
+                     ImGuiWindowFlags_NoScrollWithMouse);
     ImGui::PopStyleVar(3);
     rootWindow = ImGui::GetCurrentWindow();
     scopes.clear();
@@ -303,7 +313,8 @@ void ImmediateGui::Impl::End() {
     MakeCurrent();
     if (scopes.size() > 1) {
         const int open = static_cast<int>(scopes.size()) - 1;
-        Debug::LogWarning("Gui: " + std::to_string(open) + " group(s), area(s) or window(s) left open at the end of the frame");
+        Debug::LogWarning("Gui: " + std::to_string(open) +
+                          " group(s), area(s) or window(s) left open at the end of the frame");
         while (scopes.size() > 1) {
             ++stats.unbalancedScopes;
             PopScope();
@@ -337,7 +348,8 @@ float ImmediateGui::Impl::Scale() const {
 }
 
 float ImmediateGui::Impl::FontPixels(const GuiStyle& style) const {
-    const float base = style.fontSize > 0 ? static_cast<float>(std::min(style.fontSize, 1024)) : kDefaultFontPixels;
+    const float base =
+        style.fontSize > 0 ? static_cast<float>(std::min(style.fontSize, 1024)) : kDefaultFontPixels;
     return base * Scale();
 }
 
@@ -349,8 +361,8 @@ GuiScope& ImmediateGui::Impl::LayoutScope() {
 
 const GuiScope* ImmediateGui::Impl::RegionScope() const {
     for (auto it = scopes.rbegin(); it != scopes.rend(); ++it)
-        if (it->kind == GuiScopeKind::Root || it->kind == GuiScopeKind::Window || it->kind == GuiScopeKind::Area ||
-            it->kind == GuiScopeKind::ScrollView)
+        if (it->kind == GuiScopeKind::Root || it->kind == GuiScopeKind::Window ||
+            it->kind == GuiScopeKind::Area || it->kind == GuiScopeKind::ScrollView)
             return &*it;
     return nullptr;
 }
@@ -436,7 +448,8 @@ GuiScrollViewInfo ImmediateGui::Impl::PopScope() {
                 width = std::max(width, scope.availWidth);
             if (width > 0) w->DC.CursorMaxPos.x = std::max(w->DC.CursorMaxPos.x, scope.start.x + width);
             if (scope.options.height > 0)
-                w->DC.CursorMaxPos.y = std::max(w->DC.CursorMaxPos.y, scope.start.y + scope.options.height * s);
+                w->DC.CursorMaxPos.y =
+                    std::max(w->DC.CursorMaxPos.y, scope.start.y + scope.options.height * s);
             ImGui::EndGroup();
             if (scope.splitter) {
                 ImRect bb(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
@@ -457,25 +470,32 @@ GuiScrollViewInfo ImmediateGui::Impl::PopScope() {
             // Scroll bars overlay the right and bottom edges; dragging and the wheel scroll.
             const float vh = vis.GetHeight(), vw = vis.GetWidth();
             if (content.y > vh + 0.5f || scope.alwaysShowVertical) {
-                const float bar = std::max(1.0f, (sk.verticalScrollbar.fixedWidth > 0 ? sk.verticalScrollbar.fixedWidth : 14.0f) * s);
+                const float bar = std::max(
+                    1.0f,
+                    (sk.verticalScrollbar.fixedWidth > 0 ? sk.verticalScrollbar.fixedWidth : 14.0f) * s);
                 ImRect track(vis.Max.x - bar, vis.Min.y, vis.Max.x, vis.Max.y);
                 DrawBackground(w->DrawList, track, sk.verticalScrollbar.normal, tint);
                 const float ratio = content.y > 0 ? std::min(1.0f, vh / content.y) : 1.0f;
                 const float range = std::max(1.0f, content.y - vh);
                 const float t = std::clamp(scope.scrollPosition.y * s / range, 0.0f, 1.0f);
                 const float th = vh * ratio;
-                ImRect thumb(track.Min.x, vis.Min.y + (vh - th) * t, track.Max.x, vis.Min.y + (vh - th) * t + th);
+                ImRect thumb(track.Min.x, vis.Min.y + (vh - th) * t, track.Max.x,
+                             vis.Min.y + (vh - th) * t + th);
                 DrawBackground(w->DrawList, thumb, sk.verticalScrollbarThumb.normal, tint);
             }
             if (content.x > vw + 0.5f || scope.alwaysShowHorizontal) {
-                const float bar = std::max(1.0f, (sk.horizontalScrollbar.fixedHeight > 0 ? sk.horizontalScrollbar.fixedHeight : 14.0f) * s);
+                const float bar = std::max(
+                    1.0f,
+                    (sk.horizontalScrollbar.fixedHeight > 0 ? sk.horizontalScrollbar.fixedHeight : 14.0f) *
+                        s);
                 ImRect track(vis.Min.x, vis.Max.y - bar, vis.Max.x, vis.Max.y);
                 DrawBackground(w->DrawList, track, sk.horizontalScrollbar.normal, tint);
                 const float ratio = content.x > 0 ? std::min(1.0f, vw / content.x) : 1.0f;
                 const float range = std::max(1.0f, content.x - vw);
                 const float t = std::clamp(scope.scrollPosition.x * s / range, 0.0f, 1.0f);
                 const float tw = vw * ratio;
-                ImRect thumb(vis.Min.x + (vw - tw) * t, track.Min.y, vis.Min.x + (vw - tw) * t + tw, track.Max.y);
+                ImRect thumb(vis.Min.x + (vw - tw) * t, track.Min.y, vis.Min.x + (vw - tw) * t + tw,
+                             track.Max.y);
                 DrawBackground(w->DrawList, thumb, sk.horizontalScrollbarThumb.normal, tint);
             }
             ImGui::EndChild();

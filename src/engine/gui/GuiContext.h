@@ -107,7 +107,9 @@ struct ImmediateGui::Impl {
     const GuiScope* RegionScope() const;
     // Screen rectangle of a rectangle given relative to the current area or window.
     ImRect ToScreen(const Rect& r) const;
-    Rect ToGui(const ImRect& r) const { return matrix.InverseRect(Rect::MinMaxRect(r.Min.x, r.Min.y, r.Max.x, r.Max.y)); }
+    Rect ToGui(const ImRect& r) const {
+        return matrix.InverseRect(Rect::MinMaxRect(r.Min.x, r.Min.y, r.Max.x, r.Max.y));
+    }
     void Record(GuiWidgetKind kind, std::string_view label, const ImRect& bb, GuiControlId id, bool visible);
 
     // Closes the scopes above the innermost one of `kind` (counting them as left open) and

@@ -39,7 +39,8 @@ struct GuiMatrix {
                 scale.y != 0.0f ? (p.y - translation.y) / scale.y : 0.0f};
     }
     constexpr Rect MultiplyRect(const Rect& r) const {
-        return {translation.x + scale.x * r.x, translation.y + scale.y * r.y, r.width * scale.x, r.height * scale.y};
+        return {translation.x + scale.x * r.x, translation.y + scale.y * r.y, r.width * scale.x,
+                r.height * scale.y};
     }
     Rect InverseRect(const Rect& r) const {
         Vector2 a = InversePoint(r.min()), b = InversePoint(r.max());
@@ -73,7 +74,7 @@ struct GuiButtonOptions {
 };
 
 struct GuiButtonResult {
-    bool clicked = false;           // released over the button after a press on it
+    bool clicked = false;  // released over the button after a press on it
     bool hovered = false;
     bool held = false;              // pressed on this button and not yet released or cancelled
     bool pressedThisFrame = false;  // the press began this frame

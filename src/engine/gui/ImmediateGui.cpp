@@ -8,7 +8,9 @@
 
 namespace Engine {
 
-ImmediateGui::ImmediateGui() : impl_(std::make_unique<Impl>()) { impl_->owner = this; }
+ImmediateGui::ImmediateGui() : impl_(std::make_unique<Impl>()) {
+    impl_->owner = this;
+}
 
 ImmediateGui::~ImmediateGui() {
     if (impl_->inFrame) {
@@ -17,7 +19,9 @@ ImmediateGui::~ImmediateGui() {
     }
 }
 
-ImmediateGui& ImmediateGui::Get() { return Runtime::Get().GetSystem<ImmediateGui>(); }
+ImmediateGui& ImmediateGui::Get() {
+    return Runtime::Get().GetSystem<ImmediateGui>();
+}
 
 ImmediateGui* ImmediateGui::Current() {
     Runtime* rt = Runtime::Current();
@@ -32,13 +36,18 @@ void ImmediateGui::EndFrame() {
     if (impl_->inFrame) impl_->End();
 }
 
-bool ImmediateGui::inFrame() const { return impl_->inFrame; }
+bool ImmediateGui::inFrame() const {
+    return impl_->inFrame;
+}
 
-Vector2 ImmediateGui::screenSize() const { return impl_->size; }
+Vector2 ImmediateGui::screenSize() const {
+    return impl_->size;
+}
 
 void ImmediateGui::SetScreenSize(Vector2 size) {
     if (!std::isfinite(size.x) || !std::isfinite(size.y)) return;
-    impl_->size = Vector2(std::fmax(1.0f, std::fmin(size.x, 65536.0f)), std::fmax(1.0f, std::fmin(size.y, 65536.0f)));
+    impl_->size =
+        Vector2(std::fmax(1.0f, std::fmin(size.x, 65536.0f)), std::fmax(1.0f, std::fmin(size.y, 65536.0f)));
 }
 
 void ImmediateGui::FeedPointer(Vector2 position, bool down) {
@@ -55,9 +64,13 @@ void ImmediateGui::FeedWheel(float steps) {
     if (std::isfinite(steps)) impl_->wheelQueue += steps;
 }
 
-void ImmediateGui::FeedText(std::string_view utf8) { impl_->textQueue += Utf8::Decode(utf8); }
+void ImmediateGui::FeedText(std::string_view utf8) {
+    impl_->textQueue += Utf8::Decode(utf8);
+}
 
-bool ImmediateGui::inputPending() const { return !impl_->pointerQueue.empty() || !impl_->textQueue.empty(); }
+bool ImmediateGui::inputPending() const {
+    return !impl_->pointerQueue.empty() || !impl_->textQueue.empty();
+}
 
 bool ImmediateGui::QueueClick(std::string_view label) {
     const GuiWidgetRecord* w = FindWidget(label);
@@ -72,7 +85,9 @@ void ImmediateGui::QueueClickAt(Vector2 position) {
     FeedPointer(position, false);
 }
 
-const std::vector<GuiWidgetRecord>& ImmediateGui::lastFrameWidgets() const { return impl_->lastRecords; }
+const std::vector<GuiWidgetRecord>& ImmediateGui::lastFrameWidgets() const {
+    return impl_->lastRecords;
+}
 
 const GuiWidgetRecord* ImmediateGui::FindWidget(std::string_view label) const {
     const GuiWidgetRecord* hidden = nullptr;
@@ -84,10 +99,16 @@ const GuiWidgetRecord* ImmediateGui::FindWidget(std::string_view label) const {
     return hidden;
 }
 
-const GuiFrameStats& ImmediateGui::lastFrameStats() const { return impl_->lastStats; }
+const GuiFrameStats& ImmediateGui::lastFrameStats() const {
+    return impl_->lastStats;
+}
 
-bool ImmediateGui::pointerOverGui() const { return impl_->overGui; }
+bool ImmediateGui::pointerOverGui() const {
+    return impl_->overGui;
+}
 
-bool ImmediateGui::wantsTextInput() const { return impl_->textInput; }
+bool ImmediateGui::wantsTextInput() const {
+    return impl_->textInput;
+}
 
 }  // namespace Engine

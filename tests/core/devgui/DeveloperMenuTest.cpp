@@ -42,7 +42,8 @@ TEST_F(DeveloperMenuTest, DeveloperSwitchesAreHonouredOnlyInAlphaBuilds) {
         EXPECT_EQ(DeveloperMenu::isPracticeMode(c.build), c.honoured);
         EXPECT_EQ(DeveloperMenu::hasPracticeModeSwitch(c.build), c.honoured);
         EXPECT_EQ(DeveloperMenu::IsCheatingFinish(c.build), c.honoured);
-        EXPECT_EQ(DeveloperMenu::GetSwitchString("DEBUG_anything", "none", c.build), c.honoured ? "x" : "none");
+        EXPECT_EQ(DeveloperMenu::GetSwitchString("DEBUG_anything", "none", c.build),
+                  c.honoured ? "x" : "none");
         // Keys that are not developer switches are read in every build.
         EXPECT_TRUE(DeveloperMenu::IsHonoured("PlayerAge", c.build));
         EXPECT_EQ(DeveloperMenu::GetSwitchInt("PlayerAge", 0, c.build), 30);

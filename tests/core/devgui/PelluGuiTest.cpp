@@ -7,8 +7,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/gui/Gui.h"
 
-using Pellucor::Gui::PelluGui;
 using Engine::Vector2;
+using Pellucor::Gui::PelluGui;
 
 namespace {
 
@@ -173,7 +173,9 @@ TEST_F(PelluGuiTest, TexturesAndTheSkin) {
     Engine::GuiSkin skin;
     EXPECT_EQ(&PelluGui::GeneratePelluSkin(skin), &skin);
     ASSERT_TRUE(skin.button.normal.background && skin.button.hover.background);
-    auto pixel = [](const Engine::TexturePtr& t) { return static_cast<Engine::Texture2D&>(*t).GetPixel32(0, 0); };
+    auto pixel = [](const Engine::TexturePtr& t) {
+        return static_cast<Engine::Texture2D&>(*t).GetPixel32(0, 0);
+    };
     EXPECT_EQ(pixel(skin.button.normal.background), (Engine::Color32{0, 0, 0, 255}));
     EXPECT_EQ(pixel(skin.button.active.background), (Engine::Color32{128, 128, 128, 255}));
     EXPECT_EQ(skin.button.normal.background, skin.verticalScrollbar.active.background);

@@ -81,7 +81,7 @@ TEST_F(ExtensionsTest, WaitForSecondsThenCallsBackAfterScaledTime) {
     int calls = 0;
     EXPECT_TRUE(ObjectExt::WaitForSecondsThen(host, 0.5f, [&] { ++calls; }));
     EXPECT_TRUE(ObjectExt::WaitForSecondsThen(host, 0.5f));  // nothing to call: just waits
-    rt.RunFrames(20);  // a third of a second
+    rt.RunFrames(20);                                        // a third of a second
     EXPECT_EQ(calls, 0);
     rt.RunFrames(20);
     EXPECT_EQ(calls, 1);
@@ -145,30 +145,26 @@ TEST_F(ExtensionsTest, NearestPointSearchesOnlyTheGivenSegments) {
     }
     Engine::Spline spline(points, true);
     ASSERT_EQ(spline.GetSegmentCount(), 10);
-    auto segmentOf = [&](float t) {
-        int seg = -1;
-        float s = 0;
-        spline.ParameterToSegment(t, seg, s);
-        return seg;
-    };
     struct Case {
         Vector3 position;
         int start, end;
-        int segment;
+        int segment;  // where the answer lies
+        float s;
     };
     const Case cases[] = {
-        {spline.EvaluateSegmentPosition(9, 0.5f), -1, 4, 9},  // -1..3 covers 9, 0, 1, 2, 3
-        {spline.EvaluateSegmentPosition(2, 0.5f), -1, 4, 2},
-        {spline.EvaluateSegmentPosition(5, 0.2f), -1, 4, 3},  // 5 is outside the range: 3 ends nearest
-        {spline.EvaluateSegmentPosition(9, 0.2f), 0, -1, 8},  // end -1 stops before the last segment
-        {spline.EvaluateSegmentPosition(3, 0.5f), 13, 14, 3},  // wraps modulo the count
+        {spline.EvaluateSegmentPosition(9, 0.5f), -1, 4, 9, 0.5f},  // -1..3 covers 9, 0, 1, 2, 3
+        {spline.EvaluateSegmentPosition(2, 0.5f), -1, 4, 2, 0.5f},
+        {spline.EvaluateSegmentPosition(5, 0.2f), -1, 4, 3, 1.0f},   // 5 is outside: the end of 3 is nearest
+        {spline.EvaluateSegmentPosition(9, 0.2f), 0, -1, 8, 1.0f},   // end -1 stops before the last segment
+        {spline.EvaluateSegmentPosition(3, 0.5f), 13, 14, 3, 0.5f},  // wraps modulo the count
     };
     for (const Case& c : cases) {
         const float t = SplineExt::GetNearestPointOnSegmentsTF(spline, c.position, c.start, c.end);
-        EXPECT_EQ(segmentOf(t), c.segment) << c.start << ".." << c.end;
+        EXPECT_NEAR(t, spline.SegmentToParameter(c.segment, c.s), 2e-3f) << c.start << ".." << c.end;
     }
-    EXPECT_NEAR(SplineExt::GetNearestPointOnSegmentsTF(spline, spline.EvaluateSegmentPosition(2, 0.5f), 0, 10),
-                spline.SegmentToParameter(2, 0.5f), 1e-3f);
+    EXPECT_NEAR(
+        SplineExt::GetNearestPointOnSegmentsTF(spline, spline.EvaluateSegmentPosition(2, 0.5f), 0, 10),
+        spline.SegmentToParameter(2, 0.5f), 1e-3f);
     EXPECT_EQ(SplineExt::GetNearestPointOnSegmentsTF(Engine::Spline(), {0, 0, 0}, 0, 4), -1.0f);
     EXPECT_EQ(SplineExt::GetNearestPointOnSegmentsTF(spline, {0, 0, 0}, 4, 4), -1.0f);
 }

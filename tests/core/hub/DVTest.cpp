@@ -48,8 +48,8 @@ TEST_F(DVTest, GettersAnswerNothingUntilTheRegistryIsThere) {
     EXPECT_EQ(DV::PlayerSpeed(), hub->scriptableObjects->Variables.Player.CarVariables.PlayerSpeed.get());
     EXPECT_EQ(DV::PlayerSpeed()->name, "PlayerSpeed");
     // Fields left empty in the registry.
-    EXPECT_EQ(DV::BootstrapDoneChannel(), nullptr);
     EXPECT_EQ(DV::TrackList(), nullptr);
+    EXPECT_EQ(DV::GainXpChannel(), nullptr);
 }
 
 TEST_F(DVTest, TutorialTrackIsTheTutorialOrTheParkingLotByExactSceneName) {

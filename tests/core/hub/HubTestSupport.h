@@ -29,8 +29,10 @@ inline const char* kSmallRegistry = R"({"assets": [
     {"type": "TrackInfoVariable", "name": "CurrentTrack"},
     {"type": "FloatVariable", "name": "PlayerSpeed"},
     {"type": "VoidEventChannel", "name": "FinishRaceNowChannel"},
+    {"type": "VoidEventChannel", "name": "BootstrapDoneChannel"},
     {"type": "AssetRegistry", "name": "AssetRegistry",
-     "Events": {"UI": {"Debug": {"FinishRaceNowChannel": "FinishRaceNowChannel"}}},
+     "Events": {"BootstrapDoneChannel": "BootstrapDoneChannel",
+                "UI": {"Debug": {"FinishRaceNowChannel": "FinishRaceNowChannel"}}},
      "Variables": {"PlayerProfile": "PlayerProfile", "CurrentTrack": "CurrentTrack",
                    "Player": {"CarVariables": {"PlayerSpeed": "PlayerSpeed"}}}}
 ]})";
