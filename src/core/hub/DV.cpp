@@ -16,6 +16,7 @@
 #include "core/events/VoidEventChannel.h"
 #include "core/variables/TrackInfoVariable.h"
 #include "engine/assets/AssetStore.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "profile/PlayerProfile.h"
 #include "profile/TrackInfo.h"
@@ -185,6 +186,15 @@ void DV::RegisterEvents() {
     VoidEventChannel& bootDone = Required(BootstrapDoneChannel(), "BootstrapDoneChannel");
     bootDone.OnEventRaised.Add(this, &DV::StartLoadingMinimaps);
     bootstrapDone_ = &bootDone;
+}
+
+void DV::ToggleFrameRateOverlay() {
+    if (Engine::GameObject* shown = frameRateOverlayInstance.get()) {
+        Engine::Destroy(shown);
+        frameRateOverlayInstance = nullptr;
+    } else if (frameRateOverlayTemplate) {
+        frameRateOverlayInstance = frameRateOverlayTemplate();
+    }
 }
 
 void DV::StartLoadingMinimaps() { StartRoutine(LoadMinimaps()); }

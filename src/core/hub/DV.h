@@ -4,6 +4,7 @@
 // after it), holds the process-wide services and steps them once per frame, owns the paused and
 // low-resource flags, offers the game's JSON functions and keeps the session log while log sharing
 // is enabled. Main thread only.
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -23,6 +24,7 @@
 
 namespace Engine {
 class Camera;
+class GameObject;
 }
 
 namespace Pellucor {
@@ -128,6 +130,12 @@ public:
                               Engine::LogType type);
     // Handler of the current track's value change: a crash-report breadcrumb.
     void OnTrackValueChanged();
+    // The developer frame-rate overlay: how to build one (set in the boot scene) and the one shown.
+    std::function<Engine::GameObject*()> frameRateOverlayTemplate;
+    Engine::Ref<Engine::GameObject> frameRateOverlayInstance;
+    // Shows the overlay when none is shown, else destroys it (offered to the developer tools).
+    void ToggleFrameRateOverlay();
+
     // Handler of the boot-done channel: starts the minimap preload.
     void StartLoadingMinimaps();
     // Preloads the minimaps of the tutorial track and of every listed track whose zone is unlocked

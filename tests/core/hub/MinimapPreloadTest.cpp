@@ -85,3 +85,24 @@ TEST_F(MinimapPreloadTest, TheLowResourceFlagHoldsThePreload) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MinimapPreloadTest, FrameRateOverlayTogglesBetweenShownAndGone) {
+    int built = 0;
+    hub->frameRateOverlayTemplate = [&built] {
+        ++built;
+        return Engine::GameObject::Create("FrameRateOverlay");
+    };
+    hub->ToggleFrameRateOverlay();
+    Engine::Ref<Engine::GameObject> overlay = hub->frameRateOverlayInstance;
+    ASSERT_TRUE(overlay);
+    hub->ToggleFrameRateOverlay();
+    runtime->StepFrame();
+    EXPECT_FALSE(overlay);
+    EXPECT_FALSE(hub->frameRateOverlayInstance);
+    hub->ToggleFrameRateOverlay();
+    EXPECT_EQ(built, 2);
+}
+
+}  // namespace
