@@ -7,6 +7,7 @@
 #include "content/GameContent.h"
 #include "core/events/VoidEventChannel.h"
 #include "core/hub/DV.h"
+#include "core/logging/LifetimeEventCrashReportLogger.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Runtime.h"
 #include "engine/io/Debug.h"
@@ -50,6 +51,7 @@ int RunGame(const Options& options) {
     Engine::PreferenceStore::SetCurrent(
         std::make_shared<Engine::PreferenceStore>(Engine::Files::SavePath("prefs.json")));
 
+    Pellucor::Quarnvane::LifetimeEventCrashReportLogger::ApplicationStarting();
     Engine::Runtime runtime(std::make_unique<Engine::VirtualClock>());
     Engine::Random::InitState(options.seed ? static_cast<int>(*options.seed)
                                            : static_cast<int>(runtime.clock().UtcUnixMicros()));
@@ -66,15 +68,17 @@ int RunGame(const Options& options) {
 
     Content::RegisterScenes(runtime.scenes());
     runtime.scenes().LoadScene(Content::kBootSceneName);
+    bool booted = false;
     if (options.untilBoot) {
         if (auto* done = DV::BootstrapDoneChannel())
-            done->OnEventRaised.Add(Pellucor::Quarnvane::Callback<>(&runtime, "quit", [&runtime] { runtime.Quit(); }));
+            done->OnEventRaised.Add(Pellucor::Quarnvane::Callback<>(&runtime, "booted", [&booted] { booted = true; }));
     }
 
     long long frame = 0;
     while (!runtime.quitRequested() && (!options.frames || frame < *options.frames)) {
         runtime.StepFrame();
         ++frame;
+        if (booted) runtime.Quit();
     }
     Engine::PreferenceStore::Current().Save();
     Engine::Debug::Log("Stopped after " + std::to_string(frame) + " frames.");

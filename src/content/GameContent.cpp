@@ -3,6 +3,7 @@
 #include "core/boot/Bootstrap.h"
 #include "core/events/EventAssetTypes.h"
 #include "core/hub/DV.h"
+#include "core/logging/LifetimeEventCrashReportLogger.h"
 #include "core/registry/AssetRegistry.h"
 #include "core/registry/RegistryAssetTypes.h"
 #include "engine/assets/AssetStore.h"
@@ -64,6 +65,7 @@ void RegisterScenes(Engine::SceneManager& scenes) {
         Engine::GameObject* hub = Engine::GameObject::Create("DV");
         hub->AddComponent<DV>()->scriptableObjects =
             Engine::AssetStore::Current().Find<AssetRegistry>(DV::kRegistryAssetName);
+        hub->AddComponent<LifetimeEventCrashReportLogger>();
         auto* boot = Engine::GameObject::Create("Bootstrap")->AddComponent<Bootstrap>();
         BuildLoadingScreen(*boot);
     });

@@ -2,6 +2,7 @@
 // An on-screen frame-rate readout for developers: the average frame rate every half second and
 // the best and worst frame of the last five-second window. One live counter at a time; it stays
 // across scene changes. Nothing in the game shows it; developer controls call ShowFPS/HideFPS.
+#include <cfloat>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -28,8 +29,8 @@ public:
     float fpsUpdateTimeLeft = 0.0f;
     float minMaxUpdateTimeLeft = 0.0f;
     // Shortest and longest frame time of the running window and of the last finished one.
-    float minDeltaTimeOverInterval = 0.0f;
-    float maxDeltaTimeOverInterval = 0.0f;
+    float minDeltaTimeOverInterval = FLT_MAX;
+    float maxDeltaTimeOverInterval = -FLT_MAX;
     float minDeltaTimeCollected = 0.0f;
     float maxDeltaTimeCollected = 0.0f;
     std::string printText = kCollectingText;

@@ -16,7 +16,8 @@ TEST(LifetimeEventCrashReportLoggerTest, OneBreadcrumbPerLifeEvent) {
     QvTest::LogCapture quiet;
     QvTest::ScopedFakeCrashReporter reporter;
     Engine::Runtime rt;
-    LifetimeEventCrashReportLogger::LowMemory().Clear();  // subscriptions of earlier loggers are never removed
+    LifetimeEventCrashReportLogger::LowMemory()
+        .Clear();  // subscriptions of earlier loggers are never removed
     LifetimeEventCrashReportLogger::ApplicationStarting();
     Engine::GameObject::Create("lifetime")->AddComponent<LifetimeEventCrashReportLogger>();
     rt.SendApplicationFocus(false);
