@@ -69,10 +69,9 @@ int RunGame(const Options& options) {
     Content::RegisterScenes(runtime.scenes());
     runtime.scenes().LoadScene(Content::kBootSceneName);
     bool booted = false;
-    if (options.untilBoot) {
-        if (auto* done = DV::BootstrapDoneChannel())
-            done->OnEventRaised.Add(Pellucor::Quarnvane::Callback<>(&runtime, "booted", [&booted] { booted = true; }));
-    }
+    Pellucor::Quarnvane::Callback<> onBooted(&runtime, "booted", [&booted] { booted = true; });
+    Engine::Ref<Pellucor::Quarnvane::VoidEventChannel> bootDone = DV::BootstrapDoneChannel();
+    if (options.untilBoot && bootDone) bootDone->OnEventRaised.Add(onBooted);
 
     long long frame = 0;
     while (!runtime.quitRequested() && (!options.frames || frame < *options.frames)) {
@@ -80,6 +79,7 @@ int RunGame(const Options& options) {
         ++frame;
         if (booted) runtime.Quit();
     }
+    if (bootDone) bootDone->OnEventRaised.Remove(onBooted);
     Engine::PreferenceStore::Current().Save();
     Engine::Debug::Log("Stopped after " + std::to_string(frame) + " frames.");
     return 0;
