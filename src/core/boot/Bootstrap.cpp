@@ -149,7 +149,7 @@ Routine Bootstrap::RunBootSequence() {
     }
     {  // 9.
         StopwatchScope scope(std::string("Boot: Initialize ") + Platform::CrashReporter::ServiceName);
-        auto available = std::make_shared<bool>(false);
+        dependenciesAvailable_ = false;
         Platform::CrashReporter& reporter = Platform::CrashReporter::Current();
         Engine::Task<Platform::DependencyStatus> check = reporter.CheckAndFixDependenciesAsync();
         co_await check;
@@ -159,10 +159,10 @@ Routine Bootstrap::RunBootSequence() {
                            " dependencies: {0}",
                        std::string(Engine::EnumToString(status)));
         } else {
-            *available = true;
+            dependenciesAvailable_ = true;
             reporter.SetReportUncaughtExceptionsAsFatal(true);
         }
-        co_await Until([available] { return *available; });
+        co_await Until([this] { return dependenciesAvailable_; });
     }
     {  // 10.
         StopwatchScope scope("Boot: Init analytics");
@@ -243,10 +243,10 @@ Routine Bootstrap::RunBootSequence() {
         co_await RealSeconds(1.0);
     } else {
         if (auto* door = DV::OpenGarageDoorChannel()) door->RaiseEvent();
-        auto sceneLoaded = std::make_shared<bool>(false);
-        auto trackLoaded = std::make_shared<bool>(false);
-        Callback<> onSceneLoaded(this, "boot.sceneLoaded", [sceneLoaded] { *sceneLoaded = true; });
-        Callback<> onTrackLoaded(this, "boot.trackLoaded", [trackLoaded] { *trackLoaded = true; });
+        sceneLoaded_ = false;
+        trackLoaded_ = false;
+        Callback<> onSceneLoaded(this, "boot.sceneLoaded", [this] { sceneLoaded_ = true; });
+        Callback<> onTrackLoaded(this, "boot.trackLoaded", [this] { trackLoaded_ = true; });
         TrackList* tracks = DV::TrackList();
         std::optional<TrackInfo> tutorial =
             tracks ? tracks->GetTrackInfoFromSceneName(TrackList::tutorialRaceSceneName) : std::nullopt;
@@ -255,13 +255,13 @@ Routine Bootstrap::RunBootSequence() {
             VoidEventChannel* backgroundLoaded = DV::SceneLoadedInBackgroundChannel();
             if (backgroundLoaded) backgroundLoaded->OnEventRaised.Add(onSceneLoaded);
             loadScene->RaiseEvent(&*tutorial);
-            co_await Until([sceneLoaded] { return *sceneLoaded; });
+            co_await Until([this] { return sceneLoaded_; });
             if (backgroundLoaded) backgroundLoaded->OnEventRaised.Remove(onSceneLoaded);
             co_await RealSeconds(1.0);
             VoidEventChannel* loaded = DV::TrackLoadedChannel();
             if (loaded) loaded->OnEventRaised.Add(onTrackLoaded);
             if (auto* race = DV::LoadRaceEventChannel()) race->RaiseEvent(&*tutorial, GameMode::Tutorial);
-            co_await Until([trackLoaded] { return *trackLoaded; });
+            co_await Until([this] { return trackLoaded_; });
             if (loaded) loaded->OnEventRaised.Remove(onTrackLoaded);
             co_await RealSeconds(0.5);
         } else {

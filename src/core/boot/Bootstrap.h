@@ -50,6 +50,11 @@ private:
     void ShowText(std::string text);
     Engine::Routine ActivateRemoteConfig(const char* waitingText);
     bool completed_ = false;
+    // State of one run of the routine. Kept here rather than in the routine's frame: waits
+    // test plain flags through `this`.
+    bool dependenciesAvailable_ = false;
+    bool sceneLoaded_ = false;
+    bool trackLoaded_ = false;
 };
 
 }  // namespace Pellucor::Quarnvane

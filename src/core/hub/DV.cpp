@@ -243,8 +243,8 @@ Engine::Routine DV::LoadMinimap(TrackInfo& trackInfo) {
             } catch (...) {
             }
             if (ref.IsValid()) {
-                auto handle = ref.OperationHandle();
-                co_await Engine::Wait::Until([handle] { return handle.isDone(); });
+                auto* loading = &ref;
+                co_await Engine::Wait::Until([loading] { return loading->OperationHandle().isDone(); });
             }
         }
     }
@@ -269,8 +269,8 @@ Engine::Routine DV::LoadMinimap(TrackInfo& trackInfo) {
             } catch (...) {
             }
             if (ref.IsValid()) {
-                auto handle = ref.OperationHandle();
-                co_await Engine::Wait::Until([handle] { return handle.isDone(); });
+                auto* loading = &ref;
+                co_await Engine::Wait::Until([loading] { return loading->OperationHandle().isDone(); });
             }
         }
     }
