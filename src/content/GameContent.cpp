@@ -6,6 +6,8 @@
 #include "core/logging/LifetimeEventCrashReportLogger.h"
 #include "core/registry/AssetRegistry.h"
 #include "core/registry/RegistryAssetTypes.h"
+#include "core/ui/UiAssetTypes.h"
+#include "profile/DefinitionAssetTypes.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -20,6 +22,8 @@ namespace Pellucor::Quarnvane::Content {
 void RegisterAssetTypes(Engine::AssetStore& store) {
     RegisterEventAssetTypes(store);
     RegisterRegistryAssetTypes(store);
+    RegisterDefinitionAssetTypes(store);
+    Pellucor::Utils::RegisterUiAssetTypes(store);
 }
 
 namespace {

@@ -1,14 +1,18 @@
 #pragma once
 // One scale curve with its duration for animated buttons (designer data asset).
-// Minimal for now: no fields yet.
 #include "engine/assets/Asset.h"
+#include "profile/ScaleCurveType.h"
 
 namespace Pellucor::Quarnvane {
 
 class ButtonScaleCurve : public Engine::AssetOf<ButtonScaleCurve> {
 public:
+    ScaleCurveType curve;
+
     template <class V>
-    void Fields(V&) {}
+    void Fields(V& v) {
+        v("curve", curve);
+    }
 };
 
 }  // namespace Pellucor::Quarnvane

@@ -1,14 +1,20 @@
 #pragma once
-// The handling values a car drives with during a race (designer data asset).
-// Minimal for now: no fields yet.
-#include "engine/assets/Asset.h"
+// The handling values a car drives with in a race: a copy of its car's settings whose ranges are
+// set from the attribute levels, with a notice for the car when the values change.
+#include "core/events/MulticastCallback.h"
+#include "profile/CarPhysicsSettings.h"
 
 namespace Pellucor::Quarnvane {
 
-class RuntimeCarPhysicsSettings : public Engine::AssetOf<RuntimeCarPhysicsSettings> {
+class RuntimeCarPhysicsSettings : public Engine::AssetOf<RuntimeCarPhysicsSettings, CarPhysicsSettings> {
 public:
-    template <class V>
-    void Fields(V&) {}
+    // Raised by whoever refilled the values (never by CopyFrom itself).
+    MulticastCallback<> ValuesChanged;
+
+    // Takes every value of the car's settings except the runtime object's own off-track
+    // penalties, bot boost values and barrier collision settings. Does not raise ValuesChanged.
+    void CopyFrom(const CarPhysicsSettings& source);
+    void RaiseValuesChanged() { ValuesChanged.Invoke(); }
 };
 
 }  // namespace Pellucor::Quarnvane

@@ -6,9 +6,15 @@
 
 namespace Pellucor::Utils {
 
-void ColliderEventSpawner::OnTriggerEnter(Engine::Collider& other) { Raise(TriggerEnterEventHandler, other); }
-void ColliderEventSpawner::OnTriggerStay(Engine::Collider& other) { Raise(TriggerStayEventHandler, other); }
-void ColliderEventSpawner::OnTriggerExit(Engine::Collider& other) { Raise(TriggerExitEventHandler, other); }
+void ColliderEventSpawner::OnTriggerEnter(Engine::Collider& other) {
+    Raise(TriggerEnterEventHandler, other);
+}
+void ColliderEventSpawner::OnTriggerStay(Engine::Collider& other) {
+    Raise(TriggerStayEventHandler, other);
+}
+void ColliderEventSpawner::OnTriggerExit(Engine::Collider& other) {
+    Raise(TriggerExitEventHandler, other);
+}
 
 void ColliderEventSpawner::OnCollisionEnter(const Engine::Collision& collision) {
     Raise(CollisionEnterEventHandler, collision);

@@ -18,7 +18,8 @@ Engine::Camera* ExportRenderCamera::renderCamera() {
     return m_renderCamera.get();
 }
 
-bool ExportRenderCamera::SnapScreenshot(const std::string& savePath, Vector2Int resolution, int antiAliasing) {
+bool ExportRenderCamera::SnapScreenshot(const std::string& savePath, Vector2Int resolution,
+                                        int antiAliasing) {
     Engine::Camera* camera = renderCamera();
     if (!camera) {
         Log::Error("Screenshot not taken: no camera on {0} or below it.", gameObject()->name);
@@ -29,11 +30,14 @@ bool ExportRenderCamera::SnapScreenshot(const std::string& savePath, Vector2Int 
         Log::Error("Screenshot not taken: {0} x {1} is not a valid resolution.", resolution.x, resolution.y);
         return false;
     }
-    const std::optional<Engine::Files::Path> path = Engine::Files::JoinUnder(Engine::Files::SaveFolder(), savePath);
-    if (!path) {
-        Log::Error("Screenshot not taken: \"{0}\" is not a path inside the save folder.", savePath);
+    // The caller picks the file; a relative path is taken from the save folder.
+    if (savePath.empty()) {
+        Log::Error("Screenshot not taken: no file name given.");
         return false;
     }
+    const std::optional<Engine::Files::Path> path =
+        Engine::Files::Path(savePath).is_absolute() ? Engine::Files::Path(savePath)
+                                                    : Engine::Files::SaveFolder() / savePath;
 
     Engine::RenderTextureDescriptor descriptor;
     descriptor.width = resolution.x;
@@ -50,8 +54,8 @@ bool ExportRenderCamera::SnapScreenshot(const std::string& savePath, Vector2Int 
     camera->Render();
     Engine::RenderTexture::SetActive(target.get());
     Engine::Texture2D image(resolution.x, resolution.y, textureFormat, false, "Screenshot");
-    image.ReadPixels(Engine::Rect(0.0f, 0.0f, static_cast<float>(resolution.x), static_cast<float>(resolution.y)),
-                     0, 0);
+    image.ReadPixels(
+        Engine::Rect(0.0f, 0.0f, static_cast<float>(resolution.x), static_cast<float>(resolution.y)), 0, 0);
     camera->targetTexture = previousTarget;
     Engine::RenderTexture::SetActive(previousActive);
     Engine::RenderTexture::ReleaseTemporary(target);

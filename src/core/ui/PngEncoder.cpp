@@ -101,7 +101,8 @@ std::string EncodeToPNG(const Engine::Texture2D& texture) {
     for (int row = 0; row < height; ++row) {
         unsigned char* out = raw.data() + static_cast<std::size_t>(row) * rowBytes;
         *out++ = 0;
-        const std::size_t sourceRow = static_cast<std::size_t>(height - 1 - row) * static_cast<std::size_t>(width);
+        const std::size_t sourceRow =
+            static_cast<std::size_t>(height - 1 - row) * static_cast<std::size_t>(width);
         for (int x = 0; x < width; ++x) {
             const std::size_t index = sourceRow + static_cast<std::size_t>(x);
             const Engine::Color32 c = index < pixels.size() ? pixels[index] : Engine::Color32{};
@@ -115,9 +116,9 @@ std::string EncodeToPNG(const Engine::Texture2D& texture) {
     std::string header;
     PutU32(header, static_cast<std::uint32_t>(width));
     PutU32(header, static_cast<std::uint32_t>(height));
-    header.push_back(8);                                  // bits per channel
-    header.push_back(static_cast<char>(rgb ? 2 : 6));     // colour type: RGB or RGBA
-    header.append(3, '\0');                               // deflate, adaptive filters, no interlace
+    header.push_back(8);                               // bits per channel
+    header.push_back(static_cast<char>(rgb ? 2 : 6));  // colour type: RGB or RGBA
+    header.append(3, '\0');                            // deflate, adaptive filters, no interlace
 
     std::string png("\x89PNG\r\n\x1a\n", 8);
     PutChunk(png, "IHDR", header);

@@ -1,17 +1,14 @@
 #include "core/ui/ResizeToText.h"
 
-#include "core/logging/Log.h"
 #include "core/ui/TextBounds.h"
 #include "core/ui/TextChangeTracker.h"
-#include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Pellucor::Utils {
 
 void ResizeToText::Awake() {
-    Engine::UIBehaviour::Awake();
+    Engine::UIBehaviour::Awake();  // gives the object a RectTransform if it has none
     mRectTransform = rectTransform();
-    if (!mRectTransform) Log::Error("ResizeToText on {0} has no RectTransform to resize.", gameObject()->name);
 }
 
 void ResizeToText::OnEnable() {
@@ -32,7 +29,9 @@ void ResizeToText::OnDisable() {
     watched_ = nullptr;
 }
 
-void ResizeToText::Start() { isDirty = true; }
+void ResizeToText::Start() {
+    isDirty = true;
+}
 
 void ResizeToText::Update() {
     SyncWatchedLabel();
@@ -66,7 +65,8 @@ void ResizeToText::Fit(const Engine::Text& label) {
     b.SetMinMax(min, max);
 
     const Engine::Transform* labelTransform = label.transform();
-    mRectTransform->SetPosition(labelTransform->position() + labelTransform->TransformVector(b.center + positionOffset));
+    mRectTransform->SetPosition(labelTransform->position() +
+                                labelTransform->TransformVector(b.center + positionOffset));
     const Engine::Vector3 size = b.size();
     mRectTransform->SetSizeWithCurrentAnchors(Engine::RectTransform::Axis::Horizontal, size.x);
     mRectTransform->SetSizeWithCurrentAnchors(Engine::RectTransform::Axis::Vertical, size.y);

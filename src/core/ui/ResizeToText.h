@@ -22,7 +22,7 @@ class ResizeToText : public Engine::UIBehaviour {
 public:
     // The label to follow.
     Engine::Ref<Engine::Text> textLabel;
-    // This object's rectangle, taken when the component is created (null on a plain transform).
+    // This object's rectangle, taken when the component is created.
     Engine::RectTransform* mRectTransform = nullptr;
     // Set when the label changed; the next Update refits.
     bool isDirty = false;

@@ -30,7 +30,8 @@ void TextChangeTracker::Watch(const Engine::Text* text) {
 }
 
 void TextChangeTracker::Unwatch(const Engine::Text* text) {
-    auto it = std::find_if(watched_.begin(), watched_.end(), [text](const Watched& w) { return w.key == text; });
+    auto it =
+        std::find_if(watched_.begin(), watched_.end(), [text](const Watched& w) { return w.key == text; });
     if (it == watched_.end()) return;
     if (--it->watchers <= 0) watched_.erase(it);
 }

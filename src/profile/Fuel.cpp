@@ -1,0 +1,56 @@
+#include "profile/Fuel.h"
+
+#include <cctype>
+
+#include "core/hub/DV.h"
+#include "core/util/PrefsUtil.h"
+#include "engine/io/PlayerPrefs.h"
+
+namespace Pellucor::Quarnvane {
+
+Fuel* Fuel::GetFuel(FuelType type) {
+    // The fuel category's assets in the registry's order.
+    for (Fuel* fuel : {DV::Hyper(), DV::Juice(), DV::Lightning(), DV::LowTest(), DV::Pronto(), DV::Special(),
+                       DV::Torpedo(), DV::Twister()})
+        if (fuel && fuel->type == type) return fuel;
+    return DV::LowTest();
+}
+
+std::string Fuel::seenKey() const {
+    std::string typeName(Engine::EnumName(type));
+    for (char& c : typeName) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return "seen_fuel_" + typeName;
+}
+
+bool Fuel::isSeenByPlayer() const {
+    return Engine::PlayerPrefs::HasKey(seenKey());
+}
+
+void Fuel::SetIsSeenByPlayer(bool isSeen) {
+    if (isSeen == isSeenByPlayer()) return;
+    if (isSeen)
+        Pellucor::Utils::PrefsUtil::SetBool(seenKey(), true);
+    else
+        Engine::PlayerPrefs::DeleteKey(seenKey());
+    Pellucor::Utils::PrefsUtil::Save();
+}
+
+bool Fuel::IsNew(int amountHeld) const {
+    return !isSeenByPlayer() && amountHeld > 0 && !IsStarterFuel();
+}
+
+int Fuel::GetAttributeBoost(CarAttributeType attribute) const {
+    for (const FuelBoost& boost : fuelBoosts)
+        if (boost.attributeType == attribute) return boost.value;
+    return 0;
+}
+
+void Fuel::CopyValueFrom(const Fuel& fuel) {
+    displayName = fuel.name;
+    type = fuel.type;
+    rarity = fuel.rarity;
+    fuelBoosts = fuel.fuelBoosts;
+    smallIcon = fuel.smallIcon;
+}
+
+}  // namespace Pellucor::Quarnvane
