@@ -1,0 +1,420 @@
+#pragma once
+// The records held inside the saved progress (ProfileData) and settings (UserSettings): what the
+// player owns, the lineups, the card-pack slots, per-track statistics, controls, audio and the
+// small state records of the reward track, the bonus cards, the start package, the daily deals
+// and the bot difficulty. Each lists its saved members in order with Fields; defaults are the
+// values a new record has. The player profile names them as its own nested types.
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/serialization/Json.h"
+#include "engine/time/DateTime.h"
+#include "engine/time/TimeSpan.h"
+#include "profile/AvatarId.h"
+#include "profile/DefinitionEnums.h"
+#include "profile/GameEnums.h"
+#include "profile/Wallet.h"
+#include "profile/records/RecordEnums.h"
+
+namespace Pellucor::Quarnvane::PlayerProfileRecords {
+
+struct FuelData {
+    FuelType fuel = FuelType::LowTest;
+    int amount = 0;
+
+    template <class V>
+    void Fields(V& v) {
+        v("fuel", fuel);
+        v("amount", amount);
+    }
+};
+
+struct CarPartData {
+    std::optional<std::string> name;  // the part's name
+    CarPartType type = CarPartType::Body;
+    int amount = 0;  // cards held
+    int level = 0;
+
+    template <class V>
+    void Fields(V& v) {
+        v("name", name);
+        v("type", type);
+        v("amount", amount);
+        v("level", level);
+    }
+};
+
+struct CarData {
+    CarName carName = CarName::Falcon;
+    int amount = 0;  // car cards held
+    int level = 0;
+
+    template <class V>
+    void Fields(V& v) {
+        v("carName", carName);
+        v("amount", amount);
+        v("level", level);
+    }
+};
+
+// One of the card-pack slots of the main menu.
+struct CardPackSlot {
+    bool hasCardPack = false;
+    bool isQueued = false;            // the slot's timer runs
+    int queueIndex = 0;               // place in the opening queue from 1; 0 when not queued
+    std::optional<std::string> name;  // the pack's id
+    CardPackId packId = CardPackId::Undefined;
+    Zone zone = Zone::NewZealand;     // where it was won
+    Engine::DateTime unlockTime{};    // when the timer ends
+    Engine::TimeSpan timeToUnlock{};  // the timer's length
+
+    // The same flag as isQueued (saved under its own name too).
+    bool isOpening() const { return isQueued; }
+    void setIsOpening(bool value) { isQueued = value; }
+
+    static CardPackSlot EmptySlot() { return {}; }
+    static CardPackSlot NewSlot(const std::string& name, CardPackId packId, Engine::TimeSpan timeToUnlock,
+                                Zone zone);
+
+    template <class V>
+    void Fields(V& v) {
+        v("hasCardPack", hasCardPack);
+        v("isQueued", isQueued);
+        v("queueIndex", queueIndex);
+        v("name", name);
+        v("packId", packId);
+        v("zone", zone);
+        v("unlockTime", unlockTime);
+        v("timeToUnlock", timeToUnlock);
+        v("isOpening", isQueued);
+    }
+};
+
+// Everything the player holds.
+struct Inventory {
+    static constexpr int currentVersion = 1;
+    static constexpr int numCardPackSlots = 4;
+
+    int version = 0;
+    std::vector<FuelData> fuel;
+    std::vector<CarPartData> carParts;
+    std::vector<CarData> carsData;
+    Wallet wallet;
+    std::vector<CardPackSlot> cardPackSlots = std::vector<CardPackSlot>(numCardPackSlots);
+    bool hasBoughtWelcomePack = false;   // older form of the welcome offer purchase
+    std::vector<Zone> boughtZoneOffers;  // older form of the zone offer purchases
+    std::map<std::string, int> numOfferPurchases;
+    bool hasBoughtGems = false;
+    bool hasBoughtIap = false;
+    std::vector<AvatarId> unlockedAvatars;
+    std::vector<AvatarId> newAvatars;
+    AvatarId equippedAvatar = AvatarId::Invalid;
+    int numFreeAvatarSpins = 0;
+
+    // Purchases of an offer so far; 0 when none. Does not save.
+    int GetNumOfferPurchases(const std::string& offerId) const;
+    // Stores the count, replacing an earlier one. Does not save.
+    void SetNumOfferPurchases(const std::string& offerId, int count);
+    // The slot at index; an index outside the slots logs an error and gives null (a damaged file
+    // can hold fewer slots than the game shows).
+    CardPackSlot* GetCardPackSlot(int index);
+    const CardPackSlot* GetCardPackSlot(int index) const;
+
+    template <class V>
+    void Fields(V& v) {
+        v("version", version);
+        v("fuel", fuel);
+        v("carParts", carParts);
+        v("carsData", carsData);
+        v("wallet", wallet);
+        v("cardPackSlots", cardPackSlots);
+        v("hasBoughtWelcomePack", hasBoughtWelcomePack);
+        v("boughtZoneOffers", boughtZoneOffers);
+        v("numOfferPurchases", numOfferPurchases);
+        v("hasBoughtGems", hasBoughtGems);
+        v("hasBoughtIap", hasBoughtIap);
+        v("unlockedAvatars", unlockedAvatars);
+        v("newAvatars", newAvatars);
+        v("equippedAvatar", equippedAvatar);
+        v("numFreeAvatarSpins", numFreeAvatarSpins);
+    }
+};
+
+// The equipped parts, fuel and car of one lineup.
+struct Lineup {
+    std::optional<std::string> engine = "Starter Engine";
+    std::optional<std::string> sponsor = "Starter Sponsor";
+    std::optional<std::string> glass = "Starter Glass";
+    std::optional<std::string> paint = "Starter White";
+    std::optional<std::string> wheels = "Starter Wheels";
+    std::optional<std::string> body = "Starter Body";
+    std::optional<std::string> fuel = "LowTest";  // the equipped fuel's display name
+    CarName car = CarName::Falcon;
+    std::optional<std::string> lineupName;
+    bool isUnlocked = false;
+
+    template <class V>
+    void Fields(V& v) {
+        v("engine", engine);
+        v("sponsor", sponsor);
+        v("glass", glass);
+        v("paint", paint);
+        v("wheels", wheels);
+        v("body", body);
+        v("fuel", fuel);
+        v("car", car);
+        v("lineupName", lineupName);
+        v("isUnlocked", isUnlocked);
+    }
+};
+
+struct TrackStatistics {
+    int numStartedRaces = 0;
+    int numCompletedRaces = 0;
+    int numWonRaces = 0;
+    int weightedLostRaces = 0;
+    float bestTime = std::numeric_limits<float>::max();  // seconds; no time yet
+
+    template <class V>
+    void Fields(V& v) {
+        v("numStartedRaces", numStartedRaces);
+        v("numCompletedRaces", numCompletedRaces);
+        v("numWonRaces", numWonRaces);
+        v("weightedLostRaces", weightedLostRaces);
+        v("bestTime", bestTime);
+    }
+};
+
+struct ControlSettings {
+    bool showInputVisualizer = true;
+    bool showVirtualStick = true;
+    bool inverseXAxis = false;
+    bool inverseYAxis = false;
+    float vstickSize = 1.0f;
+    float vstickSensitivity = 5.2f;
+    ControlType controlType = ControlType::Default;
+
+    template <class V>
+    void Fields(V& v) {
+        v("showInputVisualizer", showInputVisualizer);
+        v("showVirtualStick", showVirtualStick);
+        v("inverseXAxis", inverseXAxis);
+        v("inverseYAxis", inverseYAxis);
+        v("vstickSize", vstickSize);
+        v("vstickSensitivity", vstickSensitivity);
+        v("controlType", controlType);
+    }
+};
+
+struct AudioSettings {
+    float masterVolume = 1.0f;
+    float sfxVolume = 0.7f;
+    float menuMusicVolume = 1.0f;
+    float raceMusicVolume = 1.0f;
+
+    template <class V>
+    void Fields(V& v) {
+        v("masterVolume", masterVolume);
+        v("sfxVolume", sfxVolume);
+        v("menuMusicVolume", menuMusicVolume);
+        v("raceMusicVolume", raceMusicVolume);
+    }
+};
+
+// The reward-track stash. Its rules live with the reward track, which answers isMaxTier through
+// the hook below (false until it is set).
+struct QuarnStash {
+    bool hasSeenIntro = false;
+    int tierIndex = 0;
+    int tokens = 0;
+    Engine::DateTime becameFullTime{};
+
+    // Computes the written-only member "isMaxTier".
+    static void SetIsMaxTierHook(std::function<bool(const QuarnStash&)> hook);
+    bool isMaxTier() const;
+
+    template <class V>
+    void Fields(V& v) {
+        v("hasSeenIntro", hasSeenIntro);
+        v("tierIndex", tierIndex);
+        v("tokens", tokens);
+        v("becameFullTime", becameFullTime);
+        bool maxTier = isMaxTier();  // written only: reading it back changes nothing
+        v("isMaxTier", maxTier);
+    }
+};
+
+struct BonusCards {
+    std::map<CardType, int> collectedCardTypes;
+
+    template <class V>
+    void Fields(V& v) {
+        v("collectedCardTypes", collectedCardTypes);
+    }
+};
+
+// The start package's "last shown" date. It lives in the preference store under
+// "startPackageLastShown", not in the record: writing a record reads the preference, reading one
+// only keeps the saved date here. The date reaches the preference store when the record is adopted
+// (loaded or taken from a download, StartPackage::AdoptSavedPreferences), so that parsing a copy
+// that is then discarded leaves the preference alone.
+class StartPackageLastShown {
+public:
+    static constexpr const char* preferenceKey = "startPackageLastShown";
+
+    // The date read from a saved record, until it is adopted.
+    const std::optional<Engine::DateTime>& pending() const { return pending_; }
+    // Writes a pending date to the preference store and forgets it; false when none was pending.
+    bool Adopt();
+
+    Engine::JsonValue ToJsonValue() const;
+    bool FromJsonValue(const Engine::JsonValue& json, std::string& error);
+
+private:
+    std::optional<Engine::DateTime> pending_;
+};
+
+// The login-reward start package. Its rules live with the start package, which computes the
+// written-only members through the hook below (all false until it is set).
+struct StartPackage {
+    // The written-only members, computed when the record is saved.
+    struct DerivedState {
+        bool isUnlocked = false;
+        bool canClaimReward = false;
+        bool shouldShowBuyOffer = false;
+        bool isBuyOfferActive = false;
+        bool isTimeToShowPopup = false;
+        bool isLastChance = false;
+    };
+
+    int numClaimedRewards = 0;
+    Engine::DateTime lastClaimedDateUtc{};
+    Engine::DateTime offerActivatedDateUtc{};
+    bool hasUnlockedSecondStreak = false;
+    bool dontShowAgain = false;
+    StartPackageLastShown lastShownDateUtc;
+
+    static void SetDerivedStateHook(std::function<DerivedState(const StartPackage&)> hook);
+    DerivedState derivedState() const;
+    // Call when the record becomes the player's: moves the saved "last shown" date into the
+    // preference store.
+    void AdoptSavedPreferences() { lastShownDateUtc.Adopt(); }
+
+    template <class V>
+    void Fields(V& v) {
+        v("numClaimedRewards", numClaimedRewards);
+        v("lastClaimedDateUtc", lastClaimedDateUtc);
+        v("offerActivatedDateUtc", offerActivatedDateUtc);
+        v("hasUnlockedSecondStreak", hasUnlockedSecondStreak);
+        v("dontShowAgain", dontShowAgain);
+        v("lastShownDateUtc", lastShownDateUtc);
+        DerivedState state = derivedState();  // written only
+        v("isUnlocked", state.isUnlocked);
+        v("canClaimReward", state.canClaimReward);
+        v("shouldShowBuyOffer", state.shouldShowBuyOffer);
+        v("isBuyOfferActive", state.isBuyOfferActive);
+        v("isTimeToShowPopup", state.isTimeToShowPopup);
+        v("isLastChance", state.isLastChance);
+    }
+};
+
+// A car's customisation choices (held by no saved record).
+struct CarCustomizationData {
+    int baseColorIndex = 0;
+    int decalIndex = 0;
+    int windowsColorIndex = 0;
+    int wheelRimsColorIndex = 0;
+    int spoilerIndex = 0;
+    int hoodIndex = 0;
+    int sideskirtIndex = 0;
+    int diffuserIndex = 0;
+    int wheelRimsIndex = 0;
+    int raceNumber = -1;
+
+    template <class V>
+    void Fields(V& v) {
+        v("baseColorIndex", baseColorIndex);
+        v("decalIndex", decalIndex);
+        v("windowsColorIndex", windowsColorIndex);
+        v("wheelRimsColorIndex", wheelRimsColorIndex);
+        v("spoilerIndex", spoilerIndex);
+        v("hoodIndex", hoodIndex);
+        v("sideskirtIndex", sideskirtIndex);
+        v("diffuserIndex", diffuserIndex);
+        v("wheelRimsIndex", wheelRimsIndex);
+        v("raceNumber", raceNumber);
+    }
+};
+
+// One deal of the current daily-deal set (saved form; the deal rules live with the daily deals).
+struct DailyDeal {
+    DailyDealsOfferType offerType = DailyDealsOfferType::CardPack;
+    std::int32_t subType = 0;  // the CarPartType of a part deal, the CarName of a car deal
+    std::optional<std::string> partName;
+    std::int32_t numPurchases = 0;
+    std::int32_t purchaseLimit = 0;
+    Zone zoneRequirement = Zone::NewZealand;
+    std::int32_t rewardAmount = 0;
+    std::int32_t fullPrice = 0;
+    std::int32_t discountedPrice = 0;
+    std::int32_t priceIncrease = 0;
+
+    template <class V>
+    void Fields(V& v) {
+        v("offerType", offerType);
+        v("subType", subType);
+        v("partName", partName);
+        v("numPurchases", numPurchases);
+        v("purchaseLimit", purchaseLimit);
+        v("zoneRequirement", zoneRequirement);
+        v("rewardAmount", rewardAmount);
+        v("fullPrice", fullPrice);
+        v("discountedPrice", discountedPrice);
+        v("priceIncrease", priceIncrease);
+    }
+};
+
+// The saved race results that drive the bot difficulty (saved form; the difficulty rules live
+// with the bot skill manager).
+struct BotDifficultyRaceStatistics {
+    struct RaceRecord {
+        Zone zone = Zone::NewZealand;
+        std::vector<int> raceResults;  // finishing places, oldest first
+        int enhancedFuelWins = 0;
+        int enhancedFuelRaceStreak = 0;
+
+        template <class V>
+        void Fields(V& v) {
+            v("zone", zone);
+            v("raceResults", raceResults);
+            v("enhancedFuelWins", enhancedFuelWins);
+            v("enhancedFuelRaceStreak", enhancedFuelRaceStreak);
+        }
+    };
+
+    // One record per zone, indexed by Zone value; absent until first used, slots may be empty.
+    std::optional<std::vector<std::optional<RaceRecord>>> zoneRaceRecordings;
+    float playerSkill = 0.0f;
+    bool hasMadeIapRecently = false;
+    int lastRaceTotalPower = 0;
+    int racesLeftWithReducedBots = 0;
+
+    // Makes sure the zone has its record (growing the list as needed) and gives it.
+    RaceRecord& EnsureRecordingEntryExists(Zone zone);
+
+    template <class V>
+    void Fields(V& v) {
+        v("zoneRaceRecordings", zoneRaceRecordings);
+        v("playerSkill", playerSkill);
+        v("hasMadeIapRecently", hasMadeIapRecently);
+        v("lastRaceTotalPower", lastRaceTotalPower);
+        v("racesLeftWithReducedBots", racesLeftWithReducedBots);
+    }
+};
+
+}  // namespace Pellucor::Quarnvane::PlayerProfileRecords

@@ -1,0 +1,36 @@
+#include "profile/records/PlayerProfileStorageObject.h"
+
+#include "core/events/VoidEventChannel.h"
+#include "core/events/WalletChangedEventChannel.h"
+#include "core/hub/DV.h"
+
+namespace Pellucor::Quarnvane {
+
+void PlayerProfileStorageObject::Save(const std::string& savePath, bool needsUpload) {
+    StorageObject::Save(savePath, needsUpload);
+    if (auto* channel = DV::SavePlayerProfileDoneChannel()) channel->RaiseEvent();
+}
+
+bool PlayerProfileStorageObject::SynchronizeWithDownloadedData(StorageObjectBase* downloadedData) {
+    const bool replaced =
+        StorageObject::SynchronizeWithDownloadedData<PlayerProfileStorageObject>(downloadedData);
+    if (replaced && value) value->OnAdopted();
+    return replaced;
+}
+
+void PlayerProfileStorageObject::OnDataChanged() {
+    if (auto* channel = DV::WalletChangedEventChannel()) channel->RaiseEvent();
+    if (auto* channel = DV::RefreshMenuEventChannel()) channel->RaiseEvent();
+}
+
+std::unique_ptr<PlayerProfileStorageObject> PlayerProfileStorageObject::LoadFrom(const std::string& filePath,
+                                                                                 LoadStatus* status) {
+    auto object = Load<PlayerProfileStorageObject>(
+        filePath, status, {.requireValue = true, .makeDefault = [] {
+                               return std::make_unique<ProfileData>(ProfileData::DefaultProfile());
+                           }});
+    object->value->OnAdopted();
+    return object;
+}
+
+}  // namespace Pellucor::Quarnvane

@@ -1,0 +1,198 @@
+#pragma once
+// The player's saved progress: inventory, wallet, statistics, trophies, tutorial progress, offers,
+// level progression and more. Saved as "ProfileData.json" inside PlayerProfileStorageObject; the
+// members are written in the order of Fields, and a member missing from a file keeps the default
+// given here. The rules that change the fields live with the player profile.
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/util/SerializedDateTime.h"
+#include "engine/time/DateTime.h"
+#include "engine/time/TimeSpan.h"
+#include "profile/GameEnums.h"
+#include "profile/records/PlayerProfileRecords.h"
+#include "profile/records/RecordEnums.h"
+#include "ui/race/RaceTutorialSteps.h"
+
+namespace Pellucor::Quarnvane {
+
+class ProfileData {
+public:
+    static constexpr const char* TypeName = "ProfileData";
+
+    using SerializedDateTime = Utils::SerializedDateTime;
+    using Step = PlayerProfileRecords::Step;
+
+    struct EscalatingDailyRewards {
+        bool claimedFreeCoins = false;  // today's free coins taken
+        int numClaimedAdRewards = 0;    // advert rewards taken in the current cycle
+        SerializedDateTime startTime;   // start of the current cycle
+
+        template <class V>
+        void Fields(V& v) {
+            v("claimedFreeCoins", claimedFreeCoins);
+            v("numClaimedAdRewards", numClaimedAdRewards);
+            v("startTime", startTime);
+        }
+    };
+
+    struct ZoneUnlock {
+        Zone lastShown = Zone::NewZealand;  // the last zone whose unlock popup was shown
+        bool isNewZoneUnlocked = false;     // the stage select still has to play the animation
+
+        template <class V>
+        void Fields(V& v) {
+            v("lastShown", lastShown);
+            v("isNewZoneUnlocked", isNewZoneUnlocked);
+        }
+    };
+
+    struct PlayerProgression {
+        int level = 0;
+        int totalXp = 0;
+        // Reward ids "<level>_<reward number>"; absent in a constructed record.
+        std::optional<std::vector<std::string>> claimedLevelUpRewards;
+
+        template <class V>
+        void Fields(V& v) {
+            v("level", level);
+            v("totalXp", totalXp);
+            v("claimedLevelUpRewards", claimedLevelUpRewards);
+        }
+    };
+
+    struct DailyDeals {
+        SerializedDateTime endTime;
+        // Absent in a constructed record.
+        std::optional<std::vector<PlayerProfileRecords::DailyDeal>> currentDeals;
+        bool isActive = false;
+
+        template <class V>
+        void Fields(V& v) {
+            v("endTime", endTime);
+            v("currentDeals", currentDeals);
+            v("isActive", isActive);
+        }
+    };
+
+    // A zone-offer store item as UpdateOldOffers needs it: its id and its zone (the item's subType).
+    struct ZoneOfferItem {
+        std::string id;
+        int zone = 0;
+    };
+
+    std::map<std::string, PlayerProfileRecords::TrackStatistics> trackStatistics;  // by track scene name
+    PlayerProfileRecords::Inventory inventory;
+    PlayerProfileRecords::QuarnStash quarnStash;
+    PlayerProfileRecords::BonusCards bonusCards;
+    PlayerProfileRecords::StartPackage startPackage;
+    int winStreak = 0;
+    int loseStreak = 0;
+    int lastLosingStreakWhenClaimingCardPack = 0;
+    std::map<Zone, int> zoneWinLoseStreaks;  // above 0 wins in a row, below 0 losses in a row
+    int longestWinStreak = 0;
+    int longestLoseStreak = 0;
+    int heavyImpactCount = 0;
+    int respawnCount = 0;
+    int lastReceivedLootBoxListIndex = -1;               // cursor of the race card-pack rotation
+    std::vector<int> trophyCountPerZone;                 // indexed by Zone value, grown on demand
+    int lastReceivedCarCardIndexFromPodiumboxList = -1;  // kept for older files
+    int totalCoinsEarned = 0;
+    Step tutorialProgress = Step::None;
+    std::map<RaceTutorialSteps, bool> completedLooseTutorialSteps;
+    std::map<Step, bool> completedMenuTutorialSteps;
+    Zone unlockedZone = Zone::NewZealand;
+    Zone lastPlayedZone = Zone::NewZealand;
+    std::string lastPlayedTrack;
+    int numCompletedRacesWhenWelcomeOfferFirstShown = 0;
+    int numCompletedRacesWhenWelcomeOfferLastShown = 0;
+    SerializedDateTime welcomeOfferStartTime;  // older form, moved by UpdateOldOffers
+    SerializedDateTime firstInstallDateUTC;
+    int totalRacesFinished = 0;
+    int totalCardPacksOpened = 0;
+    int bronzeCarPacksOpened = 0;  // this and the next three: kept for older files
+    int silverCarPacksOpened = 0;
+    int goldCarPacksOpened = 0;
+    int platinumCarPacksOpened = 0;
+    Engine::TimeSpan lostFocusTime{};  // not saved
+    int currentSessionNumber = 0;
+    int numSessionsWhenQuarnRichesEnded = 0;
+    std::vector<SerializedDateTime> zoneOfferStartTimes;        // older form, indexed by Zone
+    std::map<std::string, SerializedDateTime> offerStartTimes;  // by offer id
+    std::vector<std::string> claimedNotifications;
+    EscalatingDailyRewards escalatingDailyRewards;
+    ZoneUnlock zoneUnlock;
+    PlayerProgression playerProgression;
+    PlayerProfileRecords::BotDifficultyRaceStatistics botDifficultyRaceStatistics;
+    DailyDeals dailyDeals;
+
+    // A new record holding the starting car (Falcon, one card, level 1) at player level 1.
+    static ProfileData DefaultProfile();
+
+    // The stored start of an offer; zero ticks when there is none.
+    Engine::DateTime GetOfferStartTime(const std::string& offerId) const;
+    // Stores the start of an offer, replacing an earlier one. Does not save.
+    void SetOfferStartTime(const std::string& offerId, Engine::DateTime startTime);
+    // Moves the older offer members (welcome offer start and purchase, zone-offer start times and
+    // purchases) into the offer maps, then clears the older start times. zoneOffers are the
+    // zone-offer store items in registry order. Does not save.
+    void UpdateOldOffers(std::span<const ZoneOfferItem> zoneOffers);
+    // The deal at an index of the current set; an index outside the set (or no set) logs an error
+    // and gives null.
+    const PlayerProfileRecords::DailyDeal* GetDailyDeal(int offerIndex) const;
+
+    // Call when the record becomes the player's (loaded, or taken from a download).
+    void OnAdopted() { startPackage.AdoptSavedPreferences(); }
+
+    template <class V>
+    void Fields(V& v) {
+        v("trackStatistics", trackStatistics);
+        v("inventory", inventory);
+        v("quarnStash", quarnStash);
+        v("bonusCards", bonusCards);
+        v("startPackage", startPackage);
+        v("winStreak", winStreak);
+        v("loseStreak", loseStreak);
+        v("lastLosingStreakWhenClaimingCardPack", lastLosingStreakWhenClaimingCardPack);
+        v("zoneWinLoseStreaks", zoneWinLoseStreaks);
+        v("longestWinStreak", longestWinStreak);
+        v("longestLoseStreak", longestLoseStreak);
+        v("heavyImpactCount", heavyImpactCount);
+        v("respawnCount", respawnCount);
+        v("lastReceivedLootBoxListIndex", lastReceivedLootBoxListIndex);
+        v("trophyCountPerZone", trophyCountPerZone);
+        v("lastReceivedCarCardIndexFromPodiumboxList", lastReceivedCarCardIndexFromPodiumboxList);
+        v("totalCoinsEarned", totalCoinsEarned);
+        v("tutorialProgress", tutorialProgress);
+        v("completedLooseTutorialSteps", completedLooseTutorialSteps);
+        v("completedMenuTutorialSteps", completedMenuTutorialSteps);
+        v("unlockedZone", unlockedZone);
+        v("lastPlayedZone", lastPlayedZone);
+        v("lastPlayedTrack", lastPlayedTrack);
+        v("numCompletedRacesWhenWelcomeOfferFirstShown", numCompletedRacesWhenWelcomeOfferFirstShown);
+        v("numCompletedRacesWhenWelcomeOfferLastShown", numCompletedRacesWhenWelcomeOfferLastShown);
+        v("welcomeOfferStartTime", welcomeOfferStartTime);
+        v("firstInstallDateUTC", firstInstallDateUTC);
+        v("totalRacesFinished", totalRacesFinished);
+        v("totalCardPacksOpened", totalCardPacksOpened);
+        v("bronzeCarPacksOpened", bronzeCarPacksOpened);
+        v("silverCarPacksOpened", silverCarPacksOpened);
+        v("goldCarPacksOpened", goldCarPacksOpened);
+        v("platinumCarPacksOpened", platinumCarPacksOpened);
+        v("currentSessionNumber", currentSessionNumber);
+        v("numSessionsWhenQuarnRichesEnded", numSessionsWhenQuarnRichesEnded);
+        v("zoneOfferStartTimes", zoneOfferStartTimes);
+        v("offerStartTimes", offerStartTimes);
+        v("claimedNotifications", claimedNotifications);
+        v("escalatingDailyRewards", escalatingDailyRewards);
+        v("zoneUnlock", zoneUnlock);
+        v("playerProgression", playerProgression);
+        v("botDifficultyRaceStatistics", botDifficultyRaceStatistics);
+        v("dailyDeals", dailyDeals);
+    }
+};
+
+}  // namespace Pellucor::Quarnvane
