@@ -219,61 +219,44 @@ Engine::Routine DV::LoadMinimaps() {
     }
 }
 
+namespace {
+
+// Fills *cache from the reference's load: takes a finished load, starts one, or logs a failed one
+// and tries again after 10 seconds of real time. Holds while the low-resource flag is set.
+template <class T, class C>
+Engine::Routine LoadIntoCache(Engine::AssetReference<T>* ref, C** cache, std::string failure) {
+    while (!*cache) {
+        if (DV::useLowResources()) {
+            co_await Engine::Wait::NextFrame();
+            continue;
+        }
+        const auto& handle = ref->OperationHandle();
+        if (ref->IsValid() && handle.isDone() && handle.Status() == Engine::AsyncOperationStatus::Succeeded) {
+            *cache = handle.Result();
+        } else if (ref->IsValid()) {
+            Log::Warning(failure);
+            if (!BuildInfo::IsRelease())
+                Log::Exception(std::make_exception_ptr(std::runtime_error(handle.OperationException())));
+            ref->ReleaseAsset();
+            co_await Engine::Wait::RealSeconds(DV::kRetryMinimapLoadSeconds);
+        } else {
+            try {
+                ref->LoadAssetAsync();
+            } catch (...) {
+                // A load that cannot start is retried like a failed one.
+            }
+            if (ref->IsValid()) co_await Engine::Wait::Until([ref] { return ref->OperationHandle().isDone(); });
+        }
+    }
+}
+
+}  // namespace
+
 Engine::Routine DV::LoadMinimap(TrackInfo& trackInfo) {
-    const std::string name = trackInfo.sceneName;
-    // Each cache: take a finished load, or start one, or log a failed one and retry later.
-    while (!trackInfo.cachedMinimap) {
-        if (useLowResources()) {
-            co_await Engine::Wait::NextFrame();
-            continue;
-        }
-        auto& ref = trackInfo.minimap;
-        if (ref.IsValid() && ref.OperationHandle().isDone() &&
-            ref.OperationHandle().Status() == Engine::AsyncOperationStatus::Succeeded) {
-            trackInfo.cachedMinimap = ref.OperationHandle().Result();
-        } else if (ref.IsValid()) {
-            Log::Warning("Error loading minimap asset for " + name);
-            if (!BuildInfo::IsRelease())
-                Log::Exception(std::make_exception_ptr(std::runtime_error(ref.OperationHandle().OperationException())));
-            ref.ReleaseAsset();
-            co_await Engine::Wait::RealSeconds(kRetryMinimapLoadSeconds);
-        } else {
-            try {
-                ref.LoadAssetAsync();
-            } catch (...) {
-            }
-            if (ref.IsValid()) {
-                auto* loading = &ref;
-                co_await Engine::Wait::Until([loading] { return loading->OperationHandle().isDone(); });
-            }
-        }
-    }
-    while (!trackInfo.cachedMinimapTexture) {
-        if (useLowResources()) {
-            co_await Engine::Wait::NextFrame();
-            continue;
-        }
-        auto& ref = trackInfo.cachedMinimap->textureAsset;
-        if (ref.IsValid() && ref.OperationHandle().isDone() &&
-            ref.OperationHandle().Status() == Engine::AsyncOperationStatus::Succeeded) {
-            trackInfo.cachedMinimapTexture = ref.OperationHandle().Result();
-        } else if (ref.IsValid()) {
-            Log::Warning("Error loading minimap texture for " + name);
-            if (!BuildInfo::IsRelease())
-                Log::Exception(std::make_exception_ptr(std::runtime_error(ref.OperationHandle().OperationException())));
-            ref.ReleaseAsset();
-            co_await Engine::Wait::RealSeconds(kRetryMinimapLoadSeconds);
-        } else {
-            try {
-                ref.LoadAssetAsync();
-            } catch (...) {
-            }
-            if (ref.IsValid()) {
-                auto* loading = &ref;
-                co_await Engine::Wait::Until([loading] { return loading->OperationHandle().isDone(); });
-            }
-        }
-    }
+    const std::string assetFailure = "Error loading minimap asset for " + trackInfo.sceneName;
+    const std::string textureFailure = "Error loading minimap texture for " + trackInfo.sceneName;
+    co_await LoadIntoCache(&trackInfo.minimap, &trackInfo.cachedMinimap, assetFailure);
+    co_await LoadIntoCache(&trackInfo.cachedMinimap->textureAsset, &trackInfo.cachedMinimapTexture, textureFailure);
 }
 
 void DV::UnregisterEvents() {
