@@ -7,7 +7,6 @@
 #include "core/registry/AssetRegistry.h"
 #include "core/registry/RegistryAssetTypes.h"
 #include "core/ui/UiAssetTypes.h"
-#include "profile/DefinitionAssetTypes.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -22,7 +21,6 @@ namespace Pellucor::Quarnvane::Content {
 void RegisterAssetTypes(Engine::AssetStore& store) {
     RegisterEventAssetTypes(store);
     RegisterRegistryAssetTypes(store);
-    RegisterDefinitionAssetTypes(store);
     Pellucor::Utils::RegisterUiAssetTypes(store);
 }
 

@@ -18,7 +18,6 @@
 #include "profile/CarDefinitionList.h"
 #include "profile/CarPartList.h"
 #include "profile/Colors.h"
-#include "profile/DefinitionAssetTypes.h"
 #include "profile/PublicProfile.h"
 #include "profile/ScaleCurveTypes.h"
 #include "profile/definitions/DefinitionTestSupport.h"
@@ -35,7 +34,6 @@ protected:
         store.Clear();
         RegisterEventAssetTypes(store);
         RegisterRegistryAssetTypes(store);
-        RegisterDefinitionAssetTypes(store);
         const char* env = std::getenv("QV_TEST_DATA");
         Engine::AssetLoadError error =
             store.LoadFolder(std::string(env && *env ? env : QV_DATA_DIR) + "/assets");
