@@ -17,6 +17,8 @@
 #include "engine/io/Files.h"
 #include "engine/time/Clock.h"
 #include "profile/PlayerProfile.h"
+#include "profile/records/ProfileData.h"
+#include "ui/race/RaceTutorialSteps.h"
 
 using namespace Pellucor::Quarnvane;
 
@@ -46,7 +48,10 @@ void BM_BootToGarage(benchmark::State& state) {
     if (!mkdtemp(dir.data())) std::abort();
     Engine::Files::SetSaveFolder(dir);
     LoadGameData();
-    Engine::AssetStore::Current().Find<PlayerProfile>("PlayerProfile")->completedLooseTutorialSteps[3] = true;
+    // A returning player: the saved profile has finished the first tutorial race.
+    PlayerProfile* profile = Engine::AssetStore::Current().Find<PlayerProfile>("PlayerProfile");
+    profile->profileData()->completedLooseTutorialSteps[RaceTutorialSteps::your_first_race] = true;
+    profile->profileDataObject->Save(true);
     for (auto _ : state) {
         DV::ResetForTests();
         Engine::Runtime rt(std::make_unique<Engine::VirtualClock>());

@@ -211,7 +211,7 @@ Engine::Routine DV::LoadMinimaps() {
         co_await Engine::Wait::Until([zone] {
             Quarnvane::PlayerProfile* profile = PlayerProfile();
             Quarnvane::TrackList* tracks = TrackList();
-            bool unlocked = profile && profile->unlockedZone >= zone;
+            bool unlocked = profile && profile->profileData() && profile->profileData()->unlockedZone >= zone;
             bool playable = tracks && Quarnvane::PlayerProfile::IsZonePlayable(zone, tracks->maxPlayableZone);
             return !useLowResources() && (unlocked || playable);
         });

@@ -160,7 +160,8 @@ TEST_F(BootTest, RunsEveryStepInOrderWithFillsTextsAndTimings) {
 
 TEST_F(BootTest, ReturningPlayerGoesToTheGarageAfterOneRealSecond) {
     DV::PlayerProfile();
-    Engine::AssetStore::Current().Find<PlayerProfile>("PlayerProfile")->completedLooseTutorialSteps[3] = true;
+    ProfileData* data = Engine::AssetStore::Current().Find<PlayerProfile>("PlayerProfile")->profileData();
+    data->completedLooseTutorialSteps[RaceTutorialSteps::your_first_race] = true;
     Bootstrap* boot = StartBoot();
     double garageAt = -1;
     bool trackRequested = false;

@@ -54,14 +54,14 @@ TEST_F(MinimapPreloadTest, LoadsInListOrderAndWaitsAtALockedZone) {
     EXPECT_NE(tutorial.cachedMinimapTexture, nullptr);
     EXPECT_EQ(Track(0).cachedMinimap, nullptr) << "skipped in the list";
     EXPECT_EQ(Track(1).cachedMinimap, nullptr) << "Japan is neither unlocked nor playable yet";
-    DV::PlayerProfile()->unlockedZone = Zone::Japan;
+    DV::PlayerProfile()->profileData()->unlockedZone = Zone::Japan;
     runtime->RunFrames(20);
     EXPECT_NE(Track(1).cachedMinimapTexture, nullptr);
     EXPECT_EQ(Track(2).cachedMinimap, nullptr) << "Spain waits behind its lock";
 }
 
 TEST_F(MinimapPreloadTest, AFailedTextureLoadIsLoggedAndRetriedEveryTenSeconds) {
-    DV::PlayerProfile()->unlockedZone = Zone::Spain;
+    DV::PlayerProfile()->profileData()->unlockedZone = Zone::Spain;
     DV::BootstrapDoneChannel()->RaiseEvent();
     runtime->RunFrames(30);
     EXPECT_NE(Track(2).cachedMinimap, nullptr);
