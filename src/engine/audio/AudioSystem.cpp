@@ -9,19 +9,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/core/PointerList.h"
 
 namespace Engine {
 
 namespace {
-template <class T>
-void AddUnique(std::vector<T*>& list, T* item) {
-    if (item && std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
-}
-template <class T>
-void Remove(std::vector<T*>& list, T* item) {
-    list.erase(std::remove(list.begin(), list.end(), item), list.end());
-}
-
 float Attenuation(const AudioSource& s, float d) {
     float mn = s.minDistance(), mx = s.maxDistance();
     if (d <= mn) return 1.0f;
@@ -56,13 +48,13 @@ void AudioSystem::Register(AudioSource* s) {
     AddUnique(sources_, s);
 }
 void AudioSystem::Unregister(AudioSource* s) {
-    Remove(sources_, s);
+    RemoveAll(sources_, s);
 }
 void AudioSystem::Register(AudioListener* l) {
     AddUnique(listeners_, l);
 }
 void AudioSystem::Unregister(AudioListener* l) {
-    Remove(listeners_, l);
+    RemoveAll(listeners_, l);
 }
 
 AudioListener* AudioSystem::activeListener() const {

@@ -198,7 +198,7 @@ void Runtime::Step() {
             ++i;
         }
     }
-    FlushDestroys(false);
+    FlushDestroys();
     ForEachSystem([](EngineSystem& s) { s.OnFrameEnd(); });
 
     // Drop destroyed entries from the dispatch lists.
@@ -363,7 +363,7 @@ void Runtime::ScheduleDestroy(Component* c, float delay) {
     destroyComp_.push_back(c);
 }
 
-void Runtime::FlushDestroys(bool) {
+void Runtime::FlushDestroys() {
     for (int pass = 0; pass < 16 && (!destroyComp_.empty() || !destroyGo_.empty()); ++pass) {
         std::vector<Ref<Component>> comps(destroyComp_.begin(), destroyComp_.end());
         std::vector<Ref<GameObject>> gos(destroyGo_.begin(), destroyGo_.end());

@@ -110,8 +110,7 @@ private:
     void ForEachLive(F&& f, bool needStarted = true);
     template <class F>
     void ForEachSystem(F&& f);
-    void FlushDestroys(bool all);
-    void CallSafely(const char* where, const std::function<void()>& fn);
+    void FlushDestroys();
     void AwakeAndEnable(Component* c);
     void DisableComponent(Component* c);
 

@@ -14,6 +14,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/Renderer.h"
+#include "engine/core/PointerList.h"
 
 namespace Engine {
 
@@ -23,16 +24,6 @@ namespace {
 // AfterRenderingOpaques) and its transparent ones here (between the two transparent events).
 constexpr int kOpaqueStage = 275;
 constexpr int kTransparentStage = 475;
-
-template <class T>
-void AddUnique(std::vector<T*>& list, T* item) {
-    if (item && std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
-}
-
-template <class T>
-void Remove(std::vector<T*>& list, T* item) {
-    list.erase(std::remove(list.begin(), list.end(), item), list.end());
-}
 
 // Box against the six planes of a view-projection (clip z in -w..w).
 bool InFrustum(const Matrix4x4& vp, const Bounds& b) {
@@ -99,20 +90,20 @@ void RenderSystem::Register(Camera* c) {
     AddUnique(cameras_, c);
 }
 void RenderSystem::Unregister(Camera* c) {
-    Remove(cameras_, c);
+    RemoveAll(cameras_, c);
 }
 void RenderSystem::Register(Renderer* r) {
     AddUnique(renderers_, r);
 }
 void RenderSystem::Unregister(Renderer* r) {
-    Remove(renderers_, r);
+    RemoveAll(renderers_, r);
     if (r) r->visible_ = false;
 }
 void RenderSystem::Register(ParticleSystem* p) {
     AddUnique(particleSystems_, p);
 }
 void RenderSystem::Unregister(ParticleSystem* p) {
-    Remove(particleSystems_, p);
+    RemoveAll(particleSystems_, p);
 }
 
 template <class F>
