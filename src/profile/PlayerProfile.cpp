@@ -127,10 +127,12 @@ void PlayerProfile::setHasAgreedToTermsOfService(bool value) {
 
 void PlayerProfile::RegisterEvents() {
     InstallHooks();
-    // The other channels of the profile (card packs, races, purchases) are subscribed by the
-    // rules that handle them.
     if (auto* channel = DV::LoadPlayerProfileChannel())
         channel->OnEventRaised.Add(this, &PlayerProfile::Load);
+    // The other channels are subscribed by the rules that handle them.
+    RegisterCardPackEvents();
+    RegisterRaceEvents();
+    RegisterPurchaseEvents();
 }
 
 void PlayerProfile::InstallHooks() {
@@ -189,9 +191,11 @@ void PlayerProfile::ApplyProfile() {
     if (!settings || !data) return;
     settings->ApplySelectedLanguage();
     settings->ApplyQualitySettings();
+    ClearUnknownCardPackSlots();
     RepairStatisticsFromOldUsers();
     for (const auto& entry : Engine::EnumEntries<Zone>())
         data->botDifficultyRaceStatistics.EnsureRecordingEntryExists(entry.value);
+    UpdateDailyDeals();
 }
 
 void PlayerProfile::RepairStatisticsFromOldUsers() {

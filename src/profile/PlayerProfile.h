@@ -84,11 +84,35 @@ public:
     // a defined type (1 to 4), else the virtual stick.
     static ControlType DefaultControlType(long long remoteOverride);
 
+    // ---- Inventory, lineups, attributes, race results, trophies, zones, upgrades, levels, tutorial ----
+    // ---- end of inventory and progression ----
+
+    // ---- Card-pack slots, unlock queue, contents and opening ----
+    // Clears every slot whose card pack is unknown (also empty ones); called when the profile is applied.
+    void ClearUnknownCardPackSlots();
+    // ---- end of card packs ----
+
+    // ---- Purchases, rewards, reward track, bonus cards, start package, daily deals, offers ----
+    // Replaces the daily deals when their day has passed.
+    void UpdateDailyDeals();
+    // ---- end of purchases and rewards ----
+
     template <class V>
     void Fields(V&) {}
 
 private:
     void InstallHooks();
+    // Channel subscriptions of each group of rules, made by RegisterEvents.
+    void RegisterRaceEvents();
+    void RegisterCardPackEvents();
+    void RegisterPurchaseEvents();
+
+    // ---- private: inventory and progression ----
+    // ---- end private: inventory and progression ----
+    // ---- private: card packs ----
+    // ---- end private: card packs ----
+    // ---- private: purchases and rewards ----
+    // ---- end private: purchases and rewards ----
 };
 
 }  // namespace Pellucor::Quarnvane

@@ -1,0 +1,7 @@
+#include "profile/PlayerProfile.h"
+
+namespace Pellucor::Quarnvane {
+
+void PlayerProfile::RegisterRaceEvents() {}
+
+}  // namespace Pellucor::Quarnvane
