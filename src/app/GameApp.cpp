@@ -15,6 +15,7 @@
 #include "engine/io/PreferenceStore.h"
 #include "engine/math/Random.h"
 #include "engine/time/Clock.h"
+#include "platform/RemoteConfigServiceLocal.h"
 
 namespace Quarnvane::App {
 
@@ -65,6 +66,10 @@ int RunGame(const Options& options) {
         std::fprintf(stderr, "quarnvane: cannot start: %s\n", e.ToString().c_str());
         return 1;
     }
+
+    // Remote configuration is served from the data folder's file.
+    DV::SetRemoteConfigService(
+        std::make_unique<Platform::RemoteConfigServiceLocal>(DataDir(options) + "/remote-config.json"));
 
     Content::RegisterScenes(runtime.scenes());
     runtime.scenes().LoadScene(Content::kBootSceneName);

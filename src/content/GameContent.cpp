@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "online/RemoteEconomyManager.h"
 #include "ui/framework/UIFadeIn.h"
 
 namespace Pellucor::Quarnvane::Content {
@@ -73,7 +74,10 @@ void RegisterScenes(Engine::SceneManager& scenes) {
     });
     // The process-wide managers and the menus join the boot scene during the boot; their
     // components come with the subsystems that own them.
-    scenes.RegisterScene("Managers", [](Engine::Scene&) { Engine::GameObject::Create("Managers"); });
+    // The managers stay loaded while the menus run: the economy sheets are fetched from here.
+    scenes.RegisterScene("Managers", [](Engine::Scene&) {
+        Engine::GameObject::Create("Managers")->AddComponent<RemoteEconomyManager>();
+    });
     scenes.RegisterScene("Menus", [](Engine::Scene&) { Engine::GameObject::Create("Menus"); });
 }
 

@@ -1,14 +1,96 @@
 #pragma once
-// The remote economy sheet of the QuarnStash tiers (designer data asset).
-// Minimal for now: no fields yet.
-#include "engine/assets/Asset.h"
+// The tiers of the QuarnStash reward track: how many tokens fill each tier, what a tier starts
+// with, its store product and how long a full tier stays claimable. Also decides how many tokens
+// a race pays and when the feature unlocks. Replaced by a downloaded sheet between screens.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/AssetRef.h"
+#include "online/AbstractRemoteEconomyObject.h"
+#include "profile/IapProduct.h"
 
 namespace Pellucor::Quarnvane {
 
-class RemoteQuarnStashTiers : public Engine::AssetOf<RemoteQuarnStashTiers> {
+class RemoteQuarnStashTiers : public Engine::AssetOf<RemoteQuarnStashTiers, AbstractRemoteEconomyObject> {
 public:
+    struct QuarnStashTier {
+        int index = 0;  // tier number from 0
+        int minTokens = 0;
+        int startTokens = 0;                   // tokens after the previous tier was claimed or this one reset
+        int maxTokens = 0;                     // tokens that fill the tier
+        int savePercent = 0;                   // saving shown with the tier's offer
+        Engine::AssetRef<IapProduct> product;  // none for a tier claimed for free
+        int availableMinutes = 0;              // a full tier's claim window; below 0: no deadline
+
+        bool operator==(const QuarnStashTier& o) const {
+            return index == o.index && minTokens == o.minTokens && startTokens == o.startTokens &&
+                   maxTokens == o.maxTokens && savePercent == o.savePercent &&
+                   product.name() == o.product.name() && availableMinutes == o.availableMinutes;
+        }
+
+        template <class V>
+        void Fields(V& v) {
+            v("index", index);
+            v("minTokens", minTokens);
+            v("startTokens", startTokens);
+            v("maxTokens", maxTokens);
+            v("savePercent", savePercent);
+            v("product", product);
+            v("availableMinutes", availableMinutes);
+        }
+    };
+
+    class PendingQuarnStashTiersData : public AbstractPendingData {
+    public:
+        std::vector<QuarnStashTier> quarnStashTiers;
+    };
+
+    // The remote settings and the player state that the token rules read.
+    struct TokenRules {
+        bool isEnabled = true;
+        int unlockAfterRace = 4;
+        bool hasSeenIntro = false;
+        int completedRaces = 0;
+        int tierIndex = 0;
+        int tokens = 0;
+        int rewardedTokens = 0;             // offered for the finish place once the intro was seen
+        int rewardedTokensOnboarding = 30;  // offered before
+    };
+
+    std::vector<QuarnStashTier> quarnStashTiers;
+
+    using AssetOf::AssetOf;
+
+    // The tier with that index; a tier of zeros without product when there is none (the stash at
+    // its maximum tier).
+    QuarnStashTier GetTierInfo(int tierIndex) const;
+    // The player's stash is past the last tier.
+    bool IsMaxTier(int tierIndex) const { return tierIndex >= static_cast<int>(quarnStashTiers.size()); }
+
+    // Enabled remotely and the player has completed enough races.
+    bool IsQuarnStashUnlocked() const { return IsQuarnStashUnlocked(CurrentTokenRules(0)); }
+    static bool IsQuarnStashUnlocked(const TokenRules& rules);
+    // Unlocked and the intro popup has not been shown yet.
+    bool ShouldShowIntroPopup() const { return ShouldShowIntroPopup(CurrentTokenRules(0)); }
+    static bool ShouldShowIntroPopup(const TokenRules& rules);
+    // Tokens a race finished at finishPosition (0 for first place) pays into the current tier:
+    // the offered tokens, never more than the room left in the tier and never below 0.
+    int GetTokenReward(int finishPosition) const;
+    // The same rule on given values.
+    int GetTokenReward(const TokenRules& rules) const;
+    // The remote settings and the profile's stash as the rules above read them.
+    static TokenRules CurrentTokenRules(int finishPosition);
+
+    bool ParseCSV(const std::string& csv, std::unique_ptr<AbstractPendingData>& data) override;
+    // Replaces the tiers.
+    void ApplyData(const AbstractPendingData* data) override;
+
     template <class V>
-    void Fields(V&) {}
+    void Fields(V& v) {
+        AbstractRemoteEconomyObject::Fields(v);
+        v("quarnStashTiers", quarnStashTiers);
+    }
 };
 
 }  // namespace Pellucor::Quarnvane

@@ -1,8 +1,10 @@
 #include "profile/CarCard.h"
 
+#include "core/hub/DV.h"
 #include "core/logging/Log.h"
 #include "core/util/PrefsUtil.h"
 #include "engine/io/PlayerPrefs.h"
+#include "profile/PlayerProfile.h"
 
 namespace Pellucor::Quarnvane {
 
@@ -74,6 +76,27 @@ int CarCard::GetAttributeBonusAtLevel(int level, CarAttributeType attribute) con
         return 0;
     }
     return carLevels[static_cast<size_t>(level - 1)].GetAttributeLevel(attribute);
+}
+
+PlayerProfileRecords::CarData* CarCard::GetCarData() const {
+    const PlayerProfile* profile = DV::PlayerProfile();
+    return profile ? profile->GetCarInventoryData(carName) : nullptr;
+}
+
+std::optional<OwnedCards> CarCard::GetOwnedCards() const {
+    const PlayerProfileRecords::CarData* data = GetCarData();
+    if (!data) return std::nullopt;
+    return OwnedCards{data->amount, data->level};
+}
+
+bool CarCard::showIsNewNotification() const {
+    return showIsNewNotification(GetCarData() != nullptr);
+}
+
+bool CarCard::CanPlayerAffordGoldToUpgrade(int currentLevel) const {
+    const PlayerProfile* profile = DV::PlayerProfile();
+    const PlayerProfileRecords::Inventory* inventory = profile ? profile->inventory() : nullptr;
+    return CanPlayerAffordGoldToUpgrade(currentLevel, inventory ? inventory->wallet.gold : 0);
 }
 
 int CarCard::GetAttributeValueAtMaxLevel(CarAttributeType attribute) const {

@@ -13,6 +13,10 @@
 
 namespace Pellucor::Quarnvane {
 
+namespace PlayerProfileRecords {
+struct CarData;
+}
+
 class CarCard : public Engine::AssetOf<CarCard> {
 public:
     struct CarLevelStats {
@@ -69,6 +73,24 @@ public:
     }
     // The bonus at the top level; 0 for a card without levels.
     int GetAttributeValueAtMaxLevel(CarAttributeType attribute) const;
+
+    // The same rules over the hub's player profile.
+    // The profile's record of the car; null when not owned.
+    PlayerProfileRecords::CarData* GetCarData() const;
+    std::optional<OwnedCards> GetOwnedCards() const;
+    int GetCurrentLevel() const { return GetCurrentLevel(GetOwnedCards()); }
+    bool showIsNewNotification() const;
+    bool showCanUpgradeNotification() const { return showCanUpgradeNotification(GetOwnedCards()); }
+    bool CanPlayerAffordCardsToUpgrade(int currentLevel) const {
+        return CanPlayerAffordCardsToUpgrade(currentLevel, GetOwnedCards());
+    }
+    bool CanPlayerAffordGoldToUpgrade(int currentLevel) const;
+    bool CanPlayerAffordToUpgrade(int currentLevel) const {
+        return CanPlayerAffordCardsToUpgrade(currentLevel) && CanPlayerAffordGoldToUpgrade(currentLevel);
+    }
+    int GetAttributeBonusAtCurrentLevel(CarAttributeType attribute) const {
+        return GetAttributeBonusAtLevel(GetCurrentLevel(), attribute);
+    }
 
     template <class V>
     void Fields(V& v) {

@@ -6,7 +6,9 @@
 #include "core/hub/DV.h"
 #include "core/util/PrefsUtil.h"
 #include "engine/io/PlayerPrefs.h"
+#include "online/RemoteRaceRewards.h"
 #include "profile/CarPartList.h"
+#include "profile/PlayerProfile.h"
 
 namespace Pellucor::Quarnvane {
 
@@ -15,6 +17,19 @@ namespace {
 const CarPartLevel& DefaultLevel() {
     static const CarPartLevel kDefault = CarPartLevel::Default();
     return kDefault;
+}
+
+// What the profile holds of the part, with the held level clamped to the part's levels.
+std::optional<OwnedCards> HeldCards(const CarPart& part) {
+    const PlayerProfileRecords::CarPartData* record = part.GetCarPartInventoryData();
+    if (!record) return std::nullopt;
+    return OwnedCards{record->amount, record->GetLevel()};
+}
+
+long long PlayerGold() {
+    const PlayerProfile* profile = DV::PlayerProfile();
+    const PlayerProfileRecords::Inventory* inventory = profile ? profile->inventory() : nullptr;
+    return inventory ? inventory->wallet.gold : 0;
 }
 
 }  // namespace
@@ -27,13 +42,13 @@ bool CarPart::isSeenByPlayer() const {
     return !Engine::PlayerPrefs::HasKey(key());
 }
 
-void CarPart::MarkAsNew() {
+void CarPart::MarkAsNew() const {
     if (Engine::PlayerPrefs::HasKey(key())) return;
     Engine::PlayerPrefs::SetInt(key(), 0);
     Pellucor::Utils::PrefsUtil::Save();
 }
 
-void CarPart::RemoveNewFlag() {
+void CarPart::RemoveNewFlag() const {
     if (!Engine::PlayerPrefs::HasKey(key())) return;
     Engine::PlayerPrefs::DeleteKey(key());
     Pellucor::Utils::PrefsUtil::Save();
@@ -120,6 +135,44 @@ int CarPart::GetAmountOfUpgradesPlayerCanAfford(const std::optional<OwnedCards>&
 bool CarPart::CanBeUpgraded(const std::optional<OwnedCards>& owned) const {
     if (!owned || owned->level >= GetMaxLevel()) return false;
     return owned->amount >= GetCarPartLevel(owned->level + 1).cardsNeededThisLevel;
+}
+
+PlayerProfileRecords::CarPartData* CarPart::GetCarPartInventoryData() const {
+    const PlayerProfile* profile = DV::PlayerProfile();
+    return profile ? profile->GetCarPartInventoryData(type, name) : nullptr;
+}
+
+int CarPart::GetCurrentLevelCappedToZone(Zone zone) const {
+    if (IsStarterPart()) return 1;
+    const PlayerProfileRecords::CarPartData* record = GetCarPartInventoryData();
+    if (!record) return 1;
+    // The table logs a zone it lacks; such a zone allows no part level.
+    const RemoteRaceRewards* table = DV::RaceCostsAndRewards();
+    const int zoneMax = table ? table->GetMaxCarPartLevel(zone, 0) : 0;
+    return std::min(record->GetLevel(), zoneMax);
+}
+
+bool CarPart::IsNew() const {
+    const PlayerProfileRecords::CarPartData* record = GetCarPartInventoryData();
+    return IsNew(record && record->level > 0);
+}
+
+bool CarPart::CanAffordGoldToUpgradeToSpecifiedLevel(const CarPartLevel& entry) const {
+    return CanAffordGoldToUpgradeToSpecifiedLevel(entry, PlayerGold());
+}
+
+bool CarPart::CanAffordCardsToUpgradeToSpecifiedLevel(const CarPartLevel& entry) const {
+    return CanAffordCardsToUpgradeToSpecifiedLevel(entry, HeldCards(*this));
+}
+
+int CarPart::GetCardCostToUpgrade() const {
+    const PlayerProfileRecords::CarPartData* record = GetCarPartInventoryData();
+    return GetCardCostToUpgrade(record ? std::optional<OwnedCards>(OwnedCards{record->amount, record->level})
+                                       : std::nullopt);
+}
+
+int CarPart::GetAmountOfUpgradesPlayerCanAfford() const {
+    return GetAmountOfUpgradesPlayerCanAfford(HeldCards(*this));
 }
 
 void CarPart::CopyValueFrom(const CarPart& part) {

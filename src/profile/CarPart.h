@@ -17,6 +17,10 @@
 
 namespace Pellucor::Quarnvane {
 
+namespace PlayerProfileRecords {
+struct CarPartData;
+}
+
 class CarPart : public Engine::AssetOf<CarPart> {
 public:
     // The full length of an attribute bar in the part screens.
@@ -35,8 +39,8 @@ public:
     // The preference key "carPart_{name}_type{type}", present while the part is new to the player.
     std::string key() const;
     bool isSeenByPlayer() const;
-    void MarkAsNew();
-    void RemoveNewFlag();
+    void MarkAsNew() const;
+    void RemoveNewFlag() const;
     // The key exists and the player owns the part (pass whether the inventory holds it above 0).
     bool IsNew(bool ownedByPlayer) const;
 
@@ -77,15 +81,40 @@ public:
     // Owned, below the top level and holding the cards for the next level.
     bool CanBeUpgraded(const std::optional<OwnedCards>& owned) const;
 
+    // The same rules over the hub's player profile.
+    // The profile's record of the part (by type and name); null when not held.
+    PlayerProfileRecords::CarPartData* GetCarPartInventoryData() const;
+    // 1 for starter parts and parts not held; else the held (clamped) level, capped at the zone's
+    // top part level from the race-reward table (0 for a zone the table lacks).
+    int GetCurrentLevelCappedToZone(Zone zone) const;
+    // The new mark is set and the player holds the part above level 0.
+    bool IsNew() const;
+    bool CanAffordGoldToUpgradeToSpecifiedLevel(const CarPartLevel& entry) const;
+    bool CanAffordCardsToUpgradeToSpecifiedLevel(const CarPartLevel& entry) const;
+    int GetCardCostToUpgrade() const;
+    int GetAmountOfUpgradesPlayerCanAfford() const;
+
     // Takes every field of `part`; the level array and visual asset end up shared.
     void CopyValueFrom(const CarPart& part);
 
-    // Authored as "partType": "type" is the asset class in data files.
+    // Authored as "partType": "type" is the asset class in data files. A part whose name is no
+    // valid asset name ("Starter Engine") carries it as "partName"; otherwise `name` is the
+    // asset's name.
     Engine::JsonReadResult ReadJson(const Engine::JsonValue& json) override {
-        return Engine::Json::Read(WithOwnTypeField(json, "partType"), *this);
+        Engine::JsonValue fields = WithOwnTypeField(json, "partType");
+        if (auto it = fields.find("partName"); it != fields.end()) {
+            fields["name"] = *it;
+            fields.erase("partName");
+        }
+        return Engine::Json::Read(fields, *this);
     }
     Engine::JsonValue WriteJson(const Engine::JsonOptions& options = {}) const override {
-        return WithAuthoredTypeField(Engine::Json::Write(*this, options), "partType");
+        Engine::JsonValue json = WithAuthoredTypeField(Engine::Json::Write(*this, options), "partType");
+        if (name != Engine::Object::name) {
+            json["partName"] = name;
+            json["name"] = Engine::Object::name;
+        }
+        return json;
     }
 
     template <class V>

@@ -5,6 +5,7 @@
 #include "core/hub/DV.h"
 #include "core/util/PrefsUtil.h"
 #include "engine/io/PlayerPrefs.h"
+#include "profile/PlayerProfile.h"
 
 namespace Pellucor::Quarnvane {
 
@@ -37,6 +38,11 @@ void Fuel::SetIsSeenByPlayer(bool isSeen) {
 
 bool Fuel::IsNew(int amountHeld) const {
     return !isSeenByPlayer() && amountHeld > 0 && !IsStarterFuel();
+}
+
+bool Fuel::IsNew() const {
+    const PlayerProfile* profile = DV::PlayerProfile();
+    return IsNew(profile ? profile->GetFuelAmount(type) : 0);
 }
 
 int Fuel::GetAttributeBoost(CarAttributeType attribute) const {

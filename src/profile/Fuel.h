@@ -44,6 +44,8 @@ public:
     void SetIsSeenByPlayer(bool isSeen);
     // Not seen, held (pass the inventory's amount of this type) and not the starter fuel.
     bool IsNew(int amountHeld) const;
+    // The same over the hub's player profile.
+    bool IsNew() const;
 
     bool IsStarterFuel() const { return type == FuelType::LowTest; }
     bool IsCheapEnhancedFuel() const {

@@ -7,15 +7,26 @@
 #include <optional>
 #include <system_error>
 #include <utility>
+#include <vector>
 
+#include "core/events/IntEventChannel.h"
 #include "core/events/VoidEventChannel.h"
 #include "core/events/WalletChangedEventChannel.h"
 #include "core/hub/DV.h"
 #include "core/logging/Log.h"
 #include "core/util/PathUtil.h"
 #include "core/util/TimeUtil.h"
+#include "engine/io/PlayerPrefs.h"
+#include "engine/math/Random.h"
 #include "engine/serialization/Enum.h"
+#include "online/RemoteConfig.h"
+#include "profile/Avatars.h"
+#include "profile/CarCard.h"
+#include "profile/CarDefinitionList.h"
+#include "profile/CarPartList.h"
+#include "profile/Fuel.h"
 #include "profile/Wallet.h"
+#include "services/StoreItem.h"
 #include "ui/race/RaceTutorialSteps.h"
 
 namespace Pellucor::Quarnvane {
@@ -82,6 +93,8 @@ std::unique_ptr<S> CopyEnvelope(const std::unique_ptr<S>& source) {
 
 PlayerProfile::PlayerProfile(const PlayerProfile& other)
     : AssetOf(other),
+      playerCarPhysicsSettings(other.playerCarPhysicsSettings),
+      joystickConfig(other.joystickConfig),
       didWinLastRace(other.didWinLastRace),
       profileDataObject(CopyEnvelope(other.profileDataObject)),
       userSettingsObject(CopyEnvelope(other.userSettingsObject)) {}
@@ -192,16 +205,61 @@ void PlayerProfile::ApplyProfile() {
     settings->ApplySelectedLanguage();
     settings->ApplyQualitySettings();
     ClearUnknownCardPackSlots();
+
+    const Lineup* lineup = GetCurrentLineup();
+    const CarName car = lineup && DoesPlayerOwnCar(lineup->car) ? lineup->car : CarName::Falcon;
+    SelectCar(car, false);
+
+    data->UpdateOldOffers(ZoneOfferItems());
     RepairStatisticsFromOldUsers();
+    // The joystick configuration reads the control settings itself once it offers to.
+
     for (const auto& entry : Engine::EnumEntries<Zone>())
         data->botDifficultyRaceStatistics.EnsureRecordingEntryExists(entry.value);
+
+    GiveStarterAvatars();
     UpdateDailyDeals();
+}
+
+std::vector<ProfileData::ZoneOfferItem> PlayerProfile::ZoneOfferItems() {
+    std::vector<ProfileData::ZoneOfferItem> items;
+    // The zone-offer store items in the registry's order.
+    for (const StoreItem* item :
+         {DV::ArgentinaOfferItem(), DV::AustraliaOfferItem(), DV::FranceOfferItem(), DV::JapanOfferItem(),
+          DV::SpainOfferItem(), DV::SwedenOfferItem(), DV::USAOfferItem()})
+        if (item && !item->id.empty()) items.push_back({item->id, item->subType});
+    return items;
+}
+
+void PlayerProfile::GiveStarterAvatars() {
+    Inventory* held = inventory();
+    const Avatars* avatars = DV::Avatars();
+    if (!held) return;
+    const std::vector<AvatarId> starters = avatars ? avatars->starterAvatars : std::vector<AvatarId>();
+    for (AvatarId avatar : starters) {
+        if (held->IsAvatarUnlocked(avatar)) continue;
+        Log::Verbose("Giving player avatar starter avatar: {0}", Engine::EnumToString(avatar));
+        held->AddAvatar(avatar);
+    }
+    if (held->equippedAvatar != AvatarId::Invalid) {
+        if (auto* channel = DV::PlayerAvatarChangedChannel())
+            channel->RaiseEvent(static_cast<int>(held->equippedAvatar), false);
+        return;
+    }
+    if (starters.empty()) return;
+    const AvatarId avatar =
+        starters[static_cast<std::size_t>(Engine::Random::Range(0, static_cast<int>(starters.size())))];
+    Log::Verbose("Equipping avatar {0}", Engine::EnumToString(avatar));
+    held->EquipAvatar(avatar);
+    held->MarkAvatarAsSeen(avatar);
 }
 
 void PlayerProfile::RepairStatisticsFromOldUsers() {
     ProfileData* data = profileData();
     if (!data) return;
     bool changed = false;
+    // A new player gets today as the install date. An existing player without one would take the
+    // backend session's first-seen date; the backend client does not offer it, so it stays unset.
     if (data->firstInstallDateUTC.dateTime.Ticks() == 0 && !hasAgreedToTermsOfService()) {
         data->firstInstallDateUTC = Utils::TimeUtil::hasServerTime()
                                         ? Utils::TimeUtil::serverTimeNow().ToUniversalTime()
@@ -222,7 +280,21 @@ void PlayerProfile::RepairStatisticsFromOldUsers() {
         data->playerProgression.level = 1;
         changed = true;
     }
-    if (changed) profileDataObject->Save(true);
+    if (data->playerProgression.totalXp == 0 && HasUpgradedAnyCarParts()) {
+        GiveXPToOldUsers();
+        changed = true;
+    }
+    const bool unlockedZone = UnlockQualifiedZones();
+    const CarDefinitionList* cars = DV::CarDefinitionList();
+    const CarDefinition* startingCar = cars ? cars->GetStartingCar() : nullptr;
+    if (const CarCard* card = startingCar ? startingCar->carCard.get() : nullptr;
+        card && !Engine::PlayerPrefs::HasKey(card->seenKey()))
+        MarkOwnedCarsAsSeen();
+    if (Fuel* lowTest = DV::LowTest(); lowTest && lowTest->IsNew()) {
+        lowTest->SetIsSeenByPlayer(true);
+        MarkOwnedFuelsAsSeen();
+    }
+    if (changed || unlockedZone) profileDataObject->Save(true);
 }
 
 PlayerProfile::ControlType PlayerProfile::DefaultControlType(long long remoteOverride) {
@@ -236,8 +308,9 @@ PlayerProfile::ControlType PlayerProfile::DefaultControlType(long long remoteOve
 void PlayerProfile::UpdateControls() {
     UserSettings* settings = userSettings();
     if (!settings || settings->controlSettings.controlType != ControlType::Default) return;
-    // The remote override is not wired yet: its built-in default 0 applies.
-    const long long remoteOverride = 0;
+    // Without remote configuration the key's built-in default 0 applies.
+    const long long remoteOverride =
+        DV::RemoteConfig() ? RemoteConfig::Settings::defaultControlsOverride() : 0;
     const ControlType type = DefaultControlType(remoteOverride);
     settings->SetControlType(type);
     Log::Verbose("No controls chosen, remote default value: {0}, final value: {1}", remoteOverride,
@@ -250,6 +323,8 @@ void PlayerProfile::ResetProfileData() {
     if (auto* channel = DV::WalletChangedEventChannel()) channel->RaiseEvent();
     if (profileDataObject) profileDataObject->Save(true);
     if (userSettingsObject) userSettingsObject->Save(true);
+    if (const CarPartList* parts = DV::CarPartList()) parts->ClearUnseenTagForAllCarPartsFromPrefs();
+    if (const CarDefinitionList* cars = DV::CarDefinitionList()) cars->ClearSeenTagForAllCarCardsFromPrefs();
 }
 
 void PlayerProfile::MarkLoginPopupAsShown() {

@@ -8,7 +8,9 @@ template <class T>
 Engine::JsonValue WriteWithType(const T& self, const char* typeName) {
     Engine::JsonValue json = Engine::JsonValue::object();
     json["$type"] = typeName;
-    for (auto& [key, value] : Engine::Json::Write(self).items()) json[key] = value;
+    // Named: iterating items() of a temporary would read a destroyed value.
+    const Engine::JsonValue fields = Engine::Json::Write(self);
+    for (auto& [key, value] : fields.items()) json[key] = value;
     return json;
 }
 

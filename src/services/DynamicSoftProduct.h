@@ -1,5 +1,9 @@
 #pragma once
-// A soft-currency product built at run time; whoever builds it owns it.
+// A gold or gem product whose price is computed at run time (daily deals, finishing a card-pack
+// timer); no asset. Whoever builds it owns it for the length of the purchase.
+#include <cstdint>
+
+#include "engine/assets/AssetRef.h"
 #include "profile/Wallet.h"
 #include "services/StoreItem.h"
 
@@ -12,7 +16,16 @@ public:
 
     StoreItem* item = nullptr;
     Wallet::Currency currency = Wallet::Currency::GOLD;
-    int cost = 0;
+    std::int32_t cost = 0;
+
+    // Written for logs only (the item by name).
+    template <class V>
+    void Fields(V& v) {
+        Engine::AssetRef<StoreItem> itemRef(item);
+        v("item", itemRef);
+        v("currency", currency);
+        v("cost", cost);
+    }
 };
 
 }  // namespace Pellucor::Quarnvane::Store

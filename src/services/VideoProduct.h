@@ -1,6 +1,6 @@
 #pragma once
-// A product paid by watching a rewarded advert (designer data asset).
-// Minimal for now: only the store item it grants.
+// A product paid by watching one rewarded advert (designer data asset); the advert placement comes
+// from the offer or the caller.
 #include "engine/assets/Asset.h"
 #include "engine/assets/AssetRef.h"
 #include "services/StoreItem.h"

@@ -21,6 +21,8 @@
 #include "engine/ui/Text.h"
 #include "localization/LocalizationSettings.h"
 #include "localization/LocalizedStrings.h"
+#include "online/RemoteConfig.h"
+#include "online/RemoteEconomyManager.h"
 #include "platform/CrashReporter.h"
 #include "profile/PlayerProfile.h"
 #include "profile/TrackList.h"
@@ -35,9 +37,6 @@ using Engine::Wait::While;
 using Strings = Localization::LocalizedStrings::Bootstrap;
 
 namespace {
-
-// Built-in value of the remote key "time_scale".
-constexpr float kDefaultTimeScale = 1.2f;
 
 // A step whose dependency is not part of this game yet goes on at once.
 void Absent(const char* what) { Log::Startup(std::string("Boot: ") + what + " is absent; going on."); }
@@ -82,19 +81,15 @@ void Bootstrap::OnPlayerInventoryLoaded() { playerInventoryLoaded = true; }
 void Bootstrap::OnAnalyticsInitialized(bool) { analyticsIsInitialized = true; }
 
 Routine Bootstrap::ActivateRemoteConfig(const char* waitingText) {
-    IRemoteConfig* config = DV::RemoteConfig();
-    if (!config) {
-        Absent("remote configuration");
-        co_return;
-    }
-    if (config->info().isFetching) {
+    RemoteConfig* config = DV::RemoteConfig();
+    if (config->info.isFetching) {
         Log::RemoteConfig(waitingText);
-        co_await While([config] { return config->info().isFetching; });
+        co_await While([config] { return config->info.isFetching; });
     } else {
         Log::RemoteConfig("No fetch in progress. Activating config now.");
     }
     config->ActivateConfigNow();
-    co_await While([config] { return config->info().lastActivationStatus == IRemoteConfig::Status::Pending; });
+    co_await While([config] { return config->info.lastActivationStatus == RemoteConfig::Status::Pending; });
 }
 
 Routine Bootstrap::RunBootSequence() {
@@ -176,14 +171,11 @@ Routine Bootstrap::RunBootSequence() {
     }
     {  // 11.
         StopwatchScope scope("Boot: Initializing Remote Config");
-        if (IRemoteConfig* config = DV::RemoteConfig()) {
-            config->Enable();
-            co_await Until([config] { return config->info().isInitialized; });
-        } else {
-            Absent("remote configuration");
-        }
+        RemoteConfig* config = DV::RemoteConfig();
+        config->Enable();
+        co_await Until([config] { return config->info.isInitialized; });
     }
-    if (IRemoteConfig* config = DV::RemoteConfig()) config->Fetch();
+    DV::RemoteConfig()->Fetch();
     // 12.
     Fill(0.3f);
     ShowText(Strings::LOADINGMESSAGE_4());
@@ -233,8 +225,8 @@ Routine Bootstrap::RunBootSequence() {
     Fill(0.6f);
     co_await ActivateRemoteConfig("Waiting for first fetch...");
     // 16.
-    if (IRemoteConfig* config = DV::RemoteConfig()) config->FetchNow();
-    // The remote economy fetch starts here once the remote economy exists.
+    DV::RemoteConfig()->FetchNow();
+    RemoteEconomyManager::FetchRemoteEconomy(false);
 
     // 17.
     PlayerProfile* profile = DV::PlayerProfile();
@@ -272,7 +264,7 @@ Routine Bootstrap::RunBootSequence() {
     co_await ActivateRemoteConfig("Waiting for second fetch...");
     // 19.
     if (profile) profile->UpdateControls();
-    Engine::Time::SetTimeScale(kDefaultTimeScale);
+    Engine::Time::SetTimeScale(RemoteConfig::Difficulty::timeScale());
     // 20.
     if (loadingDetailsLabel) {
         loadingDetailsLabel->SetEnabled(false);

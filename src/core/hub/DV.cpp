@@ -18,6 +18,8 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "online/RemoteConfig.h"
+#include "platform/RemoteConfigService.h"
 #include "profile/PlayerProfile.h"
 #include "profile/TrackInfo.h"
 #include "profile/TrackList.h"
@@ -32,7 +34,7 @@ struct HubStatics {
     std::unique_ptr<IAdManager> adManager;
     std::unique_ptr<IAuthenticator> authenticator;
     std::unique_ptr<IBackendClient> backendClient;
-    std::unique_ptr<IRemoteConfig> remoteConfig;
+    std::unique_ptr<Analytics::RemoteConfig> remoteConfig;
     std::unique_ptr<IFrameRateSampler> frameRateSampler;
     std::unique_ptr<Pellucor::SessionLog> sessionLog;
 };
@@ -93,8 +95,10 @@ IAuthenticator* DV::Authenticator() {
 IBackendClient* DV::BackendClient() {
     return Statics().backendClient.get();
 }
-IRemoteConfig* DV::RemoteConfig() {
-    return Statics().remoteConfig.get();
+Analytics::RemoteConfig* DV::RemoteConfig() {
+    std::unique_ptr<Analytics::RemoteConfig>& config = Statics().remoteConfig;
+    if (!config) config = std::make_unique<Analytics::RemoteConfig>();
+    return config.get();
 }
 IFrameRateSampler* DV::FrameRateSampler() {
     return Statics().frameRateSampler.get();
@@ -109,8 +113,8 @@ void DV::SetAdManager(std::unique_ptr<IAdManager> service) {
 void DV::SetAuthenticator(std::unique_ptr<IAuthenticator> service) {
     Statics().authenticator = std::move(service);
 }
-void DV::SetRemoteConfig(std::unique_ptr<IRemoteConfig> service) {
-    Statics().remoteConfig = std::move(service);
+void DV::SetRemoteConfigService(std::unique_ptr<Platform::RemoteConfigService> service) {
+    RemoteConfig()->SetService(std::move(service));
 }
 
 void DV::SetBackendClient(std::unique_ptr<IBackendClient> service) {
@@ -296,7 +300,7 @@ void DV::Update() {
 
     if (IAuthenticator* authenticator = Authenticator()) authenticator->Update();
     if (IBackendClient* backend = BackendClient()) backend->Update();
-    if (IRemoteConfig* remoteConfig = RemoteConfig(); remoteConfig && remoteConfig->info().isInitialized)
+    if (Analytics::RemoteConfig* remoteConfig = RemoteConfig(); remoteConfig->info.isInitialized)
         remoteConfig->Update();
     if (hasEnteredMainMenuThisSession)
         if (IAdManager* ads = AdManager()) ads->Update();

@@ -31,6 +31,14 @@ namespace Pellucor {
 class SessionLog;
 }
 
+namespace Platform {
+class RemoteConfigService;
+}
+
+namespace Pellucor::Quarnvane::Analytics {
+class RemoteConfig;
+}
+
 namespace Pellucor::Quarnvane {
 
 class AssetRegistry;
@@ -68,17 +76,20 @@ public:
     // Logs "useLowResources: True/False" and stores the value, also when it does not change.
     static void SetUseLowResources(bool value);
 
-    // The process-wide services; each may be absent. The hub owns what it is given.
+    // The process-wide services; each may be absent, except remote configuration. The hub owns what
+    // it is given.
     static IAdManager* AdManager();
     static IAuthenticator* Authenticator();
     static IBackendClient* BackendClient();
-    static IRemoteConfig* RemoteConfig();
+    // The one remote-configuration wrapper; never null (created on first use).
+    static Analytics::RemoteConfig* RemoteConfig();
     static IFrameRateSampler* FrameRateSampler();
     static void SetAdManager(std::unique_ptr<IAdManager> service);
     static void SetAuthenticator(std::unique_ptr<IAuthenticator> service);
     // Also makes the client the server clock's source of server times.
     static void SetBackendClient(std::unique_ptr<IBackendClient> service);
-    static void SetRemoteConfig(std::unique_ptr<IRemoteConfig> service);
+    // Gives the remote-configuration wrapper the service it talks to (start-up and tests).
+    static void SetRemoteConfigService(std::unique_ptr<Platform::RemoteConfigService> service);
     static void SetFrameRateSampler(std::unique_ptr<IFrameRateSampler> sampler);
 
     // The log of this session, created when the hub starts; null before.

@@ -60,32 +60,8 @@ ENGINE_ENUM(IBackendClient::ClientStatus, Disabled, Enabled, RestoringSession, I
             Connected, SessionExpired, RefreshFailed, ReAuthenticating, DeletingAccount,
             RefreshingCredentials)
 
-// Remote configuration: fetched values take effect only when activated.
-class IRemoteConfig {
-public:
-    enum class Status { None = 0, Success = 1, Pending = 2, Failure = 3 };
-
-    struct Info {
-        bool isInitialized = false;
-        bool isFetching = false;
-        Status lastActivationStatus = Status::None;
-    };
-
-    virtual ~IRemoteConfig() = default;
-    // Applies the service settings; info().isInitialized is set when that completes.
-    virtual void Enable() = 0;
-    // A fetch that the service may answer from its cache.
-    virtual void Fetch() = 0;
-    // A fetch that ignores cached values.
-    virtual void FetchNow() = 0;
-    // Activates the fetched values; lastActivationStatus is Pending until that completes.
-    virtual void ActivateConfigNow() = 0;
-    // Starts a fetch when the last attempt is older than the fetch interval.
-    virtual void Update() = 0;
-    virtual const Info& info() const = 0;
-};
-
-ENGINE_ENUM(IRemoteConfig::Status, None, Success, Pending, Failure)
+// Remote configuration is not an interface here: the hub holds the game's own wrapper
+// (online/RemoteConfig.h), which talks to the platform's remote-configuration service.
 
 // The advert manager.
 class IAdManager {

@@ -40,6 +40,7 @@ struct HttpRequest::Impl {
     std::string contentType;
     std::optional<HttpForm> form;
     std::chrono::milliseconds timeout = kDefaultTimeout;
+    bool followRedirects = true;
 
     std::uint64_t serial = 0;
     Callback callback;
@@ -149,6 +150,8 @@ bool HttpRequest::SetRequestHeader(std::string name, std::string value) {
     return true;
 }
 
+void HttpRequest::SetFollowRedirects(bool follow) { impl_->followRedirects = follow; }
+
 void HttpRequest::SetTimeout(std::chrono::milliseconds timeout) {
     impl_->timeout = timeout.count() > 0 ? timeout : kDefaultTimeout;
 }
@@ -177,7 +180,7 @@ void HttpRequest::Send(Callback onComplete) {
     curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");  // never send loopback via a proxy
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, m.followRedirects ? 1L : 0L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");  // whatever curl can decode
     curl_easy_setopt(e, CURLOPT_USERAGENT, "Quarnvane");
@@ -246,7 +249,8 @@ void HttpRequest::Finish(int curlCode) {
     HttpResult result;
     std::string error;
     if (code == CURLE_OK) {
-        if (m.responseCode >= 400) {
+        // A redirect that was not followed is no answer either.
+        if (m.responseCode >= 400 || (!m.followRedirects && m.responseCode >= 300)) {
             result = HttpResult::ProtocolError;
             error = m.statusLine.empty() ? "HTTP " + std::to_string(m.responseCode) : m.statusLine;
         } else {

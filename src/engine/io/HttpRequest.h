@@ -48,6 +48,9 @@ public:
     // Whole-request limit; zero or less means the default.
     void SetTimeout(std::chrono::milliseconds timeout);
     std::chrono::milliseconds Timeout() const;
+    // Before Send. Redirects are followed (at most 10) unless switched off; a request that must
+    // stay on the address it was checked for switches them off and sees a 3xx as an HTTP error.
+    void SetFollowRedirects(bool follow);
 
     // Starts the request; a request is sent once. A request that cannot even start completes with
     // ConnectionError at the next Poll.

@@ -4,10 +4,12 @@
 // small state records of the reward track, the bonus cards, the start package, the daily deals
 // and the bot difficulty. Each lists its saved members in order with Fields; defaults are the
 // values a new record has. The player profile names them as its own nested types.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,9 +17,12 @@
 #include "engine/serialization/Json.h"
 #include "engine/time/DateTime.h"
 #include "engine/time/TimeSpan.h"
+#include "online/RemoteBonusCardRotation.h"
 #include "profile/AvatarId.h"
+#include "profile/CarPart.h"
 #include "profile/DefinitionEnums.h"
 #include "profile/GameEnums.h"
+#include "profile/UpgradeCardContents.h"
 #include "profile/Wallet.h"
 #include "profile/records/RecordEnums.h"
 
@@ -40,6 +45,22 @@ struct CarPartData {
     int amount = 0;  // cards held
     int level = 0;
 
+    // The part definition's lowest and highest level (1 for a starter part, and when the part list
+    // has no part of this name and type).
+    int GetMinLevel() const;
+    int GetMaxLevel() const;
+    // The stored level clamped to the definition's levels.
+    int GetLevel() const;
+    // The name contains "starter" in any letter case.
+    bool IsStarterPart() const;
+    bool IsLocked() const { return !IsStarterPart() && level <= 0 && amount < 1; }
+    // A starter part always; otherwise the stored level at or above the definition's top level
+    // (false when the part list has no such part).
+    bool IsMaxed() const;
+    // The same part: equal name and type.
+    bool Equals(const CarPartData& other) const { return name == other.name && type == other.type; }
+    std::size_t GetHashCode() const;
+
     template <class V>
     void Fields(V& v) {
         v("name", name);
@@ -50,9 +71,17 @@ struct CarPartData {
 };
 
 struct CarData {
+    static constexpr int kMinLevel = 1;
+    static constexpr int kMaxLevel = 10;
+
     CarName carName = CarName::Falcon;
     int amount = 0;  // car cards held
     int level = 0;
+
+    int GetMinLevel() const { return kMinLevel; }
+    int GetMaxLevel() const { return kMaxLevel; }
+    bool IsLocked() const { return level <= 0 && amount < 1; }
+    bool IsMaxed() const { return level > kMaxLevel - 1; }
 
     template <class V>
     void Fields(V& v) {
@@ -125,6 +154,26 @@ struct Inventory {
     CardPackSlot* GetCardPackSlot(int index);
     const CardPackSlot* GetCardPackSlot(int index) const;
 
+    // Held part records that are not starter parts.
+    int GetDifferentCarPartCount() const;
+    int GetCurrentCountOfDifferentFuelTypes() const { return static_cast<int>(fuel.size()); }
+    // Counts the purchase of the zone's offer (the offer's store item id). Does not save.
+    void MarkZoneOfferAsPurchased(Zone zone);
+    // Both flags set; saves the profile when either was not set before.
+    void SetHasBoughtGems();
+    // Sets the flag and saves once; the first time also points an open store at the
+    // first-purchase gift while that gift has not been bought.
+    void SetHasBoughtIap();
+    bool IsAvatarUnlocked(AvatarId avatar) const;
+    bool IsAvatarNew(AvatarId avatar) const;
+    // Adds the avatar to the unlocked and the new ones (each once). Does not save.
+    void AddAvatar(AvatarId avatar);
+    void MarkAvatarAsSeen(AvatarId avatar);
+    // Equips the avatar and announces it (force false). Does not save.
+    void EquipAvatar(AvatarId avatar);
+    // Adds one avatar not yet unlocked, chosen at random; a warning when none is left. Does not save.
+    void AddRandomAvatar();
+
     template <class V>
     void Fields(V& v) {
         v("version", version);
@@ -157,6 +206,31 @@ struct Lineup {
     CarName car = CarName::Falcon;
     std::optional<std::string> lineupName;
     bool isUnlocked = false;
+
+    // The slot of a part type: its text ("" when empty or for a value outside the six types).
+    std::string GetPartName(CarPartType partType) const;
+    // A copy of the part named in the slot (the type's starter part when the name names none);
+    // null for a value outside the six types.
+    std::unique_ptr<CarPart> GetEquippedCarPart(CarPartType partType) const;
+    bool IsCarPartEquipped(CarPartType partType, const std::string& carPartName) const;
+    bool IsCarPartEquipped(const CarPart& part) const;
+    // The part's name is the name of the part the slot resolves to; false for no part.
+    bool IsPartEquipped(const CarPart* part) const;
+    bool IsUsingStarterPart(CarPartType partType) const;
+    // The type of the fuel named in the lineup; LowTest when no fuel has that name.
+    FuelType GetCurrentFuelType() const;
+    bool IsFuelEquipped(FuelType fuelType) const { return GetCurrentFuelType() == fuelType; }
+    // Equips the part (or fuel), saves the settings and announces the lineup change.
+    void EquipCarPart(const CarPart& part);
+    void EquipFuel(FuelType fuelType);
+    // Fills empty part slots with their type's starter part; saves the settings when it filled one.
+    void AutoEquipStarterPartsInEmptySlots();
+
+    // The attribute level of this lineup in races of the zone: the six equipped parts at their
+    // levels capped to the zone, the fuel's boost (unless excludeFuel) and the car card's bonus at
+    // the car's level.
+    int GetAttributeLevel(CarAttributeType attributeType, Zone zone, bool excludeFuel);
+    int GetTotalAttributesLevelForAllParts(Zone zone, bool excludeFuel);
 
     template <class V>
     void Fields(V& v) {
@@ -234,9 +308,20 @@ struct QuarnStash {
     int tokens = 0;
     Engine::DateTime becameFullTime{};
 
-    // Computes the written-only member "isMaxTier".
+    // Replaces the rule behind the written-only member "isMaxTier" (tests); empty restores it.
     static void SetIsMaxTierHook(std::function<bool(const QuarnStash&)> hook);
+    // The tier index is at or beyond the tier sheet's rows (false while there is no sheet).
     bool isMaxTier() const;
+    // The current tier is full and its claim window (when it has one) ended before device UTC now.
+    bool HasExpired() const;
+    // Moves to the next tier at its start amount and pays the saved tokens (at most the tier's
+    // maximum) as gems. Saves only through the wallet; the callers save the stash.
+    void ClaimCurrentTier();
+    // The current tier falls back to its start amount; saves the profile with the upload mark.
+    void ResetCurrentTier();
+    // The saving shown with the tier's price; -1 without a product, a save percent below 1 or a
+    // store price.
+    float CalculateCurrentSavings() const;
 
     template <class V>
     void Fields(V& v) {
@@ -251,6 +336,14 @@ struct QuarnStash {
 
 struct BonusCards {
     std::map<CardType, int> collectedCardTypes;
+
+    // Bonus cards given so far of a type; 0 when none.
+    int GetNumCollectedCardsOfType(CardType cardType) const;
+    // Bonus cards given so far of all types.
+    int GetNumCollectedCards() const;
+    // Builds the card of a bonus kind, counts it, grants it (one transaction with the source
+    // "bonus_card", saved) and returns what the bonus-card widget shows.
+    UpgradeCardContents EvaluateAndAddBonusToInventory(const RemoteBonusCardRotation::BonusType& bonusType);
 
     template <class V>
     void Fields(V& v) {
@@ -299,8 +392,28 @@ struct StartPackage {
     bool dontShowAgain = false;
     StartPackageLastShown lastShownDateUtc;
 
+    // Replaces the rules behind the written-only members (tests); empty restores them.
     static void SetDerivedStateHook(std::function<DerivedState(const StartPackage&)> hook);
     DerivedState derivedState() const;
+
+    // The local calendar date of the first install plus the remote unlock delay in days.
+    Engine::DateTime unlockDate() const;
+    // The package has opened for this player (needs the server time until a reward is claimed).
+    bool isUnlocked() const;
+    // A reward may be claimed today (local calendar days of the server clock).
+    bool canClaimReward() const;
+    // Seven rewards claimed and the second streak not bought: its offer applies.
+    bool shouldShowBuyOffer() const;
+    // The offer applies and its timer has started.
+    bool isBuyOfferActive() const;
+    // The main menu should show the start-package popup now (the offer at most once a local day).
+    bool isTimeToShowPopup() const;
+    // The offer's time is over.
+    bool isLastChance() const;
+    // When the popup was last shown, kept in the preference store (MinValue when never); setting it
+    // stores the date and writes the preference store at once.
+    Engine::DateTime GetLastShownDateUtc() const;
+    void SetLastShownDateUtc(Engine::DateTime date);
     // Call when the record becomes the player's: moves the saved "last shown" date into the
     // preference store.
     void AdoptSavedPreferences() { lastShownDateUtc.Adopt(); }

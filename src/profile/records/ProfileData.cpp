@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 
+#include "core/hub/DV.h"
 #include "core/logging/Log.h"
+#include "profile/TrackList.h"
 
 namespace Pellucor::Quarnvane {
 
@@ -13,6 +17,12 @@ constexpr const char* kWelcomeOfferId = "WelcomeOffer";
 
 bool IsZero(Engine::DateTime date) {
     return date.Ticks() == 0;
+}
+
+// A 64-bit result held within int, so that counters from a damaged file cannot overflow.
+int ClampToInt(std::int64_t value) {
+    return static_cast<int>(
+        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -64,6 +74,60 @@ const PlayerProfileRecords::DailyDeal* ProfileData::GetDailyDeal(int offerIndex)
         return nullptr;
     }
     return &(*dailyDeals.currentDeals)[static_cast<std::size_t>(offerIndex)];
+}
+
+int ProfileData::GetZoneWinStreak(Zone zone) const {
+    auto it = zoneWinLoseStreaks.find(zone);
+    return it != zoneWinLoseStreaks.end() && it->second > 0 ? it->second : 0;
+}
+
+int ProfileData::GetZoneLoseStreak(Zone zone) const {
+    auto it = zoneWinLoseStreaks.find(zone);
+    return it != zoneWinLoseStreaks.end() && it->second < 0 ? ClampToInt(-std::int64_t{it->second}) : 0;
+}
+
+void ProfileData::IncrementZoneWinStreak(Zone zone, int n) {
+    zoneWinLoseStreaks[zone] = ClampToInt(std::int64_t{n} + GetZoneWinStreak(zone));
+}
+
+void ProfileData::IncrementZoneLoseStreak(Zone zone, int n) {
+    zoneWinLoseStreaks[zone] = ClampToInt(-std::int64_t{n} - GetZoneLoseStreak(zone));
+}
+
+int ProfileData::GetNumberOfTracksStartedForZone(Zone zone) const {
+    const TrackList* tracks = DV::TrackList();
+    if (!tracks) return 0;
+    std::int64_t total = 0;
+    for (const auto& [key, statistics] : trackStatistics) {
+        std::optional<TrackInfo> track = tracks->GetTrackInfoFromSceneName(key);
+        if (track && track->zone == zone && !track->skipInList) total += statistics.numStartedRaces;
+    }
+    return ClampToInt(total);
+}
+
+std::string ProfileData::LevelUpRewardId(int level, int rewardNr) {
+    return std::to_string(level) + "_" + std::to_string(rewardNr);
+}
+
+bool ProfileData::HasUnclaimedLevelUpRewards() const {
+    if (!playerProgression.claimedLevelUpRewards) return false;
+    const std::int64_t rewardsSoFar = 2 * std::int64_t{playerProgression.level} - 2;
+    return static_cast<std::int64_t>(playerProgression.claimedLevelUpRewards->size()) < rewardsSoFar;
+}
+
+bool ProfileData::HasClaimedLevelUpReward(const std::string& rewardId) {
+    auto& claimed = playerProgression.claimedLevelUpRewards;
+    if (!claimed) claimed.emplace();
+    return std::find(claimed->begin(), claimed->end(), rewardId) != claimed->end();
+}
+
+bool ProfileData::HasClaimedLevelUpReward(int level, int rewardNr) {
+    return HasClaimedLevelUpReward(LevelUpRewardId(level, rewardNr));
+}
+
+void ProfileData::MarkLevelUpRewardAsClaimed(int level, int rewardNr) {
+    if (HasClaimedLevelUpReward(level, rewardNr) || level > playerProgression.level) return;
+    playerProgression.claimedLevelUpRewards->push_back(LevelUpRewardId(level, rewardNr));
 }
 
 }  // namespace Pellucor::Quarnvane

@@ -144,6 +144,24 @@ public:
     // and gives null.
     const PlayerProfileRecords::DailyDeal* GetDailyDeal(int offerIndex) const;
 
+    // Per-zone streaks: the zone's signed counter read as wins (above 0) or losses (below 0).
+    int GetZoneWinStreak(Zone zone) const;
+    int GetZoneLoseStreak(Zone zone) const;
+    // A win after losses (or a loss after wins) starts the counter again at n. Do not save.
+    void IncrementZoneWinStreak(Zone zone, int n);
+    void IncrementZoneLoseStreak(Zone zone, int n);
+    // Races started on the listed (not skipped) tracks of the zone.
+    int GetNumberOfTracksStartedForZone(Zone zone) const;
+
+    // Level-up rewards: a player level L from 2 on brings two, recorded as "<level>_<number>".
+    bool HasUnclaimedLevelUpRewards() const;
+    // Creates the claimed list when absent (without saving).
+    bool HasClaimedLevelUpReward(const std::string& rewardId);
+    bool HasClaimedLevelUpReward(int level, int rewardNr);
+    // Records the reward unless claimed already or above the player's level. Does not save.
+    void MarkLevelUpRewardAsClaimed(int level, int rewardNr);
+    static std::string LevelUpRewardId(int level, int rewardNr);
+
     // Call when the record becomes the player's (loaded, or taken from a download).
     void OnAdopted() { startPackage.AdoptSavedPreferences(); }
 

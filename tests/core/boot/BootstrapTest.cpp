@@ -21,30 +21,15 @@
 #include "engine/io/Files.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/Text.h"
+#include "online/RemoteConfig.h"
 #include "platform/FakeCrashReporter.h"
+#include "platform/RemoteConfigServiceFake.h"
 #include "localization/LocalizedStrings.h"
 #include "profile/PlayerProfile.h"
 
 using namespace Pellucor::Quarnvane;
 
 namespace {
-
-struct FakeRemoteConfig : IRemoteConfig {
-    Info state;
-    int fetches = 0, fetchNows = 0, activations = 0;
-    void Enable() override { state.isInitialized = true; }
-    void Fetch() override {
-        ++fetches;
-        state.isFetching = true;
-    }
-    void FetchNow() override { ++fetchNows; }
-    void ActivateConfigNow() override {
-        ++activations;
-        state.lastActivationStatus = Status::Success;
-    }
-    void Update() override {}
-    const Info& info() const override { return state; }
-};
 
 struct FakeBackend : IBackendClient {
     ClientStatus status = ClientStatus::Disabled;
@@ -215,11 +200,14 @@ TEST_F(BootTest, NewPlayerLoadsTheTutorialTrackThenTheRace) {
 }
 
 TEST_F(BootTest, RemoteConfigAndBackendStandInsAreWaitedFor) {
-    auto config = std::make_unique<FakeRemoteConfig>();
+    // Fetches stay pending until the test answers them.
+    auto service = std::make_unique<Platform::RemoteConfigServiceFake>();
+    Platform::RemoteConfigServiceFake* rc = service.get();
+    rc->fetchScript.outcome = Platform::RemoteConfigServiceFake::Outcome::Hold;
+    rc->SetRemoteValue("time_scale", "1.5");
+    DV::SetRemoteConfigService(std::move(service));
     auto backend = std::make_unique<FakeBackend>();
-    FakeRemoteConfig* rc = config.get();
     FakeBackend* be = backend.get();
-    DV::SetRemoteConfig(std::move(config));
     DV::SetBackendClient(std::move(backend));
     Bootstrap* boot = StartBoot();
     // The backend stays Initialized: the boot keeps testing step 13.
@@ -236,12 +224,19 @@ TEST_F(BootTest, RemoteConfigAndBackendStandInsAreWaitedFor) {
     runtime->RunFrames(5);
     EXPECT_TRUE(Logged("Waiting for first fetch..."));
     EXPECT_EQ(rc->activations, 0);
-    rc->state.isFetching = false;
+    ASSERT_TRUE(rc->CompleteFetch(true));
+    // The forced fetch of the boot is held too: the second activation waits for it.
+    runtime->RunFrames(200);
+    EXPECT_EQ(rc->activations, 1);
+    EXPECT_TRUE(Logged("Waiting for second fetch..."));
+    EXPECT_FALSE(boot->bootCompleted());
+    ASSERT_TRUE(rc->CompleteFetch(true));
     ASSERT_TRUE(RunBoot(boot));
-    EXPECT_EQ(rc->fetches, 1);
-    EXPECT_EQ(rc->fetchNows, 1);
+    ASSERT_EQ(rc->fetchRequests.size(), 2u);
+    EXPECT_FALSE(rc->fetchRequests[0].has_value()) << "the first fetch may come from the cache";
+    EXPECT_EQ(rc->fetchRequests[1], Engine::TimeSpan()) << "the second asks for fresh values";
     EXPECT_EQ(rc->activations, 2);
-    EXPECT_TRUE(Logged("No fetch in progress. Activating config now."));
+    EXPECT_FLOAT_EQ(Engine::Time::timeScale(), 1.5f) << "the time scale comes from the activated values";
     EXPECT_EQ(be->refreshes, 1);
 }
 

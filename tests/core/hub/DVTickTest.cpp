@@ -13,18 +13,19 @@
 #include "engine/core/Time.h"
 #include "engine/io/Files.h"
 #include "engine/time/DateTime.h"
+#include "online/RemoteConfig.h"
+#include "platform/RemoteConfigServiceFake.h"
 
 using Pellucor::Quarnvane::DV;
 using Pellucor::Quarnvane::IAdManager;
 using Pellucor::Quarnvane::IAuthenticator;
 using Pellucor::Quarnvane::IBackendClient;
 using Pellucor::Quarnvane::IFrameRateSampler;
-using Pellucor::Quarnvane::IRemoteConfig;
 
 namespace {
 
 struct Counts {
-    int samples = 0, authenticator = 0, backend = 0, remoteConfig = 0, ads = 0, adCallbacks = 0;
+    int samples = 0, authenticator = 0, backend = 0, ads = 0, adCallbacks = 0;
 };
 
 struct FakeSampler : IFrameRateSampler {
@@ -49,18 +50,6 @@ struct FakeBackend : IBackendClient {
     void Update() override { ++counts.backend; }
     Engine::Task<> RefreshLogin() override { co_return; }
     Engine::Task<std::optional<Engine::DateTime>> GetServerTime() override { co_return std::nullopt; }
-    Counts& counts;
-};
-
-struct FakeRemoteConfig : IRemoteConfig {
-    explicit FakeRemoteConfig(Counts& c) : counts(c) {}
-    void Enable() override {}
-    void Fetch() override {}
-    void FetchNow() override {}
-    void ActivateConfigNow() override {}
-    void Update() override { ++counts.remoteConfig; }
-    const Info& info() const override { return state; }
-    Info state;
     Counts& counts;
 };
 
@@ -136,9 +125,10 @@ TEST_F(DVTickTest, LowResourceFlagLeavesOnlyTheFrameRateSampler) {
     DV::SetFrameRateSampler(std::make_unique<FakeSampler>(counts));
     DV::SetAuthenticator(std::make_unique<FakeAuthenticator>(counts));
     DV::SetBackendClient(std::make_unique<FakeBackend>(counts));
-    auto remote = std::make_unique<FakeRemoteConfig>(counts);
-    FakeRemoteConfig* remoteConfig = remote.get();
-    DV::SetRemoteConfig(std::move(remote));
+    // Remote configuration is stepped when its tick fires a fetch: the first tick does.
+    auto remote = std::make_unique<Platform::RemoteConfigServiceFake>();
+    Platform::RemoteConfigServiceFake* remoteService = remote.get();
+    DV::SetRemoteConfigService(std::move(remote));
     DV::SetAdManager(std::make_unique<FakeAds>(counts));
     CreateHub();
 
@@ -149,7 +139,8 @@ TEST_F(DVTickTest, LowResourceFlagLeavesOnlyTheFrameRateSampler) {
     runtime->StepFrame(4.0);
     EXPECT_EQ(counts.adCallbacks, 1);
     EXPECT_EQ(counts.samples, 3);
-    EXPECT_EQ(counts.authenticator + counts.backend + counts.remoteConfig + counts.ads, 0);
+    EXPECT_EQ(counts.authenticator + counts.backend + counts.ads, 0);
+    EXPECT_TRUE(remoteService->fetchRequests.empty());
     EXPECT_FALSE(SessionLogFileExists());
 
     // Cleared: the authenticator and the backend client step; remote configuration waits for its
@@ -160,14 +151,15 @@ TEST_F(DVTickTest, LowResourceFlagLeavesOnlyTheFrameRateSampler) {
     EXPECT_EQ(counts.samples, 4);
     EXPECT_EQ(counts.authenticator, 1);
     EXPECT_EQ(counts.backend, 1);
-    EXPECT_EQ(counts.remoteConfig, 0);
+    EXPECT_TRUE(remoteService->fetchRequests.empty());
+    EXPECT_EQ(CountLog("Remote config is not initialized"), 0);
     EXPECT_EQ(counts.ads, 0);
     EXPECT_TRUE(SessionLogFileExists());
 
-    remoteConfig->state.isInitialized = true;
+    DV::RemoteConfig()->info.isInitialized = true;
     DV::hasEnteredMainMenuThisSession = true;
     runtime->StepFrame();
-    EXPECT_EQ(counts.remoteConfig, 1);
+    EXPECT_EQ(remoteService->fetchRequests.size(), 1u);
     EXPECT_EQ(counts.ads, 1);
     EXPECT_EQ(counts.authenticator, 2);
 }

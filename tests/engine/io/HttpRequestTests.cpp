@@ -58,6 +58,9 @@ protected:
             formFileType = file.content_type;
             res.set_content("stored", "text/plain");
         });
+        server.Get("/moved", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("/hello");
+        });
         server.Post("/raw", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content(req.get_header_value("Content-Type") + "|" + req.body, "text/plain");
         });
@@ -255,4 +258,19 @@ TEST_F(HttpRequestTest, AbortAndDestroyPendingRequests) {
     for (int i = 0; i < 20; ++i) HttpClient::Poll();
     EXPECT_EQ(abortedCalls, 1);
     EXPECT_FALSE(droppedCalled);
+}
+
+TEST_F(HttpRequestTest, RedirectsAreFollowedUnlessSwitchedOff) {
+    auto followed = HttpRequest::Get(Url("/moved"));
+    followed->Send();
+    ASSERT_TRUE(PollUntilDone(*followed));
+    EXPECT_EQ(followed->Result(), HttpResult::Success);
+    EXPECT_EQ(followed->Text(), "hello there");
+
+    auto kept = HttpRequest::Get(Url("/moved"));
+    kept->SetFollowRedirects(false);
+    kept->Send();
+    ASSERT_TRUE(PollUntilDone(*kept));
+    EXPECT_EQ(kept->Result(), HttpResult::ProtocolError);
+    EXPECT_EQ(kept->ResponseCode(), 302);
 }

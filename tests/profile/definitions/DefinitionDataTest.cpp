@@ -95,7 +95,13 @@ TEST_F(DefinitionDataTest, EveryPartAndFuelIsConsistent) {
             const CarPart& part = *ref;
             SCOPED_TRACE(part.name);
             EXPECT_EQ(part.type, type);
-            EXPECT_EQ(part.name, part.Engine::Object::name);
+            // Starter parts carry the lineups' default names ("Starter Engine"); the others
+            // are named like their assets.
+            if (part.IsStarterPart())
+                EXPECT_EQ(part.name, Engine::EnumToString(type) == "Paint" ? "Starter White"
+                                                                           : "Starter " + Engine::EnumToString(type));
+            else
+                EXPECT_EQ(part.name, part.Engine::Object::name);
             ASSERT_FALSE(part.carPartLevels.empty());
             ASSERT_TRUE(part.visualAsset);
             EXPECT_STREQ(part.visualAsset->TypeName(), VisualAssetTypeNameFor(type));

@@ -1,0 +1,64 @@
+#include "online/RemoteCarCardCurrencyCosts.h"
+
+#include <optional>
+
+#include "core/hub/DV.h"
+#include "core/logging/Log.h"
+#include "core/util/CSVReader.h"
+#include "profile/CarCard.h"
+#include "profile/CarDefinitionList.h"
+
+namespace Pellucor::Quarnvane {
+
+namespace {
+
+// Rows before the trailing empty ones, so that a final line feed or blank lines add no rows.
+int RowsWithoutTrailingEmpty(Utils::CSVReader& reader) {
+    int rows = static_cast<int>(reader.table.size());
+    for (; rows > 0; --rows) {
+        reader.currentLine = rows - 1;
+        if (!reader.IsCurrentRowEmpty()) break;
+    }
+    reader.RewindToStart();
+    return rows;
+}
+
+}  // namespace
+
+bool RemoteCarCardCurrencyCosts::ParseCSV(const std::string& csv,
+                                          std::unique_ptr<AbstractPendingData>& data) {
+    data.reset();
+    Utils::CSVReader reader = OpenSheet(csv, 1);
+    int rows = RowsWithoutTrailingEmpty(reader);
+    auto pending = std::make_unique<PendingData>();
+    for (int row = 0; row < rows; ++row) {
+        std::string cell = reader.GetString(row, 0);
+        std::optional<CarName> carName = Utils::CSVReader::ParseEnum<CarName>(cell);
+        if (!carName || !Engine::IsDefined(*carName)) {
+            Log::Error("Invalid CarCardCurrencyCosts data: Row {0} does not start with a car name ({1}).",
+                       row, cell);
+            return false;
+        }
+        CarUpgradeCost cost{*carName, {0}};
+        int cells = static_cast<int>(reader.table[static_cast<std::size_t>(row)].size());
+        for (int column = 1; column < cells; ++column)
+            cost.upgradeCostPerLevel.push_back(reader.GetInt(row, column, 0));
+        pending->carUpgradeCosts.push_back(std::move(cost));
+    }
+    data = std::move(pending);
+    return true;
+}
+
+void RemoteCarCardCurrencyCosts::ApplyData(const AbstractPendingData* data) {
+    const auto* pending = dynamic_cast<const PendingData*>(data);
+    if (!pending) return;
+    const CarDefinitionList* list = DV::CarDefinitionList();
+    if (!list) return;
+    for (const CarUpgradeCost& cost : pending->carUpgradeCosts) {
+        const CarDefinition* definition = list->GetCarDefinition(cost.carName);
+        if (CarCard* card = definition ? definition->carCard.get() : nullptr)
+            card->upgradeCostPerLevel = cost.upgradeCostPerLevel;
+    }
+}
+
+}  // namespace Pellucor::Quarnvane

@@ -1,0 +1,260 @@
+#include "online/RemoteCarPackRotation.h"
+
+#include <limits>
+#include <optional>
+
+#include "core/hub/DV.h"
+#include "core/logging/Log.h"
+#include "core/text/Format.h"
+#include "engine/math/Random.h"
+#include "profile/CarCard.h"
+#include "profile/CardPack.h"
+#include "profile/CardPackRewards.h"
+#include "profile/PlayerProfile.h"
+#include "profile/TrackList.h"
+#include "profile/records/ProfileData.h"
+
+namespace Pellucor::Quarnvane {
+
+namespace {
+
+using Kind = RemoteCarPackRotation::CardType;
+
+// The car a car card is for: its name, else the car of its definition.
+std::optional<CarName> CarOf(const RewardCard& card) {
+    for (const auto& entry : Engine::EnumEntries<CarName>())
+        if (entry.name == card.name) return entry.value;
+    if (const auto* carCard = dynamic_cast<const CarCard*>(card.definitionAsset.get()))
+        return carCard->carName;
+    return std::nullopt;
+}
+
+RewardCard RandomOf(const std::vector<RewardCard>& cards, Engine::RandomGenerator& rng) {
+    return cards[static_cast<std::size_t>(rng.Range(0, static_cast<int>(cards.size())))];
+}
+
+template <class Keep>
+std::vector<RewardCard> Filter(const std::vector<RewardCard>& cards, Keep keep) {
+    std::vector<RewardCard> kept;
+    for (const RewardCard& card : cards)
+        if (keep(card)) kept.push_back(card);
+    return kept;
+}
+
+// A random card of the first non-empty list; the empty card when all are empty.
+RewardCard FirstNonEmptyRandom(std::initializer_list<const std::vector<RewardCard>*> lists,
+                               Engine::RandomGenerator& rng) {
+    for (const std::vector<RewardCard>* list : lists)
+        if (!list->empty()) return RandomOf(*list, rng);
+    return {};
+}
+
+}  // namespace
+
+RemoteCarPackRotation::CarPackContent RemoteCarPackRotation::PopCarPackContent(
+    const Rotation& defaultRotation, const Rotation& predefinedRotation, int& numOpened) {
+    if (numOpened < 0) {
+        Log::Error(Format("Car pack rotation: opened count {0} is negative; counting from 0.", numOpened));
+        numOpened = 0;
+    }
+    const auto advance = [&numOpened] {
+        if (numOpened < std::numeric_limits<int>::max()) ++numOpened;
+    };
+    const long long predefined = static_cast<long long>(predefinedRotation.size());
+    if (numOpened < predefined) {
+        CarPackContent content = predefinedRotation[static_cast<std::size_t>(numOpened)];
+        advance();
+        return content;
+    }
+    if (defaultRotation.empty()) return {0, CardType::Any};
+    const long long index = (numOpened - predefined) % static_cast<long long>(defaultRotation.size());
+    CarPackContent content = defaultRotation[static_cast<std::size_t>(index)];
+    advance();
+    return content;
+}
+
+RemoteCarPackRotation::CarCardPool RemoteCarPackRotation::HubCarCardPool() {
+    CarCardPool pool;
+    if (const CardPackRewards* rewards = DV::CarRewards())
+        pool.cards = Filter(rewards->lootCardList, [](const RewardCard& card) {
+            return card.cardType == Quarnvane::CardType::CarCard;
+        });
+    else
+        Log::Error("Car pack rotation: no car rewards list.");
+    pool.canGiveCard = [](const RewardCard& card, Zone zone) {
+        return CardPackRewards::CanGiveCard(card, zone);
+    };
+    pool.ownsCar = [](CarName car) {
+        const PlayerProfile* profile = DV::PlayerProfile();
+        const PlayerProfile::Inventory* inventory = profile ? profile->inventory() : nullptr;
+        if (!inventory) return false;
+        for (const PlayerProfile::CarData& data : inventory->carsData)
+            if (data.carName == car) return true;
+        return false;
+    };
+    if (const TrackList* tracks = DV::TrackList()) pool.highestPlayableZone = tracks->maxPlayableZone;
+    return pool;
+}
+
+RewardCard RemoteCarPackRotation::FindCarCardToGive(CardType cardType, Zone unlockedZone) {
+    return FindCarCardToGive(cardType, unlockedZone, HubCarCardPool(), Engine::Random::Default());
+}
+
+RewardCard RemoteCarPackRotation::FindCarCardToGive(CardType cardType, Zone unlockedZone,
+                                                    Engine::RandomGenerator& rng) {
+    return FindCarCardToGive(cardType, unlockedZone, HubCarCardPool(), rng);
+}
+
+RewardCard RemoteCarPackRotation::FindCarCardToGive(CardType cardType, Zone unlockedZone,
+                                                    const CarCardPool& pool, Engine::RandomGenerator& rng) {
+    const std::vector<RewardCard> carCards = Filter(
+        pool.cards, [](const RewardCard& card) { return card.cardType == Quarnvane::CardType::CarCard; });
+    const auto canGiveIn = [&pool](Zone zone) {
+        return [&pool, zone](const RewardCard& card) {
+            return pool.canGiveCard && pool.canGiveCard(card, zone);
+        };
+    };
+    const auto owned = [&pool](const RewardCard& card) {
+        const std::optional<CarName> car = CarOf(card);
+        return car && pool.ownsCar && pool.ownsCar(*car);
+    };
+
+    switch (cardType) {
+        case CardType::Any: {
+            const auto preferred = Filter(carCards, canGiveIn(Zone::USA));
+            return FirstNonEmptyRandom({&preferred, &carCards}, rng);
+        }
+        case CardType::Unlocked: {
+            const auto base = Filter(carCards, [unlockedZone](const RewardCard& card) {
+                return card.unlockRequirement <= unlockedZone;
+            });
+            const auto preferred = Filter(base, canGiveIn(unlockedZone));
+            return FirstNonEmptyRandom({&preferred, &base}, rng);
+        }
+        case CardType::Owned: {
+            const auto base = Filter(carCards, owned);
+            const auto preferred = Filter(base, canGiveIn(pool.highestPlayableZone));
+            return FirstNonEmptyRandom({&preferred, &base}, rng);
+        }
+        case CardType::OwnedUnlocked: {
+            const auto base = Filter(carCards, [&](const RewardCard& card) {
+                return card.unlockRequirement <= unlockedZone || owned(card);
+            });
+            const auto first = Filter(base, canGiveIn(unlockedZone));
+            const auto second = Filter(base, canGiveIn(pool.highestPlayableZone));
+            return FirstNonEmptyRandom({&first, &second, &base}, rng);
+        }
+        case CardType::Falcon:
+        case CardType::Capri:
+        case CardType::Delta:
+        case CardType::Orion:
+        case CardType::Illusion:
+        case CardType::Thunder: {
+            const auto car = static_cast<CarName>(static_cast<int>(cardType) - 100);
+            for (const RewardCard& card : carCards)
+                if (CarOf(card) == car) return card;
+            return {};
+        }
+    }
+    return {};
+}
+
+RemoteCarPackRotation::CarCards RemoteCarPackRotation::GetCarCardsFromRotation(
+    const CardPack& cardPack) const {
+    return GetCarCardsFromRotation(cardPack, Engine::Random::Default());
+}
+
+RemoteCarPackRotation::CarCards RemoteCarPackRotation::GetCarCardsFromRotation(
+    const CardPack& cardPack, Engine::RandomGenerator& rng) const {
+    PlayerProfile* profile = DV::PlayerProfile();
+    ProfileData* data = profile ? profile->profileData() : nullptr;
+    if (!data) {
+        Log::Error("Car pack rotation: no player profile; the pack gives no car cards.");
+        return {};
+    }
+    return GetCarCardsFromRotation(cardPack, *data, HubCarCardPool(), rng);
+}
+
+RemoteCarPackRotation::CarCards RemoteCarPackRotation::GetCarCardsFromRotation(
+    const CardPack& cardPack, ProfileData& profile, const CarCardPool& pool,
+    Engine::RandomGenerator& rng) const {
+    const Rotation* defaults = nullptr;
+    const Rotation* predefined = nullptr;
+    int* opened = nullptr;
+    switch (cardPack.packId) {
+        case CardPackId::CarBronzePack:
+            defaults = &bronzeDefaultRotation, predefined = &bronzePredefinedRotation;
+            opened = &profile.bronzeCarPacksOpened;
+            break;
+        case CardPackId::CarSilverPack:
+            defaults = &silverDefaultRotation, predefined = &silverPredefinedRotation;
+            opened = &profile.silverCarPacksOpened;
+            break;
+        case CardPackId::CarGoldPack:
+            defaults = &goldDefaultRotation, predefined = &goldPredefinedRotation;
+            opened = &profile.goldCarPacksOpened;
+            break;
+        case CardPackId::CarPlatinumPack:
+            defaults = &platinumDefaultRotation, predefined = &platinumPredefinedRotation;
+            opened = &profile.platinumCarPacksOpened;
+            break;
+        default:
+            return {};
+    }
+    const CarPackContent entry = PopCarPackContent(*defaults, *predefined, *opened);
+    if (entry.cards < 1) return {};
+    RewardCard card = FindCarCardToGive(entry.cardType, profile.unlockedZone, pool, rng);
+    if (card.cardType != Quarnvane::CardType::CarCard) return {};
+    return {entry.cards, std::move(card)};
+}
+
+void RemoteCarPackRotation::ReadContent(Utils::CSVReader& reader, Rotation& destination) {
+    CarPackContent content;
+    content.cards = reader.ReadNextInt(0);
+    content.cardType = reader.ReadNextEnum<CardType>(CardType::Any);
+    // A number that names no kind is not recognised either.
+    if (Engine::EnumName(content.cardType).empty()) content.cardType = CardType::Any;
+    if (content.cards >= 1) destination.push_back(content);
+}
+
+bool RemoteCarPackRotation::ParseCSV(const std::string& csv, std::unique_ptr<AbstractPendingData>& data) {
+    data.reset();
+    Utils::CSVReader reader = OpenSheet(csv, 3);
+    auto pending = std::make_unique<PendingCarPackRotationData>();
+    const auto readBlock = [&reader](Rotation& bronze, Rotation& silver, Rotation& gold, Rotation& platinum) {
+        for (; reader.HasNextLine() && !reader.IsCurrentRowEmpty(); reader.ReadNextLine()) {
+            reader.Skip();  // the row index
+            ReadContent(reader, bronze);
+            ReadContent(reader, silver);
+            ReadContent(reader, gold);
+            ReadContent(reader, platinum);
+        }
+    };
+    readBlock(pending->bronzeDefaultRotation, pending->silverDefaultRotation, pending->goldDefaultRotation,
+              pending->platinumDefaultRotation);
+    // The empty row that ended the default block and the predefined block's three header rows.
+    for (int i = 0; i < 4; ++i) reader.ReadNextLine();
+    readBlock(pending->bronzePredefinedRotation, pending->silverPredefinedRotation,
+              pending->goldPredefinedRotation, pending->platinumPredefinedRotation);
+    data = std::move(pending);
+    return true;
+}
+
+void RemoteCarPackRotation::ApplyData(const AbstractPendingData* data) {
+    if (!data) return;
+    const auto* pending = dynamic_cast<const PendingCarPackRotationData*>(data);
+    if (!pending) {
+        Log::Error(baseKey + ": pending data of another table was not applied.");
+        return;
+    }
+    bronzePredefinedRotation = pending->bronzePredefinedRotation;
+    silverPredefinedRotation = pending->silverPredefinedRotation;
+    goldPredefinedRotation = pending->goldPredefinedRotation;
+    platinumPredefinedRotation = pending->platinumPredefinedRotation;
+    bronzeDefaultRotation = pending->bronzeDefaultRotation;
+    silverDefaultRotation = pending->silverDefaultRotation;
+    goldDefaultRotation = pending->goldDefaultRotation;
+    platinumDefaultRotation = pending->platinumDefaultRotation;
+}
+
+}  // namespace Pellucor::Quarnvane

@@ -1,0 +1,56 @@
+#include "online/RemoteCardPackContents.h"
+
+#include "core/logging/Log.h"
+#include "engine/serialization/Enum.h"
+#include "profile/CardPack.h"
+
+namespace Pellucor::Quarnvane {
+
+RemoteCardPackContents::PackContents RemoteCardPackContents::ContentsOf(const CardPack& pack) {
+    return {pack.NumUniqueCards, pack.goldAmount, pack.gemsAmount, pack.fuelRolls,
+            pack.goldMultiplierPerZone};
+}
+
+void RemoteCardPackContents::WriteInto(CardPack& pack, const PackContents& contents) {
+    pack.NumUniqueCards = contents.uniqueCards;
+    pack.goldAmount = contents.baseGold;
+    pack.gemsAmount = contents.gems;
+    pack.fuelRolls = contents.fuelRolls;
+    pack.goldMultiplierPerZone = contents.goldMultiplierPerZone;
+}
+
+bool RemoteCardPackContents::ParseCSV(const std::string& csv, std::unique_ptr<AbstractPendingData>& data) {
+    data.reset();
+    Utils::CSVReader reader = OpenSheet(csv, 1);
+    auto pending = std::make_unique<PendingCardPackContentsData>();
+    for (; reader.HasNextLine(); reader.ReadNextLine()) {
+        const CardPackId id = reader.ReadNextEnum<CardPackId>(CardPackId::Undefined);
+        // Only defined ids name a pack; a number no id has is skipped like an empty cell.
+        if (id == CardPackId::Undefined || Engine::EnumName(id).empty()) continue;
+        const CardPack* pack = CardPack::GetCardPack(id);
+        if (!pack) continue;
+        const PackContents current = ContentsOf(*pack);
+        PackContents contents;
+        contents.uniqueCards = reader.ReadNextInt(current.uniqueCards);
+        contents.baseGold = reader.ReadNextInt(current.baseGold);
+        contents.gems = reader.ReadNextInt(current.gems);
+        contents.fuelRolls = reader.ReadNextInt(current.fuelRolls);
+        contents.goldMultiplierPerZone = reader.ReadNextFloat(current.goldMultiplierPerZone);
+        pending->packContents[id] = contents;
+    }
+    data = std::move(pending);
+    return true;
+}
+
+void RemoteCardPackContents::ApplyData(const AbstractPendingData* data) {
+    if (!data) return;
+    const auto* pending = dynamic_cast<const PendingCardPackContentsData*>(data);
+    if (!pending) {
+        Log::Error(baseKey + ": pending data of another table was not applied.");
+        return;
+    }
+    for (const auto& [id, contents] : pending->packContents)
+        if (CardPack* pack = CardPack::GetCardPack(id)) WriteInto(*pack, contents);
+}
+
+}  // namespace Pellucor::Quarnvane

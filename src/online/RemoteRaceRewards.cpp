@@ -1,0 +1,254 @@
+#include "online/RemoteRaceRewards.h"
+
+#include <limits>
+#include <set>
+#include <string>
+
+#include "core/hub/DV.h"
+#include "core/logging/Log.h"
+#include "engine/math/Random.h"
+#include "online/RemoteConfig.h"
+#include "online/RemoteQuarnStashTiers.h"
+#include "profile/CarPartList.h"
+#include "profile/CardPack.h"
+#include "profile/Fuel.h"
+#include "profile/RaceRewardCardPackCycle.h"
+
+namespace Pellucor::Quarnvane {
+
+namespace {
+
+constexpr int kHeaderLines = 2;
+
+// A zone's name for messages; the number when the value has no name.
+std::string ZoneText(Zone zone) {
+    std::string_view name = Engine::EnumName(zone);
+    return name.empty() ? std::to_string(static_cast<int>(zone)) : std::string(name);
+}
+
+std::string PositionText(RaceFinishPosition position) {
+    std::string_view name = Engine::EnumName(position);
+    return name.empty() ? std::to_string(static_cast<int>(position)) : std::string(name);
+}
+
+// The last row that holds something, plus one: a sheet served with extra line feeds at its end
+// reads as if it had none.
+int RowsWithoutTrailingEmpty(Utils::CSVReader& reader) {
+    int end = reader.rows;
+    int saved = reader.currentLine;
+    while (end > 0) {
+        reader.currentLine = end - 1;
+        if (!reader.IsCurrentRowEmpty()) break;
+        --end;
+    }
+    reader.currentLine = saved;
+    return end;
+}
+
+}  // namespace
+
+RemoteRaceRewards::ZoneRewardData RemoteRaceRewards::ReadZoneRecord(Utils::CSVReader& reader) {
+    ZoneRewardData record;
+    record.goldEntryFee = reader.ReadNextInt(0);
+    record.requiredTrophies = reader.ReadNextInt(0);
+    record.maxTrophies = reader.ReadNextInt(0);
+    record.maxCarPartLevel = reader.ReadNextInt(0);
+    auto readRewards = [&reader](std::vector<PositionBasedReward>& into) {
+        into.assign(kPositionCount, PositionBasedReward{});
+        for (PositionBasedReward& reward : into) {
+            reward.gold = reader.ReadNextInt(0);
+            reward.gems = reader.ReadNextInt(0);
+            reward.podiumPoints = reader.ReadNextInt(0);
+            reward.trophies = reader.ReadNextInt(0);
+        }
+    };
+    readRewards(record.rewards);
+    readRewards(record.rewardsBoosts);
+    return record;
+}
+
+bool RemoteRaceRewards::ParseCSV(const std::string& csv, std::unique_ptr<AbstractPendingData>& data) {
+    data.reset();
+    auto pending = std::make_unique<PendingRaceRewardsData>();
+    Utils::CSVReader reader = OpenSheet(csv, kHeaderLines);
+    int rows = RowsWithoutTrailingEmpty(reader);
+
+    if (rows == 0) {
+        Log::Error("Invalid RaceRewardsData: Unable to parse tutorial");
+    } else {
+        reader.Skip();  // label
+        pending->tutorial = std::make_unique<ZoneRewardData>(ReadZoneRecord(reader));
+        reader.ReadNextLine();
+    }
+
+    std::set<int> seen;
+    for (; reader.currentLine < rows; reader.ReadNextLine()) {
+        int zone = reader.ReadNextInt(std::numeric_limits<int>::min());
+        if (seen.contains(zone)) {
+            Log::Error("Invalid RaceRewards data: Multiple entries with zone index " + std::to_string(zone));
+            return false;
+        }
+        seen.insert(zone);
+        if (zone < 0) {
+            Log::Error("Invalid RaceRewards data: Sheet contained a zone with a negative index (" +
+                       std::to_string(zone) + ").");
+            return false;
+        }
+        if (zone >= kZoneCount) {
+            Log::Warning("Live RaceRewards sheet contained an undefined zone (" + std::to_string(zone) + ")");
+            continue;
+        }
+        pending->zones[zone] = ReadZoneRecord(reader);
+    }
+
+    if (pending->zones.empty()) {
+        Log::Error("Invalid RaceRewards data: Sheet didn't contain any valid zones.");
+        return false;
+    }
+    data = std::move(pending);
+    return true;
+}
+
+void RemoteRaceRewards::ApplyData(const AbstractPendingData* data) {
+    const auto* pending = dynamic_cast<const PendingRaceRewardsData*>(data);
+    if (!pending) return;
+    if (pending->tutorial) tutorial = *pending->tutorial;
+    if (zones.size() < static_cast<std::size_t>(kZoneCount)) zones.resize(kZoneCount);
+    for (const auto& [zone, record] : pending->zones)
+        if (zone >= 0 && zone < static_cast<int>(zones.size()))
+            zones[static_cast<std::size_t>(zone)] = record;
+}
+
+const RemoteRaceRewards::ZoneRewardData* RemoteRaceRewards::RecordFor(Zone zone, bool useTutorial) const {
+    int index = static_cast<int>(zone);
+    if (index < 0 || index >= static_cast<int>(zones.size())) return nullptr;
+    if (useTutorial && DV::IsTutorialTrack()) return &tutorial;
+    return &zones[static_cast<std::size_t>(index)];
+}
+
+RemoteRaceRewards::PositionBasedReward RemoteRaceRewards::GetPositionBasedReward(
+    RaceFinishPosition finishPosition, Zone zone) const {
+    const ZoneRewardData* record = RecordFor(zone, true);
+    if (!record) {
+        Log::Error("Could not find reward data for zone " + ZoneText(zone) + ".");
+        return {};
+    }
+    int position = static_cast<int>(finishPosition);
+    if (position < 0 || position >= static_cast<int>(record->rewards.size())) {
+        Log::Error("Could not find a reward for " + PositionText(finishPosition) + " in zone " +
+                   ZoneText(zone) + ".");
+        return {};
+    }
+    PositionBasedReward reward = record->rewards[static_cast<std::size_t>(position)];
+    const RemoteQuarnStashTiers* tiers = DV::RemoteQuarnStashTiers();
+    reward.quarnStashTokens = tiers ? tiers->GetTokenReward(position) : 0;
+    return reward;
+}
+
+RemoteRaceRewards::PositionBasedReward RemoteRaceRewards::GetRewardBoost(RaceFinishPosition placement,
+                                                                         Zone zone) const {
+    const ZoneRewardData* record = RecordFor(zone, true);
+    if (!record) {
+        Log::Error("Could not find reward data for zone " + ZoneText(zone) + ".");
+        return {};
+    }
+    int position = static_cast<int>(placement);
+    if (position < 0 || position >= static_cast<int>(record->rewardsBoosts.size())) {
+        Log::Error("Could not find a reward boost for " + PositionText(placement) + " in zone " +
+                   ZoneText(zone) + ".");
+        return {};
+    }
+    return record->rewardsBoosts[static_cast<std::size_t>(position)];
+}
+
+RemoteRaceRewards::RaceReward RemoteRaceRewards::GetRaceReward(Zone zone, RaceFinishPosition finishPosition,
+                                                               bool advanceCardPackRotation) const {
+    RaceReward reward;
+    reward.positionBasedReward = GetPositionBasedReward(finishPosition, zone);
+    if (DV::IsTutorialTrack()) {
+        reward.cardPack = DV::TutorialPack();
+    } else if (reward.positionBasedReward.trophies >= 1) {
+        if (const RaceRewardCardPackCycle* cycle = DV::RaceRewardCycle())
+            reward.cardPack = cycle->GetNextCardPack(advanceCardPackRotation);
+    }
+    reward.zone = zone;
+    return reward;
+}
+
+RemoteRaceRewards::RaceReward RemoteRaceRewards::GetBoostRaceReward(Zone zone,
+                                                                    RaceFinishPosition finishPosition) const {
+    RaceReward reward;
+    reward.positionBasedReward = GetRewardBoost(finishPosition, zone);
+    reward.fuel = GetRandomFuel();
+    reward.fuelAmount = RemoteConfig::Economy::boostRaceRewardFuelAmount();
+    reward.zone = zone;
+    return reward;
+}
+
+Rarity RemoteRaceRewards::RarityForRoll(float roll, float legendaryChance, float epicChance,
+                                        float rareChance) {
+    // Strictly below for legendary, so a zero chance never gives one.
+    if (roll < legendaryChance) return Rarity::Legendary;
+    roll -= legendaryChance;
+    if (roll <= epicChance) return Rarity::Epic;
+    roll -= epicChance;
+    if (roll <= rareChance) return Rarity::Rare;
+    return Rarity::Common;
+}
+
+Fuel* RemoteRaceRewards::GetRandomFuel() {
+    Rarity rarity =
+        RarityForRoll(Engine::Random::value(), RemoteConfig::Economy::boostRaceRewardLegendaryFuelChance(),
+                      RemoteConfig::Economy::boostRaceRewardEpicFuelChance(),
+                      RemoteConfig::Economy::boostRaceRewardRareFuelChance());
+    const CarPartList* parts = DV::CarPartList();
+    if (!parts) return nullptr;
+    std::vector<Fuel*> candidates;
+    for (const auto& ref : parts->fuelList)
+        if (Fuel* fuel = ref.get(); fuel && fuel->rarity == rarity) candidates.push_back(fuel);
+    if (candidates.empty()) return nullptr;
+    return candidates[static_cast<std::size_t>(
+        Engine::Random::Range(0, static_cast<int>(candidates.size())))];
+}
+
+int RemoteRaceRewards::GetTrophyChange(RaceFinishPosition finishPosition, Zone zone) const {
+    return GetPositionBasedReward(finishPosition, zone).trophies;
+}
+
+int RemoteRaceRewards::GetGoldEntryFee(Zone zone, int defaultValue) const {
+    const ZoneRewardData* record = RecordFor(zone, true);
+    if (!record) {
+        Log::Error("Could not find entry fee data for zone " + ZoneText(zone) + ".");
+        return defaultValue;
+    }
+    return record->goldEntryFee;
+}
+
+int RemoteRaceRewards::GetRequiredTrophies(Zone zone, int defaultValue) const {
+    const ZoneRewardData* record = RecordFor(zone, false);
+    if (!record) {
+        Log::Error("Could not find required trophies data for zone " + ZoneText(zone) + ".");
+        return defaultValue;
+    }
+    return record->requiredTrophies;
+}
+
+int RemoteRaceRewards::GetMaxTrophies(Zone zone, int defaultValue) const {
+    const ZoneRewardData* record = RecordFor(zone, false);
+    if (!record) {
+        Log::Error("Could not find max trophies data for zone " + ZoneText(zone) + ".");
+        return defaultValue;
+    }
+    return record->maxTrophies;
+}
+
+int RemoteRaceRewards::GetMaxCarPartLevel(Zone zone, int defaultValue) const {
+    const ZoneRewardData* record = RecordFor(zone, false);
+    if (!record) {
+        Log::Error("Could not find max car part level data for zone " + ZoneText(zone) + ".");
+        return defaultValue;
+    }
+    return record->maxCarPartLevel;
+}
+
+}  // namespace Pellucor::Quarnvane

@@ -1,0 +1,131 @@
+#include "profile/OfferData.h"
+
+#include <cstdlib>
+#include <optional>
+
+#include "services/IapStore.h"
+
+namespace Pellucor::Quarnvane {
+
+namespace {
+
+// The localized texts of the offer prices (English until the string tables are reachable).
+std::string ClaimText() {
+    return "Claim";
+}
+std::string WatchAdPriceText() {
+    return "Watch ad";
+}
+
+// A whole number with the thousands grouped by commas, as the default locale writes it.
+std::string FormatNumber(int value) {
+    const long long magnitude = std::llabs(static_cast<long long>(value));
+    std::string digits = std::to_string(magnitude);
+    std::string grouped;
+    const std::size_t n = digits.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0) grouped += ',';
+        grouped += digits[i];
+    }
+    return value < 0 ? "-" + grouped : grouped;
+}
+
+std::string IapPrice(const IapProduct* product) {
+    return Store::IIapStore::PriceOf(product).value_or("");
+}
+
+std::string SoftPrice(const SoftProduct* product) {
+    return product ? OfferData::GetCurrencyString(product->cost, product->currency) : "";
+}
+
+}  // namespace
+
+std::string OfferData::GetCurrencyString(int amount, Wallet::Currency currency) {
+    if (amount == 0) return ClaimText();
+    const char* prefix = currency == Wallet::Currency::GEMS ? "<sprite name=gems> " : "<sprite name=coins> ";
+    return prefix + FormatNumber(amount);
+}
+
+std::unique_ptr<OfferData> OfferData::Create(std::string_view typeName) {
+    if (typeName == IapOfferData::ClassName) return std::make_unique<IapOfferData>();
+    if (typeName == SoftCurrencyOfferData::ClassName) return std::make_unique<SoftCurrencyOfferData>();
+    if (typeName == DynamicSoftCurrencyOfferData::ClassName)
+        return std::make_unique<DynamicSoftCurrencyOfferData>();
+    if (typeName == VideoOfferData::ClassName) return std::make_unique<VideoOfferData>();
+    if (typeName == FuelOfferData::ClassName) return std::make_unique<FuelOfferData>();
+    if (typeName == RepeatingOffer::ClassName) return std::make_unique<RepeatingOffer>();
+    if (typeName == TrifoldOffer::ClassName) return std::make_unique<TrifoldOffer>();
+    if (typeName == CardPackOfferData::ClassName) return std::make_unique<CardPackOfferData>();
+    return nullptr;
+}
+
+std::string IapOfferData::GetPriceString() const {
+    return IapPrice(product.get());
+}
+
+std::string SoftCurrencyOfferData::GetPriceString() const {
+    return SoftPrice(product.get());
+}
+
+std::string DynamicSoftCurrencyOfferData::GetPriceString() const {
+    return GetCurrencyString(product ? product->cost : 0,
+                             product ? product->currency : Wallet::Currency::GOLD);
+}
+
+std::string VideoOfferData::GetPriceString() const {
+    return WatchAdPriceText();
+}
+
+std::string FuelOfferData::GetPriceString() const {
+    return SoftPrice(productNormal.get());
+}
+
+std::string RepeatingOffer::GetPriceString() const {
+    if (productIndex < 0 || static_cast<std::size_t>(productIndex) >= products.size()) return "";
+    const Engine::Asset* current = products[static_cast<std::size_t>(productIndex)].get();
+    if (const auto* soft = dynamic_cast<const SoftProduct*>(current)) return SoftPrice(soft);
+    if (dynamic_cast<const VideoProduct*>(current)) return WatchAdPriceText();
+    return "";
+}
+
+std::string TrifoldOffer::GetPriceString() const {
+    return IapPrice(buyAllProduct.get());
+}
+
+std::string CardPackOfferData::GetPriceString() const {
+    return SoftPrice(product.get());
+}
+
+Engine::JsonValue OfferDataRef::ToJsonValue() const {
+    return data ? data->Write() : Engine::JsonValue();
+}
+
+bool OfferDataRef::FromJsonValue(const Engine::JsonValue& json, std::string& error) {
+    if (json.is_null()) {
+        data.reset();
+        return true;
+    }
+    if (!json.is_object()) {
+        error = "expected an object";
+        return false;
+    }
+    auto it = json.find("$type");
+    if (it == json.end() || !it->is_string()) {
+        error = "$type: expected the offer class name";
+        return false;
+    }
+    const std::string typeName = it->get<std::string>();
+    std::unique_ptr<OfferData> fresh = OfferData::Create(typeName);
+    if (!fresh) {
+        error = "$type: unknown offer class \"" + typeName + "\"";
+        return false;
+    }
+    if (Engine::JsonReadResult result = fresh->Read(json); !result) {
+        error = result.error;
+        return false;
+    }
+    data = std::move(fresh);
+    return true;
+}
+
+}  // namespace Pellucor::Quarnvane

@@ -1,0 +1,121 @@
+// Applying loaded records (car, avatars, repairs of older records) and resetting them, on the
+// shipped data and the real channels.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "core/events/IntEventChannel.h"
+#include "core/events/WalletChangedEventChannel.h"
+#include "engine/io/PlayerPrefs.h"
+#include "online/RemoteConfig.h"
+#include "online/RemoteRaceRewards.h"
+#include "profile/Avatars.h"
+#include "profile/CarPartList.h"
+#include "profile/PlayerProfileFixture.h"
+
+namespace ProfileTests {
+namespace {
+
+class PlayerProfileApplyTest : public ProfileWorld {};
+
+TEST_F(PlayerProfileApplyTest, ACarNotOwnedFallsBackToFalconAndAPlayerWithoutAvatarGetsAStarterOne) {
+    profile->GetCurrentLineup()->car = CarName::Orion;
+    inventory().equippedAvatar = AvatarId::Invalid;
+    std::vector<int> avatarEvents;
+    DV::PlayerAvatarChangedChannel()->OnEventRaised.Add({this, "avatar", [&](int avatar, bool force) {
+                                                             avatarEvents.push_back(avatar);
+                                                             EXPECT_FALSE(force);
+                                                         }});
+
+    profile->ApplyProfile();
+    EXPECT_EQ(profile->CurrentCar(), CarName::Falcon);
+    const std::vector<AvatarId>& starters = DV::Avatars()->starterAvatars;
+    ASSERT_FALSE(starters.empty());
+    for (AvatarId avatar : starters) EXPECT_TRUE(inventory().IsAvatarUnlocked(avatar));
+    const AvatarId equipped = inventory().equippedAvatar;
+    EXPECT_NE(std::find(starters.begin(), starters.end(), equipped), starters.end());
+    EXPECT_FALSE(inventory().IsAvatarNew(equipped));
+    EXPECT_EQ(avatarEvents, std::vector<int>{static_cast<int>(equipped)});
+
+    // Applied again, the equipped avatar is announced as it is.
+    profile->ApplyProfile();
+    EXPECT_EQ(inventory().equippedAvatar, equipped);
+    EXPECT_EQ(avatarEvents.size(), 2u);
+    EXPECT_EQ(inventory().unlockedAvatars.size(), starters.size());
+}
+
+TEST_F(PlayerProfileApplyTest, RepairGivesOldPlayersTheirCountsAndUnlocksTheirZones) {
+    data().longestWinStreak = 3;
+    data().playerProgression.level = 0;
+    data().trophyCountPerZone = {DV::RaceCostsAndRewards()->GetRequiredTrophies(Zone::Japan, 0)};
+    ForgetSaves();
+    profile->RepairStatisticsFromOldUsers();
+    EXPECT_EQ(data().totalRacesFinished, 1000);
+    EXPECT_EQ(data().totalCardPacksOpened, 1000);
+    EXPECT_EQ(data().playerProgression.level, 1);
+    EXPECT_EQ(data().unlockedZone, Zone::Japan);
+    EXPECT_TRUE(ProfileSaved());
+    EXPECT_NE(data().firstInstallDateUTC.dateTime.Ticks(), 0);
+    // The owned cars are marked seen once, when the starting car's mark is missing.
+    EXPECT_TRUE(DV::FalconCard()->isSeenByPlayer());
+
+    // A player who has agreed to the terms keeps a missing install date; all-zero counters stay.
+    data() = ProfileData::DefaultProfile();
+    settings().hasAgreedToTermsOfService = true;
+    ForgetSaves();
+    profile->RepairStatisticsFromOldUsers();
+    EXPECT_EQ(data().totalRacesFinished, 0);
+    EXPECT_EQ(data().totalCardPacksOpened, 0);
+    EXPECT_EQ(data().firstInstallDateUTC.dateTime.Ticks(), 0);
+    EXPECT_FALSE(ProfileSaved());
+}
+
+TEST_F(PlayerProfileApplyTest, ResetGivesDefaultRecordsAndClearsTheDeviceMarks) {
+    std::unique_ptr<CarPart> cobra = DV::CarPartList()->GetPart(CarPartType::Engine, "Cobra");
+    profile->AddCarPartToInventory(*cobra, 1);
+    DV::CapriCard()->SetIsSeenByPlayer(true);
+    inventory().wallet.gold = 500;
+    auto walletChanges = Count(DV::WalletChangedEventChannel());
+    ForgetSaves();
+
+    profile->ResetProfileData();
+    EXPECT_EQ(inventory().wallet.gold, 0);
+    EXPECT_TRUE(inventory().carParts.empty());
+    EXPECT_EQ(*walletChanges, 1);
+    EXPECT_TRUE(ProfileSaved());
+    EXPECT_TRUE(SettingsSaved());
+    EXPECT_FALSE(Engine::PlayerPrefs::HasKey(cobra->key()));
+    EXPECT_FALSE(DV::CapriCard()->isSeenByPlayer());
+}
+
+TEST_F(PlayerProfileApplyTest, APlayerWithoutControlsGetsTheRemoteDefaultWhenItNamesAType) {
+    using ControlType = PlayerProfile::ControlType;
+    Analytics::RemoteConfig* config = DV::RemoteConfig();
+    ASSERT_NE(config, nullptr);
+    struct Case {
+        const char* remote;  // nullptr: no remote value
+        ControlType expected;
+    };
+    const Case cases[] = {{nullptr, ControlType::VirtualJoystick}, {"0", ControlType::VirtualJoystick},
+                          {"5", ControlType::VirtualJoystick},     {"-1", ControlType::VirtualJoystick},
+                          {"2", ControlType::ButtonSteering},      {"4", ControlType::LeftHanded}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.remote ? c.remote : "none");
+        config->values.clear();
+        if (c.remote)
+            config->values["settings_default_controls_override"] = Platform::RemoteConfigValue(c.remote);
+        settings().controlSettings.controlType = ControlType::Default;
+        ForgetSaves();
+        profile->UpdateControls();
+        EXPECT_EQ(settings().controlSettings.controlType, c.expected);
+        EXPECT_FALSE(SettingsSaved());
+    }
+    // A chosen control type stays.
+    config->values["settings_default_controls_override"] = Platform::RemoteConfigValue("2");
+    settings().controlSettings.controlType = ControlType::RightHanded;
+    profile->UpdateControls();
+    EXPECT_EQ(settings().controlSettings.controlType, ControlType::RightHanded);
+}
+
+}  // namespace
+}  // namespace ProfileTests
