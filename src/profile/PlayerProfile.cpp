@@ -158,6 +158,7 @@ void PlayerProfile::InstallHooks() {
         ProfileData* data = profileData();
         return data ? &data->totalCoinsEarned : nullptr;
     };
+    wallet.transactionLog = [] { return DV::TransactionLogObject(); };
     Wallet::SetHooks(std::move(wallet));
 
     UserSettings::Hooks settings;

@@ -27,6 +27,7 @@
 #include "profile/PlayerProfile.h"
 #include "profile/TrackList.h"
 #include "ui/framework/UIFadeIn.h"
+#include "profile/storage/TransactionLogStorageObject.h"
 
 namespace Pellucor::Quarnvane {
 
@@ -212,6 +213,9 @@ Routine Bootstrap::RunBootSequence() {
             }
         } else {
             Absent("the game-backend client");
+            // The transaction log stays on this device until a client uploads it.
+            if (!DV::TransactionLogObject())
+                DV::SetTransactionLogObject(TransactionLogStorageObject::RestoreTransactionLog());
         }
     }
     // 14.

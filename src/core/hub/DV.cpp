@@ -23,6 +23,7 @@
 #include "profile/PlayerProfile.h"
 #include "profile/TrackInfo.h"
 #include "profile/TrackList.h"
+#include "profile/storage/TransactionLogStorageObject.h"
 
 namespace Pellucor::Quarnvane {
 
@@ -36,6 +37,7 @@ struct HubStatics {
     std::unique_ptr<IBackendClient> backendClient;
     std::unique_ptr<Analytics::RemoteConfig> remoteConfig;
     std::unique_ptr<IFrameRateSampler> frameRateSampler;
+    std::unique_ptr<TransactionLogStorageObject> transactionLog;
     std::unique_ptr<Pellucor::SessionLog> sessionLog;
 };
 
@@ -74,6 +76,14 @@ T& Required(T* asset, const char* name) {
 }  // namespace
 
 DV::DV() : logDumpDelay(Engine::TimeSpan::FromSeconds(3)) {}
+
+DV::~DV() { UnregisterEvents(); }
+
+TransactionLogStorageObject* DV::TransactionLogObject() { return Statics().transactionLog.get(); }
+
+void DV::SetTransactionLogObject(std::unique_ptr<TransactionLogStorageObject> log) {
+    Statics().transactionLog = std::move(log);
+}
 
 // ---- flags and services ----
 

@@ -42,6 +42,7 @@ class RemoteConfig;
 namespace Pellucor::Quarnvane {
 
 class AssetRegistry;
+class TransactionLogStorageObject;
 class TrackInfo;
 
 class DV : public ObjectSingleton<DV> {
@@ -57,6 +58,8 @@ public:
     };
 
     DV();
+    // Drops the hub's listeners also when the hub is no longer the cached instance (tests reset it).
+    ~DV() override;
 
     // The registry; set in the boot scene, else taken from the asset store by name.
     AssetRegistry* scriptableObjects = nullptr;
@@ -91,6 +94,11 @@ public:
     // Gives the remote-configuration wrapper the service it talks to (start-up and tests).
     static void SetRemoteConfigService(std::unique_ptr<Platform::RemoteConfigService> service);
     static void SetFrameRateSampler(std::unique_ptr<IFrameRateSampler> sampler);
+
+    // The device's transaction log, which the wallet and the profile append to. The backend client
+    // restores it when it is enabled; without a client the boot restores it itself. Null before.
+    static TransactionLogStorageObject* TransactionLogObject();
+    static void SetTransactionLogObject(std::unique_ptr<TransactionLogStorageObject> log);
 
     // The log of this session, created when the hub starts; null before.
     static Pellucor::SessionLog* SessionLog();
