@@ -1,0 +1,25 @@
+#pragma once
+// The menu tutorial's popup: shows one tutorial step. Only what the steps hand it so far: the step
+// it shows; the popup's content, timer and screens come with the menus.
+#include "profile/TutorialStepsList.h"
+#include "ui/framework/Popup.h"
+
+namespace Pellucor::Quarnvane::UI::Popups {
+
+class MenuTutorialPopup : public Popup {
+public:
+    static constexpr const char* TypeName = "MenuTutorialPopup";
+
+    // Shows the step; no step closes the popup.
+    void ActivateStep(const TutorialStep* step);
+
+    // The id of the step shown; None when none is.
+    TutorialStep::Step shownStep() const { return shownStep_; }
+    bool isClosed() const { return closed_; }
+
+private:
+    TutorialStep::Step shownStep_ = TutorialStep::Step::None;
+    bool closed_ = false;
+};
+
+}  // namespace Pellucor::Quarnvane::UI::Popups
