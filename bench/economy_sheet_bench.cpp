@@ -88,7 +88,8 @@ void BM_ParseAllSheets(benchmark::State& state) {
         auto* sheet = dynamic_cast<AbstractRemoteEconomyObject*>(entry.get());
         if (!sheet) continue;
         std::string file;
-        for (char c : sheet->baseKey) file.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+        for (char c : sheet->baseKey)
+            file.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
         std::string csv = Sheet((file + ".csv").c_str());
         std::unique_ptr<AbstractRemoteEconomyObject::AbstractPendingData> data;
         if (!sheet->ParseCSV(csv, data)) {

@@ -18,17 +18,6 @@ namespace {
 
 using BonusType = RemoteBonusCardRotation::BonusType;
 
-// Rows before the trailing empty ones, so that a final line feed or blank lines add no rows.
-int RowsWithoutTrailingEmpty(Utils::CSVReader& reader) {
-    int rows = static_cast<int>(reader.table.size());
-    for (; rows > 0; --rows) {
-        reader.currentLine = rows - 1;
-        if (!reader.IsCurrentRowEmpty()) break;
-    }
-    reader.RewindToStart();
-    return rows;
-}
-
 bool IsRowEmpty(Utils::CSVReader& reader, int row) {
     reader.currentLine = row;
     reader.currentColumn = 0;
@@ -114,7 +103,7 @@ std::optional<CardType> RemoteBonusCardRotation::ParseCardType(std::string_view 
 bool RemoteBonusCardRotation::ParseCSV(const std::string& csv, std::unique_ptr<AbstractPendingData>& data) {
     data.reset();
     Utils::CSVReader reader = OpenSheet(csv, 1);
-    int rows = RowsWithoutTrailingEmpty(reader);
+    int rows = reader.RowsWithoutTrailingEmpty();
     if (rows < 4) {
         Log::Error("Invalid BonusCardRotation data: Sheet had too few rows.");
         return false;

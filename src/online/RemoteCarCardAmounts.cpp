@@ -13,17 +13,6 @@ namespace Pellucor::Quarnvane {
 
 namespace {
 
-// Rows before the trailing empty ones, so that a final line feed or blank lines add no rows.
-int RowsWithoutTrailingEmpty(Utils::CSVReader& reader) {
-    int rows = static_cast<int>(reader.table.size());
-    for (; rows > 0; --rows) {
-        reader.currentLine = rows - 1;
-        if (!reader.IsCurrentRowEmpty()) break;
-    }
-    reader.RewindToStart();
-    return rows;
-}
-
 // A car name cell: a defined CarName's name or number.
 std::optional<CarName> ReadCarName(const Utils::CSVReader& reader, int row) {
     std::optional<CarName> name = Utils::CSVReader::ParseEnum<CarName>(reader.GetString(row, 0));
@@ -50,7 +39,7 @@ CarCard* FindCarCard(CarName carName) {
 bool RemoteCarCardAmounts::ParseCSV(const std::string& csv, std::unique_ptr<AbstractPendingData>& data) {
     data.reset();
     Utils::CSVReader reader = OpenSheet(csv, 1);
-    int rows = RowsWithoutTrailingEmpty(reader);
+    int rows = reader.RowsWithoutTrailingEmpty();
     auto pending = std::make_unique<PendingData>();
     for (int row = 0; row < rows; ++row) {
         std::optional<CarName> carName = ReadCarName(reader, row);

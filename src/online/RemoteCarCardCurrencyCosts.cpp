@@ -10,26 +10,11 @@
 
 namespace Pellucor::Quarnvane {
 
-namespace {
-
-// Rows before the trailing empty ones, so that a final line feed or blank lines add no rows.
-int RowsWithoutTrailingEmpty(Utils::CSVReader& reader) {
-    int rows = static_cast<int>(reader.table.size());
-    for (; rows > 0; --rows) {
-        reader.currentLine = rows - 1;
-        if (!reader.IsCurrentRowEmpty()) break;
-    }
-    reader.RewindToStart();
-    return rows;
-}
-
-}  // namespace
-
 bool RemoteCarCardCurrencyCosts::ParseCSV(const std::string& csv,
                                           std::unique_ptr<AbstractPendingData>& data) {
     data.reset();
     Utils::CSVReader reader = OpenSheet(csv, 1);
-    int rows = RowsWithoutTrailingEmpty(reader);
+    int rows = reader.RowsWithoutTrailingEmpty();
     auto pending = std::make_unique<PendingData>();
     for (int row = 0; row < rows; ++row) {
         std::string cell = reader.GetString(row, 0);

@@ -25,17 +25,6 @@ std::string_view TrimWhiteSpace(std::string_view text) {
     return text.substr(first, text.find_last_not_of(kWhite) - first + 1);
 }
 
-// Rows before the trailing empty ones, so that a final line feed or blank lines add no rows.
-int RowsWithoutTrailingEmpty(Utils::CSVReader& reader) {
-    int rows = static_cast<int>(reader.table.size());
-    for (; rows > 0; --rows) {
-        reader.currentLine = rows - 1;
-        if (!reader.IsCurrentRowEmpty()) break;
-    }
-    reader.RewindToStart();
-    return rows;
-}
-
 bool Reject(std::unique_ptr<AbstractRemoteEconomyObject::AbstractPendingData>& data) {
     data.reset();
     return false;
@@ -117,7 +106,7 @@ void RemotePlayerProgression::RebuildTotals() {
 
 bool RemotePlayerProgression::ParseCSV(const std::string& csv, std::unique_ptr<AbstractPendingData>& data) {
     Utils::CSVReader reader = OpenSheet(csv, 2);
-    int rows = RowsWithoutTrailingEmpty(reader);
+    int rows = reader.RowsWithoutTrailingEmpty();
     auto pending = std::make_unique<PendingPlayerProgressionData>();
 
     for (int row = 0; row < rows; ++row) {

@@ -17,17 +17,6 @@ namespace {
 using Reward = RemotePlayerProgressionRewards::LevelUpReward::Reward;
 using RewardType = RemotePlayerProgressionRewards::LevelUpReward::Type;
 
-// Rows before the trailing empty ones, so that a final line feed or blank lines add no rows.
-int RowsWithoutTrailingEmpty(Utils::CSVReader& reader) {
-    int rows = static_cast<int>(reader.table.size());
-    for (; rows > 0; --rows) {
-        reader.currentLine = rows - 1;
-        if (!reader.IsCurrentRowEmpty()) break;
-    }
-    reader.RewindToStart();
-    return rows;
-}
-
 // A reward type cell: a defined value's name or number; anything else is no type.
 std::optional<RewardType> ReadRewardType(const Utils::CSVReader& reader, int row, int column) {
     std::optional<RewardType> type = Utils::CSVReader::ParseEnum<RewardType>(reader.GetString(row, column));
@@ -106,7 +95,7 @@ bool RemotePlayerProgressionRewards::ParseCSV(const std::string& csv,
                                               std::unique_ptr<AbstractPendingData>& data) {
     data.reset();
     Utils::CSVReader reader = OpenSheet(csv, 1);
-    int rows = RowsWithoutTrailingEmpty(reader);
+    int rows = reader.RowsWithoutTrailingEmpty();
 
     // Rewards by the level in column 0; a later row for the same level replaces an earlier one.
     std::map<int, LevelUpReward> byLevel;

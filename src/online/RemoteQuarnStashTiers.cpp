@@ -13,17 +13,6 @@ namespace Pellucor::Quarnvane {
 
 namespace {
 
-// Rows before the trailing empty ones, so that a final line feed or blank lines add no rows.
-int RowsWithoutTrailingEmpty(Utils::CSVReader& reader) {
-    int rows = static_cast<int>(reader.table.size());
-    for (; rows > 0; --rows) {
-        reader.currentLine = rows - 1;
-        if (!reader.IsCurrentRowEmpty()) break;
-    }
-    reader.RewindToStart();
-    return rows;
-}
-
 // The real-money product of the registry's hard-products list with exactly that name.
 IapProduct* FindHardProduct(const std::string& name) {
     AssetRegistry* registry = AbstractRemoteEconomyObject::GetAssetRegistry();
@@ -88,7 +77,7 @@ RemoteQuarnStashTiers::TokenRules RemoteQuarnStashTiers::CurrentTokenRules(int f
 bool RemoteQuarnStashTiers::ParseCSV(const std::string& csv, std::unique_ptr<AbstractPendingData>& data) {
     data.reset();
     Utils::CSVReader reader = OpenSheet(csv, 1);
-    int rows = RowsWithoutTrailingEmpty(reader);
+    int rows = reader.RowsWithoutTrailingEmpty();
     auto pending = std::make_unique<PendingQuarnStashTiersData>();
 
     for (int row = 0; row < rows; ++row) {

@@ -31,20 +31,6 @@ std::string PositionText(RaceFinishPosition position) {
     return name.empty() ? std::to_string(static_cast<int>(position)) : std::string(name);
 }
 
-// The last row that holds something, plus one: a sheet served with extra line feeds at its end
-// reads as if it had none.
-int RowsWithoutTrailingEmpty(Utils::CSVReader& reader) {
-    int end = reader.rows;
-    int saved = reader.currentLine;
-    while (end > 0) {
-        reader.currentLine = end - 1;
-        if (!reader.IsCurrentRowEmpty()) break;
-        --end;
-    }
-    reader.currentLine = saved;
-    return end;
-}
-
 }  // namespace
 
 RemoteRaceRewards::ZoneRewardData RemoteRaceRewards::ReadZoneRecord(Utils::CSVReader& reader) {
@@ -71,7 +57,7 @@ bool RemoteRaceRewards::ParseCSV(const std::string& csv, std::unique_ptr<Abstrac
     data.reset();
     auto pending = std::make_unique<PendingRaceRewardsData>();
     Utils::CSVReader reader = OpenSheet(csv, kHeaderLines);
-    int rows = RowsWithoutTrailingEmpty(reader);
+    int rows = reader.RowsWithoutTrailingEmpty();
 
     if (rows == 0) {
         Log::Error("Invalid RaceRewardsData: Unable to parse tutorial");

@@ -1,23 +1,11 @@
 #include "profile/LevelUpRewardImages.h"
 
+#include "core/util/TypedJson.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "profile/Colors.h"
 
 namespace Pellucor::Quarnvane {
-
-namespace {
-
-template <class T>
-Engine::JsonValue WriteWithType(const T& self, const char* typeName) {
-    Engine::JsonValue json = Engine::JsonValue::object();
-    json["$type"] = typeName;
-    const Engine::JsonValue fields = Engine::Json::Write(self);
-    for (const auto& [key, value] : fields.items()) json[key] = value;
-    return json;
-}
-
-}  // namespace
 
 void LevelUpRewardImages::ShowSprite(Engine::Image& image, const std::string& sprite) {
     if (sprite.empty()) {
@@ -62,7 +50,7 @@ void LevelUpRewardImages::SpriteImage::ApplyIconToImage(Engine::Image& target) c
 }
 
 Engine::JsonValue LevelUpRewardImages::SpriteImage::Write() const {
-    return WriteWithType(*this, ClassName);
+    return Utils::WriteWithType(*this, ClassName);
 }
 
 Engine::JsonReadResult LevelUpRewardImages::SpriteImage::Read(const Engine::JsonValue& json) {
@@ -74,7 +62,7 @@ void LevelUpRewardImages::CardPackImage::ApplyIconToImage(Engine::Image& target)
 }
 
 Engine::JsonValue LevelUpRewardImages::CardPackImage::Write() const {
-    return WriteWithType(*this, ClassName);
+    return Utils::WriteWithType(*this, ClassName);
 }
 
 Engine::JsonReadResult LevelUpRewardImages::CardPackImage::Read(const Engine::JsonValue& json) {
@@ -86,30 +74,9 @@ Engine::JsonValue LevelUpRewardImages::RewardImageRef::ToJsonValue() const {
 }
 
 bool LevelUpRewardImages::RewardImageRef::FromJsonValue(const Engine::JsonValue& json, std::string& error) {
-    if (json.is_null()) {
-        data.reset();
-        return true;
-    }
-    if (!json.is_object()) {
-        error = "expected an object";
-        return false;
-    }
-    auto it = json.find("$type");
-    if (it == json.end() || !it->is_string()) {
-        error = "$type: expected the reward image class name";
-        return false;
-    }
-    const std::string typeName = it->get<std::string>();
-    std::unique_ptr<RewardImage> fresh = RewardImage::Create(typeName);
-    if (!fresh) {
-        error = "$type: unknown reward image class \"" + typeName + "\"";
-        return false;
-    }
-    if (Engine::JsonReadResult result = fresh->Read(json); !result) {
-        error = result.error;
-        return false;
-    }
-    data = std::move(fresh);
+    std::unique_ptr<LevelUpRewardImages::RewardImage> read;
+    if (!Utils::ReadWithType(json, read, error, "reward image")) return false;
+    data = std::move(read);
     return true;
 }
 

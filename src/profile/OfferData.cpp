@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "core/util/TypedJson.h"
 #include "services/IapStore.h"
 
 namespace Pellucor::Quarnvane {
@@ -101,30 +102,9 @@ Engine::JsonValue OfferDataRef::ToJsonValue() const {
 }
 
 bool OfferDataRef::FromJsonValue(const Engine::JsonValue& json, std::string& error) {
-    if (json.is_null()) {
-        data.reset();
-        return true;
-    }
-    if (!json.is_object()) {
-        error = "expected an object";
-        return false;
-    }
-    auto it = json.find("$type");
-    if (it == json.end() || !it->is_string()) {
-        error = "$type: expected the offer class name";
-        return false;
-    }
-    const std::string typeName = it->get<std::string>();
-    std::unique_ptr<OfferData> fresh = OfferData::Create(typeName);
-    if (!fresh) {
-        error = "$type: unknown offer class \"" + typeName + "\"";
-        return false;
-    }
-    if (Engine::JsonReadResult result = fresh->Read(json); !result) {
-        error = result.error;
-        return false;
-    }
-    data = std::move(fresh);
+    std::unique_ptr<OfferData> read;
+    if (!Utils::ReadWithType(json, read, error, "offer")) return false;
+    data = std::move(read);
     return true;
 }
 

@@ -19,6 +19,7 @@
 #include "services/SoftProduct.h"
 #include "services/StoreItem.h"
 #include "services/VideoProduct.h"
+#include "core/util/TypedJson.h"
 
 namespace Pellucor::Quarnvane {
 
@@ -204,11 +205,7 @@ public:
 
 template <class Derived>
 Engine::JsonValue OfferDataOf<Derived>::Write() const {
-    Engine::JsonValue json = Engine::JsonValue::object();
-    json["$type"] = Derived::ClassName;
-    const Engine::JsonValue fields = Engine::Json::Write(static_cast<const Derived&>(*this));
-    for (const auto& [key, value] : fields.items()) json[key] = value;
-    return json;
+    return Utils::WriteWithType(static_cast<const Derived&>(*this), Derived::ClassName);
 }
 
 // An offer-data field: written in data as an object whose "$type" names the class; shared between

@@ -1,35 +1,23 @@
 #include "profile/VisualAsset.h"
 
+#include "core/util/TypedJson.h"
+
 namespace Pellucor::Quarnvane {
 
-namespace {
-
-template <class T>
-Engine::JsonValue WriteWithType(const T& self, const char* typeName) {
-    Engine::JsonValue json = Engine::JsonValue::object();
-    json["$type"] = typeName;
-    // Named: iterating items() of a temporary would read a destroyed value.
-    const Engine::JsonValue fields = Engine::Json::Write(self);
-    for (auto& [key, value] : fields.items()) json[key] = value;
-    return json;
-}
-
-}  // namespace
-
 Engine::JsonValue VisualAsset::Write() const {
-    return WriteWithType(*this, TypeName());
+    return Utils::WriteWithType(*this, TypeName());
 }
 Engine::JsonReadResult VisualAsset::Read(const Engine::JsonValue& json) {
     return Engine::Json::Read(json, *this);
 }
 Engine::JsonValue BodyColorAsset::Write() const {
-    return WriteWithType(*this, TypeName());
+    return Utils::WriteWithType(*this, TypeName());
 }
 Engine::JsonReadResult BodyColorAsset::Read(const Engine::JsonValue& json) {
     return Engine::Json::Read(json, *this);
 }
 Engine::JsonValue GlassColorAsset::Write() const {
-    return WriteWithType(*this, TypeName());
+    return Utils::WriteWithType(*this, TypeName());
 }
 Engine::JsonReadResult GlassColorAsset::Read(const Engine::JsonValue& json) {
     return Engine::Json::Read(json, *this);
@@ -51,32 +39,9 @@ Engine::JsonValue VisualAssetRef::ToJsonValue() const {
 }
 
 bool VisualAssetRef::FromJsonValue(const Engine::JsonValue& json, std::string& error) {
-    if (json.is_null()) {
-        asset.reset();
-        return true;
-    }
-    if (!json.is_object()) {
-        error = "expected an object";
-        return false;
-    }
-    std::string typeName = "VisualAsset";
-    if (auto it = json.find("$type"); it != json.end()) {
-        if (!it->is_string()) {
-            error = "$type: expected a string";
-            return false;
-        }
-        typeName = it->get<std::string>();
-    }
-    std::unique_ptr<VisualAsset> fresh = VisualAsset::Create(typeName);
-    if (!fresh) {
-        error = "$type: unknown visual asset type \"" + typeName + "\"";
-        return false;
-    }
-    if (Engine::JsonReadResult r = fresh->Read(json); !r) {
-        error = r.error;
-        return false;
-    }
-    asset = std::move(fresh);
+    std::unique_ptr<VisualAsset> read;
+    if (!Utils::ReadWithType(json, read, error, "visual asset", "VisualAsset")) return false;
+    asset = std::move(read);
     return true;
 }
 

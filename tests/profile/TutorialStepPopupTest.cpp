@@ -42,7 +42,8 @@ protected:
     }
 
     void Open(const PopupType& type, const ShowPopupEventChannel::PopupInit& onInit,
-              const ShowPopupEventChannel::PopupComplete& onComplete, ShowPopupEventChannel::Behaviour behaviour) {
+              const ShowPopupEventChannel::PopupComplete& onComplete,
+              ShowPopupEventChannel::Behaviour behaviour) {
         ASSERT_EQ(type.name, "MenuTutorialPopup");
         OpenPopup open;
         open.object = Engine::GameObject::Create("Popup");

@@ -26,8 +26,8 @@
 #include "platform/CrashReporter.h"
 #include "profile/PlayerProfile.h"
 #include "profile/TrackList.h"
-#include "ui/framework/UIFadeIn.h"
 #include "profile/storage/TransactionLogStorageObject.h"
+#include "ui/framework/UIFadeIn.h"
 
 namespace Pellucor::Quarnvane {
 
@@ -40,7 +40,9 @@ using Strings = Localization::LocalizedStrings::Bootstrap;
 namespace {
 
 // A step whose dependency is not part of this game yet goes on at once.
-void Absent(const char* what) { Log::Startup(std::string("Boot: ") + what + " is absent; going on."); }
+void Absent(const char* what) {
+    Log::Startup(std::string("Boot: ") + what + " is absent; going on.");
+}
 
 // A request nobody listens to gets no answer: its service is absent.
 template <class Channel>
@@ -50,9 +52,13 @@ bool Answered(Channel* channel) {
 
 }  // namespace
 
-void Bootstrap::Start() { StartRoutine(Run()); }
+void Bootstrap::Start() {
+    StartRoutine(Run());
+}
 
-Routine Bootstrap::Run() { co_await RunBootSequence(); }
+Routine Bootstrap::Run() {
+    co_await RunBootSequence();
+}
 
 void Bootstrap::Fill(float amount) {
     if (loadingCircleFill) loadingCircleFill->SetFillAmount(amount);
@@ -68,18 +74,26 @@ void Bootstrap::ShowText(std::string text) {
 }
 
 void Bootstrap::RegisterEvents() {
-    if (auto* c = DV::LoadPlayerProfileDoneChannel()) c->OnEventRaised.Add(this, &Bootstrap::OnPlayerInventoryLoaded);
-    if (auto* c = DV::InitAnalyticsDoneChannel()) c->OnEventRaised.Add(this, &Bootstrap::OnAnalyticsInitialized);
+    if (auto* c = DV::LoadPlayerProfileDoneChannel())
+        c->OnEventRaised.Add(this, &Bootstrap::OnPlayerInventoryLoaded);
+    if (auto* c = DV::InitAnalyticsDoneChannel())
+        c->OnEventRaised.Add(this, &Bootstrap::OnAnalyticsInitialized);
 }
 
 void Bootstrap::OnDisable() {
-    if (auto* c = DV::LoadPlayerProfileDoneChannel()) c->OnEventRaised.Remove(this, &Bootstrap::OnPlayerInventoryLoaded);
-    if (auto* c = DV::InitAnalyticsDoneChannel()) c->OnEventRaised.Remove(this, &Bootstrap::OnAnalyticsInitialized);
+    if (auto* c = DV::LoadPlayerProfileDoneChannel())
+        c->OnEventRaised.Remove(this, &Bootstrap::OnPlayerInventoryLoaded);
+    if (auto* c = DV::InitAnalyticsDoneChannel())
+        c->OnEventRaised.Remove(this, &Bootstrap::OnAnalyticsInitialized);
 }
 
-void Bootstrap::OnPlayerInventoryLoaded() { playerInventoryLoaded = true; }
+void Bootstrap::OnPlayerInventoryLoaded() {
+    playerInventoryLoaded = true;
+}
 
-void Bootstrap::OnAnalyticsInitialized(bool) { analyticsIsInitialized = true; }
+void Bootstrap::OnAnalyticsInitialized(bool) {
+    analyticsIsInitialized = true;
+}
 
 Routine Bootstrap::ActivateRemoteConfig(const char* waitingText) {
     RemoteConfig* config = DV::RemoteConfig();
@@ -206,7 +220,8 @@ Routine Bootstrap::RunBootSequence() {
                 if (status == Status::NoSession) break;
                 if (status == Status::RefreshFailed) {
                     backend->RefreshLogin().Forget();
-                    co_await While([backend] { return backend->clientStatus() == Status::RefreshingCredentials; });
+                    co_await While(
+                        [backend] { return backend->clientStatus() == Status::RefreshingCredentials; });
                     break;
                 }
                 co_await Engine::Wait::NextFrame();

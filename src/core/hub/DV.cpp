@@ -9,11 +9,11 @@
 #include <utility>
 
 #include "core/BuildInfo.h"
+#include "core/events/VoidEventChannel.h"
 #include "core/logging/Log.h"
 #include "core/logging/SessionLog.h"
 #include "core/registry/AssetRegistry.h"
 #include "core/util/TimeUtil.h"
-#include "core/events/VoidEventChannel.h"
 #include "core/variables/TrackInfoVariable.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
@@ -77,9 +77,13 @@ T& Required(T* asset, const char* name) {
 
 DV::DV() : logDumpDelay(Engine::TimeSpan::FromSeconds(3)) {}
 
-DV::~DV() { UnregisterEvents(); }
+DV::~DV() {
+    UnregisterEvents();
+}
 
-TransactionLogStorageObject* DV::TransactionLogObject() { return Statics().transactionLog.get(); }
+TransactionLogStorageObject* DV::TransactionLogObject() {
+    return Statics().transactionLog.get();
+}
 
 void DV::SetTransactionLogObject(std::unique_ptr<TransactionLogStorageObject> log) {
     Statics().transactionLog = std::move(log);
@@ -211,9 +215,13 @@ void DV::ToggleFrameRateOverlay() {
     }
 }
 
-void DV::StartLoadingMinimaps() { StartRoutine(LoadMinimaps()); }
+void DV::StartLoadingMinimaps() {
+    StartRoutine(LoadMinimaps());
+}
 
-void DV::DEBUG_StartLoadingMinimap(TrackInfo& trackInfo) { StartRoutine(LoadMinimap(trackInfo)); }
+void DV::DEBUG_StartLoadingMinimap(TrackInfo& trackInfo) {
+    StartRoutine(LoadMinimap(trackInfo));
+}
 
 Engine::Routine DV::LoadMinimaps() {
     Quarnvane::TrackList* list = TrackList();
@@ -259,7 +267,8 @@ Engine::Routine LoadIntoCache(Engine::AssetReference<T>* ref, C** cache, std::st
             } catch (...) {
                 // A load that cannot start is retried like a failed one.
             }
-            if (ref->IsValid()) co_await Engine::Wait::Until([ref] { return ref->OperationHandle().isDone(); });
+            if (ref->IsValid())
+                co_await Engine::Wait::Until([ref] { return ref->OperationHandle().isDone(); });
         }
     }
 }
@@ -270,7 +279,8 @@ Engine::Routine DV::LoadMinimap(TrackInfo& trackInfo) {
     const std::string assetFailure = "Error loading minimap asset for " + trackInfo.sceneName;
     const std::string textureFailure = "Error loading minimap texture for " + trackInfo.sceneName;
     co_await LoadIntoCache(&trackInfo.minimap, &trackInfo.cachedMinimap, assetFailure);
-    co_await LoadIntoCache(&trackInfo.cachedMinimap->textureAsset, &trackInfo.cachedMinimapTexture, textureFailure);
+    co_await LoadIntoCache(&trackInfo.cachedMinimap->textureAsset, &trackInfo.cachedMinimapTexture,
+                           textureFailure);
 }
 
 void DV::UnregisterEvents() {

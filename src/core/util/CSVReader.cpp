@@ -152,8 +152,17 @@ bool CSVReader::IsPositionValid(int line, int column) const {
 }
 
 bool CSVReader::IsCurrentRowEmpty() const {
-    if (!HasNextLine()) return true;
-    for (const std::string& cell : table[static_cast<std::size_t>(currentLine)])
+    return !HasNextLine() || IsRowEmpty(table[static_cast<std::size_t>(currentLine)]);
+}
+
+int CSVReader::RowsWithoutTrailingEmpty() const {
+    std::size_t end = table.size();
+    while (end > 0 && IsRowEmpty(table[end - 1])) --end;
+    return static_cast<int>(end);
+}
+
+bool CSVReader::IsRowEmpty(const std::vector<std::string>& row) {
+    for (const std::string& cell : row)
         if (cell.find_first_not_of("\n\r\t") != std::string::npos) return false;
     return true;
 }

@@ -46,6 +46,9 @@ public:
     // The row under the cursor is missing or each of its cells is empty once line feeds, carriage
     // returns and tabs are stripped from both ends (a blank is content).
     bool IsCurrentRowEmpty() const;
+    // The rows up to the last one that holds something: a text served with extra line feeds (or
+    // blank lines) at its end reads as if it had none. The cursor does not move.
+    int RowsWithoutTrailingEmpty() const;
     // Cursor to the next row, cell 0.
     void ReadNextLine();
     // Cursor to the next cell.
@@ -93,6 +96,7 @@ private:
     // A decimal integer with an optional sign, within [min, max].
     static std::optional<std::int64_t> ParseDecimal(std::string_view text, std::int64_t min,
                                                     std::uint64_t max);
+    static bool IsRowEmpty(const std::vector<std::string>& row);
 };
 
 template <Engine::NamedEnum E>
