@@ -259,13 +259,19 @@ void PlayerProfile::RepairStatisticsFromOldUsers() {
     ProfileData* data = profileData();
     if (!data) return;
     bool changed = false;
-    // A new player gets today as the install date. An existing player without one would take the
-    // backend session's first-seen date; the backend client does not offer it, so it stays unset.
-    if (data->firstInstallDateUTC.dateTime.Ticks() == 0 && !hasAgreedToTermsOfService()) {
-        data->firstInstallDateUTC = Utils::TimeUtil::hasServerTime()
-                                        ? Utils::TimeUtil::serverTimeNow().ToUniversalTime()
-                                        : DeviceUtcNow();
-        changed = true;
+    // A new player gets today as the install date; an existing player without one gets the date the
+    // backend first saw them, when the backend session knows it.
+    if (data->firstInstallDateUTC.dateTime.Ticks() == 0) {
+        if (!hasAgreedToTermsOfService()) {
+            data->firstInstallDateUTC = Utils::TimeUtil::hasServerTime()
+                                            ? Utils::TimeUtil::serverTimeNow().ToUniversalTime()
+                                            : DeviceUtcNow();
+            changed = true;
+        } else if (IBackendClient* backend = DV::BackendClient();
+                   backend && backend->isInitialized() && backend->firstSeen().Ticks() != 0) {
+            data->firstInstallDateUTC = backend->firstSeen();
+            changed = true;
+        }
     }
     // Players who raced before these counters existed have streaks but no counts: 1000 means "many".
     const long long streaks = static_cast<long long>(data->longestWinStreak) + data->longestLoseStreak;

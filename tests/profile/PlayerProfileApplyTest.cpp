@@ -18,6 +18,22 @@ namespace {
 
 class PlayerProfileApplyTest : public ProfileWorld {};
 
+// A backend session that knows when the backend first saw the player.
+class SessionWithFirstSeen : public IBackendClient {
+public:
+    explicit SessionWithFirstSeen(Engine::DateTime seen) : seen_(seen) {}
+    void Enable() override {}
+    bool isInitialized() const override { return true; }
+    ClientStatus clientStatus() const override { return ClientStatus::Connected; }
+    Engine::DateTime firstSeen() const override { return seen_; }
+    void Update() override {}
+    Engine::Task<> RefreshLogin() override { co_return; }
+    Engine::Task<std::optional<Engine::DateTime>> GetServerTime() override { co_return std::nullopt; }
+
+private:
+    Engine::DateTime seen_;
+};
+
 TEST_F(PlayerProfileApplyTest, ACarNotOwnedFallsBackToFalconAndAPlayerWithoutAvatarGetsAStarterOne) {
     profile->GetCurrentLineup()->car = CarName::Orion;
     inventory().equippedAvatar = AvatarId::Invalid;
@@ -68,6 +84,14 @@ TEST_F(PlayerProfileApplyTest, RepairGivesOldPlayersTheirCountsAndUnlocksTheirZo
     EXPECT_EQ(data().totalCardPacksOpened, 0);
     EXPECT_EQ(data().firstInstallDateUTC.dateTime.Ticks(), 0);
     EXPECT_FALSE(ProfileSaved());
+
+    // With a backend session that knows the first-seen date, that date becomes the install date.
+    const Engine::DateTime seen = Engine::DateTime::FromUnixTimeMilliseconds(1'700'000'000'000);
+    DV::SetBackendClient(std::make_unique<SessionWithFirstSeen>(seen));
+    profile->RepairStatisticsFromOldUsers();
+    EXPECT_EQ(data().firstInstallDateUTC.dateTime.Ticks(), seen.Ticks());
+    EXPECT_TRUE(ProfileSaved());
+    DV::SetBackendClient(nullptr);
 }
 
 TEST_F(PlayerProfileApplyTest, ResetGivesDefaultRecordsAndClearsTheDeviceMarks) {

@@ -5,6 +5,7 @@
 #include "core/util/IServerTimeSource.h"
 #include "engine/serialization/Enum.h"
 #include "engine/tasks/Task.h"
+#include "engine/time/DateTime.h"
 
 namespace Pellucor::Quarnvane {
 
@@ -49,6 +50,8 @@ public:
     // The status is past RestoringSession.
     virtual bool isInitialized() const = 0;
     virtual ClientStatus clientStatus() const = 0;
+    // The date the backend first saw the player, from the saved session; zero ticks when unknown.
+    virtual Engine::DateTime firstSeen() const { return {}; }
     // Starts one pass of the status and sync machine; returns at once (fire and forget).
     virtual void Update() = 0;
     // Logs in again with the logged-in platform method; the status is RefreshingCredentials until
