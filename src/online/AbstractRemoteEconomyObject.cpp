@@ -205,4 +205,8 @@ Utils::CSVReader AbstractRemoteEconomyObject::OpenSheet(const std::string& csv, 
     }
 }
 
+void AbstractRemoteEconomyObject::LogForeignPendingData() const {
+    Log::Error(baseKey + ": pending data of another table was not applied.");
+}
+
 }  // namespace Pellucor::Quarnvane

@@ -97,6 +97,18 @@ protected:
     // A reader over the sheet with skipLines header lines dropped; a sheet shorter than its
     // header gives an empty table instead of failing.
     static Utils::CSVReader OpenSheet(const std::string& csv, int skipLines);
+    // The pending data as this table's own kind, for ApplyData: none for no data, and none with an
+    // error logged for another table's data.
+    template <class Pending>
+    const Pending* PendingAs(const AbstractPendingData* data) const {
+        if (!data) return nullptr;
+        const auto* pending = dynamic_cast<const Pending*>(data);
+        if (!pending) LogForeignPendingData();
+        return pending;
+    }
+
+private:
+    void LogForeignPendingData() const;
 };
 
 }  // namespace Pellucor::Quarnvane

@@ -149,7 +149,7 @@ bool RemoteBonusCardRotation::ParseCSV(const std::string& csv, std::unique_ptr<A
 }
 
 void RemoteBonusCardRotation::ApplyData(const AbstractPendingData* data) {
-    const auto* pending = dynamic_cast<const PendingBonusCardRotationData*>(data);
+    const auto* pending = PendingAs<PendingBonusCardRotationData>(data);
     if (!pending) return;
     cardLimits = pending->cardLimits;
     baseRotation = pending->baseRotation;

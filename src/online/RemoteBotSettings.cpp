@@ -84,7 +84,7 @@ bool RemoteBotSettings::ParseCSV(const std::string& csv, std::unique_ptr<Abstrac
 }
 
 void RemoteBotSettings::ApplyData(const AbstractPendingData* data) {
-    const auto* pending = dynamic_cast<const PendingBotSettingsData*>(data);
+    const auto* pending = PendingAs<PendingBotSettingsData>(data);
     if (!pending) return;
     winRateSettings = pending->winRateSettings;
 }

@@ -51,7 +51,7 @@ bool RemoteCarCardAmounts::ParseCSV(const std::string& csv, std::unique_ptr<Abst
 }
 
 void RemoteCarCardAmounts::ApplyData(const AbstractPendingData* data) {
-    const auto* pending = dynamic_cast<const PendingData*>(data);
+    const auto* pending = PendingAs<PendingData>(data);
     if (!pending) return;
     try {
         for (const CarUpgradeCardCost& cost : pending->cardsNeededPerLevel)

@@ -35,7 +35,7 @@ bool RemoteCarCardCurrencyCosts::ParseCSV(const std::string& csv,
 }
 
 void RemoteCarCardCurrencyCosts::ApplyData(const AbstractPendingData* data) {
-    const auto* pending = dynamic_cast<const PendingData*>(data);
+    const auto* pending = PendingAs<PendingData>(data);
     if (!pending) return;
     const CarDefinitionList* list = DV::CarDefinitionList();
     if (!list) return;

@@ -241,12 +241,8 @@ bool RemoteCarPackRotation::ParseCSV(const std::string& csv, std::unique_ptr<Abs
 }
 
 void RemoteCarPackRotation::ApplyData(const AbstractPendingData* data) {
-    if (!data) return;
-    const auto* pending = dynamic_cast<const PendingCarPackRotationData*>(data);
-    if (!pending) {
-        Log::Error(baseKey + ": pending data of another table was not applied.");
-        return;
-    }
+    const auto* pending = PendingAs<PendingCarPackRotationData>(data);
+    if (!pending) return;
     bronzePredefinedRotation = pending->bronzePredefinedRotation;
     silverPredefinedRotation = pending->silverPredefinedRotation;
     goldPredefinedRotation = pending->goldPredefinedRotation;

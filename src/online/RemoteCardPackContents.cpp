@@ -43,12 +43,8 @@ bool RemoteCardPackContents::ParseCSV(const std::string& csv, std::unique_ptr<Ab
 }
 
 void RemoteCardPackContents::ApplyData(const AbstractPendingData* data) {
-    if (!data) return;
-    const auto* pending = dynamic_cast<const PendingCardPackContentsData*>(data);
-    if (!pending) {
-        Log::Error(baseKey + ": pending data of another table was not applied.");
-        return;
-    }
+    const auto* pending = PendingAs<PendingCardPackContentsData>(data);
+    if (!pending) return;
     for (const auto& [id, contents] : pending->packContents)
         if (CardPack* pack = CardPack::GetCardPack(id)) WriteInto(*pack, contents);
 }

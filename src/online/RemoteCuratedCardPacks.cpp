@@ -107,12 +107,8 @@ bool RemoteCuratedCardPacks::ParseCSV(const std::string& csv, std::unique_ptr<Ab
 }
 
 void RemoteCuratedCardPacks::ApplyData(const AbstractPendingData* data) {
-    if (!data) return;
-    const auto* pending = dynamic_cast<const PendingCuratedCardPacksData*>(data);
-    if (!pending) {
-        Log::Error(baseKey + ": pending data of another table was not applied.");
-        return;
-    }
+    const auto* pending = PendingAs<PendingCuratedCardPacksData>(data);
+    if (!pending) return;
     bonusGemsSettings = pending->bonusGemsSettings;
 }
 

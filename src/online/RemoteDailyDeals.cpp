@@ -275,12 +275,8 @@ bool RemoteDailyDeals::ParseCSV(const std::string& csv, std::unique_ptr<Abstract
 }
 
 void RemoteDailyDeals::ApplyData(const AbstractPendingData* data) {
-    if (!data) return;
-    const auto* pending = dynamic_cast<const PendingData*>(data);
-    if (!pending) {
-        Log::Error(baseKey + ": pending data of another table was not applied.");
-        return;
-    }
+    const auto* pending = PendingAs<PendingData>(data);
+    if (!pending) return;
     categorySettings = pending->categorySettings;
 }
 

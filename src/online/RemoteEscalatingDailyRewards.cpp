@@ -123,12 +123,8 @@ bool RemoteEscalatingDailyRewards::ParseCSV(const std::string& csv,
 }
 
 void RemoteEscalatingDailyRewards::ApplyData(const AbstractPendingData* data) {
-    if (!data) return;
-    const auto* pending = dynamic_cast<const PendingEscalatingDailyRewardsData*>(data);
-    if (!pending) {
-        Log::Error(baseKey + ": pending data of another table was not applied.");
-        return;
-    }
+    const auto* pending = PendingAs<PendingEscalatingDailyRewardsData>(data);
+    if (!pending) return;
     defaultResetTime = Math::Duration(0, pending->defaultResetTimeHours, 0, 0);
     rewardsPerZone.clear();
     for (const std::vector<Reward>& rewards : pending->rewardsPerZone) rewardsPerZone.push_back({rewards});

@@ -63,7 +63,7 @@ bool RemoteFixedRaces::ParseCSV(const std::string& csv, std::unique_ptr<Abstract
 }
 
 void RemoteFixedRaces::ApplyData(const AbstractPendingData* data) {
-    const auto* pending = dynamic_cast<const PendingFixedRaceSettingsData*>(data);
+    const auto* pending = PendingAs<PendingFixedRaceSettingsData>(data);
     if (!pending) return;
     fixedRaces = pending->fixedRaces;
 }

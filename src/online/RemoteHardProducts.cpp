@@ -46,7 +46,7 @@ bool RemoteHardProducts::ParseCSV(const std::string& csv, std::unique_ptr<Abstra
 }
 
 void RemoteHardProducts::ApplyData(const AbstractPendingData* data) {
-    const auto* pending = dynamic_cast<const PendingHardProductsData*>(data);
+    const auto* pending = PendingAs<PendingHardProductsData>(data);
     if (!pending) return;
     for (const auto& row : pending->productList) {
         IapProduct* product = FindHardProduct(row.productName);

@@ -163,7 +163,7 @@ bool RemotePlayerProgression::ParseCSV(const std::string& csv, std::unique_ptr<A
 }
 
 void RemotePlayerProgression::ApplyData(const AbstractPendingData* data) {
-    const auto* pending = dynamic_cast<const PendingPlayerProgressionData*>(data);
+    const auto* pending = PendingAs<PendingPlayerProgressionData>(data);
     if (!pending) return;
     for (const auto& [level, xp] : pending->xpNeededForEachLevel) xpNeededForEachLevel[level] = xp;
     RebuildTotals();

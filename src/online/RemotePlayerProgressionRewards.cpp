@@ -140,7 +140,7 @@ bool RemotePlayerProgressionRewards::ParseCSV(const std::string& csv,
 }
 
 void RemotePlayerProgressionRewards::ApplyData(const AbstractPendingData* data) {
-    const auto* pending = dynamic_cast<const PendingPlayerProgressionRewardsData*>(data);
+    const auto* pending = PendingAs<PendingPlayerProgressionRewardsData>(data);
     if (!pending) return;
     levelUpRewards = pending->levelUpRewards;
 }

@@ -117,7 +117,7 @@ bool RemoteQuarnStashTiers::ParseCSV(const std::string& csv, std::unique_ptr<Abs
 }
 
 void RemoteQuarnStashTiers::ApplyData(const AbstractPendingData* data) {
-    const auto* pending = dynamic_cast<const PendingQuarnStashTiersData*>(data);
+    const auto* pending = PendingAs<PendingQuarnStashTiersData>(data);
     if (!pending) return;
     quarnStashTiers = pending->quarnStashTiers;
 }

@@ -96,7 +96,7 @@ bool RemoteRaceRewards::ParseCSV(const std::string& csv, std::unique_ptr<Abstrac
 }
 
 void RemoteRaceRewards::ApplyData(const AbstractPendingData* data) {
-    const auto* pending = dynamic_cast<const PendingRaceRewardsData*>(data);
+    const auto* pending = PendingAs<PendingRaceRewardsData>(data);
     if (!pending) return;
     if (pending->tutorial) tutorial = *pending->tutorial;
     if (zones.size() < static_cast<std::size_t>(kZoneCount)) zones.resize(kZoneCount);

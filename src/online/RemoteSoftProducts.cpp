@@ -47,7 +47,7 @@ bool RemoteSoftProducts::ParseCSV(const std::string& csv, std::unique_ptr<Abstra
 }
 
 void RemoteSoftProducts::ApplyData(const AbstractPendingData* data) {
-    const auto* pending = dynamic_cast<const PendingSoftProductsData*>(data);
+    const auto* pending = PendingAs<PendingSoftProductsData>(data);
     if (!pending) return;
     for (const auto& row : pending->productList) {
         SoftProduct* product = FindSoftProduct(row.productName);

@@ -266,12 +266,8 @@ bool RemoteStartPackage::ParseCSV(const std::string& csv, std::unique_ptr<Abstra
 }
 
 void RemoteStartPackage::ApplyData(const AbstractPendingData* data) {
-    if (!data) return;
-    const auto* pending = dynamic_cast<const PendingStartPackageData*>(data);
-    if (!pending) {
-        Log::Error("RemoteStartPackage was given pending data of another sheet.");
-        return;
-    }
+    const auto* pending = PendingAs<PendingStartPackageData>(data);
+    if (!pending) return;
     const PlayerProfile::StartPackage* startPackage = PlayerStartPackage();
     // A streak the player is in keeps its rewards.
     if (!startPackage || startPackage->numClaimedRewards < 1) freeStreak = pending->freeStreak;

@@ -85,7 +85,7 @@ bool RemoteStoreItems::ParseCSV(const std::string& csv, std::unique_ptr<Abstract
 }
 
 void RemoteStoreItems::ApplyData(const AbstractPendingData* data) {
-    const auto* pending = dynamic_cast<const PendingStoreItemsData*>(data);
+    const auto* pending = PendingAs<PendingStoreItemsData>(data);
     if (!pending) return;
     for (const auto& row : pending->storeItems) {
         StoreItem* item = FindStoreItem(row.itemName);

@@ -171,7 +171,7 @@ bool RemoteStoreOffers::ParseCSV(const std::string& csv, std::unique_ptr<Abstrac
 }
 
 void RemoteStoreOffers::ApplyData(const AbstractPendingData* data) {
-    const auto* pending = dynamic_cast<const PendingStoreOfferData*>(data);
+    const auto* pending = PendingAs<PendingStoreOfferData>(data);
     if (!pending) return;
     std::vector<Offer> fresh;
     fresh.reserve(pending->offers.size());
