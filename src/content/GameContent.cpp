@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "online/RemoteEconomyManager.h"
+#include "race/RaceLayers.h"
 #include "ui/framework/UIFadeIn.h"
 
 namespace Pellucor::Quarnvane::Content {
@@ -23,6 +24,7 @@ void RegisterAssetTypes(Engine::AssetStore& store) {
     RegisterEventAssetTypes(store);
     RegisterRegistryAssetTypes(store);
     Pellucor::Utils::RegisterUiAssetTypes(store);
+    Game::RaceLayers::SetUp();
 }
 
 namespace {
