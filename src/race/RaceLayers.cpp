@@ -15,7 +15,7 @@ void RaceLayers::SetUp() {
     Layers::SetLayerName(CarBubble, "CarBubble");
     Layers::SetLayerName(ForceTrigger, "ForceTrigger");
     Layers::SetLayerName(SoftTrigger, "SoftTrigger");
-    Layers::SetLayerName(RaceTriggers, "RaceTriggers");
+    Layers::SetLayerName(TrackProgressTriggers, "TrackProgressTriggers");
 }
 
 }  // namespace Pellucor::Quarnvane::Game

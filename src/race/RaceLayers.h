@@ -13,7 +13,7 @@ struct RaceLayers {
     static constexpr int CarBubble = 14;   // car proximity bubbles
     static constexpr int ForceTrigger = 15;
     static constexpr int SoftTrigger = 16;
-    static constexpr int RaceTriggers = 17;  // finish line, sections, respawn and load triggers
+    static constexpr int TrackProgressTriggers = 17;  // the section and finish-line triggers of the lap graph
 
     // Names the layers above (safe to call again).
     static void SetUp();
