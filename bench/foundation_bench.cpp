@@ -55,7 +55,7 @@ void BM_BootToGarage(benchmark::State& state) {
     for (auto _ : state) {
         DV::ResetForTests();
         Engine::Runtime rt(std::make_unique<Engine::VirtualClock>());
-        Content::RegisterScenes(rt.scenes());
+        Content::RegisterScenes(rt.scenes(), QV_DATA_DIR);
         rt.scenes().LoadScene(Content::kBootSceneName);
         auto* boot = Engine::FindObjectOfType<Bootstrap>();
         if (!rt.RunUntil([boot] { return boot->bootCompleted(); }, 1000)) std::abort();

@@ -24,6 +24,10 @@ std::string UsageText() {
            "  --save-dir DIR     folder for saved files (default: " + DefaultSaveDir() + ")\n"
            "  --data-dir DIR     folder of the designer data\n"
            "  --seed N           seed of the random source\n"
+           "  --quick-race SCENE boot, then race once on the track scene SCENE (Alpha builds)\n"
+           "  --autodrive        with --quick-race: the autopilot drives the player's car\n"
+           "  --practice         with --quick-race: a practice race without bots\n"
+           "  --fixed-step S     physics step length in seconds (0.001 to 0.1; default 0.02)\n"
            "  --help             show this text\n";
 }
 
@@ -69,10 +73,25 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 r.error = "option --seed needs a number from 0 to 4294967295, not '" + *v + "'";
             else if (v)
                 o.seed = n;
+        } else if (a == "--quick-race") {
+            if (const std::string* v = value(i, a)) o.quickRaceScene = *v;
+        } else if (a == "--autodrive") {
+            o.autodrive = true;
+        } else if (a == "--practice") {
+            o.practice = true;
+        } else if (a == "--fixed-step") {
+            const std::string* v = value(i, a);
+            float step = 0.0f;
+            if (v && (!ParseNumber(*v, step) || !(step >= 0.001f && step <= 0.1f)))
+                r.error = "option --fixed-step needs seconds from 0.001 to 0.1, not '" + *v + "'";
+            else if (v)
+                o.fixedStep = step;
         } else {
             r.error = "unknown option '" + a + "'";
         }
     }
+    if (r.error.empty() && (o.autodrive || o.practice) && o.quickRaceScene.empty())
+        r.error = std::string("option ") + (o.autodrive ? "--autodrive" : "--practice") + " needs --quick-race";
     return r;
 }
 

@@ -15,6 +15,11 @@ struct Options {
     std::string saveDir;              // empty: the user's data folder
     std::string dataDir;              // empty: the data folder the build knows
     std::optional<std::uint32_t> seed;
+    // Developer quick race (Alpha builds): boot, load this track scene and run one race.
+    std::string quickRaceScene;
+    bool autodrive = false;  // the autopilot drives the player's car
+    bool practice = false;   // a practice race without bots
+    std::optional<float> fixedStep;  // physics step length in seconds
 };
 
 struct ParseResult {

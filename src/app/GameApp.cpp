@@ -1,5 +1,7 @@
 #include "app/GameApp.h"
 
+#include "app/QuickRace.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -53,7 +55,9 @@ int RunGame(const Options& options) {
         std::make_shared<Engine::PreferenceStore>(Engine::Files::SavePath("prefs.json")));
 
     Pellucor::Quarnvane::LifetimeEventCrashReportLogger::ApplicationStarting();
-    Engine::Runtime runtime(std::make_unique<Engine::VirtualClock>());
+    Engine::RuntimeSettings settings;
+    if (options.fixedStep) settings.fixedDeltaTime = *options.fixedStep;
+    Engine::Runtime runtime(std::make_unique<Engine::VirtualClock>(), settings);
     Engine::Random::InitState(options.seed ? static_cast<int>(*options.seed)
                                            : static_cast<int>(runtime.clock().UtcUnixMicros()));
 
@@ -71,22 +75,45 @@ int RunGame(const Options& options) {
     DV::SetRemoteConfigService(
         std::make_unique<Platform::RemoteConfigServiceLocal>(DataDir(options) + "/remote-config.json"));
 
-    Content::RegisterScenes(runtime.scenes());
+    Content::RegisterScenes(runtime.scenes(), DataDir(options));
     runtime.scenes().LoadScene(Content::kBootSceneName);
     bool booted = false;
     Pellucor::Quarnvane::Callback<> onBooted(&runtime, "booted", [&booted] { booted = true; });
     Engine::Ref<Pellucor::Quarnvane::VoidEventChannel> bootDone = DV::BootstrapDoneChannel();
-    if (options.untilBoot && bootDone) bootDone->OnEventRaised.Add(onBooted);
+    if ((options.untilBoot || !options.quickRaceScene.empty()) && bootDone) bootDone->OnEventRaised.Add(onBooted);
+    std::unique_ptr<QuickRace> quickRace;
+    if (!options.quickRaceScene.empty())
+        quickRace = std::make_unique<QuickRace>(
+            QuickRace::Options{options.quickRaceScene, options.autodrive, options.practice});
+    bool quickRaceStarted = false;
 
     long long frame = 0;
     while (!runtime.quitRequested() && (!options.frames || frame < *options.frames)) {
         runtime.StepFrame();
         ++frame;
-        if (booted) runtime.Quit();
+        if (quickRace) {
+            if (booted && !quickRaceStarted) {
+                quickRaceStarted = true;
+                quickRace->Start();
+            }
+            quickRace->Tick();
+            if (quickRace->done()) runtime.Quit();
+        } else if (booted) {
+            runtime.Quit();
+        }
     }
     if (bootDone) bootDone->OnEventRaised.Remove(onBooted);
     Engine::PreferenceStore::Current().Save();
     Engine::Debug::Log("Stopped after " + std::to_string(frame) + " frames.");
+    if (quickRace) {
+        int code = quickRace->exitCode();
+        if (!quickRace->error().empty())
+            std::fprintf(stderr, "quarnvane: quick race: %s\n", quickRace->error().c_str());
+        else if (code != 0)
+            std::fprintf(stderr, "quarnvane: quick race: the race ended without its result\n");
+        quickRace.reset();
+        return code;
+    }
     return 0;
 }
 

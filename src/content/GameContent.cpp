@@ -14,7 +14,16 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "content/cars/CarTemplates.h"
+#include "content/tracks/TrackScenes.h"
+#include "engine/io/Debug.h"
+#include "engine/physics/PhysicMaterial.h"
 #include "online/RemoteEconomyManager.h"
+#include "profile/CarDefinition.h"
+#include "race/RaceManager.h"
+#include "race/flow/PlayerSpawner.h"
+#include "race/flow/RaceProfileLinks.h"
+#include "race/track/TrackManager.h"
 #include "race/RaceLayers.h"
 #include "ui/framework/UIFadeIn.h"
 
@@ -28,6 +37,16 @@ void RegisterAssetTypes(Engine::AssetStore& store) {
 }
 
 namespace {
+
+// The friction that strong bots borrow: the road's own asphalt.
+Engine::PhysicMaterialPtr AsphaltMaterial() {
+    static Engine::PhysicMaterialPtr asphalt = [] {
+        auto material = std::make_shared<Engine::PhysicMaterial>("asphalt");
+        material->dynamicFriction = 0.8f;
+        return material;
+    }();
+    return asphalt;
+}
 
 Engine::RectTransform* Stretch(Engine::RectTransform* rt) {
     rt->SetAnchorMin({0, 0});
@@ -65,7 +84,13 @@ void BuildLoadingScreen(Bootstrap& boot) {
 
 }  // namespace
 
-void RegisterScenes(Engine::SceneManager& scenes) {
+void RegisterScenes(Engine::SceneManager& scenes, const std::string& dataDir) {
+    if (!RegisterCarTemplates(Engine::AssetStore::Current(), dataDir + "/cars"))
+        Engine::Debug::LogError("The car templates in " + dataDir + "/cars could not be loaded");
+    TrackSceneRegistration tracks = RegisterTrackScenes(scenes, dataDir);
+    RaceProfileLinks::Install();
+    for (const std::string& error : tracks.errors) Engine::Debug::LogError(error);
+
     scenes.RegisterScene(kBootSceneName, [](Engine::Scene&) {
         Engine::GameObject* hub = Engine::GameObject::Create("DV");
         hub->AddComponent<DV>()->scriptableObjects =
@@ -78,7 +103,20 @@ void RegisterScenes(Engine::SceneManager& scenes) {
     // components come with the subsystems that own them.
     // The managers stay loaded while the menus run: the economy sheets are fetched from here.
     scenes.RegisterScene("Managers", [](Engine::Scene&) {
-        Engine::GameObject::Create("Managers")->AddComponent<RemoteEconomyManager>();
+        Engine::GameObject* managers = Engine::GameObject::Create("Managers");
+        managers->AddComponent<RemoteEconomyManager>();
+        Game::TrackManager::AddTo(*managers);
+        // The race runs from here: the race manager subscribes before any track scene's
+        // components, and the spawner makes the cars from the car templates.
+        auto* race = managers->AddComponent<RaceManager>();
+        race->carCount = DV::PlayerCount();
+        auto* spawner = managers->AddComponent<PlayerSpawner>();
+        spawner->LocalPlayerTemplate = [](const CarDefinition& model) {
+            return CreateCar(model.name, CarTemplateKind::LocalPlayer, nullptr, AsphaltMaterial());
+        };
+        spawner->RemotePlayerTemplate = [](const CarDefinition& model) {
+            return CreateCar(model.name, CarTemplateKind::RemotePlayer, nullptr, AsphaltMaterial());
+        };
     });
     scenes.RegisterScene("Menus", [](Engine::Scene&) { Engine::GameObject::Create("Menus"); });
 }

@@ -1,5 +1,7 @@
 #pragma once
 // The designer's side of the game: asset types known to the data files, and the scenes.
+#include <string>
+
 namespace Engine {
 class AssetStore;
 class SceneManager;
@@ -11,7 +13,8 @@ inline constexpr const char* kBootSceneName = "Bootstrap";
 
 // Every asset type the data files may name.
 void RegisterAssetTypes(Engine::AssetStore& store);
-// The boot scene and the scenes the boot merges into it ("Managers", "Menus").
-void RegisterScenes(Engine::SceneManager& scenes);
+// The boot scene and the scenes the boot merges into it ("Managers", "Menus"), the car templates
+// of <dataDir>/cars and the track and garage scenes of <dataDir>/tracks.
+void RegisterScenes(Engine::SceneManager& scenes, const std::string& dataDir);
 
 }  // namespace Pellucor::Quarnvane::Content

@@ -26,6 +26,7 @@
 #include "profile/CarPartList.h"
 #include "profile/Fuel.h"
 #include "profile/Wallet.h"
+#include "race/InputReader.h"
 #include "services/StoreItem.h"
 #include "ui/race/RaceTutorialSteps.h"
 
@@ -162,6 +163,9 @@ void PlayerProfile::InstallHooks() {
     Wallet::SetHooks(std::move(wallet));
 
     UserSettings::Hooks settings;
+    settings.setInputControlType = [](ControlType type) {
+        if (InputReader* reader = DV::InputReader()) reader->SetControlType(type);
+    };
     settings.saveSettings = [this] {
         if (userSettingsObject) userSettingsObject->Save(true);
     };
@@ -213,7 +217,7 @@ void PlayerProfile::ApplyProfile() {
 
     data->UpdateOldOffers(ZoneOfferItems());
     RepairStatisticsFromOldUsers();
-    // The joystick configuration reads the control settings itself once it offers to.
+    if (JoystickConfiguration* config = joystickConfig.get()) config->LoadFromProfile(*this);
 
     for (const auto& entry : Engine::EnumEntries<Zone>())
         data->botDifficultyRaceStatistics.EnsureRecordingEntryExists(entry.value);

@@ -47,7 +47,7 @@ protected:
         Engine::AssetLoadError err = store.LoadFolder(std::string(QV_DATA_DIR) + "/assets");
         ASSERT_FALSE(err) << err.ToString();
         runtime = std::make_unique<Engine::Runtime>(std::make_unique<Engine::VirtualClock>());
-        Content::RegisterScenes(runtime->scenes());
+        Content::RegisterScenes(runtime->scenes(), QV_DATA_DIR);
         auto fake = std::make_unique<Platform::RemoteConfigServiceFake>();
         service = fake.get();
         DV::SetRemoteConfigService(std::move(fake));

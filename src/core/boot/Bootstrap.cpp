@@ -8,6 +8,7 @@
 #include "core/events/BoolEventChannel.h"
 #include "core/events/LoadRaceEventChannel.h"
 #include "core/events/LoadTrackSceneChannel.h"
+#include "core/events/StringEventChannel.h"
 #include "core/events/VoidEventChannel.h"
 #include "core/hub/DV.h"
 #include "core/logging/Log.h"
@@ -265,9 +266,22 @@ Routine Bootstrap::RunBootSequence() {
         if (tutorial && Answered(loadScene)) {
             VoidEventChannel* backgroundLoaded = DV::SceneLoadedInBackgroundChannel();
             if (backgroundLoaded) backgroundLoaded->OnEventRaised.Add(onSceneLoaded);
+            // A tutorial track that fails to load must not hold the boot for ever.
+            trackLoadFailed_ = false;
+            Callback<const std::string&> onLoadFailed(this, "boot.trackLoadFailed",
+                                                      [this](const std::string&) { trackLoadFailed_ = true; });
+            StringEventChannel* loadFailed = DV::TrackLoadFailedChannel();
+            if (loadFailed) loadFailed->OnEventRaised.Add(onLoadFailed);
             loadScene->RaiseEvent(&*tutorial);
-            co_await Until([this] { return sceneLoaded_; });
+            co_await Until([this] { return sceneLoaded_ || trackLoadFailed_; });
             if (backgroundLoaded) backgroundLoaded->OnEventRaised.Remove(onSceneLoaded);
+            if (loadFailed) loadFailed->OnEventRaised.Remove(onLoadFailed);
+        }
+        if (tutorial && Answered(loadScene) && trackLoadFailed_) {
+            Log::Error("The tutorial track did not load; going to the garage");
+            if (auto* garage = DV::LoadGarageChannel()) garage->RaiseEvent();
+            co_await RealSeconds(1.0);
+        } else if (tutorial && Answered(loadScene)) {
             co_await RealSeconds(1.0);
             VoidEventChannel* loaded = DV::TrackLoadedChannel();
             if (loaded) loaded->OnEventRaised.Add(onTrackLoaded);

@@ -55,6 +55,7 @@ private:
     bool dependenciesAvailable_ = false;
     bool sceneLoaded_ = false;
     bool trackLoaded_ = false;
+    bool trackLoadFailed_ = false;
 };
 
 }  // namespace Pellucor::Quarnvane

@@ -9,6 +9,8 @@
 
 namespace Pellucor::Quarnvane {
 
+class TrackInfo;
+
 // Samples the frame rate; ticked every frame, also while racing.
 class IFrameRateSampler {
 public:
@@ -52,6 +54,8 @@ public:
     virtual ClientStatus clientStatus() const = 0;
     // The date the backend first saw the player, from the saved session; zero ticks when unknown.
     virtual Engine::DateTime firstSeen() const { return {}; }
+    // Submits a race time in seconds to the track's leaderboard while the session is connected.
+    virtual void UpdateScore(const TrackInfo& /*track*/, float /*raceSeconds*/) {}
     // Starts one pass of the status and sync machine; returns at once (fire and forget).
     virtual void Update() = 0;
     // Logs in again with the logged-in platform method; the status is RefreshingCredentials until

@@ -495,11 +495,37 @@ struct DailyDeal {
 // The saved race results that drive the bot difficulty (saved form; the difficulty rules live
 // with the bot skill manager).
 struct BotDifficultyRaceStatistics {
+    // Target shares of first, second and third place (the bot skill manager's placement rates).
+    struct WinRates {
+        float firstPlaceRate = 0.0f;
+        float secondPlaceRate = 0.0f;
+        float thirdPlaceRate = 0.0f;
+    };
+
     struct RaceRecord {
         Zone zone = Zone::NewZealand;
         std::vector<int> raceResults;  // finishing places, oldest first
         int enhancedFuelWins = 0;
         int enhancedFuelRaceStreak = 0;
+
+        // How many results the queue keeps: the zone's row of the remote bot settings.
+        int maxNumWinRateRecordings() const;
+        // clamp01(results / maxNumWinRateRecordings); 0 when nothing may be kept.
+        float normalizedRecordingsFillProgress() const;
+        // Enhanced fuel counts the run of enhanced-fuel races and wins; the starter fuel queues the
+        // place, dropping the oldest beyond the maximum.
+        void RegisterRaceResult(int racePosition, bool usedEnhancedFuel);
+        // Share of results equal to the place (a result of 0 or less matches places 4 and up);
+        // defaultValue without results.
+        float CalculatePlacementRate(int racePosition, float defaultValue) const;
+        float CalculateEnhancedFuelWinRate(float defaultValue) const;
+        // Refills the queue to match the rates over its current size (at least one result); false,
+        // changing nothing, when the maximum is below 1.
+        bool SetWinRate(const WinRates& winRates);
+        void PopulateWinRate(const WinRates& winRates, int samples);
+        void ClearHistory();
+        void ClearEnhancedFuelRaces();
+        int CountPlacements(int racePosition) const;
 
         template <class V>
         void Fields(V& v) {
@@ -519,6 +545,27 @@ struct BotDifficultyRaceStatistics {
 
     // Makes sure the zone has its record (growing the list as needed) and gives it.
     RaceRecord& EnsureRecordingEntryExists(Zone zone);
+
+    // The difficulty rules of the statistics (the bot skill manager's side).
+    RaceRecord& GetZoneStats(Zone zone);
+    // The zone's record without creating it, or null.
+    const RaceRecord* FindZoneStats(Zone zone) const;
+    RaceRecord* FindZoneStats(Zone zone);
+    // Moves the skill estimate after the scripted races, then records the place.
+    void RegisterRaceResult(Zone zone, int racePosition, FuelType playerFuel);
+    float CalculatePlacementRate(Zone zone, int racePosition, float defaultValue);
+    // Wins / races of the current enhanced-fuel run; 0.5 for a zone without enhanced-fuel races.
+    float CalculateEnhancedFuelWinRate(Zone zone, float defaultValue);
+    bool SetWinRate(Zone zone, const WinRates& winRates);
+    void ClearZoneHistory(Zone zone);
+    void ClearEnhancedFuelRaces(Zone zone);
+    bool IsFirstRaceInZone(Zone zone) const;
+    // Developer tool: plays n simulated races against a player of known skill and logs how often
+    // the difficulty missed the desired place.
+    void DebugSimulateResults(Zone zone, int n, float skillRange);
+
+    static constexpr float kMinPlayerSkill = -0.5f;
+    static constexpr float kMaxPlayerSkill = 2.0f;
 
     template <class V>
     void Fields(V& v) {

@@ -65,7 +65,7 @@ protected:
         Engine::AssetLoadError err = store.LoadFolder(std::string(QV_DATA_DIR) + "/assets");
         ASSERT_FALSE(err) << err.ToString();
         runtime = std::make_unique<Engine::Runtime>(std::make_unique<Engine::VirtualClock>());
-        Content::RegisterScenes(runtime->scenes());
+        Content::RegisterScenes(runtime->scenes(), QV_DATA_DIR);
     }
     void TearDown() override {
         runtime.reset();

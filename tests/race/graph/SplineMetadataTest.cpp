@@ -3,11 +3,19 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/time/Clock.h"
+#include "race/track/SpeedLimitMeta.h"
+#include "race/track/SplineComponent.h"
+#include "race/track/SplineMetadata.h"
 #include "race/track/SplineResetZone.h"
 #include "race/track/TrackAssistMeta.h"
 
 namespace {
 
+using Pellucor::Quarnvane::GetInterpolatedMetadata;
+using Pellucor::Quarnvane::GetTrackAssistData;
+using Pellucor::Quarnvane::SpeedLimitMeta;
+using Pellucor::Quarnvane::SpeedUnit;
+using Pellucor::Quarnvane::SplineComponent;
 using Pellucor::Quarnvane::SplineResetZone;
 using Pellucor::Quarnvane::ThrottleLimitMeta;
 using Pellucor::Quarnvane::TrackAssistMeta;
@@ -69,6 +77,78 @@ TEST(TrackAssistMetaTest, ValuesBlendTowardsTheNextPointAndTheLastPointKeepsItsO
     nextThrottle->Limit = 0.5f;
     EXPECT_FLOAT_EQ(throttle->Interpolate(nextThrottle, 0.5f), 0.75f);
     EXPECT_FLOAT_EQ(throttle->Interpolate(nullptr, 0.5f), 1.0f);
+}
+
+// A straight open spline 30 m long with a point every 10 m, for exact distances.
+SplineComponent* StraightSpline() {
+    auto* spline = Engine::GameObject::Create("Spline")->AddComponent<SplineComponent>();
+    spline->SetUp({{0, 0, 0}, {0, 0, 10}, {0, 0, 20}, {0, 0, 30}}, false);
+    return spline;
+}
+
+TrackAssistMeta* Width(SplineComponent* spline, int point, float width) {
+    auto* meta = spline->AddMetadata<TrackAssistMeta>(point);
+    meta->TrackWidth = width;
+    return meta;
+}
+
+TEST(SplineMetadataLookupTest, OpenSplineBlendsBetweenCarryingPointsAndHoldsItsEnds) {
+    Engine::Runtime runtime{std::make_unique<Engine::VirtualClock>()};
+    SplineComponent* spline = StraightSpline();
+    ASSERT_NEAR(spline->Length(), 30.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(GetTrackAssistData(*spline, 0.5f).TrackWidth, 1.0f) << "no metadata: the default";
+
+    // Point 1 carries nothing: from point 0 the blend runs to point 2.
+    Width(spline, 2, 20.0f)->splineResetZone.allowedLeft = 8.0f;
+    EXPECT_FLOAT_EQ(GetTrackAssistData(*spline, 5.0f / 30.0f).TrackWidth, 20.0f)
+        << "before the first: its own";
+    Width(spline, 0, 10.0f);
+    Width(spline, 3, 40.0f)->Heading = 90.0f;
+    struct Case {
+        float distance, width;
+    };
+    for (const Case& c : {Case{0, 10}, Case{5, 12.5f}, Case{15, 17.5f}, Case{20, 20}, Case{25, 30},
+                          Case{30, 40}, Case{45, 40}, Case{-5, 10}}) {
+        EXPECT_NEAR(GetTrackAssistData(*spline, c.distance / 30.0f).TrackWidth, c.width, 1e-3f) << c.distance;
+    }
+    // The reset zone blends with the rest; the last point keeps its own heading.
+    EXPECT_NEAR(GetTrackAssistData(*spline, 10.0f / 30.0f).splineResetZone.allowedLeft, 6.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(GetTrackAssistData(*spline, 1.0f).Heading, 90.0f);
+}
+
+TEST(SplineMetadataLookupTest, ClosedSplineBlendsAcrossItsSeam) {
+    Engine::Runtime runtime{std::make_unique<Engine::VirtualClock>()};
+    auto* spline = Engine::GameObject::Create("Loop")->AddComponent<SplineComponent>();
+    spline->SetUp({{0, 0, 0}, {0, 0, 10}, {10, 0, 10}, {10, 0, 0}}, true);
+    Width(spline, 0, 10.0f)->splineResetZone.instantRight = 14.0f;
+    Width(spline, 2, 30.0f)->splineResetZone.instantRight = 22.0f;
+    // Four equal segments: a quarter past a carrying point is a quarter of the way to the next one.
+    EXPECT_NEAR(GetTrackAssistData(*spline, 0.125f).TrackWidth, 15.0f, 0.01f);
+    EXPECT_NEAR(GetTrackAssistData(*spline, 0.625f).TrackWidth, 25.0f, 0.01f);
+    EXPECT_NEAR(GetTrackAssistData(*spline, 0.875f).TrackWidth, 15.0f, 0.01f) << "from point 2 over the seam";
+    EXPECT_NEAR(GetTrackAssistData(*spline, 0.875f).splineResetZone.instantRight, 16.0f, 0.01f);
+    EXPECT_NEAR(GetTrackAssistData(*spline, 1.125f).TrackWidth, 15.0f, 0.01f) << "parameters wrap";
+}
+
+TEST(SplineMetadataLookupTest, SpeedLimitsInMetresPerSecond) {
+    Engine::Runtime runtime{std::make_unique<Engine::VirtualClock>()};
+    SplineComponent* spline = StraightSpline();
+    auto* free = spline->AddMetadata<SpeedLimitMeta>(0);
+    EXPECT_EQ(free->MetaDataValue(), 3.4028235e38f);
+    auto* limited = spline->AddMetadata<SpeedLimitMeta>(1);
+    limited->NoLimit = false;
+    limited->SpeedUnit = SpeedUnit::KMH;
+    limited->Limit = 72.0f;
+    auto* slower = spline->AddMetadata<SpeedLimitMeta>(3);
+    slower->NoLimit = false;
+    slower->Limit = 10.0f;
+    EXPECT_FLOAT_EQ(limited->MetaDataValue(), 20.0f);
+    EXPECT_FLOAT_EQ(GetInterpolatedMetadata<SpeedLimitMeta>(*spline, 20.0f / 30.0f), 15.0f);
+    EXPECT_FLOAT_EQ(slower->Interpolate(nullptr, 0.5f), 10.0f);
+    // Towards a limited point the blend from no limit stays enormous.
+    EXPECT_GT(GetInterpolatedMetadata<SpeedLimitMeta>(*spline, 5.0f / 30.0f), 1e37f);
+    EXPECT_EQ(spline->AddMetadata<SpeedLimitMeta>(1), limited) << "one per point";
+    EXPECT_EQ(spline->AddMetadata<SpeedLimitMeta>(4), nullptr) << "no such point";
 }
 
 }  // namespace

@@ -1,0 +1,207 @@
+#include "app/QuickRace.h"
+
+#include <cstdio>
+#include <optional>
+
+#include "core/BuildInfo.h"
+#include "core/events/CarCompleteLapEventChannel.h"
+#include "core/events/CarFinishedEventChannel.h"
+#include "core/events/LoadRaceEventChannel.h"
+#include "core/events/LoadTrackSceneChannel.h"
+#include "core/events/RaceFinishedEventChannel.h"
+#include "core/events/RaceStateEventChannel.h"
+#include "core/events/StringEventChannel.h"
+#include "core/events/VoidEventChannel.h"
+#include "core/hub/DV.h"
+#include "core/sets/CarSet.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/io/Debug.h"
+#include "online/RemoteRaceRewards.h"
+#include "profile/CardPack.h"
+#include "profile/Fuel.h"
+#include "profile/TrackInfo.h"
+#include "profile/TrackList.h"
+#include "race/CarController.h"
+#include "race/RaceManager.h"
+#include "race/RaceProgress.h"
+#include "race/RaceTimeFormat.h"
+#include "race/ai/AutoPilot.h"
+
+namespace Quarnvane::App {
+
+using namespace Pellucor::Quarnvane;
+
+namespace {
+
+enum class Phase { Idle, LoadingInBackground, Swapping, Racing, Finished, Failed };
+
+std::string CarName(Game::CarController* car) {
+    if (!car) return "?";
+    std::string name = car->profile.playerName.empty() ? car->gameObject()->name : car->profile.playerName;
+    if (car->profile.isLocalPlayer) name += " (you)";
+    return name;
+}
+
+}  // namespace
+
+struct QuickRace::State {
+    Options options;
+    Phase phase = Phase::Idle;
+    std::optional<TrackInfo> track;
+    std::string error;
+    std::vector<std::string> summary;
+    double startTime = 0.0;
+    int playerLaps = 0;
+    bool resultRaised = false;
+    std::vector<std::string> finishers;
+    std::string rewardText;
+
+    Callback<> onBackgroundLoaded;
+    Callback<const std::string&> onLoadFailed;
+    Callback<> onTrackLoaded;
+    Callback<> onRaceStarted;
+    Callback<Game::CarController*, RaceProgress*> onCarFinished;
+    Callback<Game::CarController*, RaceProgress*> onLap;
+    Callback<Game::CarController*, const RemoteRaceRewards::RaceReward&, const RemoteRaceRewards::RaceReward&>
+        onRaceFinished;
+    Callback<RaceManager::RaceState> onRaceState;
+
+    void Fail(std::string message) {
+        error = std::move(message);
+        phase = Phase::Failed;
+    }
+    void Print(const std::string& line) {
+        summary.push_back(line);
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    }
+    Game::CarController* PlayerCar() const {
+        CarSet* set = DV::CarSet();
+        if (!set) return nullptr;
+        for (Game::CarController* car : set->items)
+            if (car && car->profile.isLocalPlayer) return car;
+        return nullptr;
+    }
+    void Finish() {
+        if (phase == Phase::Finished) return;
+        phase = Phase::Finished;
+        Print("Quick race on " + track->sceneName + (options.practice ? " (practice)" : "") + ":");
+        for (const std::string& line : finishers) Print(line);
+        if (!rewardText.empty()) Print(rewardText);
+    }
+};
+
+QuickRace::QuickRace(Options options) : s_(std::make_unique<State>()) { s_->options = std::move(options); }
+
+QuickRace::~QuickRace() {
+    State& s = *s_;
+    if (auto* c = DV::SceneLoadedInBackgroundChannel()) c->OnEventRaised.Remove(s.onBackgroundLoaded);
+    if (auto* c = DV::TrackLoadFailedChannel()) c->OnEventRaised.Remove(s.onLoadFailed);
+    if (auto* c = DV::TrackLoadedChannel()) c->OnEventRaised.Remove(s.onTrackLoaded);
+    if (auto* c = DV::RaceStartedChannel()) c->OnEventRaised.Remove(s.onRaceStarted);
+    if (auto* c = DV::CarFinishedChannel()) c->OnEventRaised.Remove(s.onCarFinished);
+    if (auto* c = DV::CarCompletedLapChannel()) c->OnEventRaised.Remove(s.onLap);
+    if (auto* c = DV::RaceFinishedChannel()) c->OnEventRaised.Remove(s.onRaceFinished);
+    if (auto* c = DV::RaceStateChangedChannel()) c->OnEventRaised.Remove(s.onRaceState);
+}
+
+void QuickRace::Start() {
+    State& s = *s_;
+    if (!Pellucor::BuildInfo::IsAlpha()) return s.Fail("the quick race is a developer feature of Alpha builds");
+    TrackList* tracks = DV::TrackList();
+    if (tracks) s.track = tracks->GetTrackInfoFromSceneName(s.options.sceneName);
+    if (!s.track) return s.Fail("no track with the scene name '" + s.options.sceneName + "' in the track list");
+    auto* loadScene = DV::LoadTrackSceneChannel();
+    auto* loadRace = DV::LoadRaceEventChannel();
+    if (!loadScene || !loadRace || !DV::SceneLoadedInBackgroundChannel() || !DV::TrackLoadedChannel())
+        return s.Fail("the track channels are missing from the registry");
+
+    State* st = &s;
+    s.onBackgroundLoaded = Callback<>(st, "quickrace.background", [st] {
+        if (st->phase != Phase::LoadingInBackground) return;
+        st->phase = Phase::Swapping;
+        DV::LoadRaceEventChannel()->RaiseEvent(&*st->track, st->options.practice ? GameMode::Practice : GameMode::Racing);
+    });
+    s.onLoadFailed = Callback<const std::string&>(st, "quickrace.failed", [st](const std::string& why) {
+        st->Fail("the track did not load: " + why);
+    });
+    s.onTrackLoaded = Callback<>(st, "quickrace.loaded", [st] {
+        if (st->phase == Phase::Swapping) st->phase = Phase::Racing;
+    });
+    s.onRaceStarted = Callback<>(st, "quickrace.started", [st] {
+        if (st->phase != Phase::Racing || !st->options.autodrive) return;
+        if (Game::CarController* car = st->PlayerCar())
+            if (car->autoPilot) car->autoPilot->EnableAutoPilot();
+    });
+    s.onCarFinished = Callback<Game::CarController*, RaceProgress*>(
+        st, "quickrace.carFinished", [st](Game::CarController* car, RaceProgress* progress) {
+            if (st->phase != Phase::Racing) return;
+            std::string time = progress && progress->hasFinished() ? RaceTimeFormat::FormatTime(progress->totalTime())
+                                                                   : std::string("did not finish");
+            std::string penalty = progress && progress->penaltyTime > 0.0f
+                                      ? " (joker missed: +" + RaceTimeFormat::FormatTime(progress->penaltyTime) + ")"
+                                      : std::string();
+            st->finishers.push_back(std::to_string(st->finishers.size() + 1) + ". " + CarName(car) + "  " + time +
+                                    penalty);
+        });
+    s.onLap = Callback<Game::CarController*, RaceProgress*>(
+        st, "quickrace.lap", [st](Game::CarController* car, RaceProgress* progress) {
+            if (st->phase != Phase::Racing || !car || !car->profile.isLocalPlayer || !st->options.practice) return;
+            ++st->playerLaps;
+            float lapTime = progress ? progress->previousLapTime() : 0.0f;
+            st->finishers.push_back("lap " + std::to_string(st->playerLaps) + ": " + RaceTimeFormat::FormatTime(lapTime));
+            if (st->playerLaps >= std::max(1, st->track->laps)) st->Finish();
+        });
+    s.onRaceFinished = Callback<Game::CarController*, const RemoteRaceRewards::RaceReward&,
+                                const RemoteRaceRewards::RaceReward&>(
+        st, "quickrace.result",
+        [st](Game::CarController*, const RemoteRaceRewards::RaceReward& reward, const RemoteRaceRewards::RaceReward&) {
+            if (st->phase != Phase::Racing) return;
+            st->resultRaised = true;
+            const auto& r = reward.positionBasedReward;
+            std::string text = "Reward: " + std::to_string(r.gold) + " gold, " + std::to_string(r.trophies) +
+                               " trophies, " + std::to_string(r.podiumPoints) + " podium points, " +
+                               std::to_string(r.gems) + " gems";
+            if (reward.cardPack) text += ", card pack " + reward.cardPack->name;
+            st->rewardText = text;
+        });
+    s.onRaceState = Callback<RaceManager::RaceState>(st, "quickrace.state", [st](RaceManager::RaceState state) {
+        if (st->phase == Phase::Racing && state == RaceManager::RaceState::NotRacing && !st->finishers.empty())
+            st->Finish();
+    });
+    DV::SceneLoadedInBackgroundChannel()->OnEventRaised.Add(s.onBackgroundLoaded);
+    if (auto* c = DV::TrackLoadFailedChannel()) c->OnEventRaised.Add(s.onLoadFailed);
+    DV::TrackLoadedChannel()->OnEventRaised.Add(s.onTrackLoaded);
+    if (auto* c = DV::RaceStartedChannel()) c->OnEventRaised.Add(s.onRaceStarted);
+    if (auto* c = DV::CarFinishedChannel()) c->OnEventRaised.Add(s.onCarFinished);
+    if (auto* c = DV::CarCompletedLapChannel()) c->OnEventRaised.Add(s.onLap);
+    if (auto* c = DV::RaceFinishedChannel()) c->OnEventRaised.Add(s.onRaceFinished);
+    if (auto* c = DV::RaceStateChangedChannel()) c->OnEventRaised.Add(s.onRaceState);
+
+    s.startTime = Engine::Time::time();
+    s.phase = Phase::LoadingInBackground;
+    Engine::Debug::Log("Quick race: loading " + s.track->sceneName);
+    loadScene->RaiseEvent(&*s.track);
+}
+
+void QuickRace::Tick() {
+    State& s = *s_;
+    if (s.phase == Phase::Idle || s.phase == Phase::Finished || s.phase == Phase::Failed) return;
+    if (s.options.timeLimitSeconds > 0.0 && Engine::Time::time() - s.startTime > s.options.timeLimitSeconds)
+        s.Fail("the race did not end within " + std::to_string(static_cast<int>(s.options.timeLimitSeconds)) +
+               " simulated seconds");
+}
+
+bool QuickRace::done() const { return s_->phase == Phase::Finished || s_->phase == Phase::Failed; }
+
+int QuickRace::exitCode() const {
+    if (s_->phase == Phase::Failed) return 2;
+    if (s_->phase != Phase::Finished) return 3;
+    return s_->options.practice || s_->resultRaised ? 0 : 4;
+}
+
+const std::string& QuickRace::error() const { return s_->error; }
+const std::vector<std::string>& QuickRace::summary() const { return s_->summary; }
+
+}  // namespace Quarnvane::App

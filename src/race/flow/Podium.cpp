@@ -1,0 +1,44 @@
+#include "race/flow/Podium.h"
+
+#include <algorithm>
+
+#include "core/events/CarFinishedEventChannel.h"
+#include "core/events/PositionCarEventChannel.h"
+#include "core/events/VoidEventChannel.h"
+#include "core/hub/DV.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "race/CarController.h"
+
+namespace Pellucor::Quarnvane {
+
+void Podium::Awake() { ResetPodium(); }
+
+void Podium::OnEnable() {
+    if (auto* channel = DV::CarFinishedChannel()) channel->OnEventRaised.Add(this, &Podium::OnCarFinish);
+    if (auto* channel = DV::TrackLoadedChannel()) channel->OnEventRaised.Add(this, &Podium::ResetPodium);
+}
+
+void Podium::OnDisable() {
+    if (auto* channel = DV::CarFinishedChannel()) channel->OnEventRaised.Remove(this, &Podium::OnCarFinish);
+    if (auto* channel = DV::TrackLoadedChannel()) channel->OnEventRaised.Remove(this, &Podium::ResetPodium);
+}
+
+void Podium::ResetPodium() {
+    if (visualObjects) visualObjects->SetActive(false);
+    iNextPosition = 0;
+}
+
+void Podium::OnCarFinish(Game::CarController* car, RaceProgress*) {
+    if (!car) return;
+    if (!carPositions.empty()) {
+        int index = std::min(iNextPosition, static_cast<int>(carPositions.size()) - 1);
+        if (Engine::Transform* spot = carPositions[index]) {
+            if (auto* channel = DV::PositionCarChannel()) channel->RaiseEvent(car, spot->position(), spot->rotation());
+        }
+    }
+    ++iNextPosition;
+    if (car->profile.isLocalPlayer && visualObjects) visualObjects->SetActive(true);
+}
+
+}  // namespace Pellucor::Quarnvane

@@ -1,0 +1,40 @@
+#include "race/flow/RaceProfileLinks.h"
+
+#include "core/hub/DV.h"
+#include "core/sets/CarSet.h"
+#include "core/variables/TrackSetupVariable.h"
+#include "engine/core/Transform.h"
+#include "profile/PlayerProfile.h"
+#include "race/CarController.h"
+#include "race/RaceProgress.h"
+#include "race/TrackSetup.h"
+#include "race/bots/BotSkillManager.h"
+
+namespace Pellucor::Quarnvane {
+
+void RaceProfileLinks::Install() {
+    PlayerProfile::Links links = PlayerProfile::links();
+    links.gameMode = []() -> std::optional<GameMode> {
+        TrackSetupVariable* variable = DV::TrackSetup();
+        Game::TrackSetup* setup = variable ? variable->value.get() : nullptr;
+        if (!setup) return std::nullopt;
+        return setup->gameMode;
+    };
+    links.raceResultOf = [](Game::CarController* car) -> std::optional<PlayerProfile::RaceResult> {
+        if (!car || !car->raceProgress) return std::nullopt;
+        return PlayerProfile::RaceResult{car->raceProgress->racePosition, car->raceProgress->totalTime()};
+    };
+    links.updateLocalPlayersDistanceRaced = [] {
+        CarSet* set = DV::CarSet();
+        if (!set) return;
+        for (Game::CarController* car : set->items)
+            if (car && car->profile.isLocalPlayer && car->raceProgress)
+                car->raceProgress->UpdateDistanceRaced(car->transform()->position());
+    };
+    links.registerRaceResult = [](Zone zone, int place, FuelType fuel) {
+        Race::BotSkillManager::RegisterRaceResult(zone, place, fuel);
+    };
+    PlayerProfile::SetLinks(std::move(links));
+}
+
+}  // namespace Pellucor::Quarnvane

@@ -1,0 +1,97 @@
+#include "race/input/PlayerInput.h"
+
+#include "core/events/CarFinishedEventChannel.h"
+#include "core/hub/DV.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
+#include "profile/PlayerProfile.h"
+#include "race/CarController.h"
+#include "race/DriftBoost.h"
+#include "race/InputReader.h"
+#include "race/JoystickConfiguration.h"
+#include "race/ai/AutoPilot.h"
+
+namespace Pellucor::Quarnvane {
+
+namespace {
+// Degrees the visualiser turns at full steering.
+constexpr float kVisualizerDegrees = 60.0f;
+}  // namespace
+
+JoystickConfiguration* PlayerInput::joystickConfig() const {
+    return DV::JoystickConfiguration();
+}
+
+bool PlayerInput::ShowVisualizer() const {
+    const JoystickConfiguration* config = joystickConfig();
+    if (!config || !config->showVisualizer) return false;
+    const PlayerProfile* profile = DV::PlayerProfile();
+    const UserSettings* settings = profile ? profile->userSettings() : nullptr;
+    return settings && settings->controlSettings.controlType == ControlType::VirtualJoystick;
+}
+
+void PlayerInput::Awake() {
+    car = GetComponent<Game::CarController>();
+}
+
+void PlayerInput::OnEnable() {
+    if (InputReader* reader = DV::InputReader()) {
+        reader->EnableInput();
+        reader->SteeringEvent.Add(this, &PlayerInput::OnSteering);
+        reader->boostEvent.Add(this, &PlayerInput::OnBoost);
+        reader->resetEvent.Add(this, &PlayerInput::OnReset);
+        listening_ = true;
+    }
+    if (auto* channel = DV::CarFinishedChannel()) {
+        channel->OnEventRaised.Add(this, &PlayerInput::OnCarFinishedEvent);
+        finishedSubscribed_ = true;
+    }
+}
+
+void PlayerInput::OnDisable() {
+    if (InputReader* reader = DV::InputReader(); reader && listening_) {
+        reader->DisableInput();
+        reader->SteeringEvent.Remove(this, &PlayerInput::OnSteering);
+        reader->boostEvent.Remove(this, &PlayerInput::OnBoost);
+        reader->resetEvent.Remove(this, &PlayerInput::OnReset);
+    }
+    listening_ = false;
+    if (auto* channel = DV::CarFinishedChannel(); channel && finishedSubscribed_)
+        channel->OnEventRaised.Remove(this, &PlayerInput::OnCarFinishedEvent);
+    finishedSubscribed_ = false;
+}
+
+void PlayerInput::OnSteering(Engine::Vector2 steering) {
+    if (DoSteering) {
+        if (car) car->steeringTarget = Engine::Mathf::Clamp(steering.x, -1.0f, 1.0f);
+        if (steeringVisualizer)
+            steeringVisualizer->SetLocalRotation(
+                Engine::Quaternion::AngleAxis(steering.x * kVisualizerDegrees, {0.0f, 1.0f, 0.0f}));
+    }
+    if (DoAcceleration && car) car->acceleration = Engine::Mathf::Clamp01(steering.y);
+}
+
+void PlayerInput::OnBoost(bool pressed) {
+    if (pressed && car && car->driftBoost) car->driftBoost->StartBoost();
+}
+
+void PlayerInput::OnReset() {
+    if (car) car->TriggerManualRespawn();
+}
+
+void PlayerInput::Update() {
+    if (!steeringVisualizer || !car) return;
+    const bool show = car->enablePhysics && ShowVisualizer();
+    Engine::GameObject* visual = steeringVisualizer->gameObject();
+    if (visual && visual->activeSelf() != show) visual->SetActive(show);
+}
+
+void PlayerInput::OnCarFinishedEvent(Game::CarController* finished, RaceProgress*) {
+    if (!finished || !steeringVisualizer || finished->gameObject() != gameObject()) return;
+    if (AutoPilot* pilot = GetComponent<AutoPilot>()) pilot->EnableAutoPilot();
+    if (Engine::GameObject* visual = steeringVisualizer->gameObject()) visual->SetActive(false);
+}
+
+}  // namespace Pellucor::Quarnvane

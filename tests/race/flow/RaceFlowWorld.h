@@ -1,0 +1,187 @@
+#pragma once
+// A world for whole races: the shipped designer data with a started hub and a fresh save folder,
+// the car templates, the race manager and player spawner on a persistent object, and either a
+// small flat grid (for the state machine) or a real track scene. Time runs on the virtual clock.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "content/cars/CarTemplates.h"
+#include "core/events/EventAssetTypes.h"
+#include "core/events/IntEventChannel.h"
+#include "core/events/RaceStateEventChannel.h"
+#include "core/events/VoidEventChannel.h"
+#include "core/hub/DV.h"
+#include "core/registry/RegistryAssetTypes.h"
+#include "core/sets/CarSet.h"
+#include "core/variables/BoolVariable.h"
+#include "core/variables/TrackInfoVariable.h"
+#include "core/variables/TrackSetupVariable.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/io/Debug.h"
+#include "engine/io/Files.h"
+#include "engine/io/PreferenceStore.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicMaterial.h"
+#include "engine/time/Clock.h"
+#include "profile/CarDefinition.h"
+#include "profile/PlayerProfile.h"
+#include "profile/TrackList.h"
+#include "race/CarController.h"
+#include "race/RaceLayers.h"
+#include "race/RaceManager.h"
+#include "race/TrackSetup.h"
+#include "race/flow/PlayerSpawner.h"
+#include "race/flow/RaceProfileLinks.h"
+
+namespace FlowTests {
+
+using namespace Pellucor::Quarnvane;
+
+inline std::string DataDir() {
+    const char* env = std::getenv("QV_TEST_DATA");
+    return env && *env ? env : QV_DATA_DIR;
+}
+
+class RaceFlowWorld {
+public:
+    explicit RaceFlowWorld(float fixedStep = 0.02f) : step(fixedStep) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "qv-race-flow-XXXXXX").string();
+        EXPECT_NE(mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+        Engine::Files::SetSaveFolder(root.string());
+        Engine::PreferenceStore::SetCurrent(std::make_shared<Engine::PreferenceStore>(root / "prefs.json"));
+        Game::RaceLayers::SetUp();
+        Engine::Debug::SetSink({});
+        logId = Engine::Debug::Subscribe([this](const std::string& m, const std::string&, Engine::LogType t) {
+            if (t == Engine::LogType::Error || t == Engine::LogType::Exception) errors.push_back(m);
+        });
+        Engine::AssetStore& store = Engine::AssetStore::Current();
+        store.Clear();
+        RegisterEventAssetTypes(store);
+        RegisterRegistryAssetTypes(store);
+        Engine::AssetLoadError error = store.LoadFolder(DataDir() + "/assets");
+        EXPECT_FALSE(error) << error.ToString();
+        EXPECT_TRUE(Content::RegisterCarTemplates(store, DataDir() + "/cars"));
+        DV::ResetForTests();
+        Engine::RuntimeSettings settings;
+        settings.fixedDeltaTime = fixedStep;
+        runtime = std::make_unique<Engine::Runtime>(std::make_unique<Engine::VirtualClock>(), settings);
+        Engine::GameObject::Create("Hub")->AddComponent<DV>();
+        runtime->StepFrame();
+        asphalt = std::make_shared<Engine::PhysicMaterial>("asphalt");
+
+        Engine::GameObject* managers = Engine::GameObject::Create("Race");
+        raceManager = managers->AddComponent<RaceManager>();
+        raceManager->carCount = DV::PlayerCount();
+        spawner = managers->AddComponent<PlayerSpawner>();
+        Engine::PhysicMaterialPtr material = asphalt;
+        spawner->LocalPlayerTemplate = [material](const CarDefinition& model) {
+            return Content::CreateCar(model.name, Content::CarTemplateKind::LocalPlayer, nullptr, material);
+        };
+        spawner->RemotePlayerTemplate = [material](const CarDefinition& model) {
+            return Content::CreateCar(model.name, Content::CarTemplateKind::RemotePlayer, nullptr, material);
+        };
+        if (auto* remote = DV::SpawnRemotePlayers()) remote->SetValue(true);
+        RaceProfileLinks::Install();
+        if (auto* channel = DV::RaceStateChangedChannel())
+            channel->OnEventRaised += Callback<RaceManager::RaceState>(
+                this, "flow.state", [this](RaceManager::RaceState s) { states.push_back({s, stateClock()}); });
+        if (auto* channel = DV::RaceStartCountdownChannel())
+            channel->OnEventRaised += Callback<int, bool>(
+                this, "flow.countdown", [this](int n, bool) { countdown.push_back({n, stateClock()}); });
+        Engine::Debug::DispatchPending();
+        errors.clear();
+    }
+
+    ~RaceFlowWorld() {
+        runtime.reset();
+        RaceManager::SetHooks({});
+        PlayerProfile::SetLinks({});
+        DV::ResetForTests();
+        Engine::AssetStore::Current().Clear();
+        Engine::Debug::Unsubscribe(logId);
+        Engine::Debug::SetSink(Engine::Debug::StderrSink());
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+
+    // A flat grid of `slots` start positions on asphalt, published as the current track.
+    Game::TrackSetup* MakeFlatTrack(GameMode mode, int slots, const std::string& sceneName = "Zone1_NewZealand_01") {
+        Engine::GameObject* ground = Engine::GameObject::Create("Ground");
+        ground->SetLayer(Game::RaceLayers::Track);
+        ground->transform()->SetPosition({0, -1.0f, 0});
+        auto* box = ground->AddComponent<Engine::BoxCollider>();
+        box->SetSize({400, 2, 400});
+        box->sharedMaterial = asphalt;
+        Engine::GameObject* object = Engine::GameObject::Create("TrackSetup");
+        auto* setup = object->AddComponent<Game::TrackSetup>();
+        setup->Name = sceneName;
+        setup->gameMode = mode;
+        setup->LapCount = 3;
+        for (int i = 0; i < slots; ++i) {
+            Engine::GameObject* slot = Engine::GameObject::Create("Start" + std::to_string(i), object->transform());
+            slot->transform()->SetPosition({static_cast<float>(i) * 6.0f - 9.0f, 0.6f, 0.0f});
+            setup->StartPositions.push_back(slot->transform());
+        }
+        if (auto* variable = DV::TrackSetup()) variable->SetValue(setup);
+        if (TrackList* list = DV::TrackList()) track = list->GetTrackInfoFromSceneName(sceneName);
+        if (auto* current = DV::CurrentTrack()) current->SetValue(track ? &*track : nullptr);
+        return setup;
+    }
+
+    double stateClock() const { return Engine::Time::time() - stateStart; }
+    void MarkClock() { stateStart = Engine::Time::time(); }
+
+    void Seconds(double seconds) {
+        int frames = static_cast<int>(seconds * 60.0 + 0.5);
+        for (int i = 0; i < frames; ++i) runtime->StepFrame();
+    }
+    bool RunUntil(double maxSeconds, const std::function<bool()>& done) {
+        int frames = static_cast<int>(maxSeconds * 60.0 + 0.5);
+        for (int i = 0; i < frames; ++i) {
+            runtime->StepFrame();
+            if (done()) return true;
+        }
+        return false;
+    }
+    std::vector<Game::CarController*> Cars() const {
+        CarSet* set = DV::CarSet();
+        return set ? set->items : std::vector<Game::CarController*>{};
+    }
+
+    struct StateAt {
+        RaceManager::RaceState state;
+        double at;
+    };
+    struct CountAt {
+        int value;
+        double at;
+    };
+
+    float step;
+    std::filesystem::path root;
+    Engine::Debug::SubscriptionId logId{};
+    std::vector<std::string> errors;
+    std::unique_ptr<Engine::Runtime> runtime;
+    Engine::PhysicMaterialPtr asphalt;
+    RaceManager* raceManager = nullptr;
+    PlayerSpawner* spawner = nullptr;
+    std::optional<TrackInfo> track;
+    std::vector<StateAt> states;
+    std::vector<CountAt> countdown;
+    double stateStart = 0.0;
+};
+
+}  // namespace FlowTests

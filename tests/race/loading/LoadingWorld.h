@@ -1,0 +1,201 @@
+#pragma once
+// A world for the scene-loading tests: the shipped designer data (channels and variables) behind a
+// started hub, the track manager on a managers object of the boot scene, small test scenes (a
+// garage and tracks, each with a TrackSetup) registered with the scene manager and the address
+// catalogue, a crash reporter that keeps the breadcrumbs, and a record of the loading channels.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/events/EventAssetTypes.h"
+#include "core/events/FloatEventChannel.h"
+#include "core/events/LoadRaceEventChannel.h"
+#include "core/events/LoadTrackSceneChannel.h"
+#include "core/events/MenuScreenEvent.h"
+#include "core/events/StringEventChannel.h"
+#include "core/events/VoidEventChannel.h"
+#include "core/hub/DV.h"
+#include "core/registry/RegistryAssetTypes.h"
+#include "core/util/TimeUtil.h"
+#include "core/variables/BoolVariable.h"
+#include "core/variables/IntVariable.h"
+#include "core/variables/StringVariable.h"
+#include "core/variables/TrackInfoVariable.h"
+#include "core/variables/TrackSetupVariable.h"
+#include "engine/assets/Addresses.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
+#include "engine/io/Debug.h"
+#include "engine/io/Files.h"
+#include "engine/io/PreferenceStore.h"
+#include "engine/time/Clock.h"
+#include "platform/FakeCrashReporter.h"
+#include "profile/PlayerProfile.h"
+#include "profile/TrackInfo.h"
+#include "race/RaceLayers.h"
+#include "race/TrackSetup.h"
+#include "race/track/TrackManager.h"
+
+namespace LoadingTests {
+
+using namespace Pellucor::Quarnvane;
+using Game::TrackManager;
+using Game::TrackSetup;
+
+class LoadingWorld : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "qv-loading-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+        Engine::Files::SetSaveFolder(root_.string());
+        Engine::PreferenceStore::SetCurrent(std::make_shared<Engine::PreferenceStore>(root_ / "prefs.json"));
+        Engine::Debug::SetSink({});
+        Platform::CrashReporter::SetCurrent(&reporter);
+        Utils::TimeUtil::Reset();
+        Game::RaceLayers::SetUp();
+
+        Engine::AssetStore& store = Engine::AssetStore::Current();
+        store.Clear();
+        RegisterEventAssetTypes(store);
+        RegisterRegistryAssetTypes(store);
+        const char* env = std::getenv("QV_TEST_DATA");
+        Engine::AssetLoadError error =
+            store.LoadFolder(std::string(env && *env ? env : QV_DATA_DIR) + "/assets");
+        ASSERT_FALSE(error) << error.ToString();
+        DV::ResetForTests();
+        TrackManager::showInterstitialPlacement.reset();
+        TrackManager::garageDoorGoToMenu = nullptr;
+        Engine::GameObject::Create("Hub")->AddComponent<DV>();
+        manager = TrackManager::AddTo(*Engine::GameObject::Create("Managers"));
+        runtime.StepFrame();
+        ASSERT_NE(DV::PlayerProfile(), nullptr);
+
+        RegisterScene(TrackManager::kGarageSceneName, "Garage", 4, /*garage=*/true);
+        RegisterScene("TrackA", "TrackA", 3);
+        RegisterScene("TrackB", "TrackB", 2);
+        trackA.sceneName = "TrackA";
+        trackA.zone = Zone::Japan;
+        trackA.laps = 5;
+        trackB.sceneName = "TrackB";
+        trackB.zone = Zone::Spain;
+        trackB.laps = 1;
+        Record();
+    }
+
+    void TearDown() override {
+        TrackManager::showInterstitialPlacement.reset();
+        TrackManager::garageDoorGoToMenu = nullptr;
+        DV::ResetForTests();
+        Engine::AssetStore::Current().Clear();
+        Utils::TimeUtil::Reset();
+        Platform::CrashReporter::SetCurrent(nullptr);
+        Engine::Debug::SetSink(Engine::Debug::StderrSink());
+        Engine::PreferenceStore::SetCurrent(nullptr);
+        Engine::Files::SetSaveFolder({});
+        std::error_code ec;
+        std::filesystem::remove_all(root_, ec);
+    }
+
+    // A scene with a setup on its first root and a "Track" root holding "DynamicProps".
+    // `extra` adds objects when the scene is built.
+    void RegisterScene(const std::string& scene, const std::string& setupName, int laps, bool garage = false,
+                       std::function<void()> extra = {}) {
+        runtime.scenes().RegisterScene(scene, [setupName, laps, garage, extra](Engine::Scene&) {
+            auto* setup = Engine::GameObject::Create("Setup")->AddComponent<TrackSetup>();
+            setup->Name = setupName;
+            setup->LapCount = laps;
+            setup->isGarageScene = garage;
+            setup->gameMode = garage ? GameMode::Garage : GameMode::Racing;
+            setup->CreateNavigation()->DisableSections = !garage;
+            Engine::GameObject* track = Engine::GameObject::Create("Track");
+            Engine::GameObject::Create("DynamicProps", track->transform());
+            if (extra) extra();
+        });
+        Engine::Addresses::Get().AddSceneLocation(scene, scene);
+    }
+
+    // Every raise of the loading channels, in order, as short texts.
+    void Record() {
+        auto add = [this](auto* channel, const char* text) {
+            ASSERT_NE(channel, nullptr) << text;
+            channel->OnEventRaised.Add({this, text, [this, text] { events.emplace_back(text); }});
+        };
+        add(DV::SceneLoadedInBackgroundChannel(), "inBackground");
+        add(DV::DespawnPlayersChannel(), "despawn");
+        add(DV::TrackUnloadedChannel(), "unloaded");
+        add(DV::GarageLoadedChannel(), "garageLoaded");
+        add(DV::TrackLoadedChannel(), "trackLoaded");
+        DV::TrackLoadProgressChannel()->OnEventRaised.Add({this, "progress", [this](float p) {
+                                                               progress.push_back(p);
+                                                               events.push_back("progress");
+                                                           }});
+        DV::TrackLoadFailedChannel()->OnEventRaised.Add(
+            {this, "failed", [this](const std::string& scene) { events.push_back("failed:" + scene); }});
+        DV::MenuScreenVisibilityChannel()->OnEventRaised.Add(
+            {this, "screen",
+             [this](UI::MenuScreen s) { events.push_back("screen:" + Engine::EnumToString(s)); }});
+    }
+
+    // The recorded events without the progress reports.
+    std::vector<std::string> Milestones() const {
+        std::vector<std::string> out;
+        for (const auto& e : events)
+            if (e != "progress") out.push_back(e);
+        return out;
+    }
+    bool Happened(const std::string& e) const {
+        return std::find(events.begin(), events.end(), e) != events.end();
+    }
+    bool HasBreadcrumb(const std::string& text) const {
+        for (const auto& b : reporter.breadcrumbs)
+            if (b.find(text) != std::string::npos) return true;
+        return false;
+    }
+
+    void LoadTrack(TrackInfo& track) {
+        DV::LoadTrackSceneChannel()->RaiseEvent(&track);
+        ASSERT_TRUE(runtime.RunUntil([this] { return manager->runningLoads() == 0; }, 200));
+    }
+    void StartRace(TrackInfo& track, GameMode mode) {
+        events.clear();
+        DV::LoadRaceEventChannel()->RaiseEvent(&track, mode);
+        ASSERT_TRUE(runtime.RunUntil([this] { return Happened("trackLoaded"); }, 200));
+    }
+    void LoadGarage() {
+        DV::LoadGarageChannel()->RaiseEvent();
+        ASSERT_TRUE(runtime.RunUntil([this] { return !manager->isLoadingGarage; }, 200));
+    }
+
+    // Names of the loaded scenes, the boot scene included.
+    std::vector<std::string> LoadedScenes() const {
+        std::vector<std::string> names;
+        Engine::SceneManager& scenes = Engine::Runtime::Get().scenes();
+        for (int i = 0; i < scenes.sceneCount(); ++i)
+            if (scenes.GetSceneAt(i)->isLoaded()) names.push_back(scenes.GetSceneAt(i)->name());
+        return names;
+    }
+    std::string ActiveScene() const { return Engine::Runtime::Get().scenes().GetActiveScene()->name(); }
+    TrackSetup* PublishedSetup() const { return DV::TrackSetup()->value.get(); }
+
+    Engine::Runtime runtime{std::make_unique<Engine::VirtualClock>()};
+    Platform::FakeCrashReporter reporter;
+    TrackManager* manager = nullptr;
+    TrackInfo trackA;
+    TrackInfo trackB;
+    std::vector<std::string> events;
+    std::vector<float> progress;
+
+private:
+    std::filesystem::path root_;
+};
+
+}  // namespace LoadingTests
