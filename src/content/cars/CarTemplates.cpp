@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "content/cars/CarTemplateData.h"
+#include "core/physics/ColliderEventSpawner.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Mesh.h"
@@ -131,6 +132,8 @@ Game::CarController* CreateCar(CarName car, CarTemplateKind kind, Engine::Transf
     }
     controller->runtimeCarPhysicsSettings = &initial;
 
+    // The race hears through it which track triggers the car drives through.
+    root->AddComponent<Pellucor::Utils::ColliderEventSpawner>();
     if (kind != CarTemplateKind::Bare) {
         root->AddComponent<CarAssist>();
         root->AddComponent<DriftBoost>();
