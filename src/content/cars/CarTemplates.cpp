@@ -138,8 +138,11 @@ Game::CarController* CreateCar(CarName car, CarTemplateKind kind, Engine::Transf
         root->AddComponent<CarAssist>();
         root->AddComponent<DriftBoost>();
         controller->autoPilot = root->AddComponent<AutoPilot>();
-        if (kind == CarTemplateKind::LocalPlayer)
+        if (kind == CarTemplateKind::LocalPlayer) {
             root->AddComponent<PlayerInput>();
+            // The player drives; the autopilot takes over only after the finish.
+            controller->autoPilot->SetEnabled(false);
+        }
         else
             root->AddComponent<Race::BotBehaviour>();
     }

@@ -20,12 +20,8 @@ CarController* FindRootCar(const Engine::Collider& collider) {
 void RespawnTrigger::OnTriggerEnter(Engine::Collider& other) {
     CarController* car = FindRootCar(other);
     if (!car || !car->profile.isLocalPlayer) return;
-    auto* raceManager = Engine::FindObjectOfType<RaceManager>();
-    if (!raceManager) return;
-    if (triggerRespawnOfLocalPlayer)
-        triggerRespawnOfLocalPlayer(*raceManager);
-    else
-        car->TriggerManualRespawn();
+    if (auto* raceManager = Engine::FindObjectOfType<RaceManager>())
+        raceManager->TriggerRespawnOfLocalPlayer();
 }
 
 }  // namespace Pellucor::Quarnvane::Game

@@ -5,16 +5,10 @@
 //
 // Scene set-up: a trigger collider (isTrigger) on the same object, on a layer that meets the
 // cars' chassis layer in the collision matrix; a race manager somewhere in the loaded scenes.
-#include <functional>
-
 #include "engine/core/Component.h"
 
 namespace Engine {
 class Collider;
-}
-
-namespace Pellucor::Quarnvane {
-class RaceManager;
 }
 
 namespace Pellucor::Quarnvane::Game {
@@ -24,11 +18,6 @@ class CarController;
 class RespawnTrigger : public Engine::Behaviour {
 public:
     void OnTriggerEnter(Engine::Collider& other) override;
-
-    // Where the respawn request goes: the race manager's respawn of the local player. The race
-    // manager sets this when it is built; while it is empty the entering car (the local player's)
-    // is respawned through its own manual respawn.
-    static inline std::function<void(RaceManager&)> triggerRespawnOfLocalPlayer;
 };
 
 // The car a collider belongs to: the CarController on the collider's root object, else the

@@ -71,7 +71,7 @@ TEST_F(CarAssistTest, ACarStandingStillIsPutBackAtItsLastValidPlaceAfterThreeSec
     car->transform()->SetPosition({0, 0, 120});
     EXPECT_EQ(Steps(148), 0u) << "still waiting";
     ASSERT_EQ(Steps(4), 1u);
-    const Reposition& r = repositions.back();
+    const Reposition r = repositions.back();
     EXPECT_EQ(r.car, car);
     const float spread = 4.0f * static_cast<float>(std::sin(Engine::Time::time()));
     EXPECT_NEAR(r.position.z, 80.0f, 0.05f) << "where it last was properly on the road";

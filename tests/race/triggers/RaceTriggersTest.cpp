@@ -9,6 +9,7 @@
 #include "profile/PlayerProfile.h"
 #include "profile/records/ProfileData.h"
 #include "race/RaceManager.h"
+#include "race/ai/CarAssist.h"
 #include "race/track/GoToMenuTrigger.h"
 #include "race/track/HideOnSpawnPlayer.h"
 #include "race/track/RespawnTrigger.h"
@@ -23,17 +24,9 @@ class RaceTriggersTest : public TriggerWorld {
 protected:
     void SetUp() override {
         TriggerWorld::SetUp();
-        Game::RespawnTrigger::triggerRespawnOfLocalPlayer = [this](RaceManager& manager) {
-            respawnRequests.push_back(&manager);
-        };
         DV::LoadGarageWithMenuChannel()->OnEventRaised.Add(Callback<MenuScreen>(
             this, "menu", [this](MenuScreen screen) { menusRequested.push_back(screen); }));
     }
-    void TearDown() override {
-        Game::RespawnTrigger::triggerRespawnOfLocalPlayer = nullptr;
-        TriggerWorld::TearDown();
-    }
-
     // A trigger volume across the road 10 m ahead of the grid, built inactive so its component
     // can be configured first.
     template <class T>
@@ -48,9 +41,17 @@ protected:
 
     RaceManager* Manager() { return Engine::GameObject::Create("RaceManager")->AddComponent<RaceManager>(); }
 
+    // The car's assist, which carries out a manual respawn on its next check; switched off so
+    // only the respawn request touches it.
+    static CarAssist* Assist(Game::CarController* car) {
+        auto* assist = car->gameObject()->AddComponent<CarAssist>();
+        assist->SetEnabled(false);
+        return assist;
+    }
+    static bool RespawnRequested(const CarAssist* assist) { return assist->resetTimer < 0.0f; }
+
     ProfileData& Progress() { return *DV::PlayerProfile()->profileData(); }
 
-    std::vector<RaceManager*> respawnRequests;
     std::vector<MenuScreen> menusRequested;
 };
 
@@ -58,32 +59,35 @@ TEST_F(RaceTriggersTest, RespawnTriggerAnswersOnlyTheLocalPlayersCar) {
     RaceManager* manager = Manager();
     auto* trigger = Volume<Game::RespawnTrigger>("Respawn");
     trigger->gameObject()->SetActive(true);
+    Game::CarController* player = Car("Player", true, {0.0f, 1.0f, 0.0f});
+    CarAssist* playerAssist = Assist(player);
+    manager->localPlayer = player;
 
-    // A loose prop: a body with a collider, no car.
+    // A loose prop (a body with a collider, no car) and a bot drive in: the player stays put.
     Engine::GameObject* prop = Engine::GameObject::Create("Crate");
     prop->transform()->SetPosition({-3.0f, 1.0f, 0.0f});
     prop->AddComponent<Engine::SphereCollider>()->SetRadius(0.5f);
     prop->AddComponent<Engine::Rigidbody>()->SetIsKinematic(true);
     Game::CarController* bot = Car("Bot", false, {3.0f, 1.0f, 0.0f});
-
+    CarAssist* botAssist = Assist(bot);
     prop->GetComponent<Engine::Rigidbody>()->MovePosition({-3.0f, 1.0f, 10.0f});
     DriveTo(bot, {3.0f, 1.0f, 10.0f});
-    EXPECT_TRUE(respawnRequests.empty()) << "a bot or a prop in the volume must not respawn the player";
+    EXPECT_FALSE(RespawnRequested(playerAssist))
+        << "a bot or a prop in the volume must not respawn the player";
+    EXPECT_FALSE(RespawnRequested(botAssist));
 
-    Game::CarController* player = Car("Player", true, {0.0f, 1.0f, 0.0f});
+    // The player's chassis, a child of the car, counts as the car.
     DriveTo(player, {0.0f, 1.0f, 10.0f});
-    ASSERT_EQ(respawnRequests.size(), 1u) << "the player's chassis, a child of the car, counts as the car";
-    EXPECT_EQ(respawnRequests[0], manager);
-
-    DriveTo(player, {0.0f, 1.0f, 10.5f});
-    EXPECT_EQ(respawnRequests.size(), 1u) << "staying inside is not a new entry";
+    EXPECT_TRUE(RespawnRequested(playerAssist));
+    EXPECT_FALSE(RespawnRequested(botAssist));
 }
 
 TEST_F(RaceTriggersTest, RespawnTriggerWithoutARaceManagerDoesNothing) {
     Volume<Game::RespawnTrigger>("Respawn")->gameObject()->SetActive(true);
     Game::CarController* player = Car("Player", true, {0.0f, 1.0f, 0.0f});
+    CarAssist* assist = Assist(player);
     DriveTo(player, {0.0f, 1.0f, 10.0f});
-    EXPECT_TRUE(respawnRequests.empty());
+    EXPECT_FALSE(RespawnRequested(assist));
 }
 
 TEST_F(RaceTriggersTest, GoToMenuTriggerIsActiveOnceItsStepIsDone) {

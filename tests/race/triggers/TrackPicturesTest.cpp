@@ -215,7 +215,9 @@ TEST_F(TrackPicturesTest, BrokenPictureFilesAreRefusedAndLogged) {
         damaged[i] = static_cast<char>(damaged[i] ^ 0x21);
         for (const std::string& bytes : {good.substr(0, i), damaged}) {
             Engine::Texture2DPtr texture = DecodeTrackPng(bytes, error);
-            if (texture) EXPECT_TRUE(texture->width() == 16 && texture->height() == 16) << i;
+            if (texture) {
+                EXPECT_TRUE(texture->width() == 16 && texture->height() == 16) << i;
+            }
         }
     }
 
