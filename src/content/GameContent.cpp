@@ -23,6 +23,7 @@
 #include "race/RaceManager.h"
 #include "race/flow/PlayerSpawner.h"
 #include "race/flow/RaceProfileLinks.h"
+#include "race/track/RaceLineAssetTypes.h"
 #include "race/track/TrackManager.h"
 #include "race/RaceLayers.h"
 #include "ui/framework/UIFadeIn.h"
@@ -33,6 +34,7 @@ void RegisterAssetTypes(Engine::AssetStore& store) {
     RegisterEventAssetTypes(store);
     RegisterRegistryAssetTypes(store);
     Pellucor::Utils::RegisterUiAssetTypes(store);
+    RegisterRaceLineAssetTypes(store);
     Game::RaceLayers::SetUp();
 }
 
@@ -87,6 +89,8 @@ void BuildLoadingScreen(Bootstrap& boot) {
 void RegisterScenes(Engine::SceneManager& scenes, const std::string& dataDir) {
     if (!RegisterCarTemplates(Engine::AssetStore::Current(), dataDir + "/cars"))
         Engine::Debug::LogError("The car templates in " + dataDir + "/cars could not be loaded");
+    if (Engine::AssetLoadError error = LoadTrackPictures(Engine::AssetStore::Current(), dataDir))
+        Engine::Debug::LogError("The track pictures could not be loaded: " + error.ToString());
     TrackSceneRegistration tracks = RegisterTrackScenes(scenes, dataDir);
     RaceProfileLinks::Install();
     for (const std::string& error : tracks.errors) Engine::Debug::LogError(error);
