@@ -22,6 +22,7 @@
 #include "race/RaceLayers.h"
 #include "race/TrackSetup.h"
 #include "race/ai/AIObstacle.h"
+#include "race/flow/Podium.h"
 #include "race/track/FinishLine.h"
 #include "race/track/FinishLineText.h"
 #include "race/track/LoadAnotherTrackTrigger.h"
@@ -192,6 +193,7 @@ private:
     void BuildVolumes(GameObject* parent);
     void BuildSetup();
     void BuildFinishLine();
+    void BuildPodium();
     // Writes road data on every control point of a spline built from frames; lateral offsets move
     // the spline off the centre line, so its share of the width on either side changes.
     void AddRoadData(SplineComponent& spline, const std::vector<RoadFrame>& frames,
@@ -878,6 +880,41 @@ void SceneBuild::BuildFinishLine() {
     line->textMesh = banner->AddComponent<Game::FinishLineText>();
 }
 
+// Three podium spots in a row on a small platform beside the finish gate, behind the barrier on
+// the left, and the decoration shown once the player has finished.
+void SceneBuild::BuildPodium() {
+    const SectionDescription* first = nullptr;
+    for (const SectionDescription& s : d_.sections)
+        if (s.isFirst) {
+            first = &s;
+            break;
+        }
+    if (!first) return;
+    const Road& r = RoadOf(first->road);
+    const RoadFrame f = r.geometry.AtKnot(first->from);
+    const Quaternion rot = Quaternion::LookRotation(-f.right);
+    const Vector3 centre = f.Beside(-(f.widthLeft + r.curbWidth + 14.0f));
+    GameObject* root = GameObject::Create("Podium");
+    root->transform()->SetPositionAndRotation(centre, rot);
+    GameObject* floor = Child("Platform", root, RaceLayers::Track);
+    floor->transform()->SetPositionAndRotation(centre - Vector3::up() * 0.25f, rot);
+    auto* box = floor->AddComponent<Engine::BoxCollider>();
+    box->SetSize({18.0f, 0.5f, 8.0f});
+    box->sharedMaterial = Physic(TrackBuilder::SurfaceMaterialName("Podium", RoadSurface::asphalt),
+                                 TrackBuilder::SurfaceFriction(RoadSurface::asphalt));
+    auto* podium = root->AddComponent<Podium>();
+    const float offsets[] = {0.0f, -5.5f, 5.5f};  // first place in the middle
+    for (int i = 0; i < 3; ++i) {
+        GameObject* spot = Child("Spot" + std::to_string(i + 1), root);
+        spot->transform()->SetPositionAndRotation(centre + f.forward * offsets[i] + Vector3::up() * 0.6f, rot);
+        podium->carPositions.push_back(spot->transform());
+    }
+    GameObject* decoration = Child("Decoration", root);
+    decoration->transform()->SetPositionAndRotation(centre + Vector3::up() * 4.0f, rot);
+    podium->visualObjects = decoration;
+    podium->ResetPodium();
+}
+
 Game::TrackSetup* SceneBuild::BuildTrack() {
     main_ = std::make_unique<Road>(RoadId::main, RoadGeometry(road().points, road().closed, road().width),
                                    road().curbWidth);
@@ -913,6 +950,7 @@ Game::TrackSetup* SceneBuild::BuildTrack() {
     BuildVolumes(track_);
     BuildSetup();
     BuildFinishLine();
+    BuildPodium();
     return setup_;
 }
 
