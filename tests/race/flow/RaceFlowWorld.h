@@ -14,8 +14,11 @@
 #include <vector>
 
 #include "content/cars/CarTemplates.h"
+#include "content/tracks/TrackScenes.h"
 #include "core/events/EventAssetTypes.h"
 #include "core/events/IntEventChannel.h"
+#include "core/events/LoadRaceEventChannel.h"
+#include "core/events/LoadTrackSceneChannel.h"
 #include "core/events/RaceStateEventChannel.h"
 #include "core/events/VoidEventChannel.h"
 #include "core/hub/DV.h"
@@ -44,6 +47,7 @@
 #include "race/TrackSetup.h"
 #include "race/flow/PlayerSpawner.h"
 #include "race/flow/RaceProfileLinks.h"
+#include "race/track/TrackManager.h"
 
 namespace FlowTests {
 
@@ -82,7 +86,7 @@ public:
         runtime->StepFrame();
         asphalt = std::make_shared<Engine::PhysicMaterial>("asphalt");
 
-        Engine::GameObject* managers = Engine::GameObject::Create("Race");
+        managers = Engine::GameObject::Create("Race");
         raceManager = managers->AddComponent<RaceManager>();
         raceManager->carCount = DV::PlayerCount();
         spawner = managers->AddComponent<PlayerSpawner>();
@@ -141,6 +145,41 @@ public:
         return setup;
     }
 
+    // Loads a shipped track scene as the game does: the track manager loads it in the background,
+    // then swaps to it for a race of that mode, and the race manager runs its intro. `laps` above 0
+    // replaces the track's lap count. False (with a test failure) when the track does not load.
+    bool LoadRealTrack(const std::string& sceneName, GameMode mode, int laps = 0) {
+        if (!trackManager) {
+            const Content::TrackSceneRegistration registered =
+                Content::RegisterTrackScenes(runtime->scenes(), DataDir());
+            EXPECT_TRUE(registered.errors.empty()) << registered.errors.front();
+            trackManager = Game::TrackManager::AddTo(*managers);
+        }
+        TrackList* list = DV::TrackList();
+        track = list ? list->GetTrackInfoFromSceneName(sceneName) : std::nullopt;
+        if (!track) {
+            ADD_FAILURE() << "no track " << sceneName;
+            return false;
+        }
+        if (laps > 0) track->laps = laps;
+        bool inBackground = false, loaded = false;
+        Callback<> onBackground(this, "flow.inBackground", [&inBackground] { inBackground = true; });
+        Callback<> onLoaded(this, "flow.trackLoaded", [&loaded] { loaded = true; });
+        DV::SceneLoadedInBackgroundChannel()->OnEventRaised.Add(onBackground);
+        DV::TrackLoadedChannel()->OnEventRaised.Add(onLoaded);
+        DV::LoadTrackSceneChannel()->RaiseEvent(&*track);
+        bool ok = RunUntil(60.0, [&] { return inBackground; });
+        if (ok) {
+            MarkClock();
+            DV::LoadRaceEventChannel()->RaiseEvent(&*track, mode);
+            ok = RunUntil(60.0, [&] { return loaded; });
+        }
+        DV::SceneLoadedInBackgroundChannel()->OnEventRaised.Remove(onBackground);
+        DV::TrackLoadedChannel()->OnEventRaised.Remove(onLoaded);
+        EXPECT_TRUE(ok) << sceneName << (inBackground ? " did not swap in" : " did not load");
+        return ok;
+    }
+
     double stateClock() const { return Engine::Time::time() - stateStart; }
     void MarkClock() { stateStart = Engine::Time::time(); }
 
@@ -176,6 +215,8 @@ public:
     std::vector<std::string> errors;
     std::unique_ptr<Engine::Runtime> runtime;
     Engine::PhysicMaterialPtr asphalt;
+    Engine::GameObject* managers = nullptr;
+    Game::TrackManager* trackManager = nullptr;
     RaceManager* raceManager = nullptr;
     PlayerSpawner* spawner = nullptr;
     std::optional<TrackInfo> track;
