@@ -75,6 +75,10 @@ public:
 
 protected:
     virtual bool SelfEnabled() const { return true; }
+    // For types that do nothing in FixedUpdate, Update, LateUpdate and OnGUI (colliders, meshes,
+    // track data): the frame loop then skips them. A subclass that does override one of these
+    // must call SetFrameCallbacks(true) in its constructor.
+    void SetFrameCallbacks(bool wanted) { frameCallbacks_ = wanted; }
 
 private:
     friend class GameObject;
@@ -87,6 +91,7 @@ private:
     bool destroyPending_ = false;
     bool destroyed_ = false;
     bool updatesRegistered_ = false;
+    bool frameCallbacks_ = true;
 };
 
 // A component that can be enabled and disabled.

@@ -102,11 +102,12 @@ void Runtime::ReportException(std::exception_ptr e, const char* where) {
     } while (0)
 
 template <class F>
-void Runtime::ForEachLive(F&& f, bool needStarted) {
+void Runtime::ForEachLive(F&& f, bool needStarted, bool frameCallback) {
     const size_t n = live_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = live_[i];
         if (!c || c->destroyed_) continue;
+        if (frameCallback && !c->frameCallbacks_) continue;
         if (needStarted && !c->started_) continue;
         if (!c->isActiveAndEnabled()) continue;
         f(c);
@@ -156,7 +157,7 @@ void Runtime::Step() {
             time_.inFixedTimeStep = true;
             time_.deltaTime = static_cast<float>(fdt);
             time_.time = time_.fixedTime;
-            ForEachLive([this](Component* c) { QV_GUARD("FixedUpdate", c->FixedUpdate()); });
+            ForEachLive([this](Component* c) { QV_GUARD("FixedUpdate", c->FixedUpdate()); }, true, true);
             ForEachSystem([fdt](EngineSystem& s) { s.OnFixedStep(static_cast<float>(fdt)); });
             routines_.ResumeFixedStep();
             time_.inFixedTimeStep = false;
@@ -168,7 +169,7 @@ void Runtime::Step() {
     ForEachSystem([](EngineSystem& s) { s.OnInput(); });
 
     RunStarts();
-    ForEachLive([this](Component* c) { QV_GUARD("Update", c->Update()); });
+    ForEachLive([this](Component* c) { QV_GUARD("Update", c->Update()); }, true, true);
 
     routines_.ResumeFrameWaits();
     TaskScheduler& tasks = TaskScheduler::Instance();
@@ -176,10 +177,10 @@ void Runtime::Step() {
     QV_GUARD("task continuations", tasks.RunPending());
     if (afterRoutines) QV_GUARD("after routines", afterRoutines());
 
-    ForEachLive([this](Component* c) { QV_GUARD("LateUpdate", c->LateUpdate()); });
+    ForEachLive([this](Component* c) { QV_GUARD("LateUpdate", c->LateUpdate()); }, true, true);
 
     ForEachSystem([](EngineSystem& s) { s.OnRender(); });
-    ForEachLive([this](Component* c) { QV_GUARD("OnGUI", c->OnGUI()); });
+    ForEachLive([this](Component* c) { QV_GUARD("OnGUI", c->OnGUI()); }, true, true);
 
     routines_.ResumeEndOfFrame();
 

@@ -107,7 +107,8 @@ private:
     void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> sys);
     void RunStarts();
     template <class F>
-    void ForEachLive(F&& f, bool needStarted = true);
+    // frameCallback: skip components that declared they do no per-frame work.
+    void ForEachLive(F&& f, bool needStarted = true, bool frameCallback = false);
     template <class F>
     void ForEachSystem(F&& f);
     void FlushDestroys();

@@ -12,7 +12,7 @@ namespace Engine {
 
 class Transform : public Component {
 public:
-    Transform() = default;
+    Transform() { SetFrameCallbacks(false); }
     ~Transform() override = default;
 
     // Local pose relative to the parent.

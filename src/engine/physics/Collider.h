@@ -38,7 +38,7 @@ public:
     void OnDisable() override;
 
 protected:
-    Collider() = default;
+    Collider() { SetFrameCallbacks(false); }
     // Shape parameters changed: the world rebuilds the shape before its next use.
     void ShapeChanged();
 

@@ -10,6 +10,7 @@ namespace Engine {
 
 class MeshFilter : public Component {
 public:
+    MeshFilter() { SetFrameCallbacks(false); }
     MeshPtr sharedMesh;
 
     MeshPtr mesh() {

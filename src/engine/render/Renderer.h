@@ -20,6 +20,7 @@ enum class ShadowCastingMode { Off = 0, On = 1, TwoSided = 2, ShadowsOnly = 3 };
 
 class Renderer : public Behaviour {
 public:
+    Renderer() { SetFrameCallbacks(false); }
     MaterialPtr sharedMaterial() const { return sharedMaterials_.empty() ? nullptr : sharedMaterials_[0]; }
     void SetSharedMaterial(MaterialPtr material);
     const std::vector<MaterialPtr>& sharedMaterials() const { return sharedMaterials_; }

@@ -8,6 +8,7 @@ namespace Pellucor::Quarnvane {
 
 class SpeedLimitMeta : public Engine::Component {
 public:
+    SpeedLimitMeta() { SetFrameCallbacks(false); }
     static constexpr float noLimitValue = 3.4028235e38f;
 
     Pellucor::Quarnvane::SpeedUnit SpeedUnit = Pellucor::Quarnvane::SpeedUnit::MS;

@@ -18,6 +18,7 @@ namespace Pellucor::Quarnvane {
 
 class SplineComponent : public Engine::Component {
 public:
+    SplineComponent() { SetFrameCallbacks(false); }
     Engine::Spline spline;
     // One slot per control point: the object holding that point's metadata components, or null.
     std::vector<Engine::GameObject*> controlPoints;

@@ -24,6 +24,7 @@ struct TrackAssistData {
 
 class TrackAssistMeta : public Engine::Component {
 public:
+    TrackAssistMeta() { SetFrameCallbacks(false); }
     float TrackWidth = 1.0f;
     float CenterOffset = 0.0f;
     float Heading = 0.0f;
@@ -45,6 +46,7 @@ public:
 // A throttle limit stored with the track data; no driving code reads it.
 class ThrottleLimitMeta : public Engine::Component {
 public:
+    ThrottleLimitMeta() { SetFrameCallbacks(false); }
     float Limit = 1.0f;
 
     float MetaDataValue() const { return Limit; }

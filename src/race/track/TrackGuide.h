@@ -9,6 +9,7 @@ class SplineComponent;
 
 class TrackGuide : public Engine::Component {
 public:
+    TrackGuide() { SetFrameCallbacks(false); }
     float MinSkill = 0.0f;              // lowest skill this guide is meant for
     float MaxSkill = 1.0f;              // highest skill this guide is meant for
     bool IsJoker = false;               // the guide runs through the joker lane

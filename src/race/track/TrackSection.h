@@ -16,6 +16,7 @@ class SplineComponent;
 
 class TrackSection : public Engine::Component {
 public:
+    TrackSection() { SetFrameCallbacks(false); }
     bool IsFirst = false;  // entering it completes a lap (the section right after the line)
     bool IsJoker = false;  // part of the joker lane; leaving it marks the joker lap as taken
     SplineComponent* TrackSpline = nullptr;  // the road centre line of this section

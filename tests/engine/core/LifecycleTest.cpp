@@ -225,3 +225,26 @@ TEST(RuntimeSystems, SystemCreatedDuringAPassJoinsFromTheNextPass) {
 }
 
 }  // namespace
+
+namespace {
+// A data component that declares it does no per-frame work, and a subclass that does.
+class QuietRecorder : public Recorder {
+public:
+    explicit QuietRecorder(std::string n) : Recorder(std::move(n)) { SetFrameCallbacks(false); }
+};
+class LoudAgain : public QuietRecorder {
+public:
+    explicit LoudAgain(std::string n) : QuietRecorder(std::move(n)) { SetFrameCallbacks(true); }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, ComponentsWithoutFrameWorkAreSkippedButStillWakeAndStart) {
+    GameObject::Create("q")->AddComponent<QuietRecorder>("q");
+    GameObject::Create("l")->AddComponent<LoudAgain>("l");
+    rt.StepFrame();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"q.Awake", "q.OnEnable", "l.Awake", "l.OnEnable", "q.Start", "l.Start",
+                                               "l.FixedUpdate", "l.Update", "l.LateUpdate"}));
+    g_log.clear();
+    rt.StepFrame();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"l.FixedUpdate", "l.Update", "l.LateUpdate"}));
+}
