@@ -32,6 +32,7 @@
 #include "race/TrackSetup.h"
 #include "race/track/SplineComponent.h"
 #include "race/track/TrackAssistMeta.h"
+#include "support/ShippedData.h"
 
 namespace AiTests {
 
@@ -48,13 +49,7 @@ protected:
             Engine::Debug::Subscribe([this](const std::string& m, const std::string&, Engine::LogType t) {
                 if (t == Engine::LogType::Warning || t == Engine::LogType::Error) warnings.push_back(m);
             });
-        Engine::AssetStore& store = Engine::AssetStore::Current();
-        store.Clear();
-        RegisterEventAssetTypes(store);
-        RegisterRegistryAssetTypes(store);
-        const char* env = std::getenv("QV_TEST_DATA");
-        Engine::AssetLoadError error =
-            store.LoadFolder(std::string(env && *env ? env : QV_DATA_DIR) + "/assets");
+        Engine::AssetLoadError error = TestSupport::LoadShippedAssets();
         ASSERT_FALSE(error) << error.ToString();
         DV::ResetForTests();
         runtime = std::make_unique<Engine::Runtime>(std::make_unique<Engine::VirtualClock>());

@@ -28,6 +28,7 @@
 #include "profile/PlayerProfile.h"
 #include "profile/records/ProfileData.h"
 #include "race/RaceLayers.h"
+#include "support/ShippedData.h"
 
 namespace BotTests {
 
@@ -47,13 +48,7 @@ protected:
             Engine::Debug::Subscribe([this](const std::string& m, const std::string&, Engine::LogType t) {
                 if (t == Engine::LogType::Error || t == Engine::LogType::Exception) errors.push_back(m);
             });
-        Engine::AssetStore& store = Engine::AssetStore::Current();
-        store.Clear();
-        RegisterEventAssetTypes(store);
-        RegisterRegistryAssetTypes(store);
-        const char* env = std::getenv("QV_TEST_DATA");
-        Engine::AssetLoadError error =
-            store.LoadFolder(std::string(env && *env ? env : QV_DATA_DIR) + "/assets");
+        Engine::AssetLoadError error = TestSupport::LoadShippedAssets();
         ASSERT_FALSE(error) << error.ToString();
         DV::ResetForTests();
         runtime = std::make_unique<Engine::Runtime>(std::make_unique<Engine::VirtualClock>());

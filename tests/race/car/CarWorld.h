@@ -27,6 +27,7 @@
 #include "engine/time/Clock.h"
 #include "race/CarController.h"
 #include "race/RaceLayers.h"
+#include "support/ShippedData.h"
 
 namespace CarTests {
 
@@ -34,21 +35,15 @@ using namespace Pellucor::Quarnvane;
 using Engine::Quaternion;
 using Engine::Vector3;
 
-inline std::string DataDir() {
-    const char* env = std::getenv("QV_TEST_DATA");
-    return env && *env ? env : QV_DATA_DIR;
-}
+using TestSupport::DataDir;
 
 class CarWorld {
 public:
     explicit CarWorld(float fixedStep) : step(fixedStep) {
         Game::RaceLayers::SetUp();
         Engine::Debug::SetSink({});
+        Engine::AssetLoadError error = TestSupport::LoadShippedAssets();
         Engine::AssetStore& store = Engine::AssetStore::Current();
-        store.Clear();
-        RegisterEventAssetTypes(store);
-        RegisterRegistryAssetTypes(store);
-        Engine::AssetLoadError error = store.LoadFolder(DataDir() + "/assets");
         EXPECT_FALSE(error) << error.ToString();
         EXPECT_TRUE(Content::RegisterCarTemplates(store, DataDir() + "/cars"));
         DV::ResetForTests();

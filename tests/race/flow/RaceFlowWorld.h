@@ -48,15 +48,13 @@
 #include "race/flow/PlayerSpawner.h"
 #include "race/flow/RaceProfileLinks.h"
 #include "race/track/TrackManager.h"
+#include "support/ShippedData.h"
 
 namespace FlowTests {
 
 using namespace Pellucor::Quarnvane;
 
-inline std::string DataDir() {
-    const char* env = std::getenv("QV_TEST_DATA");
-    return env && *env ? env : QV_DATA_DIR;
-}
+using TestSupport::DataDir;
 
 class RaceFlowWorld {
 public:
@@ -71,11 +69,8 @@ public:
         logId = Engine::Debug::Subscribe([this](const std::string& m, const std::string&, Engine::LogType t) {
             if (t == Engine::LogType::Error || t == Engine::LogType::Exception) errors.push_back(m);
         });
+        Engine::AssetLoadError error = TestSupport::LoadShippedAssets();
         Engine::AssetStore& store = Engine::AssetStore::Current();
-        store.Clear();
-        RegisterEventAssetTypes(store);
-        RegisterRegistryAssetTypes(store);
-        Engine::AssetLoadError error = store.LoadFolder(DataDir() + "/assets");
         EXPECT_FALSE(error) << error.ToString();
         EXPECT_TRUE(Content::RegisterCarTemplates(store, DataDir() + "/cars"));
         DV::ResetForTests();

@@ -26,6 +26,7 @@
 #include "profile/PlayerProfile.h"
 #include "race/InputReader.h"
 #include "race/JoystickConfiguration.h"
+#include "support/ShippedData.h"
 
 namespace RaceInputTests {
 
@@ -77,13 +78,7 @@ protected:
         Engine::Screen::SetResolution(1920, 1080);
         Engine::Screen::SetDpi(400.0f);
 
-        Engine::AssetStore& store = Engine::AssetStore::Current();
-        store.Clear();
-        RegisterEventAssetTypes(store);
-        RegisterRegistryAssetTypes(store);
-        const char* env = std::getenv("QV_TEST_DATA");
-        Engine::AssetLoadError error =
-            store.LoadFolder(std::string(env && *env ? env : QV_DATA_DIR) + "/assets");
+        Engine::AssetLoadError error = TestSupport::LoadShippedAssets();
         ASSERT_FALSE(error) << error.ToString();
         DV::ResetForTests();
         Engine::GameObject::Create("Hub")->AddComponent<DV>();

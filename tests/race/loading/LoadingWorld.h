@@ -43,6 +43,7 @@
 #include "race/RaceLayers.h"
 #include "race/TrackSetup.h"
 #include "race/track/TrackManager.h"
+#include "support/ShippedData.h"
 
 namespace LoadingTests {
 
@@ -63,13 +64,7 @@ protected:
         Utils::TimeUtil::Reset();
         Game::RaceLayers::SetUp();
 
-        Engine::AssetStore& store = Engine::AssetStore::Current();
-        store.Clear();
-        RegisterEventAssetTypes(store);
-        RegisterRegistryAssetTypes(store);
-        const char* env = std::getenv("QV_TEST_DATA");
-        Engine::AssetLoadError error =
-            store.LoadFolder(std::string(env && *env ? env : QV_DATA_DIR) + "/assets");
+        Engine::AssetLoadError error = TestSupport::LoadShippedAssets();
         ASSERT_FALSE(error) << error.ToString();
         DV::ResetForTests();
         TrackManager::showInterstitialPlacement.reset();
