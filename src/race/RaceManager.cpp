@@ -51,10 +51,6 @@ RaceManager::Hooks& HookStore() {
     return hooks;
 }
 
-Game::TrackSetup* CurrentSetup() {
-    TrackSetupVariable* variable = DV::TrackSetup();
-    return variable ? variable->value.get() : nullptr;
-}
 
 const TrackInfo* CurrentTrackInfo() {
     TrackInfoVariable* variable = DV::CurrentTrack();
@@ -62,7 +58,7 @@ const TrackInfo* CurrentTrackInfo() {
 }
 
 bool TrackHasJokerLap() {
-    Game::TrackSetup* setup = CurrentSetup();
+    Game::TrackSetup* setup = Game::TrackSetup::Published();
     return setup && setup->Navigation && setup->Navigation->HasJokerLap;
 }
 
@@ -86,7 +82,7 @@ RaceManager::RaceManager() : aiWorldSensor(std::make_unique<AiWorldSensor>()) {}
 RaceManager::~RaceManager() = default;
 
 float RaceManager::introDelay() const {
-    Game::TrackSetup* setup = CurrentSetup();
+    Game::TrackSetup* setup = Game::TrackSetup::Published();
     return setup && setup->gameMode == GameMode::Tutorial ? 2.0f : 0.0f;
 }
 
@@ -170,7 +166,7 @@ void RaceManager::UpdateRaceState() {
             break;
         case RaceState::WaitingForOpponents:
             if (stateTimer > waitingDuration) {
-                Game::TrackSetup* setup = CurrentSetup();
+                Game::TrackSetup* setup = Game::TrackSetup::Published();
                 GameMode mode = setup ? setup->gameMode : GameMode::Racing;
                 if (mode == GameMode::Tutorial) break;  // the tutorial start routine moves on
                 SetRaceState(mode == GameMode::Practice ? RaceState::Racing : RaceState::Countdown);
@@ -257,7 +253,7 @@ void RaceManager::SetRaceState(RaceState newState) {
 
 void RaceManager::ResetRace() {
     startPositions.clear();
-    Game::TrackSetup* setup = CurrentSetup();
+    Game::TrackSetup* setup = Game::TrackSetup::Published();
     if (setup) {
         if (!setup->StartPositions.empty()) {
             startPositions = setup->StartPositions;
@@ -333,7 +329,7 @@ void RaceManager::OnLoadGarageWithMenu(UI::MenuScreen) { SetRaceState(RaceState:
 void RaceManager::OnPlayerSpawned(Game::CarController* car) {
     if (!car) return;
     aiWorldSensor->OnCarSpawned(car);
-    Game::TrackSetup* setup = CurrentSetup();
+    Game::TrackSetup* setup = Game::TrackSetup::Published();
     if (IndexOf(car) < 0) {
         carPositions.push_back(car);
         if (car->profile.isLocalPlayer) localPlayer = car;
@@ -356,7 +352,7 @@ void RaceManager::PositionCar(Game::CarController* car) {
     if (index < 0) index = 0;
     Engine::Transform* start = startPositions[static_cast<std::size_t>(index) % startPositions.size()];
     if (!start) return;
-    Game::TrackSetup* setup = CurrentSetup();
+    Game::TrackSetup* setup = Game::TrackSetup::Published();
     if (setup && setup->isGarageScene) car->transform()->SetParent(start);
     if (auto* channel = DV::PositionCarChannel()) channel->RaiseEvent(car, start->position(), start->rotation());
 }
@@ -417,9 +413,7 @@ void RaceManager::TriggerRespawnOfLocalPlayer() {
 // ---- track triggers ----
 
 void RaceManager::ReportProgress(Engine::GameObject* carObject, Engine::Collider& trigger, int layer) {
-    static const int progressLayer = Engine::Layers::NameToLayer("TrackProgressTriggers");
-    int expected = progressLayer >= 0 ? progressLayer : Engine::Layers::NameToLayer("TrackProgressTriggers");
-    if (layer != expected || !carObject) return;
+    if (layer != Engine::Layers::NameToLayer("TrackProgressTriggers") || !carObject) return;
     auto* car = carObject->GetComponent<Game::CarController>();
     if (!car || !car->raceProgress) return;
     RaceProgress* progress = car->raceProgress;
@@ -431,7 +425,7 @@ void RaceManager::ReportProgress(Engine::GameObject* carObject, Engine::Collider
         UpdateCarPositions();
         progress->ReportRacePosition(IndexOf(car) + 1);
         if (progress->hasFinished()) {
-            Game::TrackSetup* setup = CurrentSetup();
+            Game::TrackSetup* setup = Game::TrackSetup::Published();
             if (setup && setup->Navigation) progress->ApplyMissedJokerPenalty(*setup->Navigation);
             OnCarFinishedRace(car, progress, car == localPlayer);
         } else {
@@ -477,7 +471,7 @@ void RaceManager::TriggerFinishRaceEvent() {
         return;
     }
     hasTriggeredFinishRaceEvent = true;
-    Game::TrackSetup* setup = CurrentSetup();
+    Game::TrackSetup* setup = Game::TrackSetup::Published();
     Zone zone = setup ? track->zone : Zone::NewZealand;
     if (setup && !DV::IsTutorialTrack() && !DeveloperMenu::isCheatingFinish() && !DeveloperMenu::isCheatingBoost()) {
         // The leaderboard takes the race time without the missed-joker penalty.
@@ -498,7 +492,7 @@ void RaceManager::TriggerFinishRaceEvent() {
 // ---- race order ----
 
 void RaceManager::UpdateCarPositions() {
-    if (!CurrentSetup()) return;
+    if (!Game::TrackSetup::Published()) return;
     if (carPositions.size() > 1) {
         std::stable_sort(carPositions.begin(), carPositions.end(), [](Game::CarController* a, Game::CarController* b) {
             if (!a->raceProgress || !b->raceProgress) return a->raceProgress != nullptr;
@@ -526,7 +520,7 @@ int RaceManager::GetPlayerStartLocationIndex() const {
     }
     if (startPositions.empty()) return -1;
     Engine::Transform* slot = startPositions[static_cast<std::size_t>(index) % startPositions.size()];
-    Game::TrackSetup* setup = CurrentSetup();
+    Game::TrackSetup* setup = Game::TrackSetup::Published();
     if (!slot || !setup) return -1;
     for (std::size_t i = 0; i < setup->StartPositions.size(); ++i) {
         Engine::Transform* original = setup->StartPositions[i];

@@ -106,8 +106,7 @@ void RaceProgress::UpdateCurrentSection(const Engine::Collider* trigger) {
 }
 
 void RaceProgress::UpdateDistanceRaced(Engine::Vector3 position) {
-    TrackSetupVariable* variable = DV::TrackSetup();
-    Game::TrackSetup* setup = variable ? variable->value.get() : nullptr;
+    Game::TrackSetup* setup = Game::TrackSetup::Published();
     if (!setup || !setup->Navigation) return;
     UpdateDistanceRaced(position, *setup->Navigation);
 }

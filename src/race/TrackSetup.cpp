@@ -2,9 +2,16 @@
 
 #include <functional>
 
+#include "core/hub/DV.h"
+#include "core/variables/TrackSetupVariable.h"
 #include "engine/core/GameObject.h"
 
 namespace Pellucor::Quarnvane::Game {
+
+TrackSetup* TrackSetup::Published() {
+    TrackSetupVariable* variable = DV::TrackSetup();
+    return variable ? variable->value.get() : nullptr;
+}
 
 TrackNavigation* TrackSetup::CreateNavigation() {
     ownNavigation_ = std::make_unique<TrackNavigation>();

@@ -68,6 +68,9 @@ public:
     int skyboxRefreshCount = 0;
 
     // False for none or a destroyed setup; true for the same component; otherwise equal names.
+    // The setup published in the shared track-setup variable, or null (no track loaded).
+    static TrackSetup* Published();
+
     bool Equals(const TrackSetup* other) const;
     // The same for any engine object; objects of other types are never equal.
     bool Equals(const Engine::Object* other) const;

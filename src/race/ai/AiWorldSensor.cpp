@@ -58,10 +58,6 @@ bool IsActive(const Game::CarController& car) {
     return car.gameObject() && car.gameObject()->activeInHierarchy();
 }
 
-const Game::TrackSetup* PublishedTrackSetup() {
-    const TrackSetupVariable* variable = DV::TrackSetup();
-    return variable ? variable->value.get() : nullptr;
-}
 
 // The road band at the future point: its right and left edges within the driver's leeway.
 void BandEdges(const AI::AIPredictionData& pd, Vector3& right, Vector3& left) {
@@ -131,7 +127,7 @@ void AiWorldSensor::SampleObstacles(Game::CarController* car, Vector3 samplePosi
         if (obstacle->IsWithinDetectionRange(samplePosition, fSize, fPredictionTime, sqrDistance))
             obstacles.push_back({sqrDistance, obstacle});
     };
-    if (const Game::TrackSetup* setup = PublishedTrackSetup())
+    if (const Game::TrackSetup* setup = Game::TrackSetup::Published())
         for (AI::AIObstacle* obstacle : setup->AIObstacles) consider(obstacle);
     for (const auto& obstacle : carObstacles) consider(obstacle.get());
     std::sort(obstacles.begin(), obstacles.end());

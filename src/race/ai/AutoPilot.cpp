@@ -43,13 +43,9 @@ namespace {
 // The noise clock runs up to this value and back.
 constexpr float kNoiseClockLength = 666.0f;
 
-const Game::TrackSetup* PublishedTrackSetup() {
-    const TrackSetupVariable* variable = DV::TrackSetup();
-    return variable ? variable->value.get() : nullptr;
-}
 
 const TrackNavigation* PublishedNavigation() {
-    const Game::TrackSetup* setup = PublishedTrackSetup();
+    const Game::TrackSetup* setup = Game::TrackSetup::Published();
     return setup ? setup->Navigation : nullptr;
 }
 
@@ -207,7 +203,7 @@ void AutoPilot::OnDisable() {
 
 void AutoPilot::FixedUpdate() {
     if (targetSpline && !targetSplineLife_) targetSpline = nullptr;
-    if (DebugSettings.earlyReturn || !car || !PublishedTrackSetup() || !targetSpline) return;
+    if (DebugSettings.earlyReturn || !car || !Game::TrackSetup::Published() || !targetSpline) return;
     SteeringStep(Engine::Time::fixedDeltaTime());
 }
 

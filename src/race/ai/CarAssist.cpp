@@ -34,10 +34,6 @@ CarAssist::DebugSettingsData CarAssist::DebugSettings;
 
 namespace {
 
-const Game::TrackSetup* PublishedTrackSetup() {
-    const TrackSetupVariable* variable = DV::TrackSetup();
-    return variable ? variable->value.get() : nullptr;
-}
 
 bool TrackIsLoaded() {
     const TrackInfoVariable* current = DV::CurrentTrack();
@@ -120,7 +116,7 @@ void CarAssist::PhysicsStep(float dt) {
     // With no usable sections a respawn can only go back to the grid.
     if (sectionsDisabled && raceStarted && resetTimer < 0.0f) {
         resetTimer = RESET_TIME;
-        const Game::TrackSetup* setup = PublishedTrackSetup();
+        const Game::TrackSetup* setup = Game::TrackSetup::Published();
         const int count = setup ? static_cast<int>(setup->StartPositions.size()) : 0;
         if (count == 0) {
             Log::Warning("CarAssist: no start position to put " + car->gameObject()->name + " back on");
@@ -209,7 +205,7 @@ void CarAssist::PhysicsStep(float dt) {
 }
 
 void CarAssist::LeaveNoSpawnZones(const AiSpline& spline, float validTF) {
-    const Game::TrackSetup* setup = PublishedTrackSetup();
+    const Game::TrackSetup* setup = Game::TrackSetup::Published();
     for (int moves = 0; InsideAnyNoSpawnZone(setup, AiSplineOps::Point(spline, lastTF)); ++moves) {
         if (moves == kMaxNoSpawnSteps) {
             Log::Warning("CarAssist: no place outside the no-spawn zones within " +
@@ -260,7 +256,7 @@ void CarAssist::TutorialResetCheck(float tf) {
     else
         wrongWayTimer = 0.0f;
     SetWrongWayWarning(wrongWay);
-    const Game::TrackSetup* setup = PublishedTrackSetup();
+    const Game::TrackSetup* setup = Game::TrackSetup::Published();
     if (setup && setup->gameMode == GameMode::Tutorial && wrongWayTimer >= 10.0f) resetTimer = 0.0f;
 }
 

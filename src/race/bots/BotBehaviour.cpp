@@ -60,9 +60,8 @@ BotBehaviour::ProgressSample Sample(const RaceProgress& progress) {
 }
 
 TrackNavigation* CurrentNavigation() {
-    TrackSetupVariable* setup = DV::TrackSetup();
-    Game::TrackSetup* value = setup ? setup->value.get() : nullptr;
-    return value ? value->Navigation : nullptr;
+    Game::TrackSetup* setup = Game::TrackSetup::Published();
+    return setup ? setup->Navigation : nullptr;
 }
 
 // The guide spline the autopilot follows, as the world sensor measures along it.

@@ -43,10 +43,6 @@ namespace {
 
 constexpr int kZoneCount = 8;
 
-Game::TrackSetup* CurrentSetup() {
-    TrackSetupVariable* variable = DV::TrackSetup();
-    return variable ? variable->value.get() : nullptr;
-}
 
 std::vector<Game::CarController*>* CarSetItems() {
     CarSet* set = DV::CarSet();
@@ -65,7 +61,7 @@ void MoveToScene(Game::CarController* car, Engine::Scene* scene) {
 int PlayerSpawner::GetMaxNumCars() const { return currentGameMode == GameMode::Practice ? 1 : 4; }
 
 int PlayerSpawner::NumberOfBots() const {
-    Game::TrackSetup* setup = CurrentSetup();
+    Game::TrackSetup* setup = Game::TrackSetup::Published();
     int starts = setup ? static_cast<int>(setup->StartPositions.size()) : 0;
     return std::max(0, std::min(GetMaxNumCars(), starts) - 1);
 }
@@ -143,7 +139,7 @@ Game::CarController* PlayerSpawner::CreatePlayerCar(Zone zone) {
 }
 
 void PlayerSpawner::OnSpawnPlayers() {
-    Game::TrackSetup* setup = CurrentSetup();
+    Game::TrackSetup* setup = Game::TrackSetup::Published();
     if (setup && setup->isGarageScene) return;
     Engine::Debug::Log("Spawning players");
     Zone zone = CurrentZone();

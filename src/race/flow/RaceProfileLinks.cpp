@@ -15,8 +15,7 @@ namespace Pellucor::Quarnvane {
 void RaceProfileLinks::Install() {
     PlayerProfile::Links links = PlayerProfile::links();
     links.gameMode = []() -> std::optional<GameMode> {
-        TrackSetupVariable* variable = DV::TrackSetup();
-        Game::TrackSetup* setup = variable ? variable->value.get() : nullptr;
+        Game::TrackSetup* setup = Game::TrackSetup::Published();
         if (!setup) return std::nullopt;
         return setup->gameMode;
     };
