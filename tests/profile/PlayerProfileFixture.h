@@ -29,6 +29,7 @@
 #include "profile/PlayerProfile.h"
 #include "profile/Wallet.h"
 #include "profile/storage/TransactionLogStorageObject.h"
+#include "support/ShippedData.h"
 
 namespace ProfileTests {
 
@@ -50,13 +51,7 @@ protected:
             });
         Utils::TimeUtil::Reset();
 
-        Engine::AssetStore& store = Engine::AssetStore::Current();
-        store.Clear();
-        RegisterEventAssetTypes(store);
-        RegisterRegistryAssetTypes(store);
-        const char* env = std::getenv("QV_TEST_DATA");
-        Engine::AssetLoadError error =
-            store.LoadFolder(std::string(env && *env ? env : QV_DATA_DIR) + "/assets");
+        Engine::AssetLoadError error = TestSupport::LoadShippedAssets();
         ASSERT_FALSE(error) << error.ToString();
         DV::ResetForTests();
         Engine::GameObject::Create("Hub")->AddComponent<DV>();
