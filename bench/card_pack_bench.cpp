@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/events/EventAssetTypes.h"
+#include "core/registry/EventAssetTypes.h"
 #include "core/hub/DV.h"
 #include "core/registry/RegistryAssetTypes.h"
 #include "engine/assets/AssetStore.h"

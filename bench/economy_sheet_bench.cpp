@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/events/EventAssetTypes.h"
+#include "core/registry/EventAssetTypes.h"
 #include "core/hub/DV.h"
 #include "core/registry/AssetRegistry.h"
 #include "core/registry/RegistryAssetTypes.h"

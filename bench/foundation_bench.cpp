@@ -8,7 +8,7 @@
 
 #include "content/GameContent.h"
 #include "core/boot/Bootstrap.h"
-#include "core/events/MenuScreenEvent.h"
+#include "ui/framework/events/MenuScreenEvent.h"
 #include "core/hub/DV.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
@@ -18,7 +18,7 @@
 #include "engine/time/Clock.h"
 #include "profile/PlayerProfile.h"
 #include "profile/records/ProfileData.h"
-#include "ui/race/RaceTutorialSteps.h"
+#include "profile/RaceTutorialSteps.h"
 
 using namespace Pellucor::Quarnvane;
 

@@ -16,7 +16,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/time/Clock.h"
-#include "race/track/TrackLoader.h"
+#include "race/loading/TrackLoader.h"
 
 namespace {
 

@@ -6,7 +6,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"
 shift || true
 
-packages=(g++ cmake pkg-config ccache
+packages=(g++ cmake pkg-config ccache clang-format
           libbullet-dev nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libfmt-dev libimgui-dev
           libgtest-dev libgmock-dev libbenchmark-dev)
 missing=()
@@ -27,4 +27,4 @@ if command -v ccache >/dev/null 2>&1; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 cmake -S "$root" -B "$build" "${launcher[@]}" "$@" >/dev/null
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "$(bash "$root/scripts/build-jobs.sh" "$@")"

@@ -17,8 +17,8 @@
 #include "engine/io/Debug.h"
 #include "engine/time/Clock.h"
 #include "race/RaceLayers.h"
-#include "race/track/TrackPicture.h"
-#include "race/track/TrackPictures.h"
+#include "race/pictures/TrackPicture.h"
+#include "race/pictures/TrackPictures.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "core/util/Duration.h"
 #include "online/AbstractRemoteEconomyObject.h"
 #include "profile/GameEnums.h"
-#include "services/RewardType.h"
+#include "store/RewardType.h"
 
 namespace Pellucor::Quarnvane {
 

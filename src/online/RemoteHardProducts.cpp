@@ -5,7 +5,7 @@
 #include "core/logging/Log.h"
 #include "core/registry/AssetRegistry.h"
 #include "profile/IapProduct.h"
-#include "services/StoreSheetSupport.h"
+#include "store/StoreSheetSupport.h"
 
 namespace Pellucor::Quarnvane {
 

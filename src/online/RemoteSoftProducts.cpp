@@ -4,8 +4,8 @@
 
 #include "core/logging/Log.h"
 #include "core/registry/AssetRegistry.h"
-#include "services/SoftProduct.h"
-#include "services/StoreSheetSupport.h"
+#include "store/SoftProduct.h"
+#include "store/StoreSheetSupport.h"
 
 namespace Pellucor::Quarnvane {
 

@@ -8,7 +8,7 @@
 #include "profile/CarCard.h"
 #include "profile/CardPackRewards.h"
 #include "profile/PlayerProfile.h"
-#include "services/StoreSheetSupport.h"
+#include "store/StoreSheetSupport.h"
 
 namespace Pellucor::Quarnvane {
 

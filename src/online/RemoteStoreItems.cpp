@@ -4,8 +4,8 @@
 
 #include "core/logging/Log.h"
 #include "core/registry/AssetRegistry.h"
-#include "services/StoreItem.h"
-#include "services/StoreSheetSupport.h"
+#include "store/StoreItem.h"
+#include "store/StoreSheetSupport.h"
 
 namespace Pellucor::Quarnvane {
 

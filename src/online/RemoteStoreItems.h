@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "online/AbstractRemoteEconomyObject.h"
-#include "services/RewardType.h"
+#include "store/RewardType.h"
 
 namespace Pellucor::Quarnvane {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/logging/Log.h"
-#include "services/StoreSheetSupport.h"
+#include "store/StoreSheetSupport.h"
 
 namespace Pellucor::Quarnvane {
 

@@ -19,8 +19,8 @@
 #include "profile/CardPackConditions.h"
 #include "profile/DefinitionEnums.h"
 #include "profile/GameEnums.h"
-#include "services/OfferCategory.h"
-#include "services/StoreOfferSetting.h"
+#include "store/OfferCategory.h"
+#include "store/StoreOfferSetting.h"
 
 namespace Pellucor::Quarnvane {
 

@@ -5,7 +5,7 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/assets/AssetRef.h"
-#include "services/StoreItem.h"
+#include "store/StoreItem.h"
 
 namespace Pellucor::Quarnvane {
 

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "core/util/TypedJson.h"
-#include "services/IapStore.h"
+#include "store/IapStore.h"
 
 namespace Pellucor::Quarnvane {
 

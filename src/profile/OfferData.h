@@ -15,10 +15,10 @@
 #include "profile/IapProduct.h"
 #include "profile/Wallet.h"
 #include "services/AdManager.h"
-#include "services/DynamicSoftProduct.h"
-#include "services/SoftProduct.h"
-#include "services/StoreItem.h"
-#include "services/VideoProduct.h"
+#include "store/DynamicSoftProduct.h"
+#include "store/SoftProduct.h"
+#include "store/StoreItem.h"
+#include "store/VideoProduct.h"
 #include "core/util/TypedJson.h"
 
 namespace Pellucor::Quarnvane {

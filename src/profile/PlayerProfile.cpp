@@ -11,7 +11,7 @@
 
 #include "core/events/IntEventChannel.h"
 #include "core/events/VoidEventChannel.h"
-#include "core/events/WalletChangedEventChannel.h"
+#include "profile/events/WalletChangedEventChannel.h"
 #include "core/hub/DV.h"
 #include "core/logging/Log.h"
 #include "core/util/PathUtil.h"
@@ -26,9 +26,9 @@
 #include "profile/CarPartList.h"
 #include "profile/Fuel.h"
 #include "profile/Wallet.h"
-#include "race/InputReader.h"
-#include "services/StoreItem.h"
-#include "ui/race/RaceTutorialSteps.h"
+#include "race/input/InputReader.h"
+#include "store/StoreItem.h"
+#include "profile/RaceTutorialSteps.h"
 
 namespace Pellucor::Quarnvane {
 

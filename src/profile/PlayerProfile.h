@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/events/PurchaseUpdatedChannel.h"
+#include "store/events/PurchaseUpdatedChannel.h"
 #include "engine/assets/Asset.h"
 #include "engine/assets/AssetRef.h"
 #include "online/RemoteRaceRewards.h"
@@ -23,9 +23,9 @@
 #include "profile/records/ProfileData.h"
 #include "profile/records/UserSettings.h"
 #include "profile/records/UserSettingsStorageObject.h"
-#include "race/JoystickConfiguration.h"
+#include "race/input/JoystickConfiguration.h"
 #include "services/AdManager.h"
-#include "services/DynamicSoftProduct.h"
+#include "store/DynamicSoftProduct.h"
 
 namespace Pellucor::Quarnvane {
 

@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/events/CardPackAwardedEventChannel.h"
-#include "core/events/CardPackEventChannel.h"
-#include "core/events/FuelChangedEventChannel.h"
-#include "core/events/SendAnalyticsEventChannel.h"
+#include "profile/events/CardPackAwardedEventChannel.h"
+#include "profile/events/CardPackEventChannel.h"
+#include "profile/events/FuelChangedEventChannel.h"
+#include "services/SendAnalyticsEventChannel.h"
 #include "core/hub/DV.h"
 #include "core/logging/Log.h"
 #include "core/registry/AssetRegistry.h"

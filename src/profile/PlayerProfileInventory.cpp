@@ -6,9 +6,9 @@
 #include <map>
 #include <string>
 
-#include "core/events/ChangedLineupEventChannel.h"
-#include "core/events/FuelChangedEventChannel.h"
-#include "core/events/MenuSoundEventChannel.h"
+#include "profile/events/ChangedLineupEventChannel.h"
+#include "profile/events/FuelChangedEventChannel.h"
+#include "ui/framework/events/MenuSoundEventChannel.h"
 #include "core/events/VoidEventChannel.h"
 #include "core/hub/DV.h"
 #include "core/logging/Log.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/events/QuarnStashEventChannel.h"
+#include "profile/events/QuarnStashEventChannel.h"
 #include "core/hub/DV.h"
 #include "core/logging/Log.h"
 #include "core/util/TimeUtil.h"
@@ -23,7 +23,7 @@
 #include "profile/Fuel.h"
 #include "profile/PlayerProfile.h"
 #include "profile/records/PlayerProfileRecords.h"
-#include "services/IapStore.h"
+#include "store/IapStore.h"
 
 namespace Pellucor::Quarnvane {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "core/events/ChangedLineupEventChannel.h"
-#include "core/events/MenuSoundEventChannel.h"
+#include "profile/events/ChangedLineupEventChannel.h"
+#include "ui/framework/events/MenuSoundEventChannel.h"
 #include "core/hub/DV.h"
 #include "core/logging/Log.h"
 #include "online/RemotePlayerProgression.h"
@@ -15,7 +15,7 @@
 #include "profile/Fuel.h"
 #include "profile/PlayerProfile.h"
 #include "profile/TutorialStepsList.h"
-#include "ui/race/RaceTutorialSteps.h"
+#include "profile/RaceTutorialSteps.h"
 
 namespace Pellucor::Quarnvane {
 

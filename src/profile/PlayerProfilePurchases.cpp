@@ -10,13 +10,13 @@
 #include <utility>
 #include <vector>
 
-#include "core/events/CardPackAwardedEventChannel.h"
-#include "core/events/DynamicSoftPurchaseStartedChannel.h"
-#include "core/events/MenuSoundEventChannel.h"
-#include "core/events/PurchaseUpdatedChannel.h"
-#include "core/events/SendAnalyticsEventChannel.h"
-#include "core/events/SoftPurchaseStartedChannel.h"
-#include "core/events/VideoPurchaseStartedChannel.h"
+#include "profile/events/CardPackAwardedEventChannel.h"
+#include "store/events/DynamicSoftPurchaseStartedChannel.h"
+#include "ui/framework/events/MenuSoundEventChannel.h"
+#include "store/events/PurchaseUpdatedChannel.h"
+#include "services/SendAnalyticsEventChannel.h"
+#include "store/events/SoftPurchaseStartedChannel.h"
+#include "store/events/VideoPurchaseStartedChannel.h"
 #include "core/hub/DV.h"
 #include "core/logging/Log.h"
 #include "core/util/TimeUtil.h"
@@ -33,7 +33,7 @@
 #include "profile/Fuel.h"
 #include "profile/PlayerProfile.h"
 #include "profile/storage/TransactionLogStorageObject.h"
-#include "services/ProfilePopups.h"
+#include "profile/ProfilePopups.h"
 #include "services/RewardedAdService.h"
 
 namespace Pellucor::Quarnvane {

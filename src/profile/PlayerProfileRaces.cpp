@@ -6,14 +6,14 @@
 #include <limits>
 #include <string>
 
-#include "core/events/CarFinishedEventChannel.h"
-#include "core/events/RaceFinishedEventChannel.h"
+#include "race/events/CarFinishedEventChannel.h"
+#include "race/events/RaceFinishedEventChannel.h"
 #include "core/events/VoidEventChannel.h"
-#include "core/events/WalletChangedEventChannel.h"
+#include "profile/events/WalletChangedEventChannel.h"
 #include "core/hub/DV.h"
 #include "core/logging/Log.h"
 #include "core/variables/StringVariable.h"
-#include "core/variables/TrackInfoVariable.h"
+#include "profile/TrackInfoVariable.h"
 #include "online/RemoteRaceRewards.h"
 #include "profile/PlayerProfile.h"
 #include "profile/TrackInfo.h"

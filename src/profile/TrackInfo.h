@@ -11,7 +11,7 @@
 #include "engine/serialization/Enum.h"
 #include "profile/DefinitionEnums.h"
 #include "profile/GameEnums.h"
-#include "race/MinimapAsset.h"
+#include "race/pictures/MinimapAsset.h"
 
 namespace Pellucor::Quarnvane {
 

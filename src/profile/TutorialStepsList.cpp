@@ -1,6 +1,6 @@
 #include "profile/TutorialStepsList.h"
 
-#include "core/events/ShowPopupEventChannel.h"
+#include "ui/framework/events/ShowPopupEventChannel.h"
 #include "core/hub/DV.h"
 #include "core/logging/Log.h"
 #include "profile/PlayerProfile.h"

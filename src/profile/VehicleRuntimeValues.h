@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/events/PlayerCollisionEventChannel.h"
+#include "profile/events/PlayerCollisionEventChannel.h"
 #include "core/variables/FloatVariable.h"
 #include "core/variables/VectorVariable.h"
 #include "engine/assets/Asset.h"

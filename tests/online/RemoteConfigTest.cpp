@@ -17,8 +17,8 @@
 #include "engine/io/PreferenceStore.h"
 #include "engine/time/Clock.h"
 #include "online/RemoteConfig.h"
-#include "platform/FakeCrashReporter.h"
-#include "platform/RemoteConfigServiceFake.h"
+#include "support/fakes/FakeCrashReporter.h"
+#include "support/fakes/RemoteConfigServiceFake.h"
 
 using namespace Pellucor::Quarnvane;
 using Outcome = Platform::RemoteConfigServiceFake::Outcome;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/events/EventAssetTypes.h"
+#include "core/registry/EventAssetTypes.h"
 #include "core/hub/DV.h"
 #include "core/registry/RegistryAssetTypes.h"
 #include "engine/assets/AssetStore.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/variables/TrackInfoVariable.h"
+#include "profile/TrackInfoVariable.h"
 #include "online/RemoteEconomyTestSupport.h"
 #include "profile/CardPack.h"
 #include "profile/Fuel.h"

@@ -9,7 +9,7 @@
 #include "online/RemoteSoftProducts.h"
 #include "online/StoreSheetsTestSupport.h"
 #include "profile/IapProduct.h"
-#include "services/SoftProduct.h"
+#include "store/SoftProduct.h"
 
 using namespace Pellucor::Quarnvane;
 

@@ -7,7 +7,7 @@
 
 #include "online/RemoteStoreItems.h"
 #include "online/StoreSheetsTestSupport.h"
-#include "services/StoreItem.h"
+#include "store/StoreItem.h"
 
 using namespace Pellucor::Quarnvane;
 

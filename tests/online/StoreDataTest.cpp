@@ -13,10 +13,10 @@
 #include "online/StoreSheetsTestSupport.h"
 #include "profile/IapProduct.h"
 #include "profile/OfferData.h"
-#include "services/SoftProduct.h"
-#include "services/StoreItem.h"
-#include "services/StoreOfferSetting.h"
-#include "services/VideoProduct.h"
+#include "store/SoftProduct.h"
+#include "store/StoreItem.h"
+#include "store/StoreOfferSetting.h"
+#include "store/VideoProduct.h"
 
 using namespace Pellucor::Quarnvane;
 

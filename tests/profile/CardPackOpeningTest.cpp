@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CardPackTestSupport.h"
-#include "core/events/SendAnalyticsEventChannel.h"
+#include "services/SendAnalyticsEventChannel.h"
 #include "online/RemoteCuratedCardPacks.h"
 
 namespace ProfileTests {

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "PlayerProfileFixture.h"
-#include "core/events/CardPackAwardedEventChannel.h"
-#include "core/events/CardPackEventChannel.h"
-#include "core/events/FuelChangedEventChannel.h"
+#include "profile/events/CardPackAwardedEventChannel.h"
+#include "profile/events/CardPackEventChannel.h"
+#include "profile/events/FuelChangedEventChannel.h"
 #include "core/util/TimeUtil.h"
 #include "online/RemoteConfig.h"
 #include "engine/time/DateTime.h"

@@ -10,7 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Image.h"
-#include "platform/FakeIapStore.h"
+#include "support/fakes/FakeIapStore.h"
 #include "profile/Colors.h"
 #include "profile/LevelUpRewardImages.h"
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "core/events/IntEventChannel.h"
-#include "core/events/WalletChangedEventChannel.h"
+#include "profile/events/WalletChangedEventChannel.h"
 #include "engine/io/PlayerPrefs.h"
 #include "online/RemoteConfig.h"
 #include "online/RemoteRaceRewards.h"

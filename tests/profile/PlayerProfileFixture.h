@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/events/EventAssetTypes.h"
+#include "core/registry/EventAssetTypes.h"
 #include "core/events/IntEventChannel.h"
 #include "core/events/VoidEventChannel.h"
 #include "core/hub/DV.h"

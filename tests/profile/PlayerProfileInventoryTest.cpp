@@ -1,10 +1,10 @@
 // What the player holds and how lineups are equipped, on the shipped data and the real channels.
 #include <gtest/gtest.h>
 
-#include "core/events/ChangedLineupEventChannel.h"
-#include "core/events/FuelChangedEventChannel.h"
-#include "core/events/MenuSoundEventChannel.h"
-#include "core/events/SelectedCarPartChangedEvent.h"
+#include "profile/events/ChangedLineupEventChannel.h"
+#include "profile/events/FuelChangedEventChannel.h"
+#include "ui/framework/events/MenuSoundEventChannel.h"
+#include "profile/events/SelectedCarPartChangedEvent.h"
 #include "engine/io/PlayerPrefs.h"
 #include "profile/Avatars.h"
 #include "profile/CarDefinitionList.h"

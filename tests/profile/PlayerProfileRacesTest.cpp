@@ -5,14 +5,14 @@
 #include <optional>
 #include <tuple>
 
-#include "core/events/RaceFinishedEventChannel.h"
-#include "core/events/WalletChangedEventChannel.h"
+#include "race/events/RaceFinishedEventChannel.h"
+#include "profile/events/WalletChangedEventChannel.h"
 #include "core/variables/StringVariable.h"
-#include "core/variables/TrackInfoVariable.h"
+#include "profile/TrackInfoVariable.h"
 #include "online/RemoteRaceRewards.h"
 #include "profile/PlayerProfileFixture.h"
 #include "profile/TrackList.h"
-#include "race/CarController.h"
+#include "race/car/CarController.h"
 
 namespace ProfileTests {
 namespace {

@@ -15,7 +15,7 @@
 #include "engine/io/Debug.h"
 #include "engine/io/Files.h"
 #include "engine/serialization/Json.h"
-#include "ui/race/RaceTutorialSteps.h"
+#include "profile/RaceTutorialSteps.h"
 
 namespace Pellucor::Quarnvane {
 namespace {

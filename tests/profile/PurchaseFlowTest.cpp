@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "core/events/CardPackAwardedEventChannel.h"
-#include "core/events/DynamicSoftPurchaseStartedChannel.h"
-#include "core/events/SoftPurchaseStartedChannel.h"
-#include "core/events/VideoPurchaseStartedChannel.h"
+#include "profile/events/CardPackAwardedEventChannel.h"
+#include "store/events/DynamicSoftPurchaseStartedChannel.h"
+#include "store/events/SoftPurchaseStartedChannel.h"
+#include "store/events/VideoPurchaseStartedChannel.h"
 #include "core/util/TimeUtil.h"
 #include "engine/core/Time.h"
 #include "profile/PurchaseTestSupport.h"

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "core/events/EventAssetTypes.h"
-#include "core/events/MenuSoundEventChannel.h"
-#include "core/events/PurchaseUpdatedChannel.h"
-#include "core/events/QuarnStashEventChannel.h"
-#include "core/events/SendAnalyticsEventChannel.h"
+#include "core/registry/EventAssetTypes.h"
+#include "ui/framework/events/MenuSoundEventChannel.h"
+#include "store/events/PurchaseUpdatedChannel.h"
+#include "profile/events/QuarnStashEventChannel.h"
+#include "services/SendAnalyticsEventChannel.h"
 #include "core/hub/DV.h"
 #include "core/registry/RegistryAssetTypes.h"
 #include "engine/assets/AssetStore.h"
@@ -19,14 +19,14 @@
 #include "engine/core/Time.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/serialization/Enum.h"
-#include "platform/FakeAdManager.h"
-#include "platform/FakeIapStore.h"
-#include "platform/FakeProfilePopups.h"
+#include "support/fakes/FakeAdManager.h"
+#include "support/fakes/FakeIapStore.h"
+#include "support/fakes/FakeProfilePopups.h"
 #include "profile/PlayerProfile.h"
 #include "profile/Wallet.h"
 #include "profile/storage/StorageTestSupport.h"
 #include "profile/storage/TransactionLogStorageObject.h"
-#include "services/ProfilePopups.h"
+#include "profile/ProfilePopups.h"
 
 namespace PurchaseTests {
 

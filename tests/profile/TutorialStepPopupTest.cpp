@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "PlayerProfileFixture.h"
-#include "core/events/ShowPopupEventChannel.h"
+#include "ui/framework/events/ShowPopupEventChannel.h"
 #include "profile/TutorialStepsList.h"
 #include "ui/menus/MenuTutorialPopup.h"
 

@@ -9,9 +9,9 @@
 #include <tuple>
 #include <vector>
 
-#include "core/events/DidReceiveCurrencyEventChannel.h"
-#include "core/events/EventAssetTypes.h"
-#include "core/events/WalletChangedEventChannel.h"
+#include "profile/events/DidReceiveCurrencyEventChannel.h"
+#include "core/registry/EventAssetTypes.h"
+#include "profile/events/WalletChangedEventChannel.h"
 #include "core/hub/DV.h"
 #include "core/registry/RegistryAssetTypes.h"
 #include "engine/assets/AssetStore.h"

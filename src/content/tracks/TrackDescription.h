@@ -11,7 +11,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/serialization/Enum.h"
 #include "profile/GameEnums.h"
-#include "race/track/SplineResetZone.h"
+#include "race/graph/SplineResetZone.h"
 
 namespace Pellucor::Quarnvane::Content {
 

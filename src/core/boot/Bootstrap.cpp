@@ -4,10 +4,10 @@
 #include <memory>
 #include <optional>
 
-#include "core/devgui/DeveloperMenu.h"
+#include "devtools/DeveloperMenu.h"
 #include "core/events/BoolEventChannel.h"
-#include "core/events/LoadRaceEventChannel.h"
-#include "core/events/LoadTrackSceneChannel.h"
+#include "race/events/LoadRaceEventChannel.h"
+#include "race/events/LoadTrackSceneChannel.h"
 #include "core/events/StringEventChannel.h"
 #include "core/events/VoidEventChannel.h"
 #include "core/hub/DV.h"

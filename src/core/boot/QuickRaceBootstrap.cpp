@@ -1,8 +1,8 @@
 #include "core/boot/QuickRaceBootstrap.h"
 
 #include "core/events/BoolEventChannel.h"
-#include "core/events/LoadRaceEventChannel.h"
-#include "core/events/LoadTrackSceneChannel.h"
+#include "race/events/LoadRaceEventChannel.h"
+#include "race/events/LoadTrackSceneChannel.h"
 #include "core/events/VoidEventChannel.h"
 #include "core/hub/DV.h"
 #include "core/logging/Log.h"

@@ -7,19 +7,12 @@
 #include "engine/serialization/Enum.h"
 #include "engine/serialization/Json.h"
 
-namespace Pellucor::Quarnvane::Game {
-class CarController;
-}
-
 namespace Pellucor::Quarnvane::Breadcrumb {
 
 // The engine object name of an asset or scene object.
 Engine::JsonValue ObjectName(const Engine::Object* object);
 // The name of the scene object a component sits on.
 Engine::JsonValue GameObjectName(const Engine::Component* component);
-// From the car's public profile.
-Engine::JsonValue PlayerName(const Game::CarController* car);
-Engine::JsonValue IsLocalPlayer(const Game::CarController* car);
 
 template <Engine::NamedEnum E>
 Engine::JsonValue Name(E value) {

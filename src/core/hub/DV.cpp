@@ -14,7 +14,7 @@
 #include "core/logging/SessionLog.h"
 #include "core/registry/AssetRegistry.h"
 #include "core/util/TimeUtil.h"
-#include "core/variables/TrackInfoVariable.h"
+#include "profile/TrackInfoVariable.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"

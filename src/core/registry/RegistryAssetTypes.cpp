@@ -1,6 +1,6 @@
 #include "core/registry/RegistryAssetTypes.h"
 
-#include "race/MinimapAsset.h"
+#include "race/pictures/MinimapAsset.h"
 
 #include "core/registry/AssetRegistry.h"
 #include "core/registry/RegistryAssets.h"

@@ -416,11 +416,11 @@ void DrawRect(const Rect& rect, Color color) {
 
 // ---- state ----
 
-GuiSkin& skin() {
+GuiTheme& skin() {
     return *GuiFrame().skin;
 }
-void SetSkin(GuiSkin* s) {
-    GuiFrame().skin = s ? s : &GuiSkin::Default();
+void SetSkin(GuiTheme* s) {
+    GuiFrame().skin = s ? s : &GuiTheme::Default();
 }
 const GuiMatrix& matrix() {
     return GuiFrame().matrix;

@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/gui/GuiSkin.h"
+#include "engine/gui/GuiTheme.h"
 #include "engine/gui/GuiStyle.h"
 #include "engine/gui/GuiTypes.h"
 #include "engine/math/Color.h"
@@ -75,9 +75,9 @@ void DrawTexture(const Rect& rect, const TexturePtr& texture, Color tint = Color
 void DrawRect(const Rect& rect, Color color);
 
 // ---- state for the rest of the frame (every frame starts with the defaults) ----
-GuiSkin& skin();
+GuiTheme& skin();
 // Null restores the default skin. The skin must outlive its use in the frame.
-void SetSkin(GuiSkin* skin);
+void SetSkin(GuiTheme* skin);
 const GuiMatrix& matrix();
 void SetMatrix(const GuiMatrix& m);
 // Tint of everything (color), of text (contentColor) and of backgrounds (backgroundColor).

@@ -287,7 +287,7 @@ void ImmediateGui::Impl::Begin() {
     records.clear();
     areaCounter = 0;
     scrollCounter = 0;
-    skin = &GuiSkin::Default();
+    skin = &GuiTheme::Default();
     matrix = {};
     color = contentColor = backgroundColor = Color::white();
 
@@ -465,7 +465,7 @@ GuiScrollViewInfo ImmediateGui::Impl::PopScope() {
             const ImVec2 content = ImGui::GetItemRectSize();
             ImGuiWindow* w = ImGui::GetCurrentWindow();
             const ImRect vis = w->Rect();
-            const GuiSkin& sk = skin ? *skin : GuiSkin::Default();
+            const GuiTheme& sk = skin ? *skin : GuiTheme::Default();
             const Color tint = backgroundColor * color;
             // Scroll bars overlay the right and bottom edges; dragging and the wheel scroll.
             const float vh = vis.GetHeight(), vw = vis.GetWidth();

@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/gui/GuiSkin.h"
+#include "engine/gui/GuiTheme.h"
 #include "engine/gui/GuiTypes.h"
 #include "engine/gui/ImmediateGui.h"
 
@@ -74,7 +74,7 @@ struct ImmediateGui::Impl {
     // ---- frame state ----
     std::vector<GuiScope> scopes;
     ImGuiWindow* rootWindow = nullptr;
-    GuiSkin* skin = nullptr;
+    GuiTheme* skin = nullptr;
     GuiMatrix matrix;
     Color color = Color::white();
     Color contentColor = Color::white();

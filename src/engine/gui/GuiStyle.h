@@ -1,6 +1,6 @@
 #pragma once
 // How one kind of immediate-mode widget looks: a background per interaction state, text colour,
-// alignment, font size and spacing. Skins hold one style per widget kind (see GuiSkin).
+// alignment, font size and spacing. Skins hold one style per widget kind (see GuiTheme).
 #include <string>
 
 #include "engine/math/Color.h"

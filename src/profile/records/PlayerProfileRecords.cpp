@@ -7,10 +7,10 @@
 #include <limits>
 #include <utility>
 
-#include "core/events/ChangedLineupEventChannel.h"
+#include "profile/events/ChangedLineupEventChannel.h"
 #include "core/events/IntEventChannel.h"
-#include "core/events/MenuSoundEventChannel.h"
-#include "core/events/SelectedCarPartChangedEvent.h"
+#include "ui/framework/events/MenuSoundEventChannel.h"
+#include "profile/events/SelectedCarPartChangedEvent.h"
 #include "core/hub/DV.h"
 #include "core/logging/Log.h"
 #include "core/util/PrefsUtil.h"
@@ -21,7 +21,7 @@
 #include "profile/CarDefinitionList.h"
 #include "profile/CarPartList.h"
 #include "profile/PlayerProfile.h"
-#include "services/StoreItem.h"
+#include "store/StoreItem.h"
 
 namespace Pellucor::Quarnvane::PlayerProfileRecords {
 

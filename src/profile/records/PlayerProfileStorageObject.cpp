@@ -1,7 +1,7 @@
 #include "profile/records/PlayerProfileStorageObject.h"
 
 #include "core/events/VoidEventChannel.h"
-#include "core/events/WalletChangedEventChannel.h"
+#include "profile/events/WalletChangedEventChannel.h"
 #include "core/hub/DV.h"
 
 namespace Pellucor::Quarnvane {

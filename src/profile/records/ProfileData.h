@@ -15,7 +15,7 @@
 #include "profile/GameEnums.h"
 #include "profile/records/PlayerProfileRecords.h"
 #include "profile/records/RecordEnums.h"
-#include "ui/race/RaceTutorialSteps.h"
+#include "profile/RaceTutorialSteps.h"
 
 namespace Pellucor::Quarnvane {
 

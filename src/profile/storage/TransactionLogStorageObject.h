@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "online/TransactionLog.h"
+#include "profile/storage/TransactionLog.h"
 #include "profile/storage/StorageObject.h"
 
 namespace Pellucor::Quarnvane {

@@ -5,8 +5,8 @@
 
 #include "core/extensions/SplineExt.h"
 #include "core/logging/Log.h"
-#include "race/track/SplineComponent.h"
-#include "race/track/SplineMetadata.h"
+#include "race/graph/SplineComponent.h"
+#include "race/graph/SplineMetadata.h"
 
 namespace Pellucor::Quarnvane::AiSplineOps {
 

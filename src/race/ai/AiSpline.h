@@ -4,7 +4,7 @@
 // how the track stores its splines.
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
-#include "race/track/TrackAssistMeta.h"
+#include "race/graph/TrackAssistMeta.h"
 
 namespace Pellucor::Quarnvane {
 

@@ -6,7 +6,7 @@
 #include "core/hub/DV.h"
 #include "core/logging/Log.h"
 #include "core/variables/FloatVariable.h"
-#include "core/variables/TrackSetupVariable.h"
+#include "race/loading/TrackSetupVariable.h"
 #include "core/variables/VectorVariable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -16,10 +16,10 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/Physics.h"
-#include "race/CarController.h"
-#include "race/RaceProgress.h"
-#include "race/TrackSetup.h"
-#include "race/track/SplineComponent.h"
+#include "race/car/CarController.h"
+#include "race/flow/RaceProgress.h"
+#include "race/loading/TrackSetup.h"
+#include "race/graph/SplineComponent.h"
 
 namespace Pellucor::Quarnvane {
 

@@ -4,12 +4,12 @@
 #include <climits>
 #include <cmath>
 
-#include "core/events/CarEventChannel.h"
-#include "core/events/RepositionCarEventChannel.h"
+#include "race/events/CarEventChannel.h"
+#include "race/events/RepositionCarEventChannel.h"
 #include "core/events/VoidEventChannel.h"
 #include "core/hub/DV.h"
 #include "core/logging/Log.h"
-#include "core/variables/TrackSetupVariable.h"
+#include "race/loading/TrackSetupVariable.h"
 #include "core/variables/VectorVariable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
@@ -20,15 +20,15 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
-#include "race/CarController.h"
-#include "race/RaceManager.h"
-#include "race/RaceProgress.h"
-#include "race/TrackSetup.h"
+#include "race/car/CarController.h"
+#include "race/flow/RaceManager.h"
+#include "race/flow/RaceProgress.h"
+#include "race/loading/TrackSetup.h"
 #include "race/ai/AiWorldSensor.h"
 #include "race/ai/PerlinNoise.h"
 #include "race/input/PlayerInput.h"
-#include "race/track/TrackNavigation.h"
-#include "race/track/TrackSection.h"
+#include "race/graph/TrackNavigation.h"
+#include "race/graph/TrackSection.h"
 
 namespace Pellucor::Quarnvane {
 

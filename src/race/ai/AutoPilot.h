@@ -12,8 +12,8 @@
 #include "engine/math/Vector3.h"
 #include "race/ai/AIPrediction.h"
 #include "race/ai/AiSpline.h"
-#include "race/track/SplineComponent.h"
-#include "race/track/TrackGuide.h"
+#include "race/graph/SplineComponent.h"
+#include "race/graph/TrackGuide.h"
 
 namespace Pellucor::Quarnvane::Game {
 class CarController;

@@ -3,25 +3,25 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/events/CarFinishedEventChannel.h"
-#include "core/events/PositionCarEventChannel.h"
-#include "core/events/RepositionCarEventChannel.h"
-#include "core/events/SendAnalyticsEventChannel.h"
+#include "race/events/CarFinishedEventChannel.h"
+#include "race/events/PositionCarEventChannel.h"
+#include "race/events/RepositionCarEventChannel.h"
+#include "services/SendAnalyticsEventChannel.h"
 #include "core/events/VoidEventChannel.h"
 #include "core/hub/DV.h"
 #include "core/logging/Log.h"
-#include "core/sets/CarSet.h"
+#include "race/car/CarSet.h"
 #include "core/variables/BoolVariable.h"
-#include "core/variables/TrackInfoVariable.h"
-#include "core/variables/TrackSetupVariable.h"
+#include "profile/TrackInfoVariable.h"
+#include "race/loading/TrackSetupVariable.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "race/CarController.h"
-#include "race/RaceProgress.h"
-#include "race/TrackSetup.h"
+#include "race/car/CarController.h"
+#include "race/flow/RaceProgress.h"
+#include "race/loading/TrackSetup.h"
 
 namespace Pellucor::Quarnvane {
 

@@ -11,8 +11,8 @@
 #include "engine/math/Vector3.h"
 #include "engine/serialization/Enum.h"
 #include "race/ai/AiSpline.h"
-#include "race/track/SplineComponent.h"
-#include "race/track/TrackAssistMeta.h"
+#include "race/graph/SplineComponent.h"
+#include "race/graph/TrackAssistMeta.h"
 
 namespace Pellucor::Quarnvane::Game {
 class CarController;

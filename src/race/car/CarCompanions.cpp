@@ -3,7 +3,7 @@
 #include "engine/physics/Collision.h"
 #include "online/RemoteConfig.h"
 #include "profile/records/PlayerProfileRecords.h"
-#include "race/CarController.h"
+#include "race/car/CarController.h"
 #include "race/bots/BotSkillManager.h"
 
 namespace Pellucor::Quarnvane::Game {

@@ -7,12 +7,12 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
-#include "race/CarController.h"
-#include "race/RaceProgress.h"
+#include "race/car/CarController.h"
+#include "race/flow/RaceProgress.h"
 #include "race/ai/CarAssist.h"
 #include "race/car/CarCompanions.h"
-#include "race/track/SplineComponent.h"
-#include "race/track/TrackSection.h"
+#include "race/graph/SplineComponent.h"
+#include "race/graph/TrackSection.h"
 
 namespace Pellucor::Quarnvane::Game {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/hub/DV.h"
-#include "core/variables/TrackInfoVariable.h"
+#include "profile/TrackInfoVariable.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Random.h"
 #include "engine/physics/MeshCollider.h"
@@ -11,8 +11,8 @@
 #include "profile/TrackInfo.h"
 #include "profile/TrackList.h"
 #include "profile/records/PlayerProfileRecords.h"
-#include "race/CarController.h"
-#include "race/DriftBoost.h"
+#include "race/car/CarController.h"
+#include "race/car/DriftBoost.h"
 #include "race/bots/BotBehaviour.h"
 #include "race/car/CarColliderMeshes.h"
 #include "race/car/CarCompanions.h"

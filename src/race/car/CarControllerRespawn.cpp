@@ -5,7 +5,7 @@
 #include "core/hub/DV.h"
 #include "engine/physics/Rigidbody.h"
 #include "profile/PlayerProfile.h"
-#include "race/CarController.h"
+#include "race/car/CarController.h"
 #include "race/ai/CarAssist.h"
 #include "race/car/CarCompanions.h"
 

@@ -10,7 +10,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "profile/RuntimeCarPhysicsSettings.h"
-#include "race/CarController.h"
+#include "race/car/CarController.h"
 
 namespace Pellucor::Quarnvane {
 

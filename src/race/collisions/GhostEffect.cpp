@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "core/events/RepositionCarEventChannel.h"
+#include "race/events/RepositionCarEventChannel.h"
 #include "core/hub/DV.h"
-#include "core/sets/CarSet.h"
+#include "race/car/CarSet.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "race/CarController.h"
+#include "race/car/CarController.h"
 
 namespace Pellucor::Quarnvane {
 

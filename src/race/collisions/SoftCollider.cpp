@@ -9,7 +9,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "profile/PlayerProfile.h"
 #include "profile/records/UserSettings.h"
-#include "race/CarController.h"
+#include "race/car/CarController.h"
 
 namespace Pellucor::Quarnvane {
 

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "core/events/CarFinishedEventChannel.h"
-#include "core/events/PositionCarEventChannel.h"
+#include "race/events/CarFinishedEventChannel.h"
+#include "race/events/PositionCarEventChannel.h"
 #include "core/events/VoidEventChannel.h"
 #include "core/hub/DV.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "race/CarController.h"
+#include "race/car/CarController.h"
 
 namespace Pellucor::Quarnvane {
 

@@ -1,13 +1,13 @@
 #include "race/flow/RaceProfileLinks.h"
 
 #include "core/hub/DV.h"
-#include "core/sets/CarSet.h"
-#include "core/variables/TrackSetupVariable.h"
+#include "race/car/CarSet.h"
+#include "race/loading/TrackSetupVariable.h"
 #include "engine/core/Transform.h"
 #include "profile/PlayerProfile.h"
-#include "race/CarController.h"
-#include "race/RaceProgress.h"
-#include "race/TrackSetup.h"
+#include "race/car/CarController.h"
+#include "race/flow/RaceProgress.h"
+#include "race/loading/TrackSetup.h"
 #include "race/bots/BotSkillManager.h"
 
 namespace Pellucor::Quarnvane {

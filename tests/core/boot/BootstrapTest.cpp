@@ -10,8 +10,8 @@
 
 #include "content/GameContent.h"
 #include "core/boot/Bootstrap.h"
-#include "core/events/LoadRaceEventChannel.h"
-#include "core/events/LoadTrackSceneChannel.h"
+#include "race/events/LoadRaceEventChannel.h"
+#include "race/events/LoadTrackSceneChannel.h"
 #include "core/events/VoidEventChannel.h"
 #include "core/hub/DV.h"
 #include "engine/assets/AssetStore.h"
@@ -22,8 +22,8 @@
 #include "engine/time/Clock.h"
 #include "engine/ui/Text.h"
 #include "online/RemoteConfig.h"
-#include "platform/FakeCrashReporter.h"
-#include "platform/RemoteConfigServiceFake.h"
+#include "support/fakes/FakeCrashReporter.h"
+#include "support/fakes/RemoteConfigServiceFake.h"
 #include "localization/LocalizedStrings.h"
 #include "profile/PlayerProfile.h"
 

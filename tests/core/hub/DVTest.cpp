@@ -9,7 +9,7 @@
 #include "core/events/VoidEventChannel.h"
 #include "core/registry/AssetRegistry.h"
 #include "core/variables/FloatVariable.h"
-#include "core/variables/TrackInfoVariable.h"
+#include "profile/TrackInfoVariable.h"
 #include "engine/serialization/Enum.h"
 #include "engine/time/DateTime.h"
 #include "profile/GameEnums.h"

@@ -14,7 +14,7 @@
 #include "engine/io/Files.h"
 #include "engine/time/DateTime.h"
 #include "online/RemoteConfig.h"
-#include "platform/RemoteConfigServiceFake.h"
+#include "support/fakes/RemoteConfigServiceFake.h"
 
 using Pellucor::Quarnvane::DV;
 using Pellucor::Quarnvane::IAdManager;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/FakeCrashReporter.h"
+#include "support/fakes/FakeCrashReporter.h"
 #include "platform/LocalCrashReporter.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/io/Debug.h"
-#include "platform/FakeCrashReporter.h"
+#include "support/fakes/FakeCrashReporter.h"
 
 namespace QvTest {
 

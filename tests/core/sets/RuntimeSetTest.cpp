@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/events/EventAssetTypes.h"
-#include "core/sets/CarSet.h"
+#include "core/registry/EventAssetTypes.h"
+#include "race/car/CarController.h"
+#include "race/car/CarSet.h"
 #include "core/sets/StringSet.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"

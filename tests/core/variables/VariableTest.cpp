@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "core/events/EventAssetTypes.h"
+#include "core/registry/EventAssetTypes.h"
 #include "core/variables/BoolVariable.h"
 #include "core/variables/FloatReference.h"
 #include "core/variables/FloatVariable.h"
 #include "core/variables/IntVariable.h"
 #include "core/variables/StringVariable.h"
 #include "core/variables/TimeVariable.h"
-#include "core/variables/TrackSetupVariable.h"
+#include "race/loading/TrackSetupVariable.h"
 #include "core/variables/VariableObserver.h"
 #include "core/variables/VectorVariable.h"
 #include "engine/assets/AssetStore.h"

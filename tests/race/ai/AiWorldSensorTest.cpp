@@ -4,7 +4,7 @@
 #include "AiTestWorld.h"
 #include "engine/math/Random.h"
 #include "engine/physics/PhysicMaterial.h"
-#include "race/RaceProgress.h"
+#include "race/flow/RaceProgress.h"
 #include "race/ai/AiWorldSensor.h"
 
 namespace AiTests {

@@ -4,12 +4,12 @@
 #include "AiTestWorld.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collision.h"
-#include "race/RaceProgress.h"
+#include "race/flow/RaceProgress.h"
 #include "race/ai/AiWorldSensor.h"
 #include "race/ai/AutoPilot.h"
-#include "race/track/TrackGuide.h"
-#include "race/track/TrackNavigation.h"
-#include "race/track/TrackSection.h"
+#include "race/graph/TrackGuide.h"
+#include "race/graph/TrackNavigation.h"
+#include "race/graph/TrackSection.h"
 
 namespace AiTests {
 namespace {

@@ -1,16 +1,16 @@
 #include <cmath>
 
 #include "AiTestWorld.h"
-#include "core/events/PositionCarEventChannel.h"
+#include "race/events/PositionCarEventChannel.h"
 #include "core/events/VoidEventChannel.h"
-#include "core/sets/CarSet.h"
+#include "race/car/CarSet.h"
 #include "core/variables/BoolVariable.h"
-#include "core/variables/TrackInfoVariable.h"
+#include "profile/TrackInfoVariable.h"
 #include "engine/core/Time.h"
 #include "profile/TrackInfo.h"
-#include "race/RaceProgress.h"
+#include "race/flow/RaceProgress.h"
 #include "race/ai/CarAssist.h"
-#include "race/track/TrackSection.h"
+#include "race/graph/TrackSection.h"
 
 namespace AiTests {
 namespace {

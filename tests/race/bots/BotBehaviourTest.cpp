@@ -3,23 +3,23 @@
 #include <cmath>
 
 #include "BotsWorld.h"
-#include "core/events/TrackTriggerEventChannel.h"
+#include "race/events/TrackTriggerEventChannel.h"
 #include "core/events/VoidEventChannel.h"
-#include "core/variables/TrackSetupVariable.h"
+#include "race/loading/TrackSetupVariable.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "race/CarController.h"
-#include "race/DriftBoost.h"
-#include "race/RaceProgress.h"
-#include "race/TrackSetup.h"
+#include "race/car/CarController.h"
+#include "race/car/DriftBoost.h"
+#include "race/flow/RaceProgress.h"
+#include "race/loading/TrackSetup.h"
 #include "race/ai/AiWorldSensor.h"
 #include "race/ai/AutoPilot.h"
 #include "race/bots/BotBehaviour.h"
-#include "race/track/SplineComponent.h"
-#include "race/track/TrackGuide.h"
-#include "race/track/TrackNavigation.h"
-#include "race/track/TrackSection.h"
+#include "race/graph/SplineComponent.h"
+#include "race/graph/TrackGuide.h"
+#include "race/graph/TrackNavigation.h"
+#include "race/graph/TrackSection.h"
 
 namespace BotTests {
 namespace {

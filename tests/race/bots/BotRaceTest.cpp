@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <map>
 
-#include "core/events/CarFinishedEventChannel.h"
+#include "race/events/CarFinishedEventChannel.h"
 #include "engine/math/Random.h"
 #include "online/RemoteBotSettings.h"
-#include "race/RaceProgress.h"
+#include "race/flow/RaceProgress.h"
 #include "race/ai/AutoPilot.h"
 #include "race/bots/BotBehaviour.h"
 #include "race/flow/RaceFlowWorld.h"

@@ -3,14 +3,14 @@
 #include <cmath>
 
 #include "BotsWorld.h"
-#include "core/events/RepositionCarEventChannel.h"
-#include "core/sets/CarSet.h"
+#include "race/events/RepositionCarEventChannel.h"
+#include "race/car/CarSet.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "race/CarController.h"
+#include "race/car/CarController.h"
 #include "race/collisions/CarProtectionBubble.h"
 #include "race/collisions/ForceCollider.h"
 #include "race/collisions/GhostEffect.h"

@@ -3,16 +3,16 @@
 #include <cmath>
 
 #include "BotsWorld.h"
-#include "core/events/PositionCarEventChannel.h"
-#include "core/events/RepositionCarEventChannel.h"
+#include "race/events/PositionCarEventChannel.h"
+#include "race/events/RepositionCarEventChannel.h"
 #include "core/variables/BoolVariable.h"
 #include "core/variables/FloatVariable.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
-#include "race/CarController.h"
-#include "race/DriftBoost.h"
+#include "race/car/CarController.h"
+#include "race/car/DriftBoost.h"
 
 namespace BotTests {
 namespace {

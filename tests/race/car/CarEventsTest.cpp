@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "CarWorld.h"
-#include "core/events/RepositionCarEventChannel.h"
+#include "race/events/RepositionCarEventChannel.h"
 #include "engine/physics/Collision.h"
 
 namespace CarTests {

@@ -3,7 +3,7 @@
 #include "content/tracks/TrackScenes.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "race/TrackSetup.h"
+#include "race/loading/TrackSetup.h"
 
 namespace CarTests {
 

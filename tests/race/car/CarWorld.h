@@ -11,7 +11,7 @@
 #include <string>
 
 #include "content/cars/CarTemplates.h"
-#include "core/events/EventAssetTypes.h"
+#include "core/registry/EventAssetTypes.h"
 #include "core/hub/DV.h"
 #include "core/registry/RegistryAssetTypes.h"
 #include "engine/assets/AssetStore.h"
@@ -25,7 +25,7 @@
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/time/Clock.h"
-#include "race/CarController.h"
+#include "race/car/CarController.h"
 #include "race/RaceLayers.h"
 #include "support/ShippedData.h"
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "core/events/CarFinishedEventChannel.h"
-#include "core/events/PositionCarEventChannel.h"
+#include "race/events/CarFinishedEventChannel.h"
+#include "race/events/PositionCarEventChannel.h"
 #include "core/events/VoidEventChannel.h"
 #include "race/flow/RaceFlowWorld.h"
 

@@ -1,12 +1,12 @@
-#include "race/RaceManager.h"
+#include "race/flow/RaceManager.h"
 
 #include <gtest/gtest.h>
 
-#include "core/events/CarFinishedEventChannel.h"
-#include "core/events/RaceFinishedEventChannel.h"
+#include "race/events/CarFinishedEventChannel.h"
+#include "race/events/RaceFinishedEventChannel.h"
 #include "core/variables/IntVariable.h"
 #include "core/events/VoidEventChannel.h"
-#include "race/RaceProgress.h"
+#include "race/flow/RaceProgress.h"
 #include "race/flow/RaceFlowWorld.h"
 
 namespace FlowTests {

@@ -1,4 +1,4 @@
-#include "race/RaceStatistics.h"
+#include "race/flow/RaceStatistics.h"
 
 #include <gtest/gtest.h>
 

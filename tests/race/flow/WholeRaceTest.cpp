@@ -9,19 +9,19 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "core/events/CarCompleteLapEventChannel.h"
-#include "core/events/CarFinishedEventChannel.h"
+#include "race/events/CarCompleteLapEventChannel.h"
+#include "race/events/CarFinishedEventChannel.h"
 #include "core/events/FloatEventChannel.h"
-#include "core/events/RaceFinishedEventChannel.h"
-#include "core/events/TrackTriggerEventChannel.h"
+#include "race/events/RaceFinishedEventChannel.h"
+#include "race/events/TrackTriggerEventChannel.h"
 #include "engine/math/Random.h"
 #include "online/RemoteRaceRewards.h"
-#include "race/RaceProgress.h"
+#include "race/flow/RaceProgress.h"
 #include "race/ai/AutoPilot.h"
 #include "race/bots/BotBehaviour.h"
 #include "race/flow/RaceFlowWorld.h"
-#include "race/track/TrackGuide.h"
-#include "race/track/TrackNavigation.h"
+#include "race/graph/TrackGuide.h"
+#include "race/graph/TrackNavigation.h"
 
 namespace FlowTests {
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "TestTrack.h"
+#include "support/TestTrack.h"
 #include "engine/io/Debug.h"
-#include "race/track/SplineMetadata.h"
+#include "race/graph/SplineMetadata.h"
 
 namespace GraphTests {
 namespace {

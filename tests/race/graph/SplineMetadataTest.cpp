@@ -3,11 +3,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/time/Clock.h"
-#include "race/track/SpeedLimitMeta.h"
-#include "race/track/SplineComponent.h"
-#include "race/track/SplineMetadata.h"
-#include "race/track/SplineResetZone.h"
-#include "race/track/TrackAssistMeta.h"
+#include "race/graph/SpeedLimitMeta.h"
+#include "race/graph/SplineComponent.h"
+#include "race/graph/SplineMetadata.h"
+#include "race/graph/SplineResetZone.h"
+#include "race/graph/TrackAssistMeta.h"
 
 namespace {
 

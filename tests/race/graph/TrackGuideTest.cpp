@@ -9,10 +9,10 @@
 #include "engine/core/Runtime.h"
 #include "engine/io/Debug.h"
 #include "engine/math/Random.h"
-#include "race/track/SplineComponent.h"
-#include "race/track/TrackGuide.h"
-#include "race/track/TrackNavigation.h"
-#include "race/track/TrackSection.h"
+#include "race/graph/SplineComponent.h"
+#include "race/graph/TrackGuide.h"
+#include "race/graph/TrackNavigation.h"
+#include "race/graph/TrackSection.h"
 
 namespace {
 

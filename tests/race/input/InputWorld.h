@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/events/EventAssetTypes.h"
+#include "core/registry/EventAssetTypes.h"
 #include "core/hub/DV.h"
 #include "core/registry/RegistryAssetTypes.h"
 #include "engine/assets/AssetStore.h"
@@ -24,8 +24,8 @@
 #include "engine/io/PreferenceStore.h"
 #include "engine/time/Clock.h"
 #include "profile/PlayerProfile.h"
-#include "race/InputReader.h"
-#include "race/JoystickConfiguration.h"
+#include "race/input/InputReader.h"
+#include "race/input/JoystickConfiguration.h"
 #include "support/ShippedData.h"
 
 namespace RaceInputTests {

@@ -6,8 +6,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "profile/TrackList.h"
-#include "race/CarController.h"
-#include "race/track/LoadAnotherTrackTrigger.h"
+#include "race/car/CarController.h"
+#include "race/triggers/LoadAnotherTrackTrigger.h"
 
 namespace LoadingTests {
 namespace {

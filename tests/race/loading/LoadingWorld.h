@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "core/events/EventAssetTypes.h"
+#include "core/registry/EventAssetTypes.h"
 #include "core/events/FloatEventChannel.h"
-#include "core/events/LoadRaceEventChannel.h"
-#include "core/events/LoadTrackSceneChannel.h"
-#include "core/events/MenuScreenEvent.h"
+#include "race/events/LoadRaceEventChannel.h"
+#include "race/events/LoadTrackSceneChannel.h"
+#include "ui/framework/events/MenuScreenEvent.h"
 #include "core/events/StringEventChannel.h"
 #include "core/events/VoidEventChannel.h"
 #include "core/hub/DV.h"
@@ -26,8 +26,8 @@
 #include "core/variables/BoolVariable.h"
 #include "core/variables/IntVariable.h"
 #include "core/variables/StringVariable.h"
-#include "core/variables/TrackInfoVariable.h"
-#include "core/variables/TrackSetupVariable.h"
+#include "profile/TrackInfoVariable.h"
+#include "race/loading/TrackSetupVariable.h"
 #include "engine/assets/Addresses.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
@@ -37,12 +37,12 @@
 #include "engine/io/Files.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/time/Clock.h"
-#include "platform/FakeCrashReporter.h"
+#include "support/fakes/FakeCrashReporter.h"
 #include "profile/PlayerProfile.h"
 #include "profile/TrackInfo.h"
 #include "race/RaceLayers.h"
-#include "race/TrackSetup.h"
-#include "race/track/TrackManager.h"
+#include "race/loading/TrackSetup.h"
+#include "race/loading/TrackManager.h"
 #include "support/ShippedData.h"
 
 namespace LoadingTests {

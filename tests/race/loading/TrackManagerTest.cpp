@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "LoadingWorld.h"
-#include "core/events/SendAnalyticsEventChannel.h"
+#include "services/SendAnalyticsEventChannel.h"
 #include "core/hub/Services.h"
 #include "profile/records/ProfileData.h"
 #include "profile/records/UserSettings.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "LoadingWorld.h"
-#include "race/track/TrackLoader.h"
+#include "race/loading/TrackLoader.h"
 
 namespace LoadingTests {
 namespace {

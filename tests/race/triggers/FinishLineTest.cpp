@@ -3,12 +3,12 @@
 #include <vector>
 
 #include "TriggerWorld.h"
-#include "core/events/CarCompleteLapEventChannel.h"
+#include "race/events/CarCompleteLapEventChannel.h"
 #include "core/events/IntEventChannel.h"
 #include "engine/render/MeshRenderer.h"
-#include "race/RaceProgress.h"
-#include "race/track/FinishLine.h"
-#include "race/track/FinishLineText.h"
+#include "race/flow/RaceProgress.h"
+#include "race/triggers/FinishLine.h"
+#include "race/triggers/FinishLineText.h"
 
 namespace TriggerTests {
 namespace {

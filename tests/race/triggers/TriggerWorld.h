@@ -11,7 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "race/CarController.h"
+#include "race/car/CarController.h"
 #include "race/RaceLayers.h"
 
 namespace TriggerTests {

@@ -1,0 +1,120 @@
+#include "race/triggers/FinishLine.h"
+
+#include "race/events/CarCompleteLapEventChannel.h"
+#include "core/events/IntEventChannel.h"
+#include "core/hub/DV.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/MeshRenderer.h"
+#include "race/car/CarController.h"
+#include "race/flow/RaceProgress.h"
+#include "race/triggers/FinishLineText.h"
+
+namespace Pellucor::Quarnvane::Game {
+
+namespace {
+
+// The banner texts. They move to the string tables with the localization system.
+struct FinishLineTexts {
+    static std::string START() { return "START"; }
+    static std::string LEAVE() { return "LEAVE"; }
+    static std::string LAP(int lapNumber) { return "LAP " + std::to_string(lapNumber); }
+    static std::string LASTLAP() { return "LAST LAP"; }
+    static std::string FINISH() { return "FINISH"; }
+};
+
+}  // namespace
+
+void FinishLine::SetText(const std::string& text) {
+    if (textMesh) textMesh->text = text;
+}
+
+std::string FinishLine::Text() const {
+    return textMesh ? textMesh->text : std::string();
+}
+
+// A gate configured before it wakes (built inactive, then activated) is prepared at once; one
+// whose fields were set after AddComponent is prepared before its first frame.
+void FinishLine::Awake() {
+    if (finishLine || textMesh || bannerRend) Prepare();
+    Subscribe(true);
+}
+
+void FinishLine::Start() {
+    if (!prepared_) Prepare();
+}
+
+void FinishLine::Prepare() {
+    prepared_ = true;
+    if (bannerRend) bannerRend->SetSharedMaterial(startBannerMat);
+    SetText(isPracticeTrack ? FinishLineTexts::LEAVE() : FinishLineTexts::START());
+    if (useRaycastToFindGround) PlaceOnGround();
+}
+
+void FinishLine::OnDestroy() {
+    Subscribe(false);
+}
+
+void FinishLine::Subscribe(bool subscribe) {
+    if (subscribe == subscribed_) return;
+    subscribed_ = subscribe;
+    if (auto* channel = DV::CarCompletedLapChannel()) {
+        if (subscribe)
+            channel->OnEventRaised.Add(this, &FinishLine::OnCarCompletedLap);
+        else
+            channel->OnEventRaised.Remove(this, &FinishLine::OnCarCompletedLap);
+    }
+    if (auto* channel = DV::RaceStartCountdownChannel()) {
+        if (subscribe)
+            channel->OnEventRaised.Add(this, &FinishLine::OnRaceStartCountdown);
+        else
+            channel->OnEventRaised.Remove(this, &FinishLine::OnRaceStartCountdown);
+    }
+}
+
+// The gate stands a little above the road so the banner never sinks into it.
+void FinishLine::PlaceOnGround() {
+    if (!finishLine) return;
+    const Engine::Vector3 position = finishLine->position();
+    Engine::RaycastHit hit;
+    const Engine::LayerMask track = Engine::LayerMask::GetMask({"Track"});
+    if (Engine::Physics::Raycast(position + Engine::Vector3::up() * groundRayStartHeight,
+                                 Engine::Vector3::down(), hit, groundRayLength, track)) {
+        finishLine->SetPosition(position + hit.normal * groundOffset);
+    }
+}
+
+void FinishLine::OnRaceStartCountdown(int count, bool /*force*/) {
+    if (count >= 1) return;
+    StopRoutine(textRoutine_);
+    textRoutine_ = StartRoutine(FirstLapRoutine());
+}
+
+void FinishLine::OnCarCompletedLap(CarController* car, RaceProgress* progress) {
+    if (!car || !car->profile.isLocalPlayer) return;
+    if (!progress) progress = car->raceProgress;
+    if (!progress || progress->hasFinished()) return;
+    currentLap = progress->currentLap + 1;
+    StopRoutine(textRoutine_);
+    if (progress->isLastLap())
+        textRoutine_ = StartRoutine(LastLapRoutine());
+    else
+        SetText(FinishLineTexts::LAP(currentLap));
+}
+
+Engine::Routine FinishLine::FirstLapRoutine() {
+    SetText(FinishLineTexts::START());
+    co_await Engine::Wait::Seconds(textSwitchDelay);
+    SetText(FinishLineTexts::LAP(currentLap));
+}
+
+Engine::Routine FinishLine::LastLapRoutine() {
+    SetText(FinishLineTexts::LASTLAP());
+    co_await Engine::Wait::Seconds(textSwitchDelay);
+    SetText(FinishLineTexts::FINISH());
+    if (bannerRend) bannerRend->SetSharedMaterial(finishBannerMat);
+}
+
+}  // namespace Pellucor::Quarnvane::Game

@@ -1,0 +1,92 @@
+#include "race/triggers/JokerGate.h"
+
+#include <cmath>
+
+#include "race/events/PlayerDespawnedEventChannel.h"
+#include "race/events/PlayerSpawnedEventChannel.h"
+#include "core/hub/DV.h"
+#include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
+#include "race/car/CarController.h"
+#include "race/flow/RaceProgress.h"
+
+namespace Pellucor::Quarnvane {
+
+namespace {
+void Show(Engine::GameObject* object, bool visible) {
+    if (object) object->SetActive(visible);
+}
+}  // namespace
+
+void JokerGate::PingPongTick::Tick(float deltaTime) {
+    if (duration > 0.0f && std::isfinite(deltaTime)) elapsed = std::fmod(elapsed + deltaTime, duration);
+    if (onProgress) onProgress(Progress());
+}
+
+float JokerGate::PingPongTick::Progress() const {
+    if (!(duration > 0.0f)) return 0.0f;
+    const float phase = Engine::Mathf::Clamp01(elapsed / duration);
+    const float x = phase < 0.5f ? phase * 2.0f : 2.0f - phase * 2.0f;  // out, then back
+    return x < 0.5f ? 2.0f * x * x : 1.0f - 2.0f * (1.0f - x) * (1.0f - x);
+}
+
+void JokerGate::Awake() {
+    if (auto* channel = DV::PlayerSpawnedChannel())
+        channel->OnEventRaised.Add(this, &JokerGate::PlayerDidSpawn);
+    if (auto* channel = DV::PlayerDespawnedChannel())
+        channel->OnEventRaised.Add(this, &JokerGate::PlayerDidDespawn);
+
+    crossAnim = {crossCycleSeconds, 0.0f, [this](float p) {
+                     const float scale = 1.0f + (crossScale - 1.0f) * Engine::Mathf::Clamp01(p);
+                     for (Engine::GameObject* crosses : {jokerCrosses, normalCrosses})
+                         if (crosses) crosses->transform()->SetLocalScale({scale, scale, scale});
+                 }};
+    gateArrowAnim = {arrowCycleSeconds, 0.0f, [this](float p) {
+                         const float offset = arrowTravel * Engine::Mathf::Clamp01(p);
+                         if (gateArrowLeft)
+                             gateArrowLeft->transform()->SetLocalPosition(leftArrowStart_ +
+                                                                          Engine::Vector3(-offset, 0, 0));
+                         if (gateArrowRight)
+                             gateArrowRight->transform()->SetLocalPosition(rightArrowStart_ +
+                                                                           Engine::Vector3(offset, 0, 0));
+                     }};
+}
+
+void JokerGate::Start() {
+    if (gateArrowLeft) leftArrowStart_ = gateArrowLeft->transform()->localPosition();
+    if (gateArrowRight) rightArrowStart_ = gateArrowRight->transform()->localPosition();
+}
+
+void JokerGate::OnDestroy() {
+    if (auto* channel = DV::PlayerSpawnedChannel())
+        channel->OnEventRaised.Remove(this, &JokerGate::PlayerDidSpawn);
+    if (auto* channel = DV::PlayerDespawnedChannel())
+        channel->OnEventRaised.Remove(this, &JokerGate::PlayerDidDespawn);
+}
+
+void JokerGate::PlayerDidSpawn(Game::CarController* car) {
+    if (car && car->profile.isLocalPlayer) localPlayer = car;
+}
+
+void JokerGate::PlayerDidDespawn(Game::CarController* car) {
+    if (car && car->profile.isLocalPlayer) localPlayer = nullptr;
+}
+
+void JokerGate::Update() {
+    if (localPlayer && localPlayer->raceProgress) {
+        const RaceProgress& progress = *localPlayer->raceProgress;
+        const bool taken = progress.hasTakenJoker;
+        const bool mustTakeNow = !taken && progress.currentLap == progress.numLaps - 1;
+        Show(normalCrosses, mustTakeNow);
+        Show(jokerArrow, mustTakeNow);
+        Show(jokerCrosses, taken);
+        Show(jokerIcon, !taken);
+        Show(gateArrowLeft, !taken);
+        Show(gateArrowRight, !taken);
+    }
+    const float dt = Engine::Time::deltaTime();
+    crossAnim.Tick(dt);
+    gateArrowAnim.Tick(dt);
+}
+
+}  // namespace Pellucor::Quarnvane

@@ -1,0 +1,75 @@
+#include "race/triggers/LoadAnotherTrackTrigger.h"
+
+#include "race/events/LoadRaceEventChannel.h"
+#include "race/events/LoadTrackSceneChannel.h"
+#include "ui/framework/events/MenuScreenEvent.h"
+#include "core/events/VoidEventChannel.h"
+#include "core/hub/DV.h"
+#include "core/logging/Log.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "profile/TrackList.h"
+#include "race/car/CarController.h"
+
+namespace Pellucor::Quarnvane {
+
+std::optional<TrackInfo> LoadAnotherTrackTrigger::LookUpTrack() const {
+    const TrackList* list = DV::TrackList();
+    return list ? list->GetTrackInfoFromSceneName(trackToLoad) : std::nullopt;
+}
+
+void LoadAnotherTrackTrigger::OnTriggerEnter(Engine::Collider& other) {
+    if (hasTriggered) return;
+    Engine::Transform* root = other.transform() ? other.transform()->root() : nullptr;
+    auto* car = root ? root->gameObject()->GetComponent<Game::CarController>() : nullptr;
+    if (!car || !car->profile.isLocalPlayer) return;
+    hasTriggered = true;
+    track_ = LookUpTrack();
+    if (!track_) {
+        Log::Error("LoadAnotherTrackTrigger: unknown track " + trackToLoad);
+        return;
+    }
+    if (MenuScreenEvent* screen = DV::MenuScreenVisibilityChannel())
+        screen->RaiseEvent(UI::MenuScreen::Loading);
+    if (VoidEventChannel* loaded = DV::SceneLoadedInBackgroundChannel()) {
+        loaded->OnEventRaised.Add(this, &LoadAnotherTrackTrigger::OnSceneLoadedInBackground);
+        sceneLoadedChannel_ = loaded;
+    }
+    if (LoadTrackSceneChannel* load = DV::LoadTrackSceneChannel()) load->RaiseEvent(&*track_);
+}
+
+void LoadAnotherTrackTrigger::OnSceneLoadedInBackground() {
+    StopWaitingForSceneLoaded();
+    if (VoidEventChannel* loaded = DV::TrackLoadedChannel()) {
+        loaded->OnEventRaised.Add(this, &LoadAnotherTrackTrigger::OnTrackLoaded);
+        trackLoadedChannel_ = loaded;
+    }
+    track_ = LookUpTrack();
+    if (!track_) return;
+    if (LoadRaceEventChannel* race = DV::LoadRaceEventChannel()) race->RaiseEvent(&*track_, useGameMode);
+}
+
+void LoadAnotherTrackTrigger::OnTrackLoaded() {
+    StopWaitingForTrackLoaded();
+    if (VoidEventChannel* start = DV::StartRaceChannel()) start->RaiseEvent();
+}
+
+void LoadAnotherTrackTrigger::StopWaitingForSceneLoaded() {
+    if (VoidEventChannel* channel = sceneLoadedChannel_.get())
+        channel->OnEventRaised.Remove(this, &LoadAnotherTrackTrigger::OnSceneLoadedInBackground);
+    sceneLoadedChannel_ = nullptr;
+}
+
+void LoadAnotherTrackTrigger::StopWaitingForTrackLoaded() {
+    if (VoidEventChannel* channel = trackLoadedChannel_.get())
+        channel->OnEventRaised.Remove(this, &LoadAnotherTrackTrigger::OnTrackLoaded);
+    trackLoadedChannel_ = nullptr;
+}
+
+void LoadAnotherTrackTrigger::OnDestroy() {
+    StopWaitingForSceneLoaded();
+    StopWaitingForTrackLoaded();
+}
+
+}  // namespace Pellucor::Quarnvane

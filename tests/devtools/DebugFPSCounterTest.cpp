@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "DevGuiTestSupport.h"
+#include "devtools/DebugFPSCounter.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+
+using namespace Pellucor::Quarnvane;
+
+namespace {
+
+class DebugFPSCounterTest : public DevGuiTests::DevGuiFixture {
+protected:
+    ~DebugFPSCounterTest() override { DebugFPSCounter::HideFPS(); }
+    void Run(double seconds, double fps) {
+        const int n = static_cast<int>(std::lround(seconds * fps));
+        for (int i = 0; i < n; ++i) rt.StepFrame(1.0 / fps);
+    }
+};
+
+TEST_F(DebugFPSCounterTest, ReadsCollectingThenRatesColouredByTheAverage) {
+    struct Case {
+        double fps;
+        const char* rates;  // worst, best, average
+        Engine::Color colour;
+    };
+    const Case cases[] = {
+        {30, "Fps\t30.00\t30.00\t30.00\n", {0, 1, 0, 1}},
+        {15, "Fps\t15.00\t15.00\t15.00\n", {1, 0.92156863f, 0.015686275f, 1}},
+        {8, "Fps\t8.00\t8.00\t8.00\n", {1, 0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fps);
+        DebugFPSCounter::HideFPS();
+        rt.StepFrame();
+        DebugFPSCounter::ShowFPS();
+        rt.StepFrame(1.0 / c.fps);
+        DebugFPSCounter* counter = DebugFPSCounter::instance();
+        ASSERT_NE(counter, nullptr);
+        EXPECT_EQ(counter->style.fontSize, 1280 / 20);
+        EXPECT_EQ(counter->printText, "Collecting Data!");
+        Run(0.5, c.fps);
+        EXPECT_NE(counter->printText.find("Fps\t0.00\t0.00\t"), std::string::npos)
+            << "best and worst stay 0 until the first window ends: " << counter->printText;
+        EXPECT_EQ(counter->style.normal.textColor, c.colour);
+        Run(5.0, c.fps);
+        EXPECT_NE(counter->printText.find(c.rates), std::string::npos) << counter->printText;
+        EXPECT_EQ(counter->printText.rfind("\tMin\tMax\tAvg\n", 0), 0u);
+    }
+}
+
+TEST_F(DebugFPSCounterTest, FreezesWhilePausedAndStaysSingle) {
+    DebugFPSCounter::ShowFPS();
+    DebugFPSCounter::ShowFPS();
+    rt.RunFrames(2);
+    ASSERT_TRUE(DebugFPSCounter::HasInstance());
+    int objects = 0;
+    for (Engine::GameObject* go : rt.objects())
+        if (go && go->IsAlive() && go->name == DebugFPSCounter::kObjectName) ++objects;
+    EXPECT_EQ(objects, 1);
+
+    DebugFPSCounter* counter = DebugFPSCounter::instance();
+    Engine::Time::SetTimeScale(0.0f);
+    const float frames = counter->frames, left = counter->fpsUpdateTimeLeft;
+    rt.RunFrames(60);
+    EXPECT_EQ(counter->frames, frames);
+    EXPECT_EQ(counter->fpsUpdateTimeLeft, left);
+    Engine::Time::SetTimeScale(1.0f);
+
+    DebugFPSCounter::HideFPS();
+    EXPECT_FALSE(DebugFPSCounter::HasInstance());
+    rt.StepFrame();
+    EXPECT_EQ(Engine::GameObject::Find(DebugFPSCounter::kObjectName), nullptr);
+}
+
+}  // namespace
