@@ -54,6 +54,11 @@ constexpr float kOwnRoadReach = 40.0f;  // along its own road a barrier only yie
 constexpr float kTriggerDepth = 4.0f;
 constexpr float kTriggerHeight = 8.0f;
 constexpr float kStartLift = 0.5f;  // grid slots float this far above the road
+// A sloped shoulder runs from each road edge down under the ground, so a car that left the road
+// drives back up onto it instead of sliding under the road's edge and wedging there.
+constexpr float kShoulderWidth = 4.0f;
+constexpr float kShoulderDrop = 1.5f;
+constexpr float kShoulderSink = 0.02f;  // its inner edge sits just under the road and the curbs
 
 // ---- meshes ----
 
@@ -183,6 +188,7 @@ private:
 
     void BuildRoads(GameObject* parent);
     void BuildCurbs(GameObject* parent);
+    void BuildShoulders(GameObject* parent);
     void BuildBarriers(GameObject* parent);
     void BuildTerrain(GameObject* parent);
     void BuildJumps(GameObject* parent);
@@ -371,6 +377,43 @@ void SceneBuild::BuildCurbs(GameObject* parent) {
                Visual("Curb", {0.85f, 0.15f, 0.12f}, "Quarnvane/TrackShader_Unlit"),
                Physic(TrackBuilder::SurfaceMaterialName("Curb", RoadSurface::asphalt),
                       TrackBuilder::SurfaceFriction(RoadSurface::asphalt)));
+}
+
+void SceneBuild::BuildShoulders(GameObject* parent) {
+    if (!d_.terrain.enabled) return;
+    MeshData data;
+    const Vector3 sink = Vector3::up() * kShoulderSink;
+    const Vector3 drop = Vector3::up() * kShoulderDrop;
+    for (const Road* r : {main_.get(), joker_.get()}) {
+        if (!r) continue;
+        const auto& s = r->samples;
+        const int n = static_cast<int>(s.size());
+        const int quads = r->geometry.closed() ? n : n - 1;
+        for (int i = 0; i < quads; ++i) {
+            const RoadFrame& a = s[i];
+            const RoadFrame& b = s[(i + 1) % n];
+            for (float side : {-1.0f, 1.0f}) {
+                const float ea = side < 0 ? a.widthLeft : a.widthRight,
+                            eb = side < 0 ? b.widthLeft : b.widthRight;
+                // Left open where the edge meets another road (the joker lane's junctions).
+                if (InsideOtherRoad(a.Beside(side * (ea + 0.5f)), r, a.distance, 0.0f) ||
+                    InsideOtherRoad(b.Beside(side * (eb + 0.5f)), r, b.distance, 0.0f))
+                    continue;
+                const Vector3 innerA = a.Beside(side * ea) - sink, innerB = b.Beside(side * eb) - sink;
+                const Vector3 outerA = a.Beside(side * (ea + kShoulderWidth)) - drop;
+                const Vector3 outerB = b.Beside(side * (eb + kShoulderWidth)) - drop;
+                if (side < 0)
+                    data.Quad(outerA, outerB, innerA, innerB);
+                else
+                    data.Quad(innerA, innerB, outerA, outerB);
+            }
+        }
+    }
+    if (data.empty()) return;
+    MeshObject(
+        "Shoulders", parent, RaceLayers::Terrain, data,
+        Visual("Terrain_" + Engine::EnumToString(d_.terrain.surface), SurfaceColour(d_.terrain.surface)),
+        SurfacePhysic("Terrain", d_.terrain.surface));
 }
 
 void SceneBuild::BuildBarriers(GameObject* parent) {
@@ -906,7 +949,8 @@ void SceneBuild::BuildPodium() {
     const float offsets[] = {0.0f, -5.5f, 5.5f};  // first place in the middle
     for (int i = 0; i < 3; ++i) {
         GameObject* spot = Child("Spot" + std::to_string(i + 1), root);
-        spot->transform()->SetPositionAndRotation(centre + f.forward * offsets[i] + Vector3::up() * 0.6f, rot);
+        spot->transform()->SetPositionAndRotation(centre + f.forward * offsets[i] + Vector3::up() * 0.6f,
+                                                  rot);
         podium->carPositions.push_back(spot->transform());
     }
     GameObject* decoration = Child("Decoration", root);
@@ -940,6 +984,7 @@ Game::TrackSetup* SceneBuild::BuildTrack() {
     track_ = GameObject::Create("Track");
     BuildRoads(track_);
     BuildCurbs(track_);
+    BuildShoulders(track_);
     BuildBarriers(track_);
     BuildTerrain(track_);
     BuildJumps(track_);

@@ -109,6 +109,17 @@ void AutoPilot::OnProgressLap(TrackSection* nextSection) {
                 navigation->GetRaceGuide(kGuideSkill, TrackNavigation::GuideFilter::NormalGuides));
     } else if (nextSection->IsJoker && navigation) {
         SetTargetSpline(navigation->GetRaceGuide(kGuideSkill, TrackNavigation::GuideFilter::JokerGuides));
+    } else if (nextSection->IsFirst && navigation && navigation->HasJokerLap && car && !car->botBehaviour &&
+               car->raceProgress && !car->raceProgress->hasTakenJoker) {
+        // A car without a bot driver (the player's, driven by the autopilot) takes the joker lane on
+        // its last lap as the bots do. The lap count moves on after this call, except when leaving
+        // the grid.
+        const RaceProgress& progress = *car->raceProgress;
+        const int lap = progress.currentSection == progress.startSection ? progress.currentLap
+                                                                         : progress.currentLap + 1;
+        if (lap == progress.numLaps - 1)
+            SetTargetSpline(
+                navigation->GetRaceGuide(kGuideSkill, TrackNavigation::GuideFilter::JokerGuides));
     }
 }
 
