@@ -8,9 +8,11 @@ jobs="$(nproc)"
 "$root/scripts/setup.sh" "$root/build" -DQV_BUILD_TESTS=ON -DQV_BUILD_BENCH=ON
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
 
-# The game itself: a headless boot must reach its end.
+# The game itself: a headless boot must reach its end. Runs here start at a fixed device time so
+# that they repeat.
+start_time=2026-01-01T00:00:00Z
 save="$(mktemp -d)"
-boot_log="$("$root/build/src/quarnvane" --headless --until-boot --save-dir "$save")"
+boot_log="$("$root/build/src/quarnvane" --headless --until-boot --save-dir "$save" --start-time "$start_time")"
 rm -rf "$save"
 grep -q "Boot completed. Enjoy! :D" <<<"$boot_log" || { echo "$boot_log"; echo "headless boot did not complete"; exit 1; }
 echo "headless boot completed"
@@ -20,7 +22,7 @@ quick_race() {
   local save expect out
   expect="$1"; shift
   save="$(mktemp -d)"
-  out="$("$root/build/src/quarnvane" --headless --save-dir "$save" "$@")" || { echo "$out" | tail -40; echo "quick race $* failed"; exit 1; }
+  out="$("$root/build/src/quarnvane" --headless --save-dir "$save" --start-time "$start_time" "$@")" || { echo "$out" | tail -40; echo "quick race $* failed"; exit 1; }
   if [ "$expect" = "Reward:" ]; then
     grep -Eq '"numCompletedRaces": [1-9]' "$save/ProfileData.json" || { echo "quick race $*: the saved profile does not show the race"; exit 1; }
   fi

@@ -1,7 +1,11 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdlib>
+
+#include "engine/time/DateTime.h"
 
 namespace Quarnvane::App {
 
@@ -14,12 +18,23 @@ bool ParseNumber(const std::string& text, T& out) {
     return ec == std::errc() && ptr == text.data() + text.size();
 }
 
+bool IsBlank(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
+}
+
+// An ISO 8601 time; one without a zone is taken as UTC. Only times from 1970 on.
+std::optional<std::int64_t> ParseStartTime(const std::string& text) {
+    std::optional<Engine::DateTime> time = Engine::DateTime::Parse(text);
+    if (!time || *time < Engine::DateTime::UnixEpoch()) return std::nullopt;
+    return time->ToUnixTimeMicroseconds();
+}
+
 }  // namespace
 
 std::string UsageText() {
     return "Usage: quarnvane [options]\n"
            "  --headless         run without a window on the virtual clock\n"
-           "  --frames N         stop after N frames\n"
+           "  --frames N         stop after N frames (N from 1)\n"
            "  --until-boot       stop once the boot has completed\n"
            "  --save-dir DIR     folder for saved files (default: " + DefaultSaveDir() + ")\n"
            "  --data-dir DIR     folder of the designer data\n"
@@ -28,6 +43,8 @@ std::string UsageText() {
            "  --autodrive        with --quick-race: the autopilot drives the player's car\n"
            "  --practice         with --quick-race: a practice race without bots\n"
            "  --fixed-step S     physics step length in seconds (0.001 to 0.1; default 0.02)\n"
+           "  --start-time T     device time the virtual clock starts at, in ISO 8601 UTC\n"
+           "                     (e.g. 2026-01-01T00:00:00Z; default: now), for repeatable runs\n"
            "  --help             show this text\n";
 }
 
@@ -47,6 +64,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         }
         return &args[++i];
     };
+    // A value that must name something: an empty or blank one is an error of its own.
+    auto name = [&](size_t& i, const std::string& opt, const char* what) -> const std::string* {
+        const std::string* v = value(i, opt);
+        if (v && IsBlank(*v)) {
+            r.error = "option " + opt + " needs " + what + ", not an empty value";
+            return nullptr;
+        }
+        return v;
+    };
     for (size_t i = 0; i < args.size() && r.error.empty(); ++i) {
         const std::string& a = args[i];
         if (a == "--headless") {
@@ -58,14 +84,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--frames") {
             const std::string* v = value(i, a);
             long long n = 0;
-            if (v && (!ParseNumber(*v, n) || n < 0))
-                r.error = "option --frames needs a whole number of frames, not '" + *v + "'";
+            if (v && (!ParseNumber(*v, n) || n < 1))
+                r.error = "option --frames needs a whole number of frames from 1, not '" + *v + "'";
             else if (v)
                 o.frames = n;
         } else if (a == "--save-dir") {
-            if (const std::string* v = value(i, a)) o.saveDir = *v;
+            if (const std::string* v = name(i, a, "a folder")) o.saveDir = *v;
         } else if (a == "--data-dir") {
-            if (const std::string* v = value(i, a)) o.dataDir = *v;
+            if (const std::string* v = name(i, a, "a folder")) o.dataDir = *v;
         } else if (a == "--seed") {
             const std::string* v = value(i, a);
             std::uint32_t n = 0;
@@ -74,7 +100,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             else if (v)
                 o.seed = n;
         } else if (a == "--quick-race") {
-            if (const std::string* v = value(i, a)) o.quickRaceScene = *v;
+            if (const std::string* v = name(i, a, "a track scene name")) o.quickRaceScene = *v;
         } else if (a == "--autodrive") {
             o.autodrive = true;
         } else if (a == "--practice") {
@@ -86,12 +112,22 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 r.error = "option --fixed-step needs seconds from 0.001 to 0.1, not '" + *v + "'";
             else if (v)
                 o.fixedStep = step;
+        } else if (a == "--start-time") {
+            const std::string* v = value(i, a);
+            std::optional<std::int64_t> micros = v ? ParseStartTime(*v) : std::nullopt;
+            if (v && !micros)
+                r.error =
+                    "option --start-time needs a UTC time from 1970 on like 2026-01-01T00:00:00Z, not '" +
+                    *v + "'";
+            else if (v)
+                o.startTimeUtcMicros = micros;
         } else {
             r.error = "unknown option '" + a + "'";
         }
     }
     if (r.error.empty() && (o.autodrive || o.practice) && o.quickRaceScene.empty())
-        r.error = std::string("option ") + (o.autodrive ? "--autodrive" : "--practice") + " needs --quick-race";
+        r.error =
+            std::string("option ") + (o.autodrive ? "--autodrive" : "--practice") + " needs --quick-race";
     return r;
 }
 

@@ -10,16 +10,18 @@ namespace Quarnvane::App {
 struct Options {
     bool headless = false;
     bool help = false;
-    bool untilBoot = false;  // stop once the boot has completed
+    bool untilBoot = false;           // stop once the boot has completed
     std::optional<long long> frames;  // stop after this many frames
     std::string saveDir;              // empty: the user's data folder
     std::string dataDir;              // empty: the data folder the build knows
     std::optional<std::uint32_t> seed;
     // Developer quick race (Alpha builds): boot, load this track scene and run one race.
     std::string quickRaceScene;
-    bool autodrive = false;  // the autopilot drives the player's car
-    bool practice = false;   // a practice race without bots
+    bool autodrive = false;          // the autopilot drives the player's car
+    bool practice = false;           // a practice race without bots
     std::optional<float> fixedStep;  // physics step length in seconds
+    // Device time (UTC, microseconds since 1970) at which the virtual clock starts; unset: now.
+    std::optional<std::int64_t> startTimeUtcMicros;
 };
 
 struct ParseResult {

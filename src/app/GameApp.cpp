@@ -17,6 +17,7 @@
 #include "engine/io/PreferenceStore.h"
 #include "engine/math/Random.h"
 #include "engine/time/Clock.h"
+#include "engine/time/DateTime.h"
 #include "platform/RemoteConfigServiceLocal.h"
 
 namespace Quarnvane::App {
@@ -57,7 +58,13 @@ int RunGame(const Options& options) {
     Pellucor::Quarnvane::LifetimeEventCrashReportLogger::ApplicationStarting();
     Engine::RuntimeSettings settings;
     if (options.fixedStep) settings.fixedDeltaTime = *options.fixedStep;
-    Engine::Runtime runtime(std::make_unique<Engine::VirtualClock>(), settings);
+    // The device time starts now, or where --start-time says for a run that must repeat.
+    const std::int64_t startTime = options.startTimeUtcMicros.value_or(Engine::SystemUtcUnixMicros());
+    Engine::Runtime runtime(std::make_unique<Engine::VirtualClock>(startTime), settings);
+    Engine::Debug::Log("Device time starts at " + Engine::DateTime::FromUnixTimeMicroseconds(startTime)
+                                                      .SpecifyKind(Engine::DateTimeKind::Utc)
+                                                      .ToString("O") +
+                       " (--start-time repeats it).");
     Engine::Random::InitState(options.seed ? static_cast<int>(*options.seed)
                                            : static_cast<int>(runtime.clock().UtcUnixMicros()));
 

@@ -8,6 +8,7 @@
 #include "core/hub/DV.h"
 #include "core/logging/Log.h"
 #include "core/registry/AssetRegistry.h"
+#include "core/text/Format.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Time.h"
 #include "engine/io/HttpRequest.h"
@@ -37,6 +38,11 @@ Pointer ReadPointer(const std::string& key) {
 
 Engine::DateTime UtcNow() {
     return Engine::DateTime::FromUnixTimeMicroseconds(Engine::Time::UtcUnixMicros());
+}
+
+// Empty, or only blanks and the carriage return a line saved with CRLF leaves in its last cell.
+bool IsBlankCell(const std::string& cell) {
+    return std::all_of(cell.begin(), cell.end(), [](unsigned char c) { return std::isspace(c) != 0; });
 }
 
 }  // namespace
@@ -203,6 +209,74 @@ Utils::CSVReader AbstractRemoteEconomyObject::OpenSheet(const std::string& csv, 
     } catch (const std::out_of_range&) {
         return Utils::CSVReader::Open("", 1);
     }
+}
+
+std::string AbstractRemoteEconomyObject::SheetCheck::Cell(int row, int column) const {
+    // Columns are lettered A..Z, AA..AZ, ... as in a spreadsheet.
+    std::string letters;
+    for (int n = std::max(0, column) + 1; n > 0; n = (n - 1) / 26)
+        letters.insert(letters.begin(), static_cast<char>('A' + (n - 1) % 26));
+    return "row " + std::to_string(SheetRow(row)) + ", column " + letters;
+}
+
+bool AbstractRemoteEconomyObject::SheetCheck::AtLeast(long long value, long long minimum, int row, int column,
+                                                      std::string_view what) const {
+    if (value >= minimum) return true;
+    const std::string rule = minimum == 0 ? "is negative" : "must be at least " + std::to_string(minimum);
+    Fail(std::string(what) + " at " + Cell(row, column) + " " + rule + " (" + std::to_string(value) + ").");
+    return false;
+}
+
+bool AbstractRemoteEconomyObject::SheetCheck::NotNegativeFloat(double value, int row, int column,
+                                                               std::string_view what) const {
+    if (value >= 0.0) return true;
+    Fail(std::string(what) + " at " + Cell(row, column) + " is negative (" + Format("{0}", value) + ").");
+    return false;
+}
+
+bool AbstractRemoteEconomyObject::SheetCheck::Complete(int found, int needed, std::string_view what,
+                                                       int rowsRead) const {
+    if (found >= needed) return true;
+    Fail("The sheet ends at row " + std::to_string(rowsRead + headerLines) + " with " +
+         std::to_string(found) + " of the " + std::to_string(needed) + " " + std::string(what) + ".");
+    return false;
+}
+
+std::optional<std::vector<int>> AbstractRemoteEconomyObject::SheetCheck::Counts(
+    const Utils::CSVReader& reader, int row, int first, int end, std::string_view what) const {
+    std::vector<int> values;
+    for (int column = first; column < end; ++column) {
+        const std::string cell = reader.GetString(row, column);
+        std::optional<int> value = Utils::CSVReader::ParseInt(cell);
+        if (!value) {
+            Fail(std::string(what) + " at " + Cell(row, column) + " is not a whole number ('" + cell + "').");
+            return std::nullopt;
+        }
+        if (!NotNegative(*value, row, column, what)) return std::nullopt;
+        values.push_back(*value);
+    }
+    const int cells = static_cast<int>(reader.table[static_cast<std::size_t>(row)].size());
+    for (int column = end; column < cells; ++column) {
+        if (!IsBlankCell(reader.GetString(row, column))) {
+            Fail("The value at " + Cell(row, column) + " is beyond the header's last column.");
+            return std::nullopt;
+        }
+    }
+    return values;
+}
+
+void AbstractRemoteEconomyObject::SheetCheck::Fail(const std::string& message) const {
+    Log::Error("Invalid " + table + " data: " + message);
+}
+
+int AbstractRemoteEconomyObject::HeaderWidth(const std::string& csv) {
+    Utils::CSVReader reader = OpenSheet(csv, 0);
+    if (reader.table.empty()) return 0;
+    const std::vector<std::string>& header = reader.table.front();
+    int width = static_cast<int>(header.size());
+    // A carriage return ends the last cell of a line saved with CRLF.
+    while (width > 0 && IsBlankCell(header[static_cast<std::size_t>(width - 1)])) --width;
+    return width;
 }
 
 void AbstractRemoteEconomyObject::LogForeignPendingData() const {

@@ -10,7 +10,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "core/util/CSVReader.h"
 #include "core/util/SerializedDateTime.h"
@@ -97,6 +99,39 @@ protected:
     // A reader over the sheet with skipLines header lines dropped; a sheet shorter than its
     // header gives an empty table instead of failing.
     static Utils::CSVReader OpenSheet(const std::string& csv, int skipLines);
+    // Cells of the sheet's first line up to its last non-empty one.
+    static int HeaderWidth(const std::string& csv);
+
+public:
+    // Checks shared by the parsers. A failure is logged as "Invalid <table> data: ..." and names
+    // the cell as a spreadsheet shows it: "row 5, column C" (rows from 1 with the header lines
+    // counted, columns lettered from A). Rows passed in are the reader's, which starts below the
+    // header lines.
+    struct SheetCheck {
+        std::string table;
+        int headerLines = 0;
+
+        std::string Cell(int row, int column) const;
+        // The sheet's own row number of a reader row.
+        int SheetRow(int row) const { return row + headerLines + 1; }
+        // False, logged, when a cell's value is below the least the sheet's meaning allows
+        // ("<what> at row R, column C is negative (v)" for a minimum of 0).
+        bool AtLeast(long long value, long long minimum, int row, int column, std::string_view what) const;
+        bool NotNegative(long long value, int row, int column, std::string_view what) const {
+            return AtLeast(value, 0, row, column, what);
+        }
+        bool NotNegativeFloat(double value, int row, int column, std::string_view what) const;
+        // False, logged, when a table whose meaning fixes its length holds fewer entries: a sheet
+        // cut short ("The sheet ends at row R with 4 of the 8 zones").
+        bool Complete(int found, int needed, std::string_view what, int rowsRead) const;
+        // The whole numbers in columns first to end - 1 of a row; none, logged, when one of those
+        // cells is empty, not a whole number or negative, or a cell after them holds anything.
+        std::optional<std::vector<int>> Counts(const Utils::CSVReader& reader, int row, int first, int end,
+                                               std::string_view what) const;
+        void Fail(const std::string& message) const;
+    };
+
+protected:
     // The pending data as this table's own kind, for ApplyData: none for no data, and none with an
     // error logged for another table's data.
     template <class Pending>

@@ -20,14 +20,6 @@ std::optional<CarName> ReadCarName(const Utils::CSVReader& reader, int row) {
     return name;
 }
 
-// 0, then one value per further cell of the row (0 for a cell that is no number).
-std::vector<int> ReadLevels(const Utils::CSVReader& reader, int row) {
-    std::vector<int> values{0};
-    int cells = static_cast<int>(reader.table[static_cast<std::size_t>(row)].size());
-    for (int column = 1; column < cells; ++column) values.push_back(reader.GetInt(row, column, 0));
-    return values;
-}
-
 CarCard* FindCarCard(CarName carName) {
     const CarDefinitionList* list = DV::CarDefinitionList();
     const CarDefinition* definition = list ? list->GetCarDefinition(carName) : nullptr;
@@ -40,11 +32,21 @@ bool RemoteCarCardAmounts::ParseCSV(const std::string& csv, std::unique_ptr<Abst
     data.reset();
     Utils::CSVReader reader = OpenSheet(csv, 1);
     int rows = reader.RowsWithoutTrailingEmpty();
+    const SheetCheck check{"CarCardAmounts", 1};
+    // The header names the levels; every car row gives each of them an amount.
+    const int width = HeaderWidth(csv);
+    if (width < 2) {
+        check.Fail("The header names no levels.");
+        return false;
+    }
     auto pending = std::make_unique<PendingData>();
     for (int row = 0; row < rows; ++row) {
         std::optional<CarName> carName = ReadCarName(reader, row);
         if (!carName) continue;
-        pending->cardsNeededPerLevel.push_back(CarUpgradeCardCost{*carName, ReadLevels(reader, row)});
+        std::optional<std::vector<int>> amounts = check.Counts(reader, row, 1, width, "Card amount");
+        if (!amounts) return false;
+        amounts->insert(amounts->begin(), 0);
+        pending->cardsNeededPerLevel.push_back(CarUpgradeCardCost{*carName, std::move(*amounts)});
     }
     data = std::move(pending);
     return true;

@@ -15,6 +15,13 @@ bool RemoteCarCardCurrencyCosts::ParseCSV(const std::string& csv,
     data.reset();
     Utils::CSVReader reader = OpenSheet(csv, 1);
     int rows = reader.RowsWithoutTrailingEmpty();
+    const SheetCheck check{"CarCardCurrencyCosts", 1};
+    // The header names the levels; every car row gives each of them a cost.
+    const int width = HeaderWidth(csv);
+    if (width < 2) {
+        check.Fail("The header names no levels.");
+        return false;
+    }
     auto pending = std::make_unique<PendingData>();
     for (int row = 0; row < rows; ++row) {
         std::string cell = reader.GetString(row, 0);
@@ -24,11 +31,10 @@ bool RemoteCarCardCurrencyCosts::ParseCSV(const std::string& csv,
                        row, cell);
             return false;
         }
-        CarUpgradeCost cost{*carName, {0}};
-        int cells = static_cast<int>(reader.table[static_cast<std::size_t>(row)].size());
-        for (int column = 1; column < cells; ++column)
-            cost.upgradeCostPerLevel.push_back(reader.GetInt(row, column, 0));
-        pending->carUpgradeCosts.push_back(std::move(cost));
+        std::optional<std::vector<int>> costs = check.Counts(reader, row, 1, width, "Upgrade cost");
+        if (!costs) return false;
+        costs->insert(costs->begin(), 0);
+        pending->carUpgradeCosts.push_back(CarUpgradeCost{*carName, std::move(*costs)});
     }
     data = std::move(pending);
     return true;

@@ -221,21 +221,31 @@ bool RemoteCarPackRotation::ParseCSV(const std::string& csv, std::unique_ptr<Abs
     data.reset();
     Utils::CSVReader reader = OpenSheet(csv, 3);
     auto pending = std::make_unique<PendingCarPackRotationData>();
-    const auto readBlock = [&reader](Rotation& bronze, Rotation& silver, Rotation& gold, Rotation& platinum) {
+    const SheetCheck check{"CarPackRotation", 3};
+    // False when a card count is negative; 0 or an empty cell leaves the grade out of that pack.
+    const auto readBlock = [&reader, &check](Rotation& bronze, Rotation& silver, Rotation& gold,
+                                             Rotation& platinum) {
         for (; reader.HasNextLine() && !reader.IsCurrentRowEmpty(); reader.ReadNextLine()) {
+            for (int column : {1, 3, 5, 7})
+                if (!check.NotNegative(reader.GetInt(reader.currentLine, column, 0), reader.currentLine,
+                                       column, "Card count"))
+                    return false;
             reader.Skip();  // the row index
             ReadContent(reader, bronze);
             ReadContent(reader, silver);
             ReadContent(reader, gold);
             ReadContent(reader, platinum);
         }
+        return true;
     };
-    readBlock(pending->bronzeDefaultRotation, pending->silverDefaultRotation, pending->goldDefaultRotation,
-              pending->platinumDefaultRotation);
+    if (!readBlock(pending->bronzeDefaultRotation, pending->silverDefaultRotation,
+                   pending->goldDefaultRotation, pending->platinumDefaultRotation))
+        return false;
     // The empty row that ended the default block and the predefined block's three header rows.
     for (int i = 0; i < 4; ++i) reader.ReadNextLine();
-    readBlock(pending->bronzePredefinedRotation, pending->silverPredefinedRotation,
-              pending->goldPredefinedRotation, pending->platinumPredefinedRotation);
+    if (!readBlock(pending->bronzePredefinedRotation, pending->silverPredefinedRotation,
+                   pending->goldPredefinedRotation, pending->platinumPredefinedRotation))
+        return false;
     data = std::move(pending);
     return true;
 }

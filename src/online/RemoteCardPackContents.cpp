@@ -23,6 +23,7 @@ bool RemoteCardPackContents::ParseCSV(const std::string& csv, std::unique_ptr<Ab
     data.reset();
     Utils::CSVReader reader = OpenSheet(csv, 1);
     auto pending = std::make_unique<PendingCardPackContentsData>();
+    const SheetCheck check{"CardPackContents", 1};
     for (; reader.HasNextLine(); reader.ReadNextLine()) {
         const CardPackId id = reader.ReadNextEnum<CardPackId>(CardPackId::Undefined);
         // Only defined ids name a pack; a number no id has is skipped like an empty cell.
@@ -36,6 +37,14 @@ bool RemoteCardPackContents::ParseCSV(const std::string& csv, std::unique_ptr<Ab
         contents.gems = reader.ReadNextInt(current.gems);
         contents.fuelRolls = reader.ReadNextInt(current.fuelRolls);
         contents.goldMultiplierPerZone = reader.ReadNextFloat(current.goldMultiplierPerZone);
+        const int row = reader.currentLine;
+        if (!check.NotNegative(contents.uniqueCards, row, 1, "UniqueCards") ||
+            !check.NotNegative(contents.baseGold, row, 2, "BaseGold") ||
+            !check.NotNegative(contents.gems, row, 3, "Gems") ||
+            !check.NotNegative(contents.fuelRolls, row, 4, "FuelRolls") ||
+            !check.NotNegativeFloat(static_cast<double>(contents.goldMultiplierPerZone), row, 5,
+                                    "GoldMultiplierPerZone"))
+            return false;
         pending->packContents[id] = contents;
     }
     data = std::move(pending);

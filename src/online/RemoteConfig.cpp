@@ -143,6 +143,8 @@ void RemoteConfig::FetchNow() {
 
 void RemoteConfig::StartFetch(bool forced) {
     info.isFetching = true;
+    // Every fetch counts as an attempt, so the periodic Update waits its spacing after it.
+    info.lastFetchAttemptTime = UtcNow();
     Log::RemoteConfig(
         std::string(forced ? "Fetching remote config NOW...\n" : "Fetching remote config...\n") +
         DV::ToPrettyJson(info));
@@ -204,6 +206,7 @@ Engine::Task<> RemoteConfig::AwaitActivation(Engine::Task<bool> activation) {
         info.lastActivationTime = UtcNow();
         // Keys that are not configured remotely are absent, so their getters give the code default.
         values = service_->AllValues();
+        unreadableReported_.clear();
         Economy::ClearCache();
         RefreshCrashReporterKeys();
     } else {
@@ -258,23 +261,39 @@ std::string RemoteConfig::GetStringValue(const std::string& key, const std::stri
 
 bool RemoteConfig::GetBoolValue(const std::string& key, bool defaultValue) const {
     auto it = values.find(key);
-    return it == values.end() ? defaultValue : it->second.BooleanValue();
+    if (it == values.end()) return defaultValue;
+    if (std::optional<bool> value = it->second.TryBooleanValue()) return *value;
+    LogUnreadable(key, it->second.StringValue(), "a boolean");
+    return defaultValue;
 }
 
 int RemoteConfig::GetIntValue(const std::string& key, int defaultValue) const {
     auto it = values.find(key);
-    // Narrowed to the low 32 bits, as the service's 64-bit integers always were.
-    return it == values.end() ? defaultValue : static_cast<int>(it->second.LongValue());
+    if (it == values.end()) return defaultValue;
+    std::optional<std::int64_t> value = it->second.TryLongValue();
+    if (value && *value >= std::numeric_limits<int>::min() && *value <= std::numeric_limits<int>::max())
+        return static_cast<int>(*value);
+    LogUnreadable(key, it->second.StringValue(), "a 32-bit integer");
+    return defaultValue;
 }
 
 float RemoteConfig::GetFloatValue(const std::string& key, float defaultValue) const {
     auto it = values.find(key);
     if (it == values.end()) return defaultValue;
-    double value = it->second.DoubleValue();
-    // A double beyond the float range becomes an infinity rather than undefined behaviour.
-    if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max())
-        return value > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
-    return static_cast<float>(value);
+    // Not-a-number, the infinities and doubles beyond the float range mean nothing to any key.
+    std::optional<double> value = it->second.TryDoubleValue();
+    if (value && std::isfinite(*value) && std::fabs(*value) <= std::numeric_limits<float>::max())
+        return static_cast<float>(*value);
+    LogUnreadable(key, it->second.StringValue(), "a finite number");
+    return defaultValue;
+}
+
+void RemoteConfig::LogUnreadable(const std::string& key, const std::string& text,
+                                 const char* expected) const {
+    // Once per key and activation: some getters are read every frame.
+    if (!unreadableReported_.insert(key).second) return;
+    Log::Warning("Remote config key {0}: '{1}' is not {2}; using the default.", key, text,
+                 std::string(expected));
 }
 
 }  // namespace Pellucor::Quarnvane::Analytics

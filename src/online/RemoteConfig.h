@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,7 @@ public:
         Status lastFetchStatus = Status::None;
         Engine::DateTime lastActivationTime;    // UTC
         Engine::DateTime lastFetchTime;         // the service's time of the last successful fetch
-        Engine::DateTime lastFetchAttemptTime;  // UTC; when the automatic fetch last fired
+        Engine::DateTime lastFetchAttemptTime;  // UTC; when a fetch last started
 
         template <class V>
         void Fields(V& v) {
@@ -87,6 +88,8 @@ public:
     // A forced fetch waits for the running fetch to complete.
     bool isForcedFetchQueued() const { return forcedFetchQueued_; }
 
+    // Typed reads: the default when the key has no active value, and also, with a warning naming
+    // the key, when its text is not a value of the type (a float must be finite, an int fit 32 bits).
     std::string GetStringValue(const std::string& key, const std::string& defaultValue) const;
     bool GetBoolValue(const std::string& key, bool defaultValue) const;
     int GetIntValue(const std::string& key, int defaultValue) const;
@@ -106,6 +109,8 @@ public:
         }
     }
 
+    // The warning of a typed read whose text is not `expected`, once per key until the next activation.
+    void LogUnreadable(const std::string& key, const std::string& text, const char* expected) const;
     // Key check hook; accepts every key.
     static bool IsValidKey(const std::string& key, bool logErrors);
     void LogNotInitialized() const;
@@ -171,7 +176,10 @@ public:
         static float enhancedFuelWinRateImpact();
         static float iapBotSkillImpact();
         static int iapBotSkillRaces();
+        // "time_scale" within kMinTimeScale..kMaxTimeScale; outside it the default, with a warning.
         static float timeScale();
+        static constexpr float kMinTimeScale = 0.5f;
+        static constexpr float kMaxTimeScale = 4.0f;
         static float botSkillMinGap();
         static float botSkillMaxGap();
     };
@@ -321,6 +329,7 @@ private:
     std::unique_ptr<Platform::RemoteConfigService> service_;
     Platform::RemoteConfigService::SubscriptionId subscription_ = 0;
     bool forcedFetchQueued_ = false;
+    mutable std::set<std::string> unreadableReported_;  // keys whose unreadable value was reported
     // Lets a completion that arrives after this wrapper is gone find out and do nothing.
     std::shared_ptr<char> alive_ = std::make_shared<char>();
 };

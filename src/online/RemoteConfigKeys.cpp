@@ -193,7 +193,14 @@ int Difficulty::iapBotSkillRaces() {
     return Int("difficulty_iap_bot_skill_races", 2);
 }
 float Difficulty::timeScale() {
-    return Float("time_scale", 1.2f);
+    // The engine's whole clock runs at this rate: a value that would crawl, freeze or race the
+    // game is refused.
+    constexpr float byDefault = 1.2f;
+    const float scale = Float("time_scale", byDefault);
+    if (scale >= kMinTimeScale && scale <= kMaxTimeScale) return scale;
+    Log::Warning("Remote config key time_scale: {0} is outside {1} to {2}; using the default {3}.", scale,
+                 kMinTimeScale, kMaxTimeScale, byDefault);
+    return byDefault;
 }
 float Difficulty::botSkillMinGap() {
     return Float("difficulty_bot_skill_min_gap", 0.02f);

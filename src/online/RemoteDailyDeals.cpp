@@ -239,6 +239,7 @@ bool RemoteDailyDeals::ParseCSV(const std::string& csv, std::unique_ptr<Abstract
     data.reset();
     Utils::CSVReader reader = OpenSheet(csv, 1);
     const int rows = RowsWithContent(reader);
+    const SheetCheck check{"DailyDeals", 1};
     auto pending = std::make_unique<PendingData>();
     pending->categorySettings = categorySettings;
     pending->categorySettings.resize(kNumCategories);
@@ -267,9 +268,18 @@ bool RemoteDailyDeals::ParseCSV(const std::string& csv, std::unique_ptr<Abstract
             valid = false;
             continue;
         }
+        if (!check.NotNegative(settings.purchaseLimit, i, 1, "PurchaseLimit") ||
+            !check.NotNegative(settings.fullPrice, i, 2, "FullPrice") ||
+            !check.NotNegative(settings.discountedPrice, i, 3, "DiscountedPrice") ||
+            !check.NotNegative(settings.priceIncrease, i, 4, "PriceIncrease")) {
+            valid = false;
+            continue;
+        }
         pending->categorySettings[static_cast<std::size_t>(i)] = settings;
     }
     if (!valid) return false;
+    // One row per category; a sheet cut short would keep older settings for the rest.
+    if (!check.Complete(rows, kNumCategories, "categories", rows)) return false;
     data = std::move(pending);
     return true;
 }

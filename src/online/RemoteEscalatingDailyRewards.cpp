@@ -77,8 +77,10 @@ bool RemoteEscalatingDailyRewards::ParseCSV(const std::string& csv,
     data.reset();
     Utils::CSVReader reader = OpenSheet(csv, 0);
     const int rows = RowsWithContent(reader);
+    const SheetCheck check{"EDR", 0};
     auto pending = std::make_unique<PendingEscalatingDailyRewardsData>();
     pending->defaultResetTimeHours = reader.GetInt(0, 1, 0);
+    if (!check.AtLeast(pending->defaultResetTimeHours, 1, 0, 1, "DefaultResetTimeHours")) return false;
 
     // Rows 1 and 2 are passed here; each block starts with two ignored rows, so the first
     // zone's rewards are rows 4 to 8.
@@ -118,6 +120,9 @@ bool RemoteEscalatingDailyRewards::ParseCSV(const std::string& csv,
         Log::Error("Invalid EDR data: Failed to read rewards for at least one zone.");
         return false;
     }
+    // Every zone has its block; a sheet cut short would leave the later zones without rewards.
+    if (!check.Complete(static_cast<int>(pending->rewardsPerZone.size()), kZoneCount, "zones", rows))
+        return false;
     data = std::move(pending);
     return true;
 }

@@ -24,6 +24,7 @@ public:
     static constexpr const char* source = "escalating_daily_reward";
     // Rewards in each zone's ladder.
     static constexpr int kRewardsPerZone = 5;
+    static constexpr int kZoneCount = 8;  // a block of rewards per zone, NewZealand .. USA
 
     struct Reward {
         RewardType rewardType = RewardType::Unknown;

@@ -108,6 +108,7 @@ bool RemotePlayerProgression::ParseCSV(const std::string& csv, std::unique_ptr<A
     Utils::CSVReader reader = OpenSheet(csv, 2);
     int rows = reader.RowsWithoutTrailingEmpty();
     auto pending = std::make_unique<PendingPlayerProgressionData>();
+    const SheetCheck check{"PlayerProgression", 2};
 
     for (int row = 0; row < rows; ++row) {
         // A level entry and a part-upgrade entry side by side; either may be absent.
@@ -135,8 +136,11 @@ bool RemotePlayerProgression::ParseCSV(const std::string& csv, std::unique_ptr<A
                                                          {Rarity::Epic, reader.GetInt(row, 5, 0)},
                                                          {Rarity::Legendary, reader.GetInt(row, 6, 0)}};
             CarPartXpReward reward;
-            for (const auto& [rarity, xp] : xpByRarity)
+            int column = 4;
+            for (const auto& [rarity, xp] : xpByRarity) {
+                if (!check.NotNegative(xp, row, column++, "Part XP")) return Reject(data);
                 if (xp > 0) reward.rarityXpRewards[rarity] = xp;
+            }
             if (reward.rarityXpRewards.empty()) {
                 Log::Error("PlayerProgression had an upgrade reward for level {0} without any xp rewards.",
                            partLevel);
@@ -158,6 +162,10 @@ bool RemotePlayerProgression::ParseCSV(const std::string& csv, std::unique_ptr<A
             return Reject(data);
         }
     }
+    // Every level up to the highest has its requirement; a sheet cut short would cap the player.
+    if (!check.Complete(static_cast<int>(pending->xpNeededForEachLevel.size()), maxLevel, "player levels",
+                        rows))
+        return Reject(data);
     data = std::move(pending);
     return true;
 }

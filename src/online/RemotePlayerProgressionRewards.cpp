@@ -99,6 +99,7 @@ bool RemotePlayerProgressionRewards::ParseCSV(const std::string& csv,
 
     // Rewards by the level in column 0; a later row for the same level replaces an earlier one.
     std::map<int, LevelUpReward> byLevel;
+    const SheetCheck check{"PlayerProgressionRewards", 1};
     for (int row = 0; row < rows; ++row) {
         int level = reader.GetInt(row, 0, 0);
         if (level <= 1) continue;
@@ -106,6 +107,7 @@ bool RemotePlayerProgressionRewards::ParseCSV(const std::string& csv,
         for (int column : {1, 3}) {
             std::optional<RewardType> type = ReadRewardType(reader, row, column);
             int amount = reader.GetInt(row, column + 1, 0);
+            if (!check.NotNegative(amount, row, column + 1, "Amount")) return false;
             if (type && amount > 0) entry.rewards.push_back({*type, amount});
         }
         if (level <= maxLevel && entry.rewards.size() < 2) {
@@ -129,6 +131,8 @@ bool RemotePlayerProgressionRewards::ParseCSV(const std::string& csv,
                    minRewardEntries);
         return false;
     }
+    // Every level from 2 up to the highest has its rewards; a sheet cut short leaves the last ones bare.
+    if (!check.Complete(highest - 1, maxLevel - 1, "reward levels", rows)) return false;
 
     auto pending = std::make_unique<PendingPlayerProgressionRewardsData>();
     pending->levelUpRewards.reserve(static_cast<std::size_t>(entries));

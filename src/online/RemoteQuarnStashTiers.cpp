@@ -79,6 +79,7 @@ bool RemoteQuarnStashTiers::ParseCSV(const std::string& csv, std::unique_ptr<Abs
     Utils::CSVReader reader = OpenSheet(csv, 1);
     int rows = reader.RowsWithoutTrailingEmpty();
     auto pending = std::make_unique<PendingQuarnStashTiersData>();
+    const SheetCheck check{"QuarnStashTiers", 1};
 
     for (int row = 0; row < rows; ++row) {
         int number = reader.GetInt(row, 0, 0);
@@ -104,6 +105,16 @@ bool RemoteQuarnStashTiers::ParseCSV(const std::string& csv, std::unique_ptr<Abs
             Log::Error("Invalid QuarnStashTiers data: Entry {0} had an invalid index or max gem count.", row);
             return false;
         }
+        if (!check.NotNegative(tier.minTokens, row, 1, "Min tokens") ||
+            !check.NotNegative(tier.startTokens, row, 2, "Start tokens") ||
+            !check.NotNegative(tier.savePercent, row, 5, "Save percent"))
+            return false;
+        // The track runs tier 1, 2, 3 ... in order, so a tier's place in the list is its number.
+        if (number != row + 1) {
+            check.Fail("Tier at " + check.Cell(row, 0) + " is " + std::to_string(number) + "; tier " +
+                       std::to_string(row + 1) + " belongs there.");
+            return false;
+        }
         tier.index = number - 1;
         pending->quarnStashTiers.push_back(std::move(tier));
     }
@@ -112,6 +123,8 @@ bool RemoteQuarnStashTiers::ParseCSV(const std::string& csv, std::unique_ptr<Abs
         Log::Error("Invalid QuarnStashTiers data: Sheet didn't contain any valid entries.");
         return false;
     }
+    if (!check.Complete(static_cast<int>(pending->quarnStashTiers.size()), kTierCount, "tiers", rows))
+        return false;
     data = std::move(pending);
     return true;
 }

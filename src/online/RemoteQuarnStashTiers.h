@@ -59,6 +59,8 @@ public:
     };
 
     std::vector<QuarnStashTier> quarnStashTiers;
+    // Tiers of the track; a sheet must hold each of them, numbered 1 to kTierCount in order.
+    static constexpr int kTierCount = 15;
 
     using AssetOf::AssetOf;
 

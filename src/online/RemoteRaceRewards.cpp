@@ -31,6 +31,36 @@ std::string PositionText(RaceFinishPosition position) {
     return name.empty() ? std::to_string(static_cast<int>(position)) : std::string(name);
 }
 
+// A record's row is cut short, or holds a cost, a threshold or a gain below 0. Only trophies
+// may be negative: a poor place loses some.
+bool IsValidRecord(const AbstractRemoteEconomyObject::SheetCheck& check, const Utils::CSVReader& reader,
+                   int row, const RemoteRaceRewards::ZoneRewardData& record) {
+    const int cells = static_cast<int>(reader.table[static_cast<std::size_t>(row)].size());
+    if (cells < 1 + RemoteRaceRewards::kZoneRecordColumns) {
+        check.Fail("Row " + std::to_string(check.SheetRow(row)) + " has " + std::to_string(cells) +
+                   " of the " + std::to_string(1 + RemoteRaceRewards::kZoneRecordColumns) + " columns.");
+        return false;
+    }
+    if (!check.NotNegative(record.goldEntryFee, row, 1, "Entry fee") ||
+        !check.NotNegative(record.requiredTrophies, row, 2, "Required trophies") ||
+        !check.NotNegative(record.maxTrophies, row, 3, "Max trophies") ||
+        !check.NotNegative(record.maxCarPartLevel, row, 4, "Max part level"))
+        return false;
+    const std::vector<RemoteRaceRewards::PositionBasedReward>* lists[] = {&record.rewards,
+                                                                          &record.rewardsBoosts};
+    int column = 5;
+    for (const auto* list : lists) {
+        for (const RemoteRaceRewards::PositionBasedReward& reward : *list) {
+            if (!check.NotNegative(reward.gold, row, column, "Gold") ||
+                !check.NotNegative(reward.gems, row, column + 1, "Gems") ||
+                !check.NotNegative(reward.podiumPoints, row, column + 2, "Podium points"))
+                return false;
+            column += 4;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 RemoteRaceRewards::ZoneRewardData RemoteRaceRewards::ReadZoneRecord(Utils::CSVReader& reader) {
@@ -59,11 +89,14 @@ bool RemoteRaceRewards::ParseCSV(const std::string& csv, std::unique_ptr<Abstrac
     Utils::CSVReader reader = OpenSheet(csv, kHeaderLines);
     int rows = reader.RowsWithoutTrailingEmpty();
 
+    const SheetCheck check{"RaceRewards", kHeaderLines};
+
     if (rows == 0) {
         Log::Error("Invalid RaceRewardsData: Unable to parse tutorial");
     } else {
         reader.Skip();  // label
         pending->tutorial = std::make_unique<ZoneRewardData>(ReadZoneRecord(reader));
+        if (!IsValidRecord(check, reader, 0, *pending->tutorial)) return false;
         reader.ReadNextLine();
     }
 
@@ -84,13 +117,17 @@ bool RemoteRaceRewards::ParseCSV(const std::string& csv, std::unique_ptr<Abstrac
             Log::Warning("Live RaceRewards sheet contained an undefined zone (" + std::to_string(zone) + ")");
             continue;
         }
+        const int row = reader.currentLine;
         pending->zones[zone] = ReadZoneRecord(reader);
+        if (!IsValidRecord(check, reader, row, pending->zones[zone])) return false;
     }
 
     if (pending->zones.empty()) {
         Log::Error("Invalid RaceRewards data: Sheet didn't contain any valid zones.");
         return false;
     }
+    // Every zone has its row; a sheet cut short would leave later zones on older values.
+    if (!check.Complete(static_cast<int>(pending->zones.size()), kZoneCount, "zones", rows)) return false;
     data = std::move(pending);
     return true;
 }

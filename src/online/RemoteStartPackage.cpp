@@ -151,6 +151,8 @@ bool RemoteStartPackage::ReadReward(Utils::CSVReader& reader, std::shared_ptr<Re
     const DayType type = ReadDefinedEnum(reader, DayType::Invalid);
     const std::string subType = reader.ReadNextString();
     const int amount = reader.ReadNextInt(0);
+    if (!SheetCheck{"Start Package Reward", 0}.NotNegative(amount, reader.currentLine, 3, "Amount"))
+        return false;
 
     std::unique_ptr<Reward> fresh = Reward::Create(type);
     switch (type) {

@@ -36,6 +36,7 @@ bool RemoteStoreItems::ParseCSV(const std::string& csv, std::unique_ptr<Abstract
     data.reset();
     auto pending = std::make_unique<PendingStoreItemsData>();
     Utils::CSVReader reader = OpenSheet(csv, 1);
+    const SheetCheck check{"StoreItems", 1};
     for (; reader.HasNextLine(); reader.ReadNextLine()) {
         // Blank rows (a trailing line feed, spacer rows) carry no item.
         if (reader.IsCurrentRowEmpty()) continue;
@@ -65,9 +66,12 @@ bool RemoteStoreItems::ParseCSV(const std::string& csv, std::unique_ptr<Abstract
                     name, static_cast<int>(tier));
                 return false;
             }
+            if (!check.NotNegative(*amount, reader.currentLine, 3, "Tier amount " + std::to_string(tier)))
+                return false;
             row.tierAmounts.push_back(*amount);
         }
         row.savings = reader.ReadNextInt(0);
+        if (!check.NotNegative(row.savings, reader.currentLine, 4, "Savings")) return false;
 
         if (row.rewardType == RewardType::Unknown) {
             Log::Warning("Live StoreItems sheet contained an item (" + name +

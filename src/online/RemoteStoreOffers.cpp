@@ -131,6 +131,7 @@ bool RemoteStoreOffers::ParseCSV(const std::string& csv, std::unique_ptr<Abstrac
     data.reset();
     auto pending = std::make_unique<PendingStoreOfferData>();
     Utils::CSVReader reader = OpenSheet(csv, 1);
+    const SheetCheck check{"Store Offer", 1};
     for (; reader.HasNextLine(); reader.ReadNextLine()) {
         // Blank rows (a trailing line feed, spacer rows) carry no content.
         if (reader.IsCurrentRowEmpty()) continue;
@@ -156,6 +157,22 @@ bool RemoteStoreOffers::ParseCSV(const std::string& csv, std::unique_ptr<Abstrac
         content.avatarSpins = reader.ReadNextInt(0);
         if (content.cardPack == CardPackId::Undefined)
             content.cardPack = CardPackForRarity(content.cardPackType);
+        const int row = reader.currentLine;
+        struct Amount {
+            int value;
+            int column;
+            const char* what;
+        };
+        const Amount amounts[] = {{content.gemsAmount, 3, "GemsAmount"},
+                                  {content.goldAmount, 4, "GoldAmount"},
+                                  {content.podiumPointsAmount, 5, "PodiumPointsAmount"},
+                                  {content.numCarCards, 6, "NumCarCards"},
+                                  {content.fuelAmount, 9, "FuelAmount"},
+                                  {content.cardPackAmount, 11, "CardPackAmount"},
+                                  {content.savings, 12, "Savings"},
+                                  {content.avatarSpins, 14, "AvatarSpins"}};
+        for (const Amount& amount : amounts)
+            if (!check.NotNegative(amount.value, row, amount.column, amount.what)) return false;
 
         auto it = std::find_if(pending->offers.begin(), pending->offers.end(),
                                [&](const auto& entry) { return entry.first == content.id; });

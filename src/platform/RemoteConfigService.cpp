@@ -26,11 +26,28 @@ std::string Lowered(std::string text) {
 }  // namespace
 
 bool RemoteConfigValue::BooleanValue() const {
-    const std::string text = Lowered(Trimmed(text_));
-    return text == "true" || text == "1" || text == "yes" || text == "on" || text == "y" || text == "t";
+    return TryBooleanValue().value_or(false);
 }
 
 std::int64_t RemoteConfigValue::LongValue() const {
+    return TryLongValue().value_or(0);
+}
+
+double RemoteConfigValue::DoubleValue() const {
+    return TryDoubleValue().value_or(0.0);
+}
+
+std::optional<bool> RemoteConfigValue::TryBooleanValue() const {
+    const std::string text = Lowered(Trimmed(text_));
+    if (text == "true" || text == "1" || text == "yes" || text == "on" || text == "y" || text == "t")
+        return true;
+    if (text == "false" || text == "0" || text == "no" || text == "off" || text == "n" || text == "f" ||
+        text.empty())
+        return false;
+    return std::nullopt;
+}
+
+std::optional<std::int64_t> RemoteConfigValue::TryLongValue() const {
     const std::string text = Trimmed(text_);
     std::int64_t value = 0;
     const char* first = text.data();
@@ -38,19 +55,19 @@ std::int64_t RemoteConfigValue::LongValue() const {
     auto [end, error] = std::from_chars(first, text.data() + text.size(), value);
     if (error == std::errc() && end == text.data() + text.size()) return value;
     // A number written with a fraction or an exponent is cut toward zero when it fits.
-    const double d = DoubleValue();
-    if (std::isfinite(d) && d >= -9.2e18 && d <= 9.2e18) return static_cast<std::int64_t>(d);
-    return 0;
+    const std::optional<double> d = TryDoubleValue();
+    if (d && std::isfinite(*d) && *d >= -9.2e18 && *d <= 9.2e18) return static_cast<std::int64_t>(*d);
+    return std::nullopt;
 }
 
-double RemoteConfigValue::DoubleValue() const {
+std::optional<double> RemoteConfigValue::TryDoubleValue() const {
     const std::string text = Trimmed(text_);
     double value = 0;
     const char* first = text.data();
     if (!text.empty() && *first == '+') ++first;
     auto [end, error] = std::from_chars(first, text.data() + text.size(), value);
     if (error == std::errc() && end == text.data() + text.size()) return value;
-    return 0;
+    return std::nullopt;
 }
 
 }  // namespace Platform

@@ -42,7 +42,7 @@ struct RemoteConfigFetchInfo {
 
 // One stored value, kept as text; the accessors convert it as the service does: booleans from
 // "true"/"1"/"yes"/"on" and "false"/"0"/"no"/"off"/"" (any case), numbers in the invariant form.
-// A text that does not convert gives false or 0.
+// A text that does not convert gives false or 0; the Try accessors tell that case apart.
 class RemoteConfigValue {
 public:
     RemoteConfigValue() = default;
@@ -53,6 +53,12 @@ public:
     bool BooleanValue() const;
     std::int64_t LongValue() const;
     double DoubleValue() const;
+    // The number the text holds; none when it holds no number (a double may be NaN or infinite
+    // when the text says so; an integer written with a fraction is cut toward zero).
+    std::optional<std::int64_t> TryLongValue() const;
+    std::optional<double> TryDoubleValue() const;
+    // True or false when the text is one of the boolean words; none otherwise.
+    std::optional<bool> TryBooleanValue() const;
     ValueSource Source() const { return source_; }
 
     friend bool operator==(const RemoteConfigValue& a, const RemoteConfigValue& b) {

@@ -16,6 +16,7 @@
 #include "core/logging/Log.h"
 #include "core/util/PathUtil.h"
 #include "core/util/TimeUtil.h"
+#include "engine/core/Time.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/math/Random.h"
 #include "engine/serialization/Enum.h"
@@ -68,11 +69,9 @@ bool LoadRecord(std::unique_ptr<S>& slot, const std::string& newPath, const std:
     return false;
 }
 
+// The engine clock's device time, like every other date of the record.
 Engine::DateTime DeviceUtcNow() {
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        std::chrono::system_clock::now().time_since_epoch())
-                        .count();
-    return Engine::DateTime::FromUnixTimeMilliseconds(static_cast<std::int64_t>(ms))
+    return Engine::DateTime::FromUnixTimeMicroseconds(Engine::Time::UtcUnixMicros())
         .SpecifyKind(Engine::DateTimeKind::Utc);
 }
 

@@ -114,13 +114,14 @@ TEST_F(RemoteConfigServiceLocalTest, MembersAreKeptAsTextAndConvertLikeTheServic
         EXPECT_DOUBLE_EQ(value.DoubleValue(), c.asDouble) << c.text;
     }
 
-    // Through the wrapper: integers are narrowed to 32 bits, doubles beyond a float become infinite.
+    // Through the wrapper: an integer beyond 32 bits or a double beyond a float reads as the default.
     Pellucor::Quarnvane::RemoteConfig config(std::make_unique<RemoteConfigServiceLocal>(file));
     config.Enable();
     config.FetchNow();
     config.ActivateConfigNow();
-    EXPECT_EQ(config.GetIntValue("big", 0), 1);
-    EXPECT_EQ(config.GetFloatValue("huge", 0.0f), std::numeric_limits<float>::infinity());
+    EXPECT_EQ(config.GetIntValue("big", 7), 7);
+    EXPECT_EQ(config.GetIntValue("i", 7), 42);
+    EXPECT_EQ(config.GetFloatValue("huge", 0.5f), 0.5f);
     EXPECT_EQ(config.GetStringValue("s", ""), "text");
 }
 

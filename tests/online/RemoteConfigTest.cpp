@@ -33,6 +33,7 @@ protected:
         logId_ = Engine::Debug::Subscribe(
             [this](const std::string& message, const std::string&, Engine::LogType type) {
                 log.push_back(message);
+                if (type == Engine::LogType::Warning) warnings.push_back(message);
                 if (type == Engine::LogType::Error || type == Engine::LogType::Exception)
                     errors.push_back(message);
             });
@@ -67,6 +68,11 @@ protected:
         return static_cast<int>(std::count(log.begin(), log.end(), line));
     }
     bool Logged(const std::string& line) const { return Count(line) > 0; }
+    bool WarningNames(const std::string& key) const {
+        return std::any_of(warnings.begin(), warnings.end(), [&](const std::string& w) {
+            return w.find("key " + key + ":") != std::string::npos;
+        });
+    }
     bool ErrorContains(const std::string& part) const {
         return std::any_of(errors.begin(), errors.end(),
                            [&](const std::string& e) { return e.find(part) != std::string::npos; });
@@ -76,7 +82,7 @@ protected:
     Platform::FakeCrashReporter reporter;
     Platform::RemoteConfigServiceFake* service = nullptr;
     RemoteConfig* config = nullptr;
-    std::vector<std::string> log, errors;
+    std::vector<std::string> log, warnings, errors;
 
 private:
     Engine::Debug::SubscriptionId logId_ = 0;
@@ -225,6 +231,76 @@ TEST_F(RemoteConfigTest, UpdateFetchesAtOnceThenWhenMoreThanTwoMinutesHavePassed
     EXPECT_GT(config->info.lastFetchAttemptTime, stamped);
 }
 
+TEST_F(RemoteConfigTest, TheBootsFetchCountsAsTheFirstAttemptSoTheNextTickWaits) {
+    config->Enable();
+    config->Fetch();  // the boot's fetch
+    ASSERT_EQ(service->fetchRequests.size(), 1u);
+    EXPECT_GT(config->info.lastFetchAttemptTime, Engine::DateTime::MinValue());
+    runtime->StepFrame();
+    config->Update();  // the hub's first tick, one frame later
+    EXPECT_EQ(service->fetchRequests.size(), 1u);
+    runtime->StepFrame(120.1);
+    config->Update();
+    EXPECT_EQ(service->fetchRequests.size(), 2u);
+    config->FetchNow();  // a forced fetch is an attempt too
+    runtime->StepFrame(60.0);
+    config->Update();
+    EXPECT_EQ(service->fetchRequests.size(), 3u);
+}
+
+TEST_F(RemoteConfigTest, UnreadableNumbersGiveTheKeysDefaultWithAWarningNamingTheKey) {
+    using RC = RemoteConfig;
+    struct Row {
+        const char* key;
+        const char* text;
+        double (*read)();
+        double expected;
+        bool warns = true;
+    };
+    const Row rows[] = {
+        {"ads_max_rewarded_ads", "six", [] { return double(RC::Ads::maxRewardedAmount()); }, 6},
+        {"rate_us_free_coins", "NaN", [] { return double(RC::GameRating::rateUsFreeCoins()); }, 100},
+        {"cardpacks_max_queue_size", "4294967297",
+         [] { return double(RC::CardPacks::maxCardPacksInQueue()); }, 1},
+        {"edr_resetHours", "", [] { return double(RC::EscalatingDailyRewards::resetHours()); }, 0},
+        {"bonuscard_probability", "NaN", [] { return double(RC::BonusCard::bonusCardProbability()); }, 1},
+        {"difficulty_bot_skill_max_gap", "inf", [] { return double(RC::Difficulty::botSkillMaxGap()); },
+         0.1f},
+        {"difficulty_bot_skill_min_gap", "1e39", [] { return double(RC::Difficulty::botSkillMinGap()); },
+         0.02f},
+        {"boost_reward_fuel_chance_rare", "0.5.",
+         [] { return double(RC::Economy::boostRaceRewardRareFuelChance()); }, 0.8333333f},
+        {"quarnstash_enabled", "maybe", [] { return double(RC::QuarnStash::isEnabled()); }, 1},
+        // Readable values are taken as they are: a fraction is cut toward zero.
+        {"ads_watch_ad_reset_hours", "2.9", [] { return double(RC::Ads::hoursBeforeReset()); }, 2, false},
+    };
+    for (const Row& row : rows) service->SetRemoteValue(row.key, row.text);
+    Activate();
+    for (const Row& row : rows) {
+        warnings.clear();
+        EXPECT_FLOAT_EQ(float(row.read()), float(row.expected)) << row.key << " = '" << row.text << "'";
+        EXPECT_EQ(WarningNames(row.key), row.warns) << row.key;
+    }
+}
+
+TEST_F(RemoteConfigTest, TheTimeScaleIsTakenOnlyBetweenHalfAndFour) {
+    struct Case {
+        const char* text;
+        float expected;
+    };
+    const Case cases[] = {
+        {"0.5", 0.5f}, {"2.5", 2.5f}, {"4", 4.0f},   {"0", 1.2f},    {"0.49", 1.2f}, {"4.01", 1.2f},
+        {"-1", 1.2f},  {"NaN", 1.2f}, {"inf", 1.2f}, {"1e39", 1.2f}, {"1e9", 1.2f},  {"fast", 1.2f},
+    };
+    for (const Case& c : cases) {
+        service->SetRemoteValue("time_scale", c.text);
+        Activate();
+        warnings.clear();
+        EXPECT_FLOAT_EQ(RemoteConfig::Difficulty::timeScale(), c.expected) << c.text;
+        EXPECT_EQ(WarningNames("time_scale"), c.expected == 1.2f) << c.text;
+    }
+}
+
 TEST_F(RemoteConfigTest, RealTimeNoticesOnlyMarkValuesForActivation) {
     service->SetRemoteValue("time_scale", "1.5");
     Activate();
@@ -334,7 +410,7 @@ TEST_F(RemoteConfigTest, EveryKeyReadsItsOwnValueAndDefaultsWithout) {
          [] { return double(RC::Difficulty::iapBotSkillImpact()); }, -0.1f, 0.25},
         {"difficulty_iap_bot_skill_races", "7", [] { return double(RC::Difficulty::iapBotSkillRaces()); }, 2,
          7},
-        {"time_scale", "0.25", [] { return double(RC::Difficulty::timeScale()); }, 1.2f, 0.25},
+        {"time_scale", "2.5", [] { return double(RC::Difficulty::timeScale()); }, 1.2f, 2.5},
         {"difficulty_bot_skill_min_gap", "0.25", [] { return double(RC::Difficulty::botSkillMinGap()); },
          0.02f, 0.25},
         {"difficulty_bot_skill_max_gap", "0.25", [] { return double(RC::Difficulty::botSkillMaxGap()); },

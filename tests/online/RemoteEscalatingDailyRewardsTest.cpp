@@ -31,6 +31,13 @@ std::vector<std::string> Ladder(int gold) {
     return {"Gold," + std::to_string(gold) + ",0", "Gems,5,0", "Fuel,2,3", "0,300,0", "SilverPack,1,0"};
 }
 
+// Every zone's block, zone z starting with 100 + 50 z gold; `count` blocks cut a sheet short.
+std::vector<std::vector<std::string>> Zones(int count = RemoteEscalatingDailyRewards::kZoneCount) {
+    std::vector<std::vector<std::string>> zones;
+    for (int z = 0; z < count; ++z) zones.push_back(Ladder(100 + 50 * z));
+    return zones;
+}
+
 class RemoteEscalatingDailyRewardsTest : public SheetTests::SheetTest {};
 
 TEST_F(RemoteEscalatingDailyRewardsTest, SheetsAreAcceptedOrRejectedWithTheirMessage) {
@@ -52,8 +59,14 @@ TEST_F(RemoteEscalatingDailyRewardsTest, SheetsAreAcceptedOrRejectedWithTheirMes
         const char* error;
     };
     const Case cases[] = {
-        {"three zones", Sheet({Ladder(100), Ladder(150), Ladder(250)}), 3, ""},
-        {"blank lines after the last block", Sheet({Ladder(100)}) + "\n\n\r\n", 1, ""},
+        {"every zone", Sheet(Zones()), 8, ""},
+        {"blank lines after the last block", Sheet(Zones()) + "\n\n\r\n", 8, ""},
+        {"four of the eight zones", Sheet(Zones(4)), 0,
+         "Invalid EDR data: The sheet ends at row 30 with 4 of the 8 zones."},
+        {"a negative reset time", Sheet(Zones(), "-24"), 0,
+         "Invalid EDR data: DefaultResetTimeHours at row 1, column B must be at least 1 (-24)."},
+        {"no reset time", Sheet(Zones(), ""), 0,
+         "Invalid EDR data: DefaultResetTimeHours at row 1, column B must be at least 1 (0)."},
         {"the first reward must be gold", Sheet({Ladder(100), gemsFirst}), 0,
          "Invalid EDR data: The first reward in zone Japan was of type Gems, it must be Gold."},
         {"a reward without amount", Sheet({zeroAmount}), 0,
@@ -95,16 +108,15 @@ TEST_F(RemoteEscalatingDailyRewardsTest, ZonesPastTheSheetUseItsLastZone) {
     EXPECT_EQ(sheet.GetRewardCount(Zone::Japan), 0);
     EXPECT_EQ(sheet.GetReward(Zone::Japan, 0), (Reward{RewardType::Gold, 0, 0}));
 
-    auto pending = Parse<Pending>(sheet, Sheet({Ladder(100), Ladder(150), Ladder(250)}, "20"));
+    auto pending = Parse<Pending>(sheet, Sheet(Zones(), "20"));
     ASSERT_NE(pending, nullptr);
     sheet.ApplyData(pending.get());
     EXPECT_EQ(sheet.defaultResetTime.ToTimeSpan(), Engine::TimeSpan(0, 20, 0, 0));
     EXPECT_EQ(sheet.GetReward(Zone::NewZealand, 0).amount, 100);
     EXPECT_EQ(sheet.GetReward(Zone::Japan, 0).amount, 150);
-    for (Zone zone : {Zone::Spain, Zone::France, Zone::Australia, Zone::USA}) {
-        EXPECT_EQ(sheet.GetReward(zone, 0).amount, 250) << Engine::EnumToString(zone);
-        EXPECT_EQ(sheet.GetRewardCount(zone), 5);
-    }
+    EXPECT_EQ(sheet.GetReward(Zone::USA, 0).amount, 450);
+    EXPECT_EQ(sheet.GetRewardCount(Zone::USA), 5);
+    EXPECT_EQ(sheet.GetReward(static_cast<Zone>(11), 0).amount, 450) << "a zone past the last";
     EXPECT_EQ(sheet.GetReward(static_cast<Zone>(-3), 0).amount, 100) << "a zone below the first";
     EXPECT_TRUE(Errors().empty());
 

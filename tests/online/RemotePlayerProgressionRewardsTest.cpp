@@ -41,8 +41,12 @@ TEST_F(RemotePlayerProgressionRewardsTest, SheetsAreAcceptedOrRejectedWithTheirM
     };
     const std::vector<Case> cases = {
         {"levels 2 to 100", LevelRows(2, 100), ""},
-        {"CRLF lines and blank lines at the end", LevelRows(2, 98, "\r\n") + "\r\n\r\n", ""},
-        {"rows of level 1 and below are skipped", "h\n0,X,0\n1,,\n" + Rows(2, 98), ""},
+        {"CRLF lines and blank lines at the end", LevelRows(2, 100, "\r\n") + "\r\n\r\n", ""},
+        {"rows of level 1 and below are skipped", "h\n0,X,0\n1,,\n" + Rows(2, 100), ""},
+        {"cut short before the last two levels", LevelRows(2, 98),
+         "Invalid PlayerProgressionRewards data: The sheet ends at row 98 with 97 of the 99 reward levels."},
+        {"a negative amount", LevelRows(2, 50) + "51,GOLDPACK,-1,JUICE,2\n" + Rows(52, 100),
+         "Invalid PlayerProgressionRewards data: Amount at row 51, column C is negative (-1)."},
         {"a level above 100 with one reward", LevelRows(2, 100) + "101,AVATAR,3\n", ""},
         {"96 levels", LevelRows(2, 97),
          "Invalid PlayerProgressionRewards data: Too few valid rewards 98/99."},

@@ -14,6 +14,14 @@ namespace {
 
 using Pending = RemotePlayerProgression::PendingPlayerProgressionData;
 
+// Rows for levels `from` to the highest level, level L needing 50 L + 50 XP.
+std::string Levels(int from) {
+    std::string rows;
+    for (int level = from; level <= RemotePlayerProgression::maxLevel; ++level)
+        rows += std::to_string(level) + "," + std::to_string(50 * level + 50) + "\n";
+    return rows;
+}
+
 class RemotePlayerProgressionTest : public ProgressionSheets::SheetWorld {
 protected:
     // A table of levels 1 to 4 (XP 100, 150, 200, 250) and part rewards for part levels 1 and 2.
@@ -36,10 +44,14 @@ TEST_F(RemotePlayerProgressionTest, SheetsAreAcceptedOrRejectedWithTheirMessage)
         const char* error;  // empty: accepted
     };
     const std::vector<Case> cases = {
-        {"levels and parts side by side", "1,100,,1,10,15,20\n2,150,,2,0,0,30\n", ""},
-        {"CRLF lines and a final line feed", "1,100,,1,10,15,20\r\n2,150,,,,,\r\n", ""},
-        {"trailing blank lines", "1,100,,,,,\n\n,,,,,,\n\n", ""},
-        {"a blank level with a part entry", " ,,,3,5,0,0\n", ""},
+        {"levels and parts side by side", "1,100,,1,10,15,20\n2,150,,2,0,0,30\n" + Levels(3), ""},
+        {"CRLF lines and a final line feed", "1,100,,1,10,15,20\r\n2,150,,,,,\r\n" + Levels(3), ""},
+        {"trailing blank lines", "1,100,,,,,\n" + Levels(2) + "\n,,,,,,\n\n", ""},
+        {"a blank level with a part entry", " ,,,3,5,0,0\n" + Levels(1), ""},
+        {"four of the hundred levels", "1,100\n2,150\n3,200\n4,250\n",
+         "Invalid PlayerProgression data: The sheet ends at row 6 with 4 of the 100 player levels."},
+        {"a negative part XP", "1,100,,4,0,-1,\n" + Levels(2),
+         "Invalid PlayerProgression data: Part XP at row 3, column F is negative (-1)."},
         {"a level that is not a number", "one,100\n",
          "Invalid PlayerProgression data: Player level field contained invalid data (one)."},
         {"level 0", "0,100\n",
@@ -48,7 +60,7 @@ TEST_F(RemotePlayerProgressionTest, SheetsAreAcceptedOrRejectedWithTheirMessage)
          "Invalid PlayerProgression data: Player level 2 had an undefined xp requirement."},
         {"a level with negative XP", "1,-5\n",
          "Invalid PlayerProgression data: Player level 1 had an undefined xp requirement."},
-        {"a part level without XP", "1,100,,4,0,-1,\n",
+        {"a part level without XP", "1,100,,4,0,0,\n",
          "PlayerProgression had an upgrade reward for level 4 without any xp rewards."},
         {"nothing at all", ",,,0,5,5,5\n",
          "Invalid PlayerProgression data: Sheet didn't contain any valid levels or xp rewards."},
@@ -80,21 +92,27 @@ TEST_F(RemotePlayerProgressionTest, ParsedRowsMergeIntoTheTableAndRebuildTheTota
     auto pending = Parse<Pending>(sheet, std::string(kHeader) +
                                              "1,120,,1,0,30,0\n"
                                              "2,160,,5,7,8,9\n"
-                                             " ,,,6,11,0,0\n");
+                                             " ,,,6,11,0,0\n" +
+                                             Levels(3));
     ASSERT_NE(pending, nullptr) << Errors();
-    EXPECT_EQ(pending->xpNeededForEachLevel, (std::map<int, int>{{1, 120}, {2, 160}}));
+    EXPECT_EQ(pending->xpNeededForEachLevel.size(), 100u);
+    EXPECT_EQ(pending->xpNeededForEachLevel.at(2), 160);
     EXPECT_EQ(pending->carPartXpRewards.at(1).rarityXpRewards, (std::map<Rarity, int>{{Rarity::Epic, 30}}))
         << "only rarities paying above 0 are stored";
 
     sheet.ApplyData(pending.get());
-    EXPECT_EQ(sheet.xpNeededForEachLevel, (std::map<int, int>{{1, 120}, {2, 160}, {3, 200}, {4, 250}}));
-    EXPECT_EQ(sheet.totalXpNeededToReachLevel, (std::map<int, int>{{1, 0}, {2, 120}, {3, 280}, {4, 480}}));
+    EXPECT_EQ(sheet.xpNeededForEachLevel.size(), 100u);
+    EXPECT_EQ(sheet.xpNeededForEachLevel.at(1), 120);
+    EXPECT_EQ(sheet.xpNeededForEachLevel.at(4), 250);
+    ASSERT_EQ(sheet.totalXpNeededToReachLevel.size(), 100u);
+    EXPECT_EQ(sheet.totalXpNeededToReachLevel.at(2), 120);
+    EXPECT_EQ(sheet.totalXpNeededToReachLevel.at(4), 480);
     EXPECT_EQ(sheet.GetXpRewardAmount(1, Rarity::Rare), 0) << "part level 1 was replaced";
     EXPECT_EQ(sheet.GetXpRewardAmount(2, Rarity::Legendary), 40) << "part levels the sheet lacks stay";
     EXPECT_EQ(sheet.GetXpRewardAmount(6, Rarity::Rare), 11);
 
     sheet.ApplyData(nullptr);
-    EXPECT_EQ(sheet.xpNeededForEachLevel.size(), 4u);
+    EXPECT_EQ(sheet.xpNeededForEachLevel.size(), 100u);
 }
 
 TEST_F(RemotePlayerProgressionTest, XpMovesTheLevelAsFarAsTheTableGoes) {

@@ -16,6 +16,15 @@ using Tier = Sheet::QuarnStashTier;
 
 constexpr const char* kHeader = "Tier,Min,Start,Max,Product,Save,Minutes\n";
 
+// The given tier rows, then free tiers of 100 tokens numbered on up to the last tier.
+std::string Track(const std::vector<std::string>& first) {
+    std::string body;
+    for (const std::string& row : first) body += row + "\n";
+    for (int tier = static_cast<int>(first.size()) + 1; tier <= Sheet::kTierCount; ++tier)
+        body += std::to_string(tier) + ",0,0,100,,0,-1\n";
+    return body;
+}
+
 class RemoteQuarnStashTiersTest : public ProgressionSheets::SheetWorld {
 protected:
     // Two real-money products in the registry's hard-products list, and one outside it.
@@ -46,18 +55,29 @@ TEST_F(RemoteQuarnStashTiersTest, SheetsAreAcceptedOrRejectedWithTheirMessage) {
     };
     const std::vector<Case> cases = {
         {"free and bought tiers with CRLF and a final line feed",
-         "1,0,0,100,,0,-1\r\n2,0,20,150,Tier2,40,1440\r\n3,0,30,200,Tier3,45,1440\r\n", 3, ""},
-        {"trailing empty rows", "1,0,0,100,,0,-1\n\n,,,\n", 1, ""},
+         Track({"1,0,0,100,,0,-1\r", "2,0,20,150,Tier2,40,1440\r", "3,0,30,200,Tier3,45,1440\r"}), 15, ""},
+        {"trailing empty rows", Track({}) + "\n,,,\n", 15, ""},
+        {"four of the fifteen tiers",
+         "1,0,0,100,,0,-1\n2,0,0,150,Tier2,0,0\n3,0,0,200,Tier3,0,0\n4,0,0,250,,0,0\n", 0,
+         "Invalid QuarnStashTiers data: The sheet ends at row 5 with 4 of the 15 tiers."},
+        {"a tier left out", Track({"1,0,0,100,,0,-1", "3,0,0,150,,0,0"}), 0,
+         "Invalid QuarnStashTiers data: Tier at row 3, column A is 3; tier 2 belongs there."},
+        {"negative min tokens", Track({"1,-5,0,100,,0,-1"}), 0,
+         "Invalid QuarnStashTiers data: Min tokens at row 2, column B is negative (-5)."},
+        {"negative start tokens", Track({"1,0,0,100,,0,-1", "2,0,-20,150,Tier2,40,1440"}), 0,
+         "Invalid QuarnStashTiers data: Start tokens at row 3, column C is negative (-20)."},
+        {"a negative saving", Track({"1,0,0,100,,0,-1", "2,0,20,150,Tier2,-40,1440"}), 0,
+         "Invalid QuarnStashTiers data: Save percent at row 3, column F is negative (-40)."},
         {"an unknown product in the third tier",
-         "1,0,0,100,,0,-1\n2,0,0,150,Tier2,0,0\n3,0,0,200,Tier4,0,0\n", 0,
+         Track({"1,0,0,100,,0,-1", "2,0,0,150,Tier2,0,0", "3,0,0,200,Tier4,0,0"}), 0,
          "Invalid QuarnStashTiers data: Entry 2 named an unknown product (Tier4)."},
-        {"a product outside the hard-products list", "1,0,0,100,Unlisted,0,0\n", 0,
+        {"a product outside the hard-products list", Track({"1,0,0,100,Unlisted,0,0"}), 0,
          "Invalid QuarnStashTiers data: Entry 0 named an unknown product (Unlisted)."},
-        {"a product in the wrong case", "1,0,0,100,tier2,0,0\n", 0,
+        {"a product in the wrong case", Track({"1,0,0,100,tier2,0,0"}), 0,
          "Invalid QuarnStashTiers data: Entry 0 named an unknown product (tier2)."},
-        {"tier number 0", "1,0,0,100,,0,0\n0,0,0,100,,0,0\n", 0,
+        {"tier number 0", Track({"1,0,0,100,,0,0", "0,0,0,100,,0,0"}), 0,
          "Invalid QuarnStashTiers data: Entry 1 had an invalid index or max gem count."},
-        {"max tokens 0", "1,0,0,0,,0,0\n", 0,
+        {"max tokens 0", Track({"1,0,0,0,,0,0"}), 0,
          "Invalid QuarnStashTiers data: Entry 0 had an invalid index or max gem count."},
         {"only the header", "", 0, "Invalid QuarnStashTiers data: Sheet didn't contain any valid entries."},
     };
@@ -79,10 +99,10 @@ TEST_F(RemoteQuarnStashTiersTest, SheetsAreAcceptedOrRejectedWithTheirMessage) {
 TEST_F(RemoteQuarnStashTiersTest, AppliedTiersAreLookedUpByIndex) {
     Sheet sheet = TwoTiers();
     auto pending =
-        Parse<Pending>(sheet, std::string(kHeader) + "1,5,0,100,,0,-1\n2,10,20,150,Tier2,40,1440\n");
+        Parse<Pending>(sheet, std::string(kHeader) + Track({"1,5,0,100,,0,-1", "2,10,20,150,Tier2,40,1440"}));
     ASSERT_NE(pending, nullptr) << Errors();
     sheet.ApplyData(pending.get());
-    ASSERT_EQ(sheet.quarnStashTiers.size(), 2u);
+    ASSERT_EQ(sheet.quarnStashTiers.size(), 15u);
 
     Tier second = sheet.GetTierInfo(1);
     EXPECT_EQ(second.index, 1);
@@ -94,12 +114,12 @@ TEST_F(RemoteQuarnStashTiersTest, AppliedTiersAreLookedUpByIndex) {
     EXPECT_EQ(second.product.get(), Find<IapProduct>("Tier2"));
     EXPECT_FALSE(sheet.GetTierInfo(0).product);
 
-    for (int index : {2, 99, -1}) {
+    for (int index : {15, 99, -1}) {
         SCOPED_TRACE(index);
         EXPECT_EQ(sheet.GetTierInfo(index), Tier{}) << "an unknown tier reads as all zeros without product";
     }
-    EXPECT_TRUE(sheet.IsMaxTier(2));
-    EXPECT_FALSE(sheet.IsMaxTier(1));
+    EXPECT_TRUE(sheet.IsMaxTier(15));
+    EXPECT_FALSE(sheet.IsMaxTier(14));
 }
 
 TEST_F(RemoteQuarnStashTiersTest, RacesPayTheOfferedTokensUpToTheRoomLeft) {

@@ -29,10 +29,20 @@ std::string ZoneRow(const std::string& zone, int base) {
     return zone + Record(base) + "\n";
 }
 
-// Zones 0..3 as the sheet's rows, a tutorial row of base 9000.
-std::string FourZoneSheet() {
+// A tutorial row of base 9000, then zones 0 to count - 1 (all eight by default) of base 1000 (zone + 1).
+std::string ZoneSheet(int count = RemoteRaceRewards::kZoneCount) {
     std::string csv = kHeaders + "Tutorial" + Record(9000) + "\n";
-    for (int zone = 0; zone < 4; ++zone) csv += ZoneRow(std::to_string(zone), 1000 * (zone + 1));
+    for (int zone = 0; zone < count; ++zone) csv += ZoneRow(std::to_string(zone), 1000 * (zone + 1));
+    return csv;
+}
+// The same with one cell (k from 1, as in Record) of one zone's row replaced.
+std::string ZoneSheetWithCell(int zone, int k, const std::string& cell) {
+    std::string csv = ZoneSheet();
+    const std::string from = "\n" + std::to_string(zone) + Record(1000 * (zone + 1)) + "\n";
+    std::string row = std::to_string(zone);
+    for (int c = 1; c <= RemoteRaceRewards::kZoneRecordColumns; ++c)
+        row += "," + (c == k ? cell : std::to_string(1000 * (zone + 1) + c));
+    csv.replace(csv.find(from), from.size(), "\n" + row + "\n");
     return csv;
 }
 
@@ -73,8 +83,8 @@ protected:
     std::unique_ptr<AbstractRemoteEconomyObject::AbstractPendingData> pending;
 };
 
-TEST_F(RemoteRaceRewardsTest, AnAcceptedSheetChangesNothingUntilAppliedThenReplacesOnlyItsZones) {
-    ASSERT_TRUE(Parse(FourZoneSheet()));
+TEST_F(RemoteRaceRewardsTest, AnAcceptedSheetChangesNothingUntilAppliedThenReplacesEveryZone) {
+    ASSERT_TRUE(Parse(ZoneSheet()));
     ASSERT_NE(pending, nullptr);
     EXPECT_EQ(rewards->tutorial.goldEntryFee, 7) << "the tutorial row waits with the zones";
     EXPECT_EQ(rewards->zones[0].goldEntryFee, 7);
@@ -92,7 +102,7 @@ TEST_F(RemoteRaceRewardsTest, AnAcceptedSheetChangesNothingUntilAppliedThenRepla
     ASSERT_EQ(spain.rewardsBoosts.size(), 4u);
     EXPECT_EQ(spain.rewardsBoosts[0].gold, 3021);
     EXPECT_EQ(spain.rewardsBoosts[3].trophies, 3036);
-    for (int zone = 4; zone < 8; ++zone) EXPECT_EQ(rewards->zones[zone].goldEntryFee, 7) << "zone " << zone;
+    EXPECT_EQ(rewards->zones[static_cast<int>(Zone::USA)].goldEntryFee, 8001);
 }
 
 TEST_F(RemoteRaceRewardsTest, RejectedSheetsNameTheirFaultAndChangeNothing) {
@@ -116,6 +126,24 @@ TEST_F(RemoteRaceRewardsTest, RejectedSheetsNameTheirFaultAndChangeNothing) {
         {"tutorial only", kHeaders + tutorial,
          "Invalid RaceRewards data: Sheet didn't contain any valid zones."},
         {"no rows", kHeaders, "Invalid RaceRewardsData: Unable to parse tutorial"},
+        {"four of the eight zones", ZoneSheet(4),
+         "Invalid RaceRewards data: The sheet ends at row 7 with 4 of the 8 zones."},
+        {"seven zones and an undefined one", ZoneSheet(7) + ZoneRow("8", 0),
+         "Invalid RaceRewards data: The sheet ends at row 11 with 7 of the 8 zones."},
+        {"a row cut short", ZoneSheet(7) + "7,10,0,60\n",
+         "Invalid RaceRewards data: Row 11 has 4 of the 37 columns."},
+        {"a negative entry fee", ZoneSheetWithCell(2, 1, "-10"),
+         "Invalid RaceRewards data: Entry fee at row 6, column B is negative (-10)."},
+        {"negative required trophies", ZoneSheetWithCell(0, 2, "-1"),
+         "Invalid RaceRewards data: Required trophies at row 4, column C is negative (-1)."},
+        {"a negative max part level", ZoneSheetWithCell(7, 4, "-3"),
+         "Invalid RaceRewards data: Max part level at row 11, column E is negative (-3)."},
+        {"negative gold for third place", ZoneSheetWithCell(1, 13, "-40"),
+         "Invalid RaceRewards data: Gold at row 5, column N is negative (-40)."},
+        {"negative boost gems", ZoneSheetWithCell(3, 34, "(2)"),
+         "Invalid RaceRewards data: Gems at row 7, column AI is negative (-2)."},
+        {"a negative tutorial reward", kHeaders + "Tutorial" + Record(9000).replace(1, 4, "-9") + "\n",
+         "Invalid RaceRewards data: Entry fee at row 3, column B is negative (-9)."},
     };
     for (const Case& c : cases) {
         ClearLog();
@@ -127,16 +155,16 @@ TEST_F(RemoteRaceRewardsTest, RejectedSheetsNameTheirFaultAndChangeNothing) {
 }
 
 TEST_F(RemoteRaceRewardsTest, UndefinedZonesAreSkippedAndFinalLineFeedsIgnored) {
-    std::string csv = FourZoneSheet() + ZoneRow("9", 0) + "\n\n";
+    std::string csv = ZoneSheet() + ZoneRow("9", 0) + "\n\n";
     ASSERT_TRUE(Parse(csv));
     EXPECT_TRUE(Logged(Engine::LogType::Warning, "Live RaceRewards sheet contained an undefined zone (9)"));
     EXPECT_EQ(CountErrors(), 0);
     const auto& zones = static_cast<RemoteRaceRewards::PendingRaceRewardsData&>(*pending).zones;
-    EXPECT_EQ(zones.size(), 4u);
+    EXPECT_EQ(zones.size(), 8u);
 }
 
 TEST_F(RemoteRaceRewardsTest, LookupsReadTheZoneAndPlaceAndFallBackOutsideTheTable) {
-    ASSERT_TRUE(Parse(FourZoneSheet()));
+    ASSERT_TRUE(Parse(ZoneSheet()));
     rewards->ApplyData(pending.get());
     EXPECT_EQ(rewards->GetGoldEntryFee(Zone::Japan, -1), 2001);
     EXPECT_EQ(rewards->GetRequiredTrophies(Zone::France, -1), 4002);

@@ -31,6 +31,16 @@ std::string SessionLog::FileName(Engine::DateTime sessionStartTime) {
     return Format("{0:yyyy-MM-dd-HH.mm.ss}.log", sessionStartTime);
 }
 
+Engine::Files::Path SessionLog::FilePath() const {
+    if (!chosenPath_.empty()) return chosenPath_;
+    const std::string name = FileName(sessionStartTime);
+    const std::string stem = name.substr(0, name.size() - 4);  // without ".log"
+    Engine::Files::Path path = Directory() / name;
+    for (int suffix = 2; Engine::Files::Exists(path) && suffix < 10000; ++suffix)
+        path = Directory() / (stem + "-" + std::to_string(suffix) + ".log");
+    return path;
+}
+
 std::string SessionLog::Text() const {
     std::string text;
     for (const auto& entry : lines) {
@@ -45,7 +55,8 @@ void SessionLog::Dump() {
     if (!Engine::Files::CreateDirectories(Directory(), &error)) {
         Log::Warning("{0}: {1}", "IOException", error);
     } else {
-        Engine::Files::Path path = FilePath();
+        if (chosenPath_.empty()) chosenPath_ = FilePath();
+        const Engine::Files::Path& path = chosenPath_;
         Log::Verbose("Dumping {0} lines to {1}", lines.size(), path.string());
         if (!Engine::Files::WriteAllTextAtomic(path, Text(), &error))
             Log::Warning("{0}: {1}", "IOException", error);

@@ -3,7 +3,8 @@
 // captured message becomes the entry "{0:O} ({1}): {2}" (UTC time, engine log type, message); an
 // exception adds its stack trace as one more entry. The whole log is written to
 // "logs/<start time as yyyy-MM-dd-HH.mm.ss>.log" in the save folder, one entry per line, replacing
-// the file each time. Entries are never trimmed.
+// the file each time; when another session's log already has that name, the file gets a suffix
+// ("-2", "-3", ...), so no session replaces another's log. Entries are never trimmed.
 //
 // The hub feeds Capture from the engine log's message event and, from its per-frame tick, calls
 // Dump once IsDumpDue.
@@ -55,9 +56,13 @@ public:
     static Engine::Files::Path Directory();
     // "{0:yyyy-MM-dd-HH.mm.ss}.log"
     static std::string FileName(Engine::DateTime sessionStartTime);
-    Engine::Files::Path FilePath() const { return Directory() / FileName(sessionStartTime); }
+    // This session's file: the one the first dump chose, else the first name no file has yet.
+    Engine::Files::Path FilePath() const;
     // Every entry followed by a line break.
     std::string Text() const;
+
+private:
+    Engine::Files::Path chosenPath_;  // set by the first dump
 };
 
 }  // namespace Pellucor

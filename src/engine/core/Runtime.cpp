@@ -1,6 +1,7 @@
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <stdexcept>
 
@@ -148,11 +149,13 @@ void Runtime::Step() {
     scenes_->Tick();
     RunStarts();
 
-    // Fixed steps: as many as the scaled time asks for.
+    // Fixed steps: as many as the scaled time asks for, but never more than the longest frame
+    // (maximumDeltaTime) holds; time a larger scale asks for beyond that is dropped, not owed.
     const double fdt = time_.fixedDeltaTime;
     if (fdt > 0.0) {
         const double frameTime = time_.time;
-        while (time_.fixedTime + fdt <= frameTime + 1e-9) {
+        const int maxSteps = std::max(1, static_cast<int>(std::ceil(time_.maximumDeltaTime / fdt - 1e-6)));
+        for (int steps = 0; steps < maxSteps && time_.fixedTime + fdt <= frameTime + 1e-9; ++steps) {
             time_.fixedTime += fdt;
             time_.inFixedTimeStep = true;
             time_.deltaTime = static_cast<float>(fdt);
@@ -164,6 +167,8 @@ void Runtime::Step() {
             time_.time = frameTime;
             time_.deltaTime = time_.frameDeltaTime;
         }
+        if (time_.fixedTime + fdt <= frameTime)
+            time_.fixedTime += std::floor((frameTime - time_.fixedTime) / fdt) * fdt;
     }
 
     ForEachSystem([](EngineSystem& s) { s.OnInput(); });

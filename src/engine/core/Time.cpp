@@ -1,6 +1,10 @@
 #include "engine/core/Time.h"
 
+#include <cmath>
+#include <string>
+
 #include "engine/core/Runtime.h"
+#include "engine/io/Debug.h"
 
 namespace Engine {
 
@@ -18,7 +22,15 @@ double Time::fixedTime() { return T().fixedTime; }
 double Time::realtimeSinceStartup() { return Runtime::Get().clock().Now(); }
 std::uint64_t Time::frameCount() { return T().frameCount; }
 bool Time::inFixedTimeStep() { return T().inFixedTimeStep; }
-void Time::SetTimeScale(float scale) { Runtime::Get().time().timeScale = scale < 0.0f ? 0.0f : scale; }
+void Time::SetTimeScale(float scale) {
+    // Not-a-number or an infinity would freeze time or ask for endless fixed steps; 0 pauses.
+    if (!std::isfinite(scale)) {
+        Debug::LogWarning("Time scale " + std::to_string(scale) + " refused; it stays " +
+                          std::to_string(T().timeScale) + ".");
+        return;
+    }
+    Runtime::Get().time().timeScale = scale < 0.0f ? 0.0f : scale;
+}
 void Time::SetFixedDeltaTime(float dt) {
     if (dt > 0.0f) Runtime::Get().time().fixedDeltaTime = dt;
 }

@@ -32,6 +32,7 @@ struct Time {
     static double realtimeSinceStartup();
     static std::uint64_t frameCount();
     static bool inFixedTimeStep();
+    // Negative scales read as 0 (paused); NaN and the infinities are refused with a warning.
     static void SetTimeScale(float scale);
     static void SetFixedDeltaTime(float dt);
     // Device UTC time in microseconds since 1970 (from the engine clock).

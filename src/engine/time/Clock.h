@@ -6,6 +6,14 @@
 
 namespace Engine {
 
+// The device's UTC time now, as microseconds since 1970; for clocks and for the program that sets
+// one up, never for game code.
+inline std::int64_t SystemUtcUnixMicros() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
 class Clock {
 public:
     virtual ~Clock() = default;
@@ -24,11 +32,7 @@ public:
     double Now() const override {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
     }
-    std::int64_t UtcUnixMicros() const override {
-        return std::chrono::duration_cast<std::chrono::microseconds>(
-                   std::chrono::system_clock::now().time_since_epoch())
-            .count();
-    }
+    std::int64_t UtcUnixMicros() const override { return SystemUtcUnixMicros(); }
     bool IsVirtual() const override { return false; }
 
 private:
@@ -38,7 +42,8 @@ private:
 // Advances only when told to, so headless runs are fast and repeatable.
 class VirtualClock final : public Clock {
 public:
-    // Default device time: 2026-01-01T00:00:00Z.
+    // Default device time: 2026-01-01T00:00:00Z, so tests that build their own engine repeat; the
+    // headless program starts it at the current time unless told otherwise.
     explicit VirtualClock(std::int64_t startUtcUnixMicros = 1767225600LL * 1000000LL)
         : startUtc_(startUtcUnixMicros) {}
     double Now() const override { return now_; }

@@ -73,6 +73,27 @@ TEST_F(SessionLogTest, DumpWaitsForMoreThanThreeQuietSeconds) {
     EXPECT_FALSE(session.IsDumpDue(now.AddSeconds(60)));
 }
 
+TEST_F(SessionLogTest, SessionsThatStartInTheSameSecondKeepEachTheirOwnFile) {
+    const auto logs = folder / "logs";
+    ASSERT_TRUE(Engine::Files::WriteAllTextAtomic(logs / "2026-01-02-03.04.05.log", "an earlier session\n"));
+    ASSERT_TRUE(Engine::Files::WriteAllTextAtomic(logs / "2026-01-02-03.04.05-2.log", "another one\n"));
+    Pellucor::Log::Verbose("first");
+    session.Dump();
+    const auto path = logs / "2026-01-02-03.04.05-3.log";
+    EXPECT_EQ(session.FilePath(), path);
+    // Later dumps of the session rewrite its own file, not the first free name.
+    Pellucor::Log::Verbose("second");
+    session.Dump();
+    EXPECT_EQ(session.FilePath(), path);
+    EXPECT_NE(Engine::Files::ReadAllText(path).value_or("").find("second"), std::string::npos);
+    EXPECT_EQ(Engine::Files::ReadAllText(logs / "2026-01-02-03.04.05.log"), "an earlier session\n");
+    EXPECT_EQ(Engine::Files::ReadAllText(logs / "2026-01-02-03.04.05-2.log"), "another one\n");
+
+    // A session of the same second started after this one takes the next name again.
+    SessionLog next{start};
+    EXPECT_EQ(next.FilePath(), logs / "2026-01-02-03.04.05-4.log");
+}
+
 TEST_F(SessionLogTest, AFailedWriteIsLoggedAndWaitsForNewMessages) {
     ASSERT_TRUE(Engine::Files::WriteAllTextAtomic(folder / "logs", "a file where the folder should be"));
     Pellucor::Log::Verbose("first");
