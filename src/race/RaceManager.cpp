@@ -509,12 +509,14 @@ void RaceManager::UpdateCarPositions() {
     carPositionsArray = carPositions;
     // Every car learns its place from the sort, with or without a scoreboard to show it.
     for (std::size_t i = 0; i < carPositions.size(); ++i)
-        if (carPositions[i]->raceProgress) carPositions[i]->raceProgress->ReportRacePosition(static_cast<int>(i) + 1);
+        if (carPositions[i]->raceProgress)
+            carPositions[i]->raceProgress->ReportRacePosition(static_cast<int>(i) + 1);
     RaceScoreboard* board = DV::RaceScoreboard();
     if (!board) return;
     board->cars = carPositionsArray;
     board->raceProgresses.resize(carPositions.size());
-    for (std::size_t i = 0; i < carPositions.size(); ++i) board->raceProgresses[i] = carPositions[i]->raceProgress;
+    for (std::size_t i = 0; i < carPositions.size(); ++i)
+        board->raceProgresses[i] = carPositions[i]->raceProgress;
     board->localPlayerIndex = localPlayer ? IndexOf(localPlayer) : -1;
 }
 
