@@ -15,8 +15,7 @@ using Quarnvane::App::RunGame;
 namespace {
 
 fs::path TempDir(const char* tag) {
-    fs::path p =
-        fs::temp_directory_path() / (std::string("qv-app-") + tag + "-" + std::to_string(::getpid()));
+    fs::path p = fs::temp_directory_path() / (std::string("qv-app-") + tag + "-" + std::to_string(::getpid()));
     fs::remove_all(p);
     fs::create_directories(p);
     return p;
@@ -46,8 +45,7 @@ TEST(GameApp, MissingDataFolderStopsStartUp) {
     o.saveDir = TempDir("save2").string();
     testing::internal::CaptureStderr();
     EXPECT_EQ(RunGame(o), 1);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("the data folder does not exist"),
-              std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("the data folder does not exist"), std::string::npos);
 }
 
 // A quick race prints the final race order: places 1 to 4 in turn, the cars through the line first
