@@ -47,10 +47,10 @@ for run in 1 2; do
 done
 cmp "$det/out1.txt" "$det/out2.txt" || { diff "$det/out1.txt" "$det/out2.txt" | head -20; echo "two runs of one quick race printed different output"; exit 1; }
 if ! diff -r "$det/save1" "$det/save2" >/dev/null; then
-  diff -r "$det/save1" "$det/save2" | head -20
+  diff -r "$det/save1" "$det/save2" | head -20 || true
   # The profile's install date still comes from the wall clock; saves are held to the same bytes
   # once the program has its start-time option, which comes with the fixed clock.
-  if "$root/build/src/quarnvane" --help | grep -q -- '--start-time'; then
+  if "$root/build/src/quarnvane" --help | grep -- '--start-time' >/dev/null; then
     echo "two runs of one quick race saved different files"; exit 1
   fi
   echo "note: the saves differ (the program has no fixed start time yet)"
