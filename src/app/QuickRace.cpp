@@ -1,6 +1,8 @@
 #include "app/QuickRace.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
 #include <optional>
 
 #include "core/BuildInfo.h"
@@ -10,6 +12,7 @@
 #include "race/events/LoadTrackSceneChannel.h"
 #include "race/events/RaceFinishedEventChannel.h"
 #include "race/events/RaceStateEventChannel.h"
+#include "race/events/RepositionCarEventChannel.h"
 #include "core/events/StringEventChannel.h"
 #include "core/events/VoidEventChannel.h"
 #include "core/hub/DV.h"
@@ -26,7 +29,9 @@
 #include "race/flow/RaceManager.h"
 #include "race/flow/RaceProgress.h"
 #include "race/flow/RaceTimeFormat.h"
+#include "race/loading/TrackSetup.h"
 #include "race/ai/AutoPilot.h"
+#include "race/graph/TrackNavigation.h"
 
 namespace Quarnvane::App {
 
@@ -54,18 +59,20 @@ struct QuickRace::State {
     double startTime = 0.0;
     int playerLaps = 0;
     bool resultRaised = false;
-    std::vector<std::string> finishers;
+    bool raceStarted = false;
+    std::vector<std::string> practiceLaps;
+    std::map<Game::CarController*, int> respawns;  // repositions while racing
     std::string rewardText;
 
     Callback<> onBackgroundLoaded;
     Callback<const std::string&> onLoadFailed;
     Callback<> onTrackLoaded;
     Callback<> onRaceStarted;
-    Callback<Game::CarController*, RaceProgress*> onCarFinished;
     Callback<Game::CarController*, RaceProgress*> onLap;
     Callback<Game::CarController*, const RemoteRaceRewards::RaceReward&, const RemoteRaceRewards::RaceReward&>
         onRaceFinished;
     Callback<RaceManager::RaceState> onRaceState;
+    Callback<Game::CarController*, Engine::Vector3, Engine::Quaternion, float> onReposition;
 
     void Fail(std::string message) {
         error = std::move(message);
@@ -83,11 +90,41 @@ struct QuickRace::State {
             if (car && car->profile.isLocalPlayer) return car;
         return nullptr;
     }
+    // One line per car in the final race order: place, name, total time (or that the race ended
+    // before the car reached the line), the missed-joker penalty, whether it drove the joker lane
+    // (joker tracks only) and how often it was put back on the road.
+    std::vector<std::string> RaceOrderLines() {
+        CarSet* set = DV::CarSet();
+        std::vector<Game::CarController*> cars;
+        if (set)
+            for (Game::CarController* car : set->items)
+                if (car && car->raceProgress) cars.push_back(car);
+        std::stable_sort(cars.begin(), cars.end(), [](Game::CarController* a, Game::CarController* b) {
+            const int pa = a->raceProgress->racePosition, pb = b->raceProgress->racePosition;
+            return (pa < 1 ? 1000 : pa) < (pb < 1 ? 1000 : pb);
+        });
+        Game::TrackSetup* setup = Game::TrackSetup::Published();
+        const bool joker = setup && setup->Navigation && setup->Navigation->HasJokerLap;
+        std::vector<std::string> lines;
+        for (Game::CarController* car : cars) {
+            const RaceProgress& p = *car->raceProgress;
+            std::string line =
+                (p.racePosition < 1 ? std::string("?") : std::to_string(p.racePosition)) + ". " +
+                CarName(car) + "  " +
+                (p.hasFinished() ? RaceTimeFormat::FormatTime(p.totalTime()) : std::string("did not finish"));
+            if (p.penaltyTime > 0.0f)
+                line += " (joker missed: +" + RaceTimeFormat::FormatTime(p.penaltyTime) + ")";
+            if (joker) line += p.hasTakenJoker ? "  joker taken" : "  joker not taken";
+            line += "  respawns " + std::to_string(respawns[car]);
+            lines.push_back(std::move(line));
+        }
+        return lines;
+    }
     void Finish() {
         if (phase == Phase::Finished) return;
         phase = Phase::Finished;
         Print("Quick race on " + track->sceneName + (options.practice ? " (practice)" : "") + ":");
-        for (const std::string& line : finishers) Print(line);
+        for (const std::string& line : options.practice ? practiceLaps : RaceOrderLines()) Print(line);
         if (!rewardText.empty()) Print(rewardText);
     }
 };
@@ -100,10 +137,10 @@ QuickRace::~QuickRace() {
     if (auto* c = DV::TrackLoadFailedChannel()) c->OnEventRaised.Remove(s.onLoadFailed);
     if (auto* c = DV::TrackLoadedChannel()) c->OnEventRaised.Remove(s.onTrackLoaded);
     if (auto* c = DV::RaceStartedChannel()) c->OnEventRaised.Remove(s.onRaceStarted);
-    if (auto* c = DV::CarFinishedChannel()) c->OnEventRaised.Remove(s.onCarFinished);
     if (auto* c = DV::CarCompletedLapChannel()) c->OnEventRaised.Remove(s.onLap);
     if (auto* c = DV::RaceFinishedChannel()) c->OnEventRaised.Remove(s.onRaceFinished);
     if (auto* c = DV::RaceStateChangedChannel()) c->OnEventRaised.Remove(s.onRaceState);
+    if (auto* c = DV::RepositionCarEventChannel()) c->OnEventRaised.Remove(s.onReposition);
 }
 
 void QuickRace::Start() {
@@ -130,27 +167,24 @@ void QuickRace::Start() {
         if (st->phase == Phase::Swapping) st->phase = Phase::Racing;
     });
     s.onRaceStarted = Callback<>(st, "quickrace.started", [st] {
-        if (st->phase != Phase::Racing || !st->options.autodrive) return;
+        if (st->phase != Phase::Racing) return;
+        st->raceStarted = true;
+        if (!st->options.autodrive) return;
         if (Game::CarController* car = st->PlayerCar())
             if (car->autoPilot) car->autoPilot->EnableAutoPilot();
     });
-    s.onCarFinished = Callback<Game::CarController*, RaceProgress*>(
-        st, "quickrace.carFinished", [st](Game::CarController* car, RaceProgress* progress) {
-            if (st->phase != Phase::Racing) return;
-            std::string time = progress && progress->hasFinished() ? RaceTimeFormat::FormatTime(progress->totalTime())
-                                                                   : std::string("did not finish");
-            std::string penalty = progress && progress->penaltyTime > 0.0f
-                                      ? " (joker missed: +" + RaceTimeFormat::FormatTime(progress->penaltyTime) + ")"
-                                      : std::string();
-            st->finishers.push_back(std::to_string(st->finishers.size() + 1) + ". " + CarName(car) + "  " + time +
-                                    penalty);
+    s.onReposition = Callback<Game::CarController*, Engine::Vector3, Engine::Quaternion, float>(
+        st, "quickrace.reposition",
+        [st](Game::CarController* car, Engine::Vector3, Engine::Quaternion, float) {
+            if (st->phase == Phase::Racing && st->raceStarted && car) ++st->respawns[car];
         });
     s.onLap = Callback<Game::CarController*, RaceProgress*>(
         st, "quickrace.lap", [st](Game::CarController* car, RaceProgress* progress) {
             if (st->phase != Phase::Racing || !car || !car->profile.isLocalPlayer || !st->options.practice) return;
             ++st->playerLaps;
             float lapTime = progress ? progress->previousLapTime() : 0.0f;
-            st->finishers.push_back("lap " + std::to_string(st->playerLaps) + ": " + RaceTimeFormat::FormatTime(lapTime));
+            st->practiceLaps.push_back("lap " + std::to_string(st->playerLaps) + ": " +
+                                       RaceTimeFormat::FormatTime(lapTime));
             if (st->playerLaps >= std::max(1, st->track->laps)) st->Finish();
         });
     s.onRaceFinished = Callback<Game::CarController*, const RemoteRaceRewards::RaceReward&,
@@ -166,15 +200,17 @@ void QuickRace::Start() {
             if (reward.cardPack) text += ", card pack " + reward.cardPack->name;
             st->rewardText = text;
         });
-    s.onRaceState = Callback<RaceManager::RaceState>(st, "quickrace.state", [st](RaceManager::RaceState state) {
-        if (st->phase == Phase::Racing && state == RaceManager::RaceState::NotRacing && !st->finishers.empty())
-            st->Finish();
-    });
+    s.onRaceState =
+        Callback<RaceManager::RaceState>(st, "quickrace.state", [st](RaceManager::RaceState state) {
+            if (st->phase == Phase::Racing && state == RaceManager::RaceState::NotRacing && st->raceStarted &&
+                !st->options.practice)
+                st->Finish();
+        });
     DV::SceneLoadedInBackgroundChannel()->OnEventRaised.Add(s.onBackgroundLoaded);
     if (auto* c = DV::TrackLoadFailedChannel()) c->OnEventRaised.Add(s.onLoadFailed);
     DV::TrackLoadedChannel()->OnEventRaised.Add(s.onTrackLoaded);
     if (auto* c = DV::RaceStartedChannel()) c->OnEventRaised.Add(s.onRaceStarted);
-    if (auto* c = DV::CarFinishedChannel()) c->OnEventRaised.Add(s.onCarFinished);
+    if (auto* c = DV::RepositionCarEventChannel()) c->OnEventRaised.Add(s.onReposition);
     if (auto* c = DV::CarCompletedLapChannel()) c->OnEventRaised.Add(s.onLap);
     if (auto* c = DV::RaceFinishedChannel()) c->OnEventRaised.Add(s.onRaceFinished);
     if (auto* c = DV::RaceStateChangedChannel()) c->OnEventRaised.Add(s.onRaceState);

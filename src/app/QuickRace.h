@@ -1,6 +1,7 @@
 #pragma once
 // The developer quick race: once the boot has completed, loads one track scene, runs one race on it
-// (three bots, or none in practice) and prints the finishing order with times and the reward.
+// (three bots, or none in practice) and prints the final race order with places after the
+// missed-joker penalty, times, joker lane and respawns per car, and the reward.
 // With autodrive the autopilot drives the player's car.
 #include <memory>
 #include <string>

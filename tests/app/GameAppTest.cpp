@@ -5,6 +5,8 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <regex>
+#include <sstream>
 
 #include "app/GameApp.h"
 #include "engine/time/Clock.h"
@@ -83,6 +85,49 @@ TEST(GameApp, TheDeviceTimeStartsNowUnlessAStartTimeIsGiven) {
     ASSERT_TRUE(now);
     EXPECT_GE(now->ToUnixTimeMicroseconds(), before);
     EXPECT_LE(now->ToUnixTimeMicroseconds(), after);
+}
+
+// A quick race prints the final race order: places 1 to 4 in turn, the cars through the line first
+// in order of their total times (penalty included), each with its joker lane and respawns.
+TEST(GameApp, QuickRacePrintsTheFinalOrderWithPlacesAfterPenalties) {
+    Options o;
+    o.headless = true;
+    o.saveDir = TempDir("quickrace").string();
+    o.quickRaceScene = "Zone0_Tutorial";
+    o.autodrive = true;
+    o.seed = 3;
+    testing::internal::CaptureStdout();
+    const int code = RunGame(o);
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(code, 0) << out.substr(out.size() > 3000 ? out.size() - 3000 : 0);
+
+    const std::regex car(
+        R"(^(\d)\. (.+?)  (did not finish|(\d+):(\d\d\.\d\d\d))( \(joker missed: \+[^)]+\))?)"
+        R"(  joker (taken|not taken)  respawns (\d+)$)");
+    std::istringstream lines(out.substr(out.find("Quick race on Zone0_Tutorial:")));
+    std::string line;
+    std::getline(lines, line);
+    int place = 0, players = 0;
+    double lastTotal = 0.0;
+    bool unfinishedSeen = false;
+    while (std::getline(lines, line) && line.rfind("Reward:", 0) != 0) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(line, m, car)) << line;
+        EXPECT_EQ(std::stoi(m[1]), ++place) << line;
+        players += m[2].str().find("(you)") != std::string::npos ? 1 : 0;
+        if (m[3] == "did not finish") {
+            unfinishedSeen = true;
+            continue;
+        }
+        EXPECT_FALSE(unfinishedSeen) << "a car through the line below one that was not: " << line;
+        const double total = std::stoi(m[4]) * 60.0 + std::stod(m[5]);
+        EXPECT_GE(total, lastTotal) << line;
+        lastTotal = total;
+    }
+    EXPECT_EQ(place, 4);
+    EXPECT_EQ(players, 1);
+    EXPECT_EQ(line.rfind("Reward:", 0), 0u) << "no reward line";
+    fs::remove_all(o.saveDir);
 }
 
 }  // namespace

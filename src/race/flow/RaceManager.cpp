@@ -310,6 +310,9 @@ void RaceManager::OnStartTutorialBots() {
 }
 
 void RaceManager::OnFinishRaceNow() {
+    // Sorted once more: the frame loop stops sorting when the last car is through, and the result
+    // must see every finisher ranked by its total time.
+    UpdateCarPositions();
     // Copy: finishing a car changes the racing list, not the race order.
     std::vector<Game::CarController*> order = carPositions;
     for (Game::CarController* car : order) {
@@ -422,11 +425,15 @@ void RaceManager::ReportProgress(Engine::GameObject* carObject, Engine::Collider
         return;
     }
     if (progress->ProgressLap(&trigger)) {
-        UpdateCarPositions();
-        progress->ReportRacePosition(IndexOf(car) + 1);
+        // The missed-joker penalty is set before the sort, so the place a finisher is given (and
+        // the result and reward that follow from it) already counts its total time.
         if (progress->hasFinished()) {
             Game::TrackSetup* setup = Game::TrackSetup::Published();
             if (setup && setup->Navigation) progress->ApplyMissedJokerPenalty(*setup->Navigation);
+        }
+        UpdateCarPositions();
+        progress->ReportRacePosition(IndexOf(car) + 1);
+        if (progress->hasFinished()) {
             OnCarFinishedRace(car, progress, car == localPlayer);
         } else {
             OnCarFinishedLap(car, progress);
@@ -500,14 +507,16 @@ void RaceManager::UpdateCarPositions() {
         });
     }
     carPositionsArray = carPositions;
+    // Every car learns its place from the sort, with or without a scoreboard to show it.
+    for (std::size_t i = 0; i < carPositions.size(); ++i)
+        if (carPositions[i]->raceProgress)
+            carPositions[i]->raceProgress->ReportRacePosition(static_cast<int>(i) + 1);
     RaceScoreboard* board = DV::RaceScoreboard();
     if (!board) return;
     board->cars = carPositionsArray;
     board->raceProgresses.resize(carPositions.size());
-    for (std::size_t i = 0; i < carPositions.size(); ++i) {
+    for (std::size_t i = 0; i < carPositions.size(); ++i)
         board->raceProgresses[i] = carPositions[i]->raceProgress;
-        if (carPositions[i]->raceProgress) carPositions[i]->raceProgress->ReportRacePosition(static_cast<int>(i) + 1);
-    }
     board->localPlayerIndex = localPlayer ? IndexOf(localPlayer) : -1;
 }
 

@@ -322,7 +322,15 @@ void TrackManager::PublishLoadedScene(bool garage, const std::optional<TrackInfo
         }
         if (StringVariable* zone = DV::ZoneName()) zone->SetValue("Garage");
     }
-    if (TrackSetupVariable* variable = DV::TrackSetup()) variable->SetValue(Engine::Ref<TrackSetup>(setup));
+    if (TrackSetupVariable* variable = DV::TrackSetup()) {
+        // A second copy of the scene on show (the tutorial the boot loaded, raced again) has the
+        // same Name, which the variable counts as the same setup and keeps the old one; that one
+        // goes with the old scene at the swap, so the new copy's setup is held without a notice.
+        if (setup && variable->value && variable->value.get() != setup && variable->value->Equals(setup))
+            variable->value = Engine::Ref<TrackSetup>(setup);
+        else
+            variable->SetValue(Engine::Ref<TrackSetup>(setup));
+    }
 }
 
 TrackSetup* TrackManager::FindSetup(const SceneHandle& scene) const {

@@ -359,3 +359,40 @@ TEST(WholeRacePractice, OnlyThePlayerLapsAndTheRaceNeverEnds) {
 
 }  // namespace
 }  // namespace FlowTests
+
+namespace FlowTests {
+namespace {
+
+// The boot puts a new player on the tutorial track; a race there loads a second copy of the scene,
+// whose setup has the same Name. The new copy's setup must be the one published once the first copy
+// is gone, so that the autopilot and the bots find the track's navigation and the race ends.
+TEST(WholeRaceTutorial, TheTutorialTrackLoadedAgainIsDrivenToTheEnd) {
+    Engine::Random::InitState(3);
+    RaceFlowWorld world(0.02f);
+    RaceLog log(world);
+    ASSERT_TRUE(world.LoadRealTrack("Zone0_Tutorial", GameMode::Tutorial));
+    Game::TrackSetup* first = DV::TrackSetup()->value.get();
+    ASSERT_TRUE(world.LoadRealTrack("Zone0_Tutorial", GameMode::Racing));
+    ASSERT_TRUE(world.RunUntil(20.0, [&] { return log.starts == 1; }));
+    Game::TrackSetup* setup = DV::TrackSetup()->value.get();
+    ASSERT_NE(setup, nullptr) << "no track setup published after the first copy went";
+    EXPECT_NE(setup, first);
+    ASSERT_NE(setup->Navigation, nullptr);
+    EXPECT_TRUE(setup->Navigation->HasJokerLap);
+    ASSERT_EQ(world.Cars().size(), 4u);
+    for (Game::CarController* car : world.Cars())
+        EXPECT_NE(car->autoPilot->targetSpline, nullptr) << car->profile.playerName << " has no guide";
+
+    ASSERT_TRUE(log.RunRace(world.track->laps * 150.0)) << "the race did not end";
+    ASSERT_EQ(log.results.size(), 1u);
+    int throughTheLine = 0;
+    for (const RaceLog::Finish& f : log.finishes) throughTheLine += f.finished ? 1 : 0;
+    EXPECT_GE(throughTheLine, 1);
+    // Every car drove at least a lap of the tutorial.
+    for (Game::CarController* car : world.Cars())
+        EXPECT_GE(car->raceProgress->currentLap, 1) << car->profile.playerName;
+    EXPECT_TRUE(world.errors.empty()) << world.errors.front();
+}
+
+}  // namespace
+}  // namespace FlowTests
