@@ -33,6 +33,18 @@ quick_race "Reward:" --quick-race Zone6_Argentina_02 --autodrive --fixed-step 0.
 quick_race "lap 1:" --quick-race Zone2_Japan_01 --autodrive --practice
 echo "quick races completed"
 
+# A player who wins and quits on the finish screen keeps real counters at the next start.
+save="$(mktemp -d)"
+"$root/build/src/quarnvane" --headless --save-dir "$save" --quick-race Zone1_NewZealand_01 --autodrive >/dev/null
+"$root/build/src/quarnvane" --headless --save-dir "$save" --until-boot >/dev/null
+if grep -Eq '"(totalRacesFinished|totalCardPacksOpened)": 1000' "$save/ProfileData.json"; then
+  echo "the restart counted the player as one from before the race counters"; exit 1
+fi
+rm -rf "$save"
+
+# Headless runs killed while they save: every record stays whole.
+"$root/tests/kill/kill_during_saves.sh" "$root/build/src/quarnvane"
+
 if [ "${QV_SKIP_SANITIZERS:-0}" != "1" ]; then
   "$root/scripts/setup.sh" "$root/build-sanitize" -DQV_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DQV_BUILD_TESTS=ON -DQV_BUILD_BENCH=OFF
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

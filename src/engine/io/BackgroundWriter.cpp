@@ -95,13 +95,15 @@ void BackgroundWriter::Write(const Path& path, std::string text, std::string wha
     s.changed.notify_all();
 }
 
-void BackgroundWriter::Flush() {
+void BackgroundWriter::WaitForAll() {
     State& s = S();
-    {
-        std::unique_lock lock(s.mutex);
-        if (s.started && std::this_thread::get_id() == s.writerThread) return;
-        s.changed.wait(lock, [&] { return s.waiting.empty() && !s.running; });
-    }
+    std::unique_lock lock(s.mutex);
+    if (s.started && std::this_thread::get_id() == s.writerThread) return;
+    s.changed.wait(lock, [&] { return s.waiting.empty() && !s.running; });
+}
+
+void BackgroundWriter::Flush() {
+    WaitForAll();
     if (Debug::IsMainThread()) Debug::DispatchPending();
 }
 

@@ -23,6 +23,8 @@ public:
     // Waits until every write asked for so far is done; on the main thread it then delivers the
     // log messages of those writes. The quit path calls it.
     static void Flush();
+    // Flush without delivering log messages (from the file layer itself).
+    static void WaitForAll();
     // Waits until no write of path is waiting or running. Returns at once on the writer thread.
     static void WaitFor(const Path& path);
     // Writes waiting or running.

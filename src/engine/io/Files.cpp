@@ -109,6 +109,7 @@ Files::Path Files::SaveFolder() {
 }
 
 void Files::SetSaveFolder(Path folder) {
+    BackgroundWriter::WaitForAll();  // writes asked for go to the folder they were asked for
     std::lock_guard lock(g_mutex);
     if (folder.empty())
         g_saveFolder.reset();

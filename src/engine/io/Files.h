@@ -21,7 +21,7 @@ public:
     // The process-wide save folder, created on first use. Default: $XDG_DATA_HOME/quarnvane,
     // else $HOME/.local/share/quarnvane, else ./quarnvane-data.
     static Path SaveFolder();
-    // An empty path goes back to the default.
+    // An empty path goes back to the default. Pending background writes finish first.
     static void SetSaveFolder(Path folder);
     static Path DefaultSaveFolder();
 
