@@ -37,9 +37,7 @@ void BM_ProfileSaveMainThread(benchmark::State& state) {
     Engine::Runtime rt;
     auto profile = PlayerProfileStorageObject::LoadFrom(Engine::Files::SavePath("ProfileData.json").string());
     for (auto _ : state) profile->Save(true);
-    state.PauseTiming();
-    Engine::BackgroundWriter::Flush();
-    state.ResumeTiming();
+    Engine::BackgroundWriter::Flush();  // outside the timed loop
 }
 BENCHMARK(BM_ProfileSaveMainThread)->Unit(benchmark::kMicrosecond);
 

@@ -35,16 +35,24 @@ check_next_start() {
   if find "$save" -name '*.corrupt*' | grep -q .; then fail "a record was kept aside as corrupt"; fi
 }
 
+race=(--headless --quick-race Zone1_NewZealand_01 --autodrive --save-dir "$save")
+# One whole run first: its records are the "old" files, and its length bounds the kill moments.
+start=$(date +%s%N)
+"$game" "${race[@]}" >"$log" 2>&1 || fail "the first run failed"
+tenths=$(( ($(date +%s%N) - start) / 100000000 + 1 ))
+check_whole
+
 RANDOM=$$
 for ((i = 1; i <= runs; i++)); do
-  "$game" --headless --quick-race Zone1_NewZealand_01 --autodrive --save-dir "$save" >"$log" 2>&1 &
+  "$game" "${race[@]}" >"$log" 2>&1 &
   pid=$!
-  # A moment within the run: the boot saves at once, the race saves at its end (about 2-3 s).
-  sleep "$((RANDOM % 3)).$((RANDOM % 10))"
+  # Any moment of the run: the boot saves at once, the race saves at its end.
+  at=$((RANDOM % tenths))
+  sleep "$((at / 10)).$((at % 10))"
   kill -KILL "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   check_whole
   check_next_start
-  echo "kill $i: records whole, next start clean"
+  echo "kill $i at $((at / 10)).$((at % 10)) s: records whole, next start clean"
 done
 echo "kill test: $runs kills, every record whole"
