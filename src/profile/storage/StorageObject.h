@@ -106,7 +106,10 @@ public:
     static std::unique_ptr<S> Deserialize(std::string_view text, std::string* error = nullptr) {
         Engine::JsonValue json;
         Engine::JsonReadResult result = Engine::Json::Parse(text, json);
-        if (result && !json.is_object()) result = {false, "expected a JSON object"};
+        if (result && !json.is_object()) {
+            result.ok = false;
+            result.error = "expected a JSON object";
+        }
         auto object = std::make_unique<S>();
         if (result) result = Engine::Json::Read(json, *object);
         if (result) {

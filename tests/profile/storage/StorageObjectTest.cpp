@@ -307,7 +307,8 @@ TEST_F(StorageObjectTest, FilesThatCannotBeReadInAnyWayAreKeptAsideAndNeverWritt
         log.clear();
         c.make(file);
         StorageObjectBase::LoadStatus status{};
-        auto loaded = TestStorageObject::Load<TestStorageObject>(file.string(), &status, {.maxBytes = 1000});
+        auto loaded = TestStorageObject::Load<TestStorageObject>(
+            file.string(), &status, {.requireValue = true, .makeDefault = {}, .maxBytes = 1000});
         EXPECT_EQ(status, StorageObjectBase::LoadStatus::Corrupt);
         EXPECT_EQ(loaded->value->coins, 7);
         EXPECT_TRUE(Engine::Files::EntryExists(File("TestRecord.json.corrupt")));
