@@ -39,26 +39,30 @@ echo "quick races completed"
 # not end with its result or prints an order that contradicts the total times.
 "$root/tools/soak" --build "$root/build" --steps 0.02 --seeds 1 --profiles fresh --quiet
 
-# Determinism: the same quick race (scene, step, seed and save folder; headless runs keep the
-# virtual clock's fixed device time) run twice prints the same output and leaves the same saves.
+# Determinism: the same quick race (scene, step, seed, start time and save folder) run twice prints
+# the same output and leaves the same saves.
 det="$(mktemp -d)"
 for run in 1 2; do
   "$root/build/src/quarnvane" --headless --save-dir "$det/save" --quick-race Zone0_Tutorial --autodrive \
-    --fixed-step 0.02 --seed 3 >"$det/out$run.txt" || { tail -20 "$det/out$run.txt"; exit 1; }
+    --fixed-step 0.02 --seed 3 --start-time 2026-01-01T00:00:00Z >"$det/out$run.txt" || { tail -20 "$det/out$run.txt"; exit 1; }
   mv "$det/save" "$det/save$run"
 done
 cmp "$det/out1.txt" "$det/out2.txt" || { diff "$det/out1.txt" "$det/out2.txt" | head -20; echo "two runs of one quick race printed different output"; exit 1; }
-if ! diff -r "$det/save1" "$det/save2" >/dev/null; then
-  diff -r "$det/save1" "$det/save2" | head -20 || true
-  # The profile's install date still comes from the wall clock; saves are held to the same bytes
-  # once the program has its start-time option, which comes with the fixed clock.
-  if "$root/build/src/quarnvane" --help | grep -- '--start-time' >/dev/null; then
-    echo "two runs of one quick race saved different files"; exit 1
-  fi
-  echo "note: the saves differ (the program has no fixed start time yet)"
-fi
+diff -r "$det/save1" "$det/save2" || { echo "two runs of one quick race saved different files"; exit 1; }
 rm -rf "$det"
 echo "a repeated quick race gave the same output"
+
+# A player who wins and quits on the finish screen keeps real counters at the next start.
+save="$(mktemp -d)"
+"$root/build/src/quarnvane" --headless --save-dir "$save" --quick-race Zone1_NewZealand_01 --autodrive >/dev/null
+"$root/build/src/quarnvane" --headless --save-dir "$save" --until-boot >/dev/null
+if grep -Eq '"(totalRacesFinished|totalCardPacksOpened)": 1000' "$save/ProfileData.json"; then
+  echo "the restart counted the player as one from before the race counters"; exit 1
+fi
+rm -rf "$save"
+
+# Headless runs killed while they save: every record stays whole.
+"$root/tests/kill/kill_during_saves.sh" "$root/build/src/quarnvane"
 
 if [ "${QV_SKIP_SANITIZERS:-0}" != "1" ]; then
   "$root/scripts/setup.sh" "$root/build-sanitize" -DQV_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DQV_BUILD_TESTS=ON -DQV_BUILD_BENCH=OFF

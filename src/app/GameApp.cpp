@@ -12,6 +12,7 @@
 #include "core/logging/LifetimeEventCrashReportLogger.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Runtime.h"
+#include "engine/io/BackgroundWriter.h"
 #include "engine/io/Debug.h"
 #include "engine/io/Files.h"
 #include "engine/io/PreferenceStore.h"
@@ -52,6 +53,9 @@ int RunGame(const Options& options) {
                      Engine::Files::SaveFolder().c_str(), error.c_str());
         return 1;
     }
+    // Saves that an earlier run could not finish left their temporary files behind.
+    for (const auto& stale : Engine::Files::RemoveStaleTemporaryFiles(Engine::Files::SaveFolder()))
+        Engine::Debug::Log("Removed the unfinished save '" + stale.string() + "'");
     Engine::PreferenceStore::SetCurrent(
         std::make_shared<Engine::PreferenceStore>(Engine::Files::SavePath("prefs.json")));
 
@@ -111,6 +115,7 @@ int RunGame(const Options& options) {
     }
     if (bootDone) bootDone->OnEventRaised.Remove(onBooted);
     Engine::PreferenceStore::Current().Save();
+    Engine::BackgroundWriter::Flush();  // the records saved so far are on disk before the program ends
     Engine::Debug::Log("Stopped after " + std::to_string(frame) + " frames.");
     if (quickRace) {
         int code = quickRace->exitCode();

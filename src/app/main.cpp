@@ -5,6 +5,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
+#include "engine/io/BackgroundWriter.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -17,5 +18,8 @@ int main(int argc, char** argv) {
         std::fputs(Quarnvane::App::UsageText().c_str(), stdout);
         return 0;
     }
-    return Quarnvane::App::RunGame(parsed.options);
+    const int code = Quarnvane::App::RunGame(parsed.options);
+    // Saves made while the game was torn down.
+    Engine::BackgroundWriter::Flush();
+    return code;
 }

@@ -17,6 +17,7 @@
 #include "core/util/PathUtil.h"
 #include "core/util/TimeUtil.h"
 #include "engine/core/Time.h"
+#include "engine/io/Files.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/math/Random.h"
 #include "engine/serialization/Enum.h"
@@ -41,32 +42,44 @@ using ::Pellucor::Utils::PathUtil;
 // so that no hook outlives its profile.
 PlayerProfile* hookOwner = nullptr;
 
+// Anything at the path counts, a folder or a broken link too: the storage object keeps what it
+// cannot read aside instead of the profile saving a new record over it.
 bool FileExists(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
+    return Engine::Files::EntryExists(path);
 }
 
 // Loads one record into slot: from newPath when it exists, else from oldPath, which is then
 // rewritten under the new name without the upload mark and deleted once the copy exists. An
 // unreadable file is kept aside by the storage object and the record starts from its defaults.
-// Without either file the slot keeps its record. True when no file was found.
+// Without either file the slot keeps its record. True when no file was found. Should loading throw
+// all the same, the file is kept aside (or never written over) and the slot keeps its record.
 template <class S>
 bool LoadRecord(std::unique_ptr<S>& slot, const std::string& newPath, const std::string& oldPath,
                 const char* loadingLine, const char* migratingLine) {
     Log::Info(std::string(loadingLine) + " '" + newPath + "'");
-    if (FileExists(newPath)) {
-        slot = S::LoadFrom(newPath);
+    const bool fromOld = !FileExists(newPath);
+    const std::string& path = fromOld ? oldPath : newPath;
+    try {
+        if (!fromOld) {
+            slot = S::LoadFrom(newPath);
+            return false;
+        }
+        if (!FileExists(oldPath)) return true;
+        Log::Info(std::string(migratingLine) + " did not exist at '" + newPath + "', loading from '" +
+                  oldPath + "' instead...");
+        StorageObjectBase::LoadStatus status = StorageObjectBase::LoadStatus::Missing;
+        slot = S::LoadFrom(oldPath, &status);
+        if (status != StorageObjectBase::LoadStatus::Loaded &&
+            status != StorageObjectBase::LoadStatus::Repaired)
+            return false;
+        slot->Save(false);
+        if (FileExists(newPath)) PathUtil::DeleteSafely(oldPath);
+        return false;
+    } catch (const std::exception& exception) {
+        Log::Exception(exception, std::string(migratingLine) + ": loading failed");
+        if (slot) slot->KeepAsideAfterFailedLoad(path, std::string("loading failed: ") + exception.what());
         return false;
     }
-    if (!FileExists(oldPath)) return true;
-    Log::Info(std::string(migratingLine) + " did not exist at '" + newPath + "', loading from '" + oldPath +
-              "' instead...");
-    StorageObjectBase::LoadStatus status = StorageObjectBase::LoadStatus::Missing;
-    slot = S::LoadFrom(oldPath, &status);
-    if (status != StorageObjectBase::LoadStatus::Loaded) return false;
-    slot->Save(false);
-    if (FileExists(newPath)) PathUtil::DeleteSafely(oldPath);
-    return false;
 }
 
 // The engine clock's device time, like every other date of the record.
@@ -173,20 +186,11 @@ void PlayerProfile::InstallHooks() {
 
 void PlayerProfile::Load() {
     // Each record loads on its own: a failure with one leaves the other to load.
-    bool newSettings = false;
-    try {
-        LoadRecord(profileDataObject, PathUtil::playerProfileSavePath(), PathUtil::oldPlayerProfileSavePath(),
-                   "Loading profile data from", "Profile data");
-    } catch (const std::exception& exception) {
-        Log::Exception(exception, "Loading the profile data failed");
-    }
-    try {
-        newSettings =
-            LoadRecord(userSettingsObject, PathUtil::userSettingsSavePath(),
-                       PathUtil::oldUserSettingsSavePath(), "Loading user settings from", "Settings data");
-    } catch (const std::exception& exception) {
-        Log::Exception(exception, "Loading the user settings failed");
-    }
+    LoadRecord(profileDataObject, PathUtil::playerProfileSavePath(), PathUtil::oldPlayerProfileSavePath(),
+               "Loading profile data from", "Profile data");
+    const bool newSettings =
+        LoadRecord(userSettingsObject, PathUtil::userSettingsSavePath(), PathUtil::oldUserSettingsSavePath(),
+                   "Loading user settings from", "Settings data");
 
     ApplyProfile();
 
@@ -277,15 +281,19 @@ void PlayerProfile::RepairStatisticsFromOldUsers() {
         }
     }
     // Players who raced before these counters existed have streaks but no counts: 1000 means "many".
+    // Only a record saved without the counter qualifies; a counter saved as 0 is a real count (a
+    // player who won a race and quit on the finish screen has streaks and no finished race yet).
     const long long streaks = static_cast<long long>(data->longestWinStreak) + data->longestLoseStreak;
-    if (data->totalRacesFinished == 0 && streaks > 0) {
+    if (data->savedWithoutRacesFinished && data->totalRacesFinished == 0 && streaks > 0) {
         data->totalRacesFinished = 1000;
         changed = true;
     }
-    if (data->totalCardPacksOpened == 0 && streaks > 0) {
+    if (data->savedWithoutCardPacksOpened && data->totalCardPacksOpened == 0 && streaks > 0) {
         data->totalCardPacksOpened = 1000;
         changed = true;
     }
+    data->savedWithoutRacesFinished = false;
+    data->savedWithoutCardPacksOpened = false;
     if (data->playerProgression.level == 0) {
         data->playerProgression.level = 1;
         changed = true;

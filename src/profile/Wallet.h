@@ -15,6 +15,7 @@
 #include <string>
 
 #include "engine/serialization/Enum.h"
+#include "engine/serialization/Reflection.h"
 
 namespace Pellucor::Quarnvane {
 
@@ -77,9 +78,9 @@ public:
 
     template <class V>
     void Fields(V& v) {
-        v("gold", gold);
-        v("gems", gems);
-        v("podiumPoints", podiumPoints);
+        v("gold", gold, Engine::kNonNegative);
+        v("gems", gems, Engine::kNonNegative);
+        v("podiumPoints", podiumPoints, Engine::kNonNegative);
     }
 
 private:

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -128,6 +129,31 @@ TEST(GameApp, QuickRacePrintsTheFinalOrderWithPlacesAfterPenalties) {
     EXPECT_EQ(players, 1);
     EXPECT_EQ(line.rfind("Reward:", 0), 0u) << "no reward line";
     fs::remove_all(o.saveDir);
+}
+
+// A start removes what interrupted saves left behind; the quit path waits for the saves of the run.
+TEST(GameApp, AStartRemovesStaleTemporaryFilesAndTheQuitLeavesEverySaveOnDisk) {
+    fs::path save = TempDir("stale");
+    pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);  // a writer that died
+    const fs::path stale = save / (".ProfileData.json." + std::to_string(child) + ".4.tmp");
+    std::ofstream(stale) << "{\"value\": {";
+    Options o;
+    o.headless = true;
+    o.untilBoot = true;
+    o.frames = 2000;
+    o.saveDir = save.string();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(RunGame(o), 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_NE(out.find("Removed the unfinished save"), std::string::npos);
+    for (const char* record : {"ProfileData.json", "UserSettings.json"})
+        EXPECT_TRUE(fs::is_regular_file(save / record)) << record;
+    for (const auto& entry : fs::directory_iterator(save))
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+    fs::remove_all(save);
 }
 
 }  // namespace

@@ -62,12 +62,15 @@ TEST_F(PlayerProfileApplyTest, ACarNotOwnedFallsBackToFalconAndAPlayerWithoutAva
 
 TEST_F(PlayerProfileApplyTest, RepairGivesOldPlayersTheirCountsAndUnlocksTheirZones) {
     data().longestWinStreak = 3;
+    data().savedWithoutRacesFinished = true;  // read from a file older than the counters
+    data().savedWithoutCardPacksOpened = true;
     data().playerProgression.level = 0;
     data().trophyCountPerZone = {DV::RaceCostsAndRewards()->GetRequiredTrophies(Zone::Japan, 0)};
     ForgetSaves();
     profile->RepairStatisticsFromOldUsers();
     EXPECT_EQ(data().totalRacesFinished, 1000);
     EXPECT_EQ(data().totalCardPacksOpened, 1000);
+    EXPECT_FALSE(data().savedWithoutRacesFinished) << "considered once";
     EXPECT_EQ(data().playerProgression.level, 1);
     EXPECT_EQ(data().unlockedZone, Zone::Japan);
     EXPECT_TRUE(ProfileSaved());

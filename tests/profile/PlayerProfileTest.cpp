@@ -7,11 +7,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/Runtime.h"
+#include "engine/io/BackgroundWriter.h"
 #include "engine/io/Debug.h"
 #include "engine/io/Files.h"
 #include "engine/serialization/Json.h"
@@ -40,7 +42,11 @@ protected:
         fs::remove_all(root_);
     }
 
-    fs::path File(const std::string& name) const { return root_ / name; }
+    // A file of the save folder, once the saves asked for so far are on disk.
+    fs::path File(const std::string& name) const {
+        Engine::BackgroundWriter::Flush();
+        return root_ / name;
+    }
     std::string Read(const std::string& name) const {
         std::ifstream in(File(name));
         std::stringstream text;
@@ -144,6 +150,61 @@ TEST_F(PlayerProfileTest, AnUnreadableRecordIsKeptAsideAndStartsFromDefaultsWhil
     EXPECT_FALSE(errors.empty());
     EXPECT_EQ(other.profileData()->inventory.wallet.gold, 77);
     EXPECT_EQ(other.userSettings()->language, UserSettings::DefaultSettings().language);
+}
+
+TEST_F(PlayerProfileTest, AProgressFileThatCannotBeReadInAnyWayIsKeptAsideNotSavedOver) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+    };
+    const std::vector<Case> cases = {
+        {"a folder", [](const fs::path& f) { fs::create_directory(f); }},
+        {"a link to an endless device", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }},
+        {"too large to be a record",
+         [](const fs::path& f) {
+             std::ofstream(f).close();
+             fs::resize_file(f, StorageObjectBase::kMaxRecordBytes + 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : fs::directory_iterator(File(""))) fs::remove_all(entry.path());
+        errors.clear();
+        WriteSettings("UserSettings.json", "de");
+        c.make(File("ProfileData.json"));
+        PlayerProfile profile;
+        profile.Load();
+        EXPECT_TRUE(Engine::Files::EntryExists(File("ProfileData.json.corrupt")));
+        EXPECT_FALSE(errors.empty());
+        EXPECT_EQ(profile.userSettings()->language, "de");
+        // The new player's record went to a new file beside the kept one.
+        EXPECT_TRUE(fs::is_regular_file(File("ProfileData.json")));
+        EXPECT_EQ(Engine::JsonValue::parse(Read("ProfileData.json"))["value"]["currentSessionNumber"], 1);
+    }
+}
+
+// The repair for players from before the finished-race and opened-pack counters.
+TEST_F(PlayerProfileTest, OnlyRecordsSavedWithoutTheCountersGetTheOldPlayersCounts) {
+    struct Case {
+        const char* fixture;
+        int counts;
+    };
+    for (const Case& c : {Case{"ProfileData.before-counters.json", 1000},
+                          // Won a race and quit before leaving the finish screen: streaks, counts 0.
+                          Case{"ProfileData.quit-on-finish-screen.json", 0}}) {
+        SCOPED_TRACE(c.fixture);
+        std::ifstream in(fs::path(QV_TESTS_DIR) / "profile/records/fixtures" / c.fixture);
+        std::stringstream text;
+        text << in.rdbuf();
+        WriteText("ProfileData.json", text.str());
+        for (int start = 1; start <= 2; ++start) {  // and again at the next start
+            PlayerProfile profile;
+            profile.Load();
+            EXPECT_GT(profile.profileData()->longestWinStreak, 0);
+            EXPECT_EQ(profile.profileData()->totalRacesFinished, c.counts) << "start " << start;
+            EXPECT_EQ(profile.profileData()->totalCardPacksOpened, c.counts) << "start " << start;
+        }
+    }
 }
 
 TEST(PlayerProfileTutorial, FirstTutorialStepCountsOnlyATrueEntryForTheFirstRace) {

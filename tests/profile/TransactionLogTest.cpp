@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 
+#include "engine/io/Files.h"
 #include "profile/storage/StorageTestSupport.h"
 #include "profile/storage/TransactionLogStorageObject.h"
 
@@ -95,6 +97,30 @@ TEST_F(TransactionLogTest, AnUnreadableFileIsKeptAsideAndAFreshLogStarts) {
         EXPECT_TRUE(Logged(Engine::LogType::Error, "Could not read TransactionLog"));
         object->LogTransaction(TransactionType::Gained, "purchase", {{"GEMS", 1}});
         EXPECT_EQ(ReadFile(File("TransactionLog.json.corrupt")), text);
+        std::filesystem::remove(File("TransactionLog.json"));
+    }
+}
+
+TEST_F(TransactionLogTest, ALogTooLargeOrNotAFileIsKeptAsideInsteadOfStoppingTheBoot) {
+    const std::filesystem::path file = File("TransactionLog.json");
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        if (round == 1) {
+            std::ofstream(file).close();
+            std::filesystem::resize_file(file, TransactionLogStorageObject::kMaxFileBytes + 1);
+        } else if (round == 2) {
+            std::filesystem::create_symlink("/dev/zero", file);
+        } else {
+            std::filesystem::create_directory(file);
+        }
+        auto object = TransactionLogStorageObject::RestoreTransactionLog();
+        ASSERT_TRUE(object->value);
+        EXPECT_TRUE(object->value->entries.empty());
+        EXPECT_FALSE(Engine::Files::EntryExists(file));
+        EXPECT_TRUE(Engine::Files::EntryExists(File(
+            "TransactionLog.json.corrupt" + (round == 1 ? std::string() : "." + std::to_string(round)))));
+        object->LogTransaction(TransactionType::Gained, "purchase", {{"GEMS", 1}});
+        EXPECT_TRUE(std::filesystem::is_regular_file(File("TransactionLog.json")));
         std::filesystem::remove(File("TransactionLog.json"));
     }
 }

@@ -8,6 +8,7 @@
 
 #include "engine/io/Debug.h"
 #include "engine/io/Files.h"
+#include "engine/io/SaveFailures.h"
 
 namespace Engine {
 namespace {
@@ -59,24 +60,22 @@ PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(f
 }
 
 void PreferenceStore::Load() {
-    std::string error;
-    std::optional<std::string> text = Files::ReadAllText(file_, &error);
-    if (!text && !Files::Exists(file_)) return;  // first run
+    Files::ReadResult read = Files::ReadFileLimited(file_, kMaxFileBytes);
+    if (read.missing()) return;  // first run
 
     Json root;
-    if (text) root = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
-    if (!text || root.is_discarded() || !root.is_object()) {
-        std::string reason = !text ? error : (root.is_discarded() ? "not valid JSON" : "not a JSON object");
-        std::string asideError;
-        if (auto aside = Files::KeepAside(file_, ".corrupt", &asideError)) {
-            Debug::LogError("Preferences file '" + file_.string() + "' is unreadable (" + reason +
-                            "); kept aside as '" + aside->string() + "', starting with empty preferences");
-        } else {
-            blocked_ = true;
-            Debug::LogError("Preferences file '" + file_.string() + "' is unreadable (" + reason +
-                            ") and could not be kept aside (" + asideError +
-                            "); preferences will not be saved over it");
-        }
+    std::string reason;
+    if (!read.ok()) {
+        reason = read.error;
+    } else {
+        root = Json::parse(read.text, nullptr, /*allow_exceptions=*/false);
+        if (root.is_discarded())
+            reason = "not valid JSON";
+        else if (!root.is_object())
+            reason = "not a JSON object";
+    }
+    if (!reason.empty()) {
+        KeepUnreadableFileAside(reason);
         return;
     }
 
@@ -92,6 +91,22 @@ void PreferenceStore::Load() {
                               "' with a value that is not an int, float or string");
         }
     }
+}
+
+bool PreferenceStore::KeepUnreadableFileAside(const std::string& reason) {
+    std::string asideError;
+    if (auto aside = Files::KeepAside(file_, ".corrupt", &asideError)) {
+        blocked_ = false;
+        Debug::LogError("Preferences file '" + file_.string() + "' is unreadable (" + reason +
+                        "); kept aside as '" + aside->string() + "', starting with empty preferences");
+        return true;
+    }
+    blocked_ = true;
+    blockReason_ = reason;
+    Debug::LogError("Preferences file '" + file_.string() + "' is unreadable (" + reason +
+                    ") and could not be kept aside (" + asideError +
+                    "); preferences will not be saved over it");
+    return false;
 }
 
 int PreferenceStore::GetInt(const std::string& key, int defaultValue) const {
@@ -152,10 +167,18 @@ void PreferenceStore::DeleteAll() {
 
 bool PreferenceStore::Save() {
     std::lock_guard lock(mutex_);
+    // The unreadable file may have become movable (the folder writable again): try once per save.
     if (blocked_) {
-        Debug::LogError("Preferences not saved: '" + file_.string() +
-                        "' is unreadable and was not kept aside");
-        return false;
+        std::string asideError;
+        if (auto aside = Files::KeepAside(file_, ".corrupt", &asideError)) {
+            blocked_ = false;
+            Debug::LogWarning("Preferences file '" + file_.string() + "' (" + blockReason_ +
+                              ") kept aside as '" + aside->string() + "'");
+        } else {
+            SaveFailures::Failed(file_, "preferences",
+                                 "the unreadable file there could not be kept aside (" + asideError + ")");
+            return false;
+        }
     }
     if (!dirty_) return true;
     Json root = Json::object();
@@ -172,9 +195,10 @@ bool PreferenceStore::Save() {
     // Keys and values may hold any bytes; replace invalid UTF-8 rather than fail the save.
     if (!Files::WriteAllTextAtomic(file_, root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n",
                                    &error)) {
-        Debug::LogError("Preferences not saved: " + error);
+        SaveFailures::Failed(file_, "preferences", error);
         return false;
     }
+    SaveFailures::Succeeded(file_);
     dirty_ = false;
     return true;
 }

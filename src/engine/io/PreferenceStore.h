@@ -2,7 +2,9 @@
 // The device key-value store: typed values (int, float, string) under string keys, kept in one
 // JSON file of the save folder. Changes live in memory until Save(), which writes atomically.
 // Reading a key stored as another type gives the default. A file that cannot be read or parsed
-// is kept aside as "<file>.corrupt" and the store starts empty. Safe to use from any thread.
+// (larger than kMaxFileBytes, a folder, a device, invalid JSON) is kept aside as "<file>.corrupt"
+// with a warning and the store starts empty. Safe to use from any thread.
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -15,6 +17,7 @@ namespace Engine {
 class PreferenceStore {
 public:
     static constexpr const char* kDefaultFileName = "prefs.json";
+    static constexpr std::size_t kMaxFileBytes = std::size_t{4} << 20;
 
     // Loads `file` now; a missing file is an empty store.
     explicit PreferenceStore(std::filesystem::path file);
@@ -29,9 +32,10 @@ public:
     void DeleteKey(const std::string& key);
     void DeleteAll();
 
-    // Writes the file if anything changed since it was loaded or last saved. False (and an error
-    // in the log) when the write failed, or when a corrupt file could not be kept aside: that file
-    // is never overwritten.
+    // Writes the file if anything changed since it was loaded or last saved. False when the write
+    // failed (reported to SaveFailures: logged once per failure streak), or when an unreadable file
+    // is still in place because it could not be kept aside: that file is never overwritten, and
+    // each Save tries again to keep it aside.
     bool Save();
 
     const std::filesystem::path& File() const { return file_; }
@@ -45,6 +49,7 @@ private:
     using Value = std::variant<int, float, std::string>;
 
     void Load();
+    bool KeepUnreadableFileAside(const std::string& reason);
     void Set(const std::string& key, Value value);
 
     std::filesystem::path file_;
@@ -52,6 +57,7 @@ private:
     std::map<std::string, Value> values_;
     bool dirty_ = false;
     bool blocked_ = false;  // the file on disk is unreadable and still in place
+    std::string blockReason_;
 };
 
 }  // namespace Engine

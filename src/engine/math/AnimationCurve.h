@@ -2,7 +2,7 @@
 // Designer curve: keyframes with tangents, evaluated by cubic Hermite interpolation.
 #include <utility>
 #include <vector>
-#include "engine/serialization/Enum.h"
+#include "engine/serialization/Enum.h"  // value names only; no dependency on the JSON layer
 
 namespace Engine {
 

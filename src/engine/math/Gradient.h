@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/math/Color.h"
-#include "engine/serialization/Enum.h"
+#include "engine/serialization/Enum.h"  // value names only; no dependency on the JSON layer
 
 namespace Engine {
 

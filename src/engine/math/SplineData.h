@@ -16,7 +16,7 @@
 
 #include "engine/math/Mathf.h"
 #include "engine/math/Spline.h"
-#include "engine/serialization/Enum.h"
+#include "engine/serialization/Enum.h"  // value names only; no dependency on the JSON layer
 
 namespace Engine {
 

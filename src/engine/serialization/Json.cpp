@@ -5,29 +5,68 @@
 namespace Engine {
 namespace Json::Detail {
 
-bool ReadContext::Fail(std::string_view message) {
-    if (failed_) return false;
-    failed_ = true;
+std::string ReadContext::PathText() const {
+    std::string text;
     for (const Step& step : path_) {
         if (step.name.empty()) {
-            error_ += '[';
-            error_ += std::to_string(step.index);
-            error_ += ']';
+            text += '[';
+            text += std::to_string(step.index);
+            text += ']';
         } else {
-            if (!error_.empty()) error_ += '.';
-            error_ += step.name;
+            if (!text.empty()) text += '.';
+            text += step.name;
         }
     }
+    return text;
+}
+
+bool ReadContext::Fail(std::string_view message) {
+    if (tolerant_) {
+        issues_.push_back({PathText(), std::string(message), false});
+        return false;
+    }
+    if (failed_) return false;
+    failed_ = true;
+    error_ = PathText();
     if (!error_.empty()) error_ += ": ";
     error_ += message;
     return false;
+}
+
+void ReadContext::Repaired(std::string_view message) {
+    issues_.push_back({PathText(), std::string(message), true});
 }
 
 JsonReadResult ReadContext::Result() const {
     JsonReadResult r;
     r.ok = !failed_;
     r.error = error_;
+    r.issues = issues_;
     return r;
+}
+
+namespace {
+
+std::string NumberText(double value) {
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    char buffer[32];
+    auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    return std::string(buffer, end);
+}
+
+}  // namespace
+
+bool ApplyRange(double& value, ReadContext& ctx) {
+    const FieldRange* range = ctx.range();
+    if (!range) return true;
+    if (std::isnan(value)) return ctx.Fail("NaN is not a valid value");
+    if (value >= range->min && value <= range->max) return true;
+    const bool below = value < range->min;
+    const double bound = below ? range->min : range->max;
+    ctx.Repaired(NumberText(value) + (below ? " is below " : " is above ") + NumberText(bound) + "; set to " +
+                 NumberText(bound));
+    value = bound;
+    return true;
 }
 
 JsonValue WriteFloat(float value) {
@@ -75,9 +114,16 @@ bool ReadDouble(const JsonValue& j, double& out, ReadContext& ctx) {
 
 bool ReadInteger(const JsonValue& j, std::int64_t min, std::uint64_t max, std::uint64_t& bits,
                  ReadContext& ctx) {
+    const bool negative = (j.is_number_integer() && !j.is_number_unsigned() && j.get<std::int64_t>() < 0) ||
+                          (j.is_number_float() && j.get<double>() < 0);
     auto outOfRange = [&] {
-        return ctx.Fail(j.dump() + " is out of range [" + std::to_string(min) + ", " + std::to_string(max) +
-                        "]");
+        const std::string range = "[" + std::to_string(min) + ", " + std::to_string(max) + "]";
+        if (!ctx.tolerant()) return ctx.Fail(j.dump() + " is out of range " + range);
+        // The nearest value the type holds.
+        bits = negative ? static_cast<std::uint64_t>(min) : max;
+        ctx.Repaired(j.dump() + " is out of range " + range + "; set to " +
+                     (negative ? std::to_string(min) : std::to_string(max)));
+        return true;
     };
     if (j.is_number_unsigned()) {
         std::uint64_t u = j.get<std::uint64_t>();

@@ -17,6 +17,14 @@
 // 8601 text, kept as UTC (no zone counts as UTC). The first wrong type, bad enum, unparsable date
 // or out-of-range number stops the read with "field.path[2].name: message"; what was read before
 // it stays in the target, so read into a fresh object.
+//
+// The tolerant read (JsonReadOptions::tolerant, for saved records) goes on instead: a member that
+// cannot be read keeps its current value (read into a fresh object, that is its default), an array
+// element takes the element type's default, a map entry with an unreadable key is left out, and an
+// integer or float beyond its type's range takes the nearest bound. Each is listed in
+// JsonReadResult::issues with its path. Only a wrong kind of value at the root fails the read.
+// In both modes a number outside its field's range (FieldRange, Reflection.h) is put at the
+// nearest bound and listed in issues.
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -28,6 +36,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/serialization/Enum.h"
@@ -43,6 +52,17 @@ struct JsonOptions {
     bool enumsAsNames = true;
 };
 
+struct JsonReadOptions {
+    bool tolerant = false;
+};
+
+// A member that was not read as written.
+struct JsonReadIssue {
+    std::string path;       // "inventory.wallet.gold", "carsData[2].carName"
+    std::string message;    // what was wrong and what was done
+    bool repaired = false;  // set to the nearest valid value (else it kept its default)
+};
+
 struct JsonReadResult {
     bool ok = true;
     // "path: message" for a value that does not fit its field; "line L, column C: message" for
@@ -51,6 +71,8 @@ struct JsonReadResult {
     // Where malformed text went wrong: 0-based byte offset, 1-based line and column (the column
     // counts characters). All zero for other errors.
     std::size_t offset = 0, line = 0, column = 0;
+    // Members defaulted or repaired (see the top of this file).
+    std::vector<JsonReadIssue> issues;
 
     explicit operator bool() const { return ok; }
 };
@@ -90,12 +112,21 @@ struct WriteContext {
 
 class ReadContext {
 public:
+    explicit ReadContext(bool tolerant = false) : tolerant_(tolerant) {}
+
     void Push(std::string_view name) { path_.push_back({name, 0}); }
     void PushIndex(std::size_t index) { path_.push_back({{}, index}); }
     void Pop() { path_.pop_back(); }
-    // Records the error at the current path; returns false for use in return statements.
+    // Records the error at the current path (in the tolerant read: an issue, and the read goes
+    // on); returns false for use in return statements.
     bool Fail(std::string_view message);
+    // Records a value put at the nearest valid one.
+    void Repaired(std::string_view message);
     bool failed() const { return failed_; }
+    bool tolerant() const { return tolerant_; }
+    // The range of the member being read; null outside ranged members and inside records.
+    const FieldRange* range() const { return range_; }
+    const FieldRange* SetRange(const FieldRange* range) { return std::exchange(range_, range); }
     JsonReadResult Result() const;
 
 private:
@@ -103,9 +134,14 @@ private:
         std::string_view name;  // empty for an array index
         std::size_t index;
     };
+    std::string PathText() const;
+
     std::vector<Step> path_;
+    bool tolerant_ = false;
     bool failed_ = false;
     std::string error_;
+    std::vector<JsonReadIssue> issues_;
+    const FieldRange* range_ = nullptr;
 };
 
 // Non-template parts, in Json.cpp.
@@ -113,6 +149,8 @@ JsonValue WriteFloat(float value);
 JsonValue WriteDouble(double value);
 JsonValue WriteDate(const DateTime& value);
 bool ReadDouble(const JsonValue& j, double& out, ReadContext& ctx);
+// Puts a number outside ctx.range() at its nearest bound; false for NaN, which has none.
+bool ApplyRange(double& value, ReadContext& ctx);
 // An integral number within [min, max], returned as the bits of its two's complement.
 bool ReadInteger(const JsonValue& j, std::int64_t min, std::uint64_t max, std::uint64_t& bits,
                  ReadContext& ctx);
@@ -187,6 +225,10 @@ struct FieldWriter {
         JsonValue v = WriteValue(field, ctx);
         if (!v.is_null()) object.emplace(name, std::move(v));
     }
+    template <class F>
+    void operator()(const char* name, const F& field, FieldRange) {
+        (*this)(name, field);
+    }
 };
 
 struct FieldReader {
@@ -195,11 +237,21 @@ struct FieldReader {
 
     template <class F>
     void operator()(const char* name, F& field) {
+        Read(name, field, nullptr);
+    }
+    template <class F>
+    void operator()(const char* name, F& field, FieldRange range) {
+        Read(name, field, &range);
+    }
+    template <class F>
+    void Read(const char* name, F& field, const FieldRange* range) {
         if (ctx.failed()) return;
         auto it = object.find(name);
         if (it == object.end()) return;
         ctx.Push(name);
+        const FieldRange* outer = ctx.SetRange(range);
         ReadValue(*it, field, ctx);
+        ctx.SetRange(outer);
         ctx.Pop();
     }
 };
@@ -258,8 +310,11 @@ bool ReadValue(const JsonValue& j, T& out, ReadContext& ctx) {
             out.reset();
             return true;
         }
-        if (!out) out.emplace();
-        return ReadValue(j, *out, ctx);
+        const bool had = out.has_value();
+        if (!had) out.emplace();
+        if (ReadValue(j, *out, ctx)) return true;
+        if (!had) out.reset();  // keeps its default: absent
+        return false;
     } else if constexpr (Pointer<T>) {
         if (j.is_null()) {
             out.reset();
@@ -281,13 +336,29 @@ bool ReadValue(const JsonValue& j, T& out, ReadContext& ctx) {
             std::uint64_t bits = 0;
             if (!ReadInteger(j, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), bits, ctx))
                 return false;
-            out = static_cast<T>(bits);
+            T value = static_cast<T>(bits);
+            if (const FieldRange* range = ctx.range()) {
+                double d = static_cast<double>(value);
+                if (d < range->min || d > range->max) {
+                    ApplyRange(d, ctx);
+                    value = d <= static_cast<double>(std::numeric_limits<T>::min())
+                                ? std::numeric_limits<T>::min()
+                            : d >= static_cast<double>(std::numeric_limits<T>::max())
+                                ? std::numeric_limits<T>::max()
+                                : static_cast<T>(d);
+                }
+            }
+            out = value;
         } else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {
             double d = 0;
             if (!ReadDouble(j, d, ctx)) return false;
             if (std::is_same_v<T, float> && std::isfinite(d) &&
-                std::fabs(d) > std::numeric_limits<float>::max())
-                return ctx.Fail(j.dump() + " is out of range for a float");
+                std::fabs(d) > std::numeric_limits<float>::max()) {
+                if (!ctx.tolerant()) return ctx.Fail(j.dump() + " is out of range for a float");
+                d = std::copysign(static_cast<double>(std::numeric_limits<float>::max()), d);
+                ctx.Repaired(j.dump() + " is out of range for a float; set to the nearest float");
+            }
+            if (ctx.range() && !ApplyRange(d, ctx)) return false;
             out = static_cast<T>(d);
         } else if constexpr (std::is_same_v<T, std::string>) {
             if (!j.is_string()) return ctx.Fail("expected a string");
@@ -305,19 +376,23 @@ bool ReadValue(const JsonValue& j, T& out, ReadContext& ctx) {
                 ctx.PushIndex(i);
                 bool ok = ReadValue(j[i], element, ctx);
                 ctx.Pop();
-                if (!ok) return false;
+                if (!ok && !ctx.tolerant()) return false;
+                if (!ok) element = typename T::value_type{};
                 result.push_back(std::move(element));
             }
             out = std::move(result);
         } else if constexpr (kIsArray<T>) {
             if (!j.is_array()) return ctx.Fail("expected an array");
-            if (j.size() > out.size())
+            if (j.size() > out.size() && !ctx.tolerant())
                 return ctx.Fail("expected at most " + std::to_string(out.size()) + " elements");
-            for (std::size_t i = 0; i < j.size(); ++i) {
+            if (j.size() > out.size())
+                ctx.Fail("expected at most " + std::to_string(out.size()) +
+                         " elements; the rest is left out");
+            for (std::size_t i = 0; i < std::min(j.size(), out.size()); ++i) {
                 ctx.PushIndex(i);
                 bool ok = ReadValue(j[i], out[i], ctx);
                 ctx.Pop();
-                if (!ok) return false;
+                if (!ok && !ctx.tolerant()) return false;
             }
         } else if constexpr (kIs<T, std::map>) {
             if (!j.is_object()) return ctx.Fail("expected an object");
@@ -326,10 +401,14 @@ bool ReadValue(const JsonValue& j, T& out, ReadContext& ctx) {
                 typename T::key_type key{};
                 typename T::mapped_type element{};
                 ctx.Push(it.key());
-                bool ok = KeyFromString(it.key(), key) ? ReadValue(it.value(), element, ctx)
-                                                       : ctx.Fail("invalid key");
+                const bool keyOk = KeyFromString(it.key(), key);
+                bool ok =
+                    keyOk ? ReadValue(it.value(), element, ctx)
+                          : ctx.Fail(ctx.tolerant() ? "invalid key; the entry is left out" : "invalid key");
                 ctx.Pop();
-                if (!ok) return false;
+                if (!ok && !ctx.tolerant()) return false;
+                if (!keyOk) continue;
+                if (!ok) element = typename T::mapped_type{};
                 result.insert_or_assign(std::move(key), std::move(element));
             }
             out = std::move(result);
@@ -339,7 +418,9 @@ bool ReadValue(const JsonValue& j, T& out, ReadContext& ctx) {
         } else if constexpr (HasFields<T>) {
             if (!j.is_object()) return ctx.Fail("expected an object");
             FieldReader reader{j, ctx};
+            const FieldRange* outer = ctx.SetRange(nullptr);  // a record's members carry their own
             VisitFields(reader, out);
+            ctx.SetRange(outer);
             return !ctx.failed();
         } else {
             static_assert(kAlwaysFalse<T>, "no JSON form for this type: give it a Fields list");
@@ -375,10 +456,17 @@ std::string ToCompact(const T& value) {
 }
 
 template <class T>
-JsonReadResult Read(const JsonValue& json, T& out) {
-    Detail::ReadContext ctx;
-    Detail::ReadValue(json, out, ctx);
-    return ctx.Result();
+JsonReadResult Read(const JsonValue& json, T& out, const JsonReadOptions& options = {}) {
+    Detail::ReadContext ctx(options.tolerant);
+    const bool ok = Detail::ReadValue(json, out, ctx);
+    JsonReadResult result = ctx.Result();
+    // The tolerant read fails only when the root itself is of the wrong kind.
+    if (options.tolerant && !ok && result.ok && !result.issues.empty() && result.issues.back().path.empty()) {
+        result.ok = false;
+        result.error = result.issues.back().message;
+        result.issues.pop_back();
+    }
+    return result;
 }
 
 // Parses text (a UTF-8 byte order mark is skipped). Nesting deeper than 512 levels is refused.

@@ -5,9 +5,16 @@
 //     template <class V> void Fields(V& v) { Base::Fields(v); v("gold", gold); v("gems", gems); }
 // or, for a type we cannot edit, a free function in its namespace (found by ADL):
 //     template <class V> void Fields(V& v, Vector3& p) { v("x", p.x); ... }
-// A visitor is any object callable as v(const char* name, Field& field). Writers get the fields
-// of a const object through the same list, so Fields must only hand out references, never change
-// anything. A computed value that is written but never read back can be passed as a local.
+// A visitor is any object callable as v(const char* name, Field& field) and as
+// v(const char* name, Field& field, FieldRange range). Writers get the fields of a const object
+// through the same list, so Fields must only hand out references, never change anything. A
+// computed value that is written but never read back can be passed as a local.
+//
+// A range marks the valid numbers of a field (of every number inside it, for containers): readers
+// of saved data put a number outside it at the nearest bound and say so (Json.h); writers ignore
+// it.
+#include <limits>
+
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Quaternion.h"
@@ -17,10 +24,19 @@
 
 namespace Engine {
 
+struct FieldRange {
+    double min = -std::numeric_limits<double>::infinity();
+    double max = std::numeric_limits<double>::infinity();
+};
+// Counts, amounts and balances.
+inline constexpr FieldRange kNonNegative{0.0, std::numeric_limits<double>::infinity()};
+
 namespace Detail {
 struct FieldProbe {
     template <class F>
     void operator()(const char*, F&) {}
+    template <class F>
+    void operator()(const char*, F&, FieldRange) {}
 };
 }  // namespace Detail
 

@@ -35,7 +35,7 @@ struct FuelData {
     template <class V>
     void Fields(V& v) {
         v("fuel", fuel);
-        v("amount", amount);
+        v("amount", amount, Engine::kNonNegative);
     }
 };
 
@@ -65,8 +65,8 @@ struct CarPartData {
     void Fields(V& v) {
         v("name", name);
         v("type", type);
-        v("amount", amount);
-        v("level", level);
+        v("amount", amount, Engine::kNonNegative);
+        v("level", level, Engine::kNonNegative);
     }
 };
 
@@ -86,8 +86,8 @@ struct CarData {
     template <class V>
     void Fields(V& v) {
         v("carName", carName);
-        v("amount", amount);
-        v("level", level);
+        v("amount", amount, Engine::kNonNegative);
+        v("level", level, Engine::kNonNegative);
     }
 };
 
@@ -114,7 +114,7 @@ struct CardPackSlot {
     void Fields(V& v) {
         v("hasCardPack", hasCardPack);
         v("isQueued", isQueued);
-        v("queueIndex", queueIndex);
+        v("queueIndex", queueIndex, Engine::kNonNegative);
         v("name", name);
         v("packId", packId);
         v("zone", zone);
@@ -184,13 +184,13 @@ struct Inventory {
         v("cardPackSlots", cardPackSlots);
         v("hasBoughtWelcomePack", hasBoughtWelcomePack);
         v("boughtZoneOffers", boughtZoneOffers);
-        v("numOfferPurchases", numOfferPurchases);
+        v("numOfferPurchases", numOfferPurchases, Engine::kNonNegative);
         v("hasBoughtGems", hasBoughtGems);
         v("hasBoughtIap", hasBoughtIap);
         v("unlockedAvatars", unlockedAvatars);
         v("newAvatars", newAvatars);
         v("equippedAvatar", equippedAvatar);
-        v("numFreeAvatarSpins", numFreeAvatarSpins);
+        v("numFreeAvatarSpins", numFreeAvatarSpins, Engine::kNonNegative);
     }
 };
 
@@ -256,11 +256,11 @@ struct TrackStatistics {
 
     template <class V>
     void Fields(V& v) {
-        v("numStartedRaces", numStartedRaces);
-        v("numCompletedRaces", numCompletedRaces);
-        v("numWonRaces", numWonRaces);
+        v("numStartedRaces", numStartedRaces, Engine::kNonNegative);
+        v("numCompletedRaces", numCompletedRaces, Engine::kNonNegative);
+        v("numWonRaces", numWonRaces, Engine::kNonNegative);
         v("weightedLostRaces", weightedLostRaces);
-        v("bestTime", bestTime);
+        v("bestTime", bestTime, Engine::kNonNegative);
     }
 };
 
@@ -285,6 +285,8 @@ struct ControlSettings {
     }
 };
 
+inline constexpr Engine::FieldRange kVolume{0.0, 1.0};
+
 struct AudioSettings {
     float masterVolume = 1.0f;
     float sfxVolume = 0.7f;
@@ -293,10 +295,10 @@ struct AudioSettings {
 
     template <class V>
     void Fields(V& v) {
-        v("masterVolume", masterVolume);
-        v("sfxVolume", sfxVolume);
-        v("menuMusicVolume", menuMusicVolume);
-        v("raceMusicVolume", raceMusicVolume);
+        v("masterVolume", masterVolume, kVolume);
+        v("sfxVolume", sfxVolume, kVolume);
+        v("menuMusicVolume", menuMusicVolume, kVolume);
+        v("raceMusicVolume", raceMusicVolume, kVolume);
     }
 };
 
@@ -326,8 +328,8 @@ struct QuarnStash {
     template <class V>
     void Fields(V& v) {
         v("hasSeenIntro", hasSeenIntro);
-        v("tierIndex", tierIndex);
-        v("tokens", tokens);
+        v("tierIndex", tierIndex, Engine::kNonNegative);
+        v("tokens", tokens, Engine::kNonNegative);
         v("becameFullTime", becameFullTime);
         bool maxTier = isMaxTier();  // written only: reading it back changes nothing
         v("isMaxTier", maxTier);
@@ -420,7 +422,7 @@ struct StartPackage {
 
     template <class V>
     void Fields(V& v) {
-        v("numClaimedRewards", numClaimedRewards);
+        v("numClaimedRewards", numClaimedRewards, Engine::kNonNegative);
         v("lastClaimedDateUtc", lastClaimedDateUtc);
         v("offerActivatedDateUtc", offerActivatedDateUtc);
         v("hasUnlockedSecondStreak", hasUnlockedSecondStreak);
@@ -482,12 +484,12 @@ struct DailyDeal {
         v("offerType", offerType);
         v("subType", subType);
         v("partName", partName);
-        v("numPurchases", numPurchases);
-        v("purchaseLimit", purchaseLimit);
+        v("numPurchases", numPurchases, Engine::kNonNegative);
+        v("purchaseLimit", purchaseLimit, Engine::kNonNegative);
         v("zoneRequirement", zoneRequirement);
-        v("rewardAmount", rewardAmount);
-        v("fullPrice", fullPrice);
-        v("discountedPrice", discountedPrice);
+        v("rewardAmount", rewardAmount, Engine::kNonNegative);
+        v("fullPrice", fullPrice, Engine::kNonNegative);
+        v("discountedPrice", discountedPrice, Engine::kNonNegative);
         v("priceIncrease", priceIncrease);
     }
 };
@@ -531,8 +533,8 @@ struct BotDifficultyRaceStatistics {
         void Fields(V& v) {
             v("zone", zone);
             v("raceResults", raceResults);
-            v("enhancedFuelWins", enhancedFuelWins);
-            v("enhancedFuelRaceStreak", enhancedFuelRaceStreak);
+            v("enhancedFuelWins", enhancedFuelWins, Engine::kNonNegative);
+            v("enhancedFuelRaceStreak", enhancedFuelRaceStreak, Engine::kNonNegative);
         }
     };
 
@@ -572,8 +574,8 @@ struct BotDifficultyRaceStatistics {
         v("zoneRaceRecordings", zoneRaceRecordings);
         v("playerSkill", playerSkill);
         v("hasMadeIapRecently", hasMadeIapRecently);
-        v("lastRaceTotalPower", lastRaceTotalPower);
-        v("racesLeftWithReducedBots", racesLeftWithReducedBots);
+        v("lastRaceTotalPower", lastRaceTotalPower, Engine::kNonNegative);
+        v("racesLeftWithReducedBots", racesLeftWithReducedBots, Engine::kNonNegative);
     }
 };
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/util/SerializedDateTime.h"
+#include "engine/serialization/Json.h"
 #include "engine/time/DateTime.h"
 #include "engine/time/TimeSpan.h"
 #include "profile/GameEnums.h"
@@ -34,7 +35,7 @@ public:
         template <class V>
         void Fields(V& v) {
             v("claimedFreeCoins", claimedFreeCoins);
-            v("numClaimedAdRewards", numClaimedAdRewards);
+            v("numClaimedAdRewards", numClaimedAdRewards, Engine::kNonNegative);
             v("startTime", startTime);
         }
     };
@@ -58,8 +59,8 @@ public:
 
         template <class V>
         void Fields(V& v) {
-            v("level", level);
-            v("totalXp", totalXp);
+            v("level", level, Engine::kNonNegative);
+            v("totalXp", totalXp, Engine::kNonNegative);
             v("claimedLevelUpRewards", claimedLevelUpRewards);
         }
     };
@@ -118,6 +119,10 @@ public:
     int goldCarPacksOpened = 0;
     int platinumCarPacksOpened = 0;
     Engine::TimeSpan lostFocusTime{};  // not saved
+    // Not saved: the record was read from a file written before these counters existed (the file
+    // lacks the member). RepairStatisticsFromOldUsers uses and clears them.
+    bool savedWithoutRacesFinished = false;
+    bool savedWithoutCardPacksOpened = false;
     int currentSessionNumber = 0;
     int numSessionsWhenQuarnRichesEnded = 0;
     std::vector<SerializedDateTime> zoneOfferStartTimes;        // older form, indexed by Zone
@@ -164,6 +169,11 @@ public:
 
     // Call when the record becomes the player's (loaded, or taken from a download).
     void OnAdopted() { startPackage.AdoptSavedPreferences(); }
+    // Called by the storage object with the saved form the record was read from.
+    void OnRead(const Engine::JsonValue& saved) {
+        savedWithoutRacesFinished = !saved.contains("totalRacesFinished");
+        savedWithoutCardPacksOpened = !saved.contains("totalCardPacksOpened");
+    }
 
     template <class V>
     void Fields(V& v) {
@@ -172,36 +182,38 @@ public:
         v("quarnStash", quarnStash);
         v("bonusCards", bonusCards);
         v("startPackage", startPackage);
-        v("winStreak", winStreak);
-        v("loseStreak", loseStreak);
-        v("lastLosingStreakWhenClaimingCardPack", lastLosingStreakWhenClaimingCardPack);
+        v("winStreak", winStreak, Engine::kNonNegative);
+        v("loseStreak", loseStreak, Engine::kNonNegative);
+        v("lastLosingStreakWhenClaimingCardPack", lastLosingStreakWhenClaimingCardPack, Engine::kNonNegative);
         v("zoneWinLoseStreaks", zoneWinLoseStreaks);
-        v("longestWinStreak", longestWinStreak);
-        v("longestLoseStreak", longestLoseStreak);
-        v("heavyImpactCount", heavyImpactCount);
-        v("respawnCount", respawnCount);
+        v("longestWinStreak", longestWinStreak, Engine::kNonNegative);
+        v("longestLoseStreak", longestLoseStreak, Engine::kNonNegative);
+        v("heavyImpactCount", heavyImpactCount, Engine::kNonNegative);
+        v("respawnCount", respawnCount, Engine::kNonNegative);
         v("lastReceivedLootBoxListIndex", lastReceivedLootBoxListIndex);
-        v("trophyCountPerZone", trophyCountPerZone);
+        v("trophyCountPerZone", trophyCountPerZone, Engine::kNonNegative);
         v("lastReceivedCarCardIndexFromPodiumboxList", lastReceivedCarCardIndexFromPodiumboxList);
-        v("totalCoinsEarned", totalCoinsEarned);
+        v("totalCoinsEarned", totalCoinsEarned, Engine::kNonNegative);
         v("tutorialProgress", tutorialProgress);
         v("completedLooseTutorialSteps", completedLooseTutorialSteps);
         v("completedMenuTutorialSteps", completedMenuTutorialSteps);
         v("unlockedZone", unlockedZone);
         v("lastPlayedZone", lastPlayedZone);
         v("lastPlayedTrack", lastPlayedTrack);
-        v("numCompletedRacesWhenWelcomeOfferFirstShown", numCompletedRacesWhenWelcomeOfferFirstShown);
-        v("numCompletedRacesWhenWelcomeOfferLastShown", numCompletedRacesWhenWelcomeOfferLastShown);
+        v("numCompletedRacesWhenWelcomeOfferFirstShown", numCompletedRacesWhenWelcomeOfferFirstShown,
+          Engine::kNonNegative);
+        v("numCompletedRacesWhenWelcomeOfferLastShown", numCompletedRacesWhenWelcomeOfferLastShown,
+          Engine::kNonNegative);
         v("welcomeOfferStartTime", welcomeOfferStartTime);
         v("firstInstallDateUTC", firstInstallDateUTC);
-        v("totalRacesFinished", totalRacesFinished);
-        v("totalCardPacksOpened", totalCardPacksOpened);
-        v("bronzeCarPacksOpened", bronzeCarPacksOpened);
-        v("silverCarPacksOpened", silverCarPacksOpened);
-        v("goldCarPacksOpened", goldCarPacksOpened);
-        v("platinumCarPacksOpened", platinumCarPacksOpened);
-        v("currentSessionNumber", currentSessionNumber);
-        v("numSessionsWhenQuarnRichesEnded", numSessionsWhenQuarnRichesEnded);
+        v("totalRacesFinished", totalRacesFinished, Engine::kNonNegative);
+        v("totalCardPacksOpened", totalCardPacksOpened, Engine::kNonNegative);
+        v("bronzeCarPacksOpened", bronzeCarPacksOpened, Engine::kNonNegative);
+        v("silverCarPacksOpened", silverCarPacksOpened, Engine::kNonNegative);
+        v("goldCarPacksOpened", goldCarPacksOpened, Engine::kNonNegative);
+        v("platinumCarPacksOpened", platinumCarPacksOpened, Engine::kNonNegative);
+        v("currentSessionNumber", currentSessionNumber, Engine::kNonNegative);
+        v("numSessionsWhenQuarnRichesEnded", numSessionsWhenQuarnRichesEnded, Engine::kNonNegative);
         v("zoneOfferStartTimes", zoneOfferStartTimes);
         v("offerStartTimes", offerStartTimes);
         v("claimedNotifications", claimedNotifications);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/events/MulticastCallback.h"
+#include "engine/serialization/Reflection.h"
 #include "engine/time/DateTime.h"
 #include "profile/DefinitionEnums.h"
 #include "profile/records/PlayerProfileRecords.h"
@@ -92,13 +93,13 @@ public:
         v("controlSettings", controlSettings);
         v("audioSettings", audioSettings);
         v("timeAtClaimedFreePackOffer", timeAtClaimedFreePackOffer);
-        v("nrOfClaimedFreePackOffers", nrOfClaimedFreePackOffers);
+        v("nrOfClaimedFreePackOffers", nrOfClaimedFreePackOffers, Engine::kNonNegative);
         v("lineups", lineups);
-        v("currentLineupIndex", currentLineupIndex);
+        v("currentLineupIndex", currentLineupIndex, Engine::kNonNegative);
         v("language", language);
         v("graphicQualityValue", graphicQualityValue);
         v("haveSeenRateUsPopup", haveSeenRateUsPopup);
-        v("cardPackSpeedUpAdsSeenToday", cardPackSpeedUpAdsSeenToday);
+        v("cardPackSpeedUpAdsSeenToday", cardPackSpeedUpAdsSeenToday, Engine::kNonNegative);
         v("lastCardPackSpeedUpAdRefillDate", lastCardPackSpeedUpAdRefillDate);
         v("dateShowWatchAdSpeedUpAgain", dateShowWatchAdSpeedUpAgain);
         v("dontShowPackQueueFullSinceDate", dontShowPackQueueFullSinceDate);

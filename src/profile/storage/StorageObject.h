@@ -13,7 +13,14 @@
 // The file is the pretty JSON of the envelope (the settings of DV::ToPrettyJson: indented, enums as
 // names, dates in UTC, absent members left out) with the members "value", "id", "lastUpload",
 // "lastDownload" and "needsUpload" in that order; forceUpload is never written.
+//
+// Loading reads the file member by member (the tolerant JSON read): a member that cannot be read
+// takes its default, a number outside its field's range the nearest valid value, each with a
+// warning naming it; the rest is kept. Only a file that cannot be read at all (too large, not a
+// file, not JSON, no record object) starts a new record, and such a file is kept aside.
 #include <concepts>
+#include <cstddef>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,6 +29,7 @@
 
 #include "core/logging/Log.h"
 #include "core/util/TimeUtil.h"
+#include "engine/io/Files.h"
 #include "engine/serialization/Json.h"
 #include "profile/storage/StorageObjectBase.h"
 
@@ -30,6 +38,12 @@ namespace Pellucor::Quarnvane {
 template <class T>
 concept StorageRecord = std::default_initializable<T> && requires {
     { T::TypeName } -> std::convertible_to<const char*>;
+};
+
+// A record that looks at the saved form it was read from (for members an older file lacks).
+template <class T>
+concept InspectsSavedForm = requires(T& t, const Engine::JsonValue& saved) {
+    t.OnRead(saved);
 };
 
 template <StorageRecord T>
@@ -92,10 +106,16 @@ public:
     static std::unique_ptr<S> Deserialize(std::string_view text, std::string* error = nullptr) {
         Engine::JsonValue json;
         Engine::JsonReadResult result = Engine::Json::Parse(text, json);
-        if (result && !json.is_object()) result = {false, "expected a JSON object"};
+        if (result && !json.is_object()) {
+            result.ok = false;
+            result.error = "expected a JSON object";
+        }
         auto object = std::make_unique<S>();
         if (result) result = Engine::Json::Read(json, *object);
-        if (result) return object;
+        if (result) {
+            object->TellSavedForm(json);
+            return object;
+        }
         if (error) *error = result.error;
         return nullptr;
     }
@@ -106,31 +126,56 @@ public:
         bool requireValue = true;
         // Builds the default record; a default-constructed T when empty.
         std::function<std::unique_ptr<T>()> makeDefault;
+        // A larger file is unreadable.
+        std::size_t maxBytes = kMaxRecordBytes;
     };
 
     // Loads the storage object of class S from filePath. Always gives an object holding a record:
-    // the saved one, or the default one when the file is missing or unreadable. An unreadable file
-    // is kept aside as "<file>.corrupt" with an error in the log; when it cannot be moved, the
-    // object refuses to write over it.
+    // the saved one (repaired where needed, see the top), or the default one when the file is
+    // missing or unreadable. An unreadable file, or one whose reading failed in any way, is kept
+    // aside as "<file>.corrupt" with an error in the log; when it cannot be moved, the object
+    // refuses to write over it. Never throws for what the file holds.
     template <class S>
     static std::unique_ptr<S> Load(const std::string& filePath, LoadStatus* status = nullptr,
                                    const LoadOptions& options = {}) {
         auto object = std::make_unique<S>();
-        Engine::JsonValue json;
+        LoadStatus outcome = LoadStatus::Missing;
         bool blocked = false;
-        LoadStatus outcome = ReadEnvelope(filePath, T::TypeName, options.requireValue, json, &blocked);
-        if (outcome == LoadStatus::Loaded) {
-            auto read = std::make_unique<S>();
-            if (Engine::JsonReadResult result = Engine::Json::Read(json, *read); result) {
-                object = std::move(read);
-            } else {
-                outcome = LoadStatus::Corrupt;
-                blocked = !KeepCorruptFileAside(filePath, T::TypeName, result.error);
+        bool repaired = false;
+        try {
+            Engine::JsonValue json;
+            std::string text;
+            outcome = ReadEnvelope(filePath, T::TypeName, options.requireValue, options.maxBytes, json, &text,
+                                   &blocked);
+            if (outcome == LoadStatus::Loaded) {
+                auto read = std::make_unique<S>();
+                Engine::JsonReadResult result = Engine::Json::Read(json, *read, {.tolerant = true});
+                if (!result) {
+                    outcome = LoadStatus::Corrupt;
+                    blocked = !KeepCorruptFileAside(filePath, T::TypeName, result.error);
+                } else {
+                    object = std::move(read);
+                    object->TellSavedForm(json);
+                    if (!result.issues.empty()) {
+                        outcome = LoadStatus::Repaired;
+                        repaired = true;
+                        ReportRepairs(filePath, T::TypeName, text, result.issues);
+                    }
+                }
             }
+        } catch (const std::exception& exception) {
+            object = std::make_unique<S>();
+            outcome = LoadStatus::Corrupt;
+            repaired = false;
+            blocked = Engine::Files::EntryExists(filePath) &&
+                      !KeepCorruptFileAside(filePath, T::TypeName,
+                                            std::string("reading failed: ") + exception.what());
         }
         if (blocked) object->BlockWrites(filePath);
         if (!object->value)
             object->value = options.makeDefault ? options.makeDefault() : std::make_unique<T>();
+        // The repaired record replaces the damaged file at once, so the copy is made only once.
+        if (repaired) object->WriteFile(filePath, Engine::Json::Dump(object->ToJson(), 2));
         if (status) *status = outcome;
         return object;
     }
@@ -145,6 +190,12 @@ public:
     }
 
 private:
+    void TellSavedForm(const Engine::JsonValue& envelope) {
+        if constexpr (InspectsSavedForm<T>) {
+            auto it = envelope.find("value");
+            if (value && it != envelope.end() && it->is_object()) value->OnRead(*it);
+        }
+    }
     Engine::JsonValue ToJson() const { return Engine::Json::Write(*this, {.enumsAsNames = true}); }
 };
 

@@ -1,11 +1,12 @@
 #include "profile/storage/StorageObjectBase.h"
 
 #include <cctype>
-#include <stdexcept>
 
 #include "core/logging/Log.h"
 #include "core/util/PathUtil.h"
+#include "engine/io/BackgroundWriter.h"
 #include "engine/io/Files.h"
+#include "engine/io/SaveFailures.h"
 
 namespace Pellucor::Quarnvane {
 
@@ -85,16 +86,25 @@ void StorageObjectBase::MarkForUpload() {
     ++saveCount_;
 }
 
-void StorageObjectBase::WriteFile(const std::string& savePath, const std::string& text) {
+void StorageObjectBase::WriteFile(const std::string& savePath, std::string text) {
     if (!blockedPath_.empty() && blockedPath_ == savePath) {
-        Log::Error("Not saving {0} to '{1}': the unreadable file there could not be kept aside", name(),
-                   savePath);
-        return;
+        std::string error;
+        if (auto aside = Engine::Files::KeepAside(savePath, ".corrupt", &error)) {
+            Log::Warning("Kept the unreadable {0} file '{1}' aside as '{2}'", name(), savePath,
+                         aside->string());
+            blockedPath_.clear();
+        } else {
+            Engine::SaveFailures::Failed(savePath, name(),
+                                         "the unreadable file there could not be kept aside (" + error + ")");
+            return;
+        }
     }
-    std::string error;
-    if (!Engine::Files::WriteAllTextAtomic(savePath, text, &error))
-        Log::Exception(std::runtime_error("Could not write '" + savePath + "': " + error),
-                       "Saving " + name() + " failed");
+    Engine::BackgroundWriter::Write(savePath, std::move(text), name());
+}
+
+void StorageObjectBase::KeepAsideAfterFailedLoad(const std::string& filePath, std::string_view reason) {
+    if (!Engine::Files::EntryExists(filePath)) return;
+    if (!KeepCorruptFileAside(filePath, name(), reason)) BlockWrites(filePath);
 }
 
 bool StorageObjectBase::KeepCorruptFileAside(const std::string& filePath, std::string_view recordName,
@@ -112,25 +122,45 @@ bool StorageObjectBase::KeepCorruptFileAside(const std::string& filePath, std::s
     return false;
 }
 
+void StorageObjectBase::ReportRepairs(const std::string& filePath, std::string_view recordName,
+                                      std::string_view text,
+                                      const std::vector<Engine::JsonReadIssue>& issues) {
+    constexpr std::size_t kMaxLines = 50;
+    for (std::size_t i = 0; i < issues.size() && i < kMaxLines; ++i) {
+        const Engine::JsonReadIssue& issue = issues[i];
+        Log::Warning("{0} in '{1}': member '{2}': {3}{4}", recordName, filePath, issue.path, issue.message,
+                     issue.repaired ? "" : "; it keeps its default");
+    }
+    if (issues.size() > kMaxLines)
+        Log::Warning("{0} in '{1}': {2} more members not read as written", recordName, filePath,
+                     issues.size() - kMaxLines);
+    std::string error;
+    if (auto copy = Engine::Files::KeepCopyAside(filePath, text, ".corrupt", &error))
+        Log::Warning("Kept a copy of {0} as found in '{1}'", recordName, copy->string());
+    else
+        Log::Error("Could not keep a copy of {0} as found ({1})", recordName, error);
+}
+
 StorageObjectBase::LoadStatus StorageObjectBase::ReadEnvelope(const std::string& filePath,
                                                               std::string_view recordName, bool requireValue,
-                                                              Engine::JsonValue& json, bool* blocked) {
+                                                              std::size_t maxBytes, Engine::JsonValue& json,
+                                                              std::string* text, bool* blocked) {
     *blocked = false;
-    if (!Engine::Files::Exists(filePath)) return LoadStatus::Missing;
-    std::string error;
-    std::optional<std::string> text = Engine::Files::ReadAllText(filePath, &error);
+    Engine::Files::ReadResult read = Engine::Files::ReadFileLimited(filePath, maxBytes);
+    if (read.missing()) return LoadStatus::Missing;
     std::string reason;
-    if (!text) {
-        reason = "unreadable: " + error;
-    } else if (IsBlank(*text)) {
+    if (!read.ok()) {
+        reason = "unreadable: " + read.error;
+    } else if (IsBlank(read.text)) {
         reason = "the file is empty";
-    } else if (Engine::JsonReadResult result = Engine::Json::Parse(*text, json); !result) {
+    } else if (Engine::JsonReadResult result = Engine::Json::Parse(read.text, json); !result) {
         reason = "not JSON: " + result.error;
     } else if (!json.is_object()) {
         reason = "not a JSON object";
     } else if (requireValue && (!json.contains("value") || !json.at("value").is_object())) {
         reason = "no record in the envelope";
     } else {
+        *text = std::move(read.text);
         return LoadStatus::Loaded;
     }
     *blocked = !KeepCorruptFileAside(filePath, recordName, reason);

@@ -2,9 +2,15 @@
 // The envelope of one saved record (progress, settings or the transaction log): the marks that drive
 // cloud synchronisation and the local JSON file "<name>.json" in the save folder. The typed part,
 // which holds the record itself and knows its JSON form, is StorageObject<T>. Main thread only.
+//
+// Saves make the text on the calling thread and hand the durable write to the background writer
+// (engine/io/BackgroundWriter.h). A failed write is logged once per failure streak
+// (engine/io/SaveFailures.h) and the next save tries again.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/serialization/Enum.h"
 #include "engine/serialization/Json.h"
@@ -19,10 +25,15 @@ public:
 
     // How a record's file was found when it was loaded.
     enum class LoadStatus {
-        Loaded,   // read as saved
-        Missing,  // no file: the record starts from its defaults
-        Corrupt,  // unreadable: kept aside as "<file>.corrupt", the record starts from its defaults
+        Loaded,    // read as saved
+        Missing,   // no file: the record starts from its defaults
+        Corrupt,   // unreadable: kept aside as "<file>.corrupt", the record starts from its defaults
+        Repaired,  // read, but some members took their defaults or the nearest valid value (each
+                   // logged); a copy of the file as found is kept as "<file>.corrupt" and the
+                   // repaired record is written in its place
     };
+    // Largest record file read: far above any real record.
+    static constexpr std::size_t kMaxRecordBytes = std::size_t{16} << 20;
 
     // What an upload sends: the envelope text as it reads once uploaded (stamped, not marked), and
     // the save count at the time it was made, so a save during the upload keeps the upload mark.
@@ -83,8 +94,12 @@ public:
 
     // Number of saves with the upload mark so far (in memory).
     std::uint64_t saveCount() const { return saveCount_; }
-    // The file at path() could not be read nor kept aside: it is not written over this session.
+    // The file at path() could not be read nor kept aside: it is not written over until a later
+    // save manages to keep it aside.
     bool isWriteBlocked() const { return !blockedPath_.empty(); }
+    // For a load that failed outside the storage object (an exception): keeps the file at
+    // filePath aside, or refuses to write over it when it cannot.
+    void KeepAsideAfterFailedLoad(const std::string& filePath, std::string_view reason);
 
     // The enum member for a name, ignoring case; Unknown when none matches.
     static StorageType NameToType(std::string_view name);
@@ -92,16 +107,22 @@ public:
 protected:
     // Counts a save that marks the record for upload and sets the mark.
     void MarkForUpload();
-    // Writes text atomically to savePath; a failure is logged as an exception, not passed on.
-    void WriteFile(const std::string& savePath, const std::string& text);
+    // Hands text to the background writer for savePath. Over a blocked path it first tries again to
+    // keep the unreadable file aside; while that fails nothing is written (and it is reported).
+    void WriteFile(const std::string& savePath, std::string text);
     void BlockWrites(const std::string& savePath) { blockedPath_ = savePath; }
 
     // Reads a saved envelope as JSON. Missing when there is no file. Unreadable text, text that is
     // not a JSON object, and (when requireValue) an object without a "value" record are Corrupt:
     // the file is kept aside and an error is logged; a file that cannot be kept aside is reported
     // in *blocked so that nothing writes over it.
+    // At most maxBytes are read; the text read is left in *text.
     static LoadStatus ReadEnvelope(const std::string& filePath, std::string_view recordName,
-                                   bool requireValue, Engine::JsonValue& json, bool* blocked);
+                                   bool requireValue, std::size_t maxBytes, Engine::JsonValue& json,
+                                   std::string* text, bool* blocked);
+    // Logs each member that was not read as written, and keeps a copy of the file as found.
+    static void ReportRepairs(const std::string& filePath, std::string_view recordName, std::string_view text,
+                              const std::vector<Engine::JsonReadIssue>& issues);
     // Keeps an unreadable file aside with an error in the log; false when it could not be moved.
     static bool KeepCorruptFileAside(const std::string& filePath, std::string_view recordName,
                                      std::string_view reason);
@@ -113,6 +134,6 @@ private:
 };
 
 ENGINE_ENUM(StorageObjectBase::StorageType, Unknown, ProfileData, UserSettings, TransactionLog)
-ENGINE_ENUM(StorageObjectBase::LoadStatus, Loaded, Missing, Corrupt)
+ENGINE_ENUM(StorageObjectBase::LoadStatus, Loaded, Missing, Corrupt, Repaired)
 
 }  // namespace Pellucor::Quarnvane

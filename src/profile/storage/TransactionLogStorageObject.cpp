@@ -18,19 +18,19 @@ std::unique_ptr<TransactionLogStorageObject> TransactionLogStorageObject::Restor
     const std::string newPath = PathUtil::transactionLogPath();
     std::string filePath = newPath;
     bool fromOldFile = false;
-    if (!Engine::Files::Exists(newPath)) {
+    if (!Engine::Files::EntryExists(newPath)) {
         const std::string oldPath = PathUtil::oldTransactionLogPath();
-        if (Engine::Files::Exists(oldPath)) {
+        if (Engine::Files::EntryExists(oldPath)) {
             filePath = oldPath;
             fromOldFile = true;
         }
     }
-    if (Engine::Files::Exists(filePath)) Log::Login("Found transaction log to restore");
+    if (Engine::Files::EntryExists(filePath)) Log::Login("Found transaction log to restore");
 
     LoadStatus status = LoadStatus::Missing;
-    auto restored =
-        Load<TransactionLogStorageObject>(filePath, &status, {.requireValue = false, .makeDefault = {}});
-    if (status != LoadStatus::Loaded) {
+    auto restored = Load<TransactionLogStorageObject>(
+        filePath, &status, {.requireValue = false, .makeDefault = {}, .maxBytes = kMaxFileBytes});
+    if (status != LoadStatus::Loaded && status != LoadStatus::Repaired) {
         Log::Login("No transaction log. Creating a fresh one!");
         return restored;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The envelope of the transaction log, file "TransactionLog.json". The backend client restores it
 // when it is enabled, keeps it for the process and appends to it through LogTransaction.
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,6 +13,9 @@ namespace Pellucor::Quarnvane {
 
 class TransactionLogStorageObject : public StorageObject<TransactionLog> {
 public:
+    // A larger file is unreadable (500 entries take a few hundred kilobytes).
+    static constexpr std::size_t kMaxFileBytes = std::size_t{4} << 20;
+
     const char* className() const override { return "TransactionLogStorageObject"; }
     bool SynchronizeWithDownloadedData(StorageObjectBase* downloadedData) override {
         return StorageObject::SynchronizeWithDownloadedData<TransactionLogStorageObject>(downloadedData);
@@ -23,8 +27,9 @@ public:
 
     // The log saved on this device, never null: "TransactionLog.json", else the older
     // "transaction_log.json" (rewritten under the new name unmarked, then deleted), else a fresh
-    // empty log. An unreadable file is kept aside and a fresh log started, so enabling the client
-    // never fails on it; an envelope without a log keeps its marks and gets an empty log.
+    // empty log. An unreadable file (larger than kMaxFileBytes, a folder, not JSON) is kept aside and
+    // a fresh log started, so enabling the client never fails on it; an envelope without a log keeps
+    // its marks and gets an empty log.
     static std::unique_ptr<TransactionLogStorageObject> RestoreTransactionLog();
 };
 

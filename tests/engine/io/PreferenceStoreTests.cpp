@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <limits>
 
 #include "engine/io/Debug.h"
 #include "engine/io/Files.h"
 #include "engine/io/PlayerPrefs.h"
+#include "engine/io/SaveFailures.h"
 #include "engine/io/TempFolder.h"
 
 using Engine::Debug;
@@ -167,4 +171,52 @@ TEST_F(PreferenceStoreTest, CurrentStoreAndStaticAccess) {
     EXPECT_FALSE(Engine::PlayerPrefs::HasKey("PlayerAge"));
     PreferenceStore::SetCurrent(nullptr);
     Files::SetSaveFolder({});
+}
+
+TEST_F(PreferenceStoreTest, FilesTooLargeOrNotFilesAreKeptAsideLikeUnparsableOnes) {
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    const std::vector<Case> cases = {
+        {"too large",
+         [&] {
+             std::ofstream(file) << "{\"k\": \"" << std::string(PreferenceStore::kMaxFileBytes, 'x') << "\"}";
+         }},
+        {"a folder", [&] { std::filesystem::create_directory(file); }},
+        {"a link to an endless device", [&] { std::filesystem::create_symlink("/dev/zero", file); }},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++round;
+        errors.clear();
+        c.make();
+        PreferenceStore prefs(file);
+        EXPECT_FALSE(prefs.HasKey("k"));
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("kept aside"), std::string::npos) << errors[0];
+        EXPECT_TRUE(
+            Files::EntryExists(file.string() + ".corrupt" + (round == 1 ? "" : "." + std::to_string(round))));
+        EXPECT_FALSE(Files::EntryExists(file));
+        prefs.SetInt("k", round);
+        ASSERT_TRUE(prefs.Save());
+        EXPECT_EQ(PreferenceStore(file).GetInt("k"), round);
+        Files::Delete(file);
+    }
+}
+
+TEST_F(PreferenceStoreTest, AFailedSaveIsLoggedOncePerStreakAndTriedAgainAtTheNextSave) {
+    Engine::SaveFailures::Reset();
+    PreferenceStore prefs(file);
+    std::filesystem::create_directory(file);  // appears after the load: the write fails
+    prefs.SetInt("k", 1);
+    EXPECT_FALSE(prefs.Save());
+    EXPECT_FALSE(prefs.Save());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Could not save preferences"), std::string::npos) << errors[0];
+    std::filesystem::remove(file);
+    EXPECT_TRUE(prefs.Save());
+    EXPECT_EQ(PreferenceStore(file).GetInt("k"), 1);
+    EXPECT_FALSE(Engine::SaveFailures::IsFailing(file));
 }

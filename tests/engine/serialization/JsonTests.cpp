@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <limits>
 
 using Engine::DateTime;
@@ -468,4 +469,130 @@ TEST(Reflection, AnyCallableIsAVisitor) {
     Vendor::Point point;
     ASSERT_TRUE(Json::FromString(R"({"b": 4})", point).ok);
     EXPECT_EQ(Json::ToCompact(point), R"({"a":0,"b":4})");
+}
+
+namespace JsonSample {
+
+// Counts with ranges; a record inside a ranged member keeps its own (here none).
+struct Ranged {
+    int count = 1;
+    std::vector<int> perZone;
+    std::map<std::string, int> byName;
+    float volume = 0.5f;
+    Wallet inner;
+
+    template <class V>
+    void Fields(V& v) {
+        v("count", count, Engine::kNonNegative);
+        v("perZone", perZone, Engine::kNonNegative);
+        v("byName", byName, Engine::kNonNegative);
+        v("volume", volume, Engine::FieldRange{0.0, 1.0});
+        v("inner", inner, Engine::kNonNegative);
+    }
+};
+
+}  // namespace JsonSample
+
+TEST(Json, TheTolerantReadKeepsEveryOtherMemberAndNamesEachBadOne) {
+    struct Case {
+        const char* member;  // one member's text; every case also holds a good "name"
+        const char* path;
+        bool repaired;
+        std::function<void(const Profile&)> check;
+    };
+    static constexpr int kMax = std::numeric_limits<int>::max();
+    static constexpr int kMin = std::numeric_limits<int>::min();
+    const std::vector<Case> cases = {
+        {R"("wallet": {"gold": "x", "gems": 4})", "wallet.gold", false,
+         [](const Profile& p) {
+             EXPECT_EQ(p.wallet.gold, 0);
+             EXPECT_EQ(p.wallet.gems, 4);
+         }},
+        {R"("wallet": {"gold": 2147483648})", "wallet.gold", true,
+         [](const Profile& p) { EXPECT_EQ(p.wallet.gold, kMax); }},
+        {R"("wallet": {"gold": -2147483649})", "wallet.gold", true,
+         [](const Profile& p) { EXPECT_EQ(p.wallet.gold, kMin); }},
+        {R"("wallet": {"gold": "NaN"})", "wallet.gold", false,
+         [](const Profile& p) { EXPECT_EQ(p.wallet.gold, 0); }},
+        {R"("small": 256)", "small", true, [](const Profile& p) { EXPECT_EQ(p.small, 255); }},
+        {R"("zone": "Mars")", "zone", false, [](const Profile& p) { EXPECT_EQ(p.zone, Zone::Japan); }},
+        {R"("scores": [1, "a", 3])", "scores[1]", false,
+         [](const Profile& p) {
+             EXPECT_EQ(p.scores, (std::vector<int>{1, 0, 3}));
+         }},
+        {R"("prices": {"SILVER": 1, "GEMS": 2})", "prices.SILVER", false,
+         [](const Profile& p) {
+             EXPECT_EQ(p.prices, (std::map<Wallet::Currency, int>{{Wallet::Currency::GEMS, 2}}));
+         }},
+        {R"("counts": {"a": {}, "b": 2})", "counts.a", false,
+         [](const Profile& p) {
+             EXPECT_EQ(p.counts, (std::map<std::string, int>{{"a", 0}, {"b", 2}}));
+         }},
+        {R"("tuning": [1, 2, 3, 4])", "tuning", false,
+         [](const Profile& p) {
+             EXPECT_EQ(p.tuning, (std::array<float, 3>{1, 2, 3}));
+         }},
+        {R"("position": {"x": 1e39, "y": 2})", "position.x", true,
+         [](const Profile& p) {
+             EXPECT_EQ(p.position.x, std::numeric_limits<float>::max());
+             EXPECT_EQ(p.position.y, 2.0f);
+         }},
+        {R"("level": "high")", "level", false, [](const Profile& p) { EXPECT_FALSE(p.level.has_value()); }},
+        {R"("wallet": [])", "wallet", false, [](const Profile& p) { EXPECT_EQ(p.wallet.gold, 0); }},
+        {R"("spare": {"gold": true, "gems": 3})", "spare.gold", false,
+         [](const Profile& p) {
+             ASSERT_NE(p.spare, nullptr);
+             EXPECT_EQ(p.spare->gems, 3);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.member);
+        Profile p;
+        const std::string text = std::string(R"({"name": "Kea", )") + c.member + "}";
+        JsonValue json = JsonValue::parse(text);
+        Engine::JsonReadResult r = Json::Read(json, p, {.tolerant = true});
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(p.name, "Kea");
+        ASSERT_EQ(r.issues.size(), 1u);
+        EXPECT_EQ(r.issues[0].path, c.path);
+        EXPECT_EQ(r.issues[0].repaired, c.repaired) << r.issues[0].message;
+        c.check(p);
+        // The strict read stops at the same member.
+        Profile strict;
+        EXPECT_FALSE(Json::Read(json, strict).ok);
+    }
+
+    Profile p;
+    Engine::JsonReadResult root = Json::Read(JsonValue::parse("[]"), p, {.tolerant = true});
+    EXPECT_FALSE(root.ok) << "only a root of the wrong kind fails";
+    EXPECT_EQ(root.error, "expected an object");
+}
+
+TEST(Json, NumbersOutsideTheirFieldRangeTakeTheNearestBoundInBothReads) {
+    const JsonValue json = JsonValue::parse(
+        R"({"count": -5, "perZone": [3, -1], "byName": {"a": -2}, "volume": 1.5, "inner": {"gold": -3}})");
+    for (bool tolerant : {false, true}) {
+        SCOPED_TRACE(tolerant);
+        Ranged r;
+        Engine::JsonReadResult result = Json::Read(json, r, {.tolerant = tolerant});
+        ASSERT_TRUE(result.ok) << result.error;
+        EXPECT_EQ(r.count, 0);
+        EXPECT_EQ(r.perZone, (std::vector<int>{3, 0}));
+        EXPECT_EQ(r.byName.at("a"), 0);
+        EXPECT_EQ(r.volume, 1.0f);
+        EXPECT_EQ(r.inner.gold, -3) << "a record's members carry their own ranges";
+        std::vector<std::string> paths;
+        for (const auto& issue : result.issues) {
+            EXPECT_TRUE(issue.repaired);
+            paths.push_back(issue.path);
+        }
+        EXPECT_EQ(paths, (std::vector<std::string>{"count", "perZone[1]", "byName.a", "volume"}));
+        EXPECT_EQ(result.issues[0].message, "-5 is below 0; set to 0");
+    }
+    // NaN has no nearest bound: the strict read fails, the tolerant one keeps the default.
+    const JsonValue nan = JsonValue::parse(R"({"volume": "NaN"})");
+    Ranged strict, tolerant;
+    EXPECT_FALSE(Json::Read(nan, strict).ok);
+    EXPECT_TRUE(Json::Read(nan, tolerant, {.tolerant = true}).ok);
+    EXPECT_EQ(tolerant.volume, 0.5f);
 }

@@ -355,17 +355,5 @@ TEST_F(ProfileRecordsTest, StorageClassesSaveLoadAndMerge) {
     EXPECT_EQ(UserSettingsStorageObject::LoadFrom(settings->path())->value->language, "ja");
 }
 
-TEST_F(ProfileRecordsTest, CorruptProfileFileIsKeptAsideAndTheDefaultProfileUsed) {
-    WriteFile(File("ProfileData.json"), R"({"value": {"winStreak": "many"}, "id": 3})");
-    StorageObjectBase::LoadStatus status{};
-    auto profile = PlayerProfileStorageObject::LoadFrom(PlayerProfileStorageObject().path(), &status);
-    EXPECT_EQ(status, StorageObjectBase::LoadStatus::Corrupt);
-    EXPECT_EQ(profile->id, 0);
-    EXPECT_EQ(profile->value->winStreak, 0);
-    EXPECT_EQ(profile->value->playerProgression.level, 1);
-    EXPECT_TRUE(std::filesystem::exists(File("ProfileData.json.corrupt")));
-    EXPECT_TRUE(Logged(Engine::LogType::Error, "winStreak"));
-}
-
 }  // namespace
 }  // namespace Pellucor::Quarnvane

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "StorageTestSupport.h"
+#include "engine/io/SaveFailures.h"
 #include "profile/Wallet.h"
 
 namespace Pellucor::Quarnvane {
@@ -118,7 +121,6 @@ TEST_F(StorageObjectTest, UnreadableFilesAreKeptAsideAndTheRecordStartsFromDefau
         {"not JSON", "this is no save file"},
         {"not an object", "[1, 2, 3]"},
         {"no record", R"({"id": 3, "lastUpload": "2026-01-01T00:00:00Z", "needsUpload": true})"},
-        {"record of the wrong shape", R"({"value": {"coins": "many"}, "id": 3})"},
     };
     for (const CorruptCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -263,6 +265,88 @@ TEST_F(StorageObjectTest, UploadSnapshotIsStampedAndASaveDuringTheUploadKeepsThe
     EXPECT_FALSE(object->forceUpload);
     EXPECT_EQ(object->lastUpload, stamp + TimeSpan::FromMinutes(11));
     EXPECT_EQ(ReadFile(File("TestRecord.json")), second.text) << "the local file equals what was sent";
+}
+
+// A member whose reading throws, as a failing allocation or a bug in a custom reader would.
+struct Exploding {
+    Engine::JsonValue ToJsonValue() const { return "fine"; }
+    bool FromJsonValue(const Engine::JsonValue&, std::string&) { throw std::runtime_error("boom"); }
+};
+struct ExplodingRecord {
+    static constexpr const char* TypeName = "ExplodingRecord";
+    Exploding part;
+    template <class V>
+    void Fields(V& v) {
+        v("part", part);
+    }
+};
+class ExplodingStorageObject : public StorageObject<ExplodingRecord> {
+public:
+    const char* className() const override { return "ExplodingStorageObject"; }
+    bool SynchronizeWithDownloadedData(StorageObjectBase* d) override {
+        return StorageObject::SynchronizeWithDownloadedData<ExplodingStorageObject>(d);
+    }
+};
+
+TEST_F(StorageObjectTest, FilesThatCannotBeReadInAnyWayAreKeptAsideAndNeverWrittenOver) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> make;
+    };
+    const std::vector<Case> cases = {
+        {"over the size limit",
+         [](const auto& f) { WriteFile(f, R"({"value": {"label": ")" + std::string(2000, 'x') + "\"}}"); }},
+        {"a folder", [](const auto& f) { std::filesystem::create_directory(f); }},
+        {"a link to an endless device",
+         [](const auto& f) { std::filesystem::create_symlink("/dev/zero", f); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path file = File("TestRecord.json");
+        std::filesystem::remove_all(File("TestRecord.json.corrupt"));
+        log.clear();
+        c.make(file);
+        StorageObjectBase::LoadStatus status{};
+        auto loaded = TestStorageObject::Load<TestStorageObject>(
+            file.string(), &status, {.requireValue = true, .makeDefault = {}, .maxBytes = 1000});
+        EXPECT_EQ(status, StorageObjectBase::LoadStatus::Corrupt);
+        EXPECT_EQ(loaded->value->coins, 7);
+        EXPECT_TRUE(Engine::Files::EntryExists(File("TestRecord.json.corrupt")));
+        EXPECT_FALSE(Engine::Files::EntryExists(file));
+        EXPECT_TRUE(Logged(Engine::LogType::Error, "Could not read TestRecord"));
+        loaded->Save(true);
+        EXPECT_EQ(Engine::JsonValue::parse(ReadFile(File("TestRecord.json")))["value"]["coins"], 7);
+        std::filesystem::remove(File("TestRecord.json"));
+    }
+
+    // A reading that throws is a reading that failed.
+    WriteFile(File("ExplodingRecord.json"), R"({"value": {"part": 1}})");
+    StorageObjectBase::LoadStatus status{};
+    auto exploding =
+        ExplodingStorageObject::Load<ExplodingStorageObject>(File("ExplodingRecord.json").string(), &status);
+    EXPECT_EQ(status, StorageObjectBase::LoadStatus::Corrupt);
+    EXPECT_TRUE(exploding->value);
+    EXPECT_EQ(ReadFile(File("ExplodingRecord.json.corrupt")), R"({"value": {"part": 1}})");
+    EXPECT_TRUE(Logged(Engine::LogType::Error, "boom"));
+}
+
+TEST_F(StorageObjectTest, AFailedSaveIsReportedOncePerStreakAndTheNextSaveTriesAgain) {
+    Engine::SaveFailures::Reset();
+    auto object = MakeObject(3);
+    std::filesystem::create_directory(File("TestRecord.json"));  // a folder where the file should be
+    object->Save(true);
+    object->Save(true);
+    (void)File("TestRecord.json");  // waits for the writes and delivers their log
+    int errors = 0;
+    for (const auto& entry : log)
+        if (entry.type == Engine::LogType::Error &&
+            entry.message.find("Could not save TestRecord") != std::string::npos)
+            ++errors;
+    EXPECT_EQ(errors, 1);
+    std::filesystem::remove(File("TestRecord.json"));
+    object->Save(true);
+    EXPECT_EQ(Engine::JsonValue::parse(ReadFile(File("TestRecord.json")))["value"]["coins"], 3);
+    EXPECT_FALSE(Engine::SaveFailures::IsFailing(File("TestRecord.json")));
 }
 
 TEST_F(StorageObjectTest, NameToTypeIgnoresCaseAndDeserializeRefusesNonEnvelopes) {

@@ -13,6 +13,7 @@
 
 #include "core/util/TimeUtil.h"
 #include "engine/core/Runtime.h"
+#include "engine/io/BackgroundWriter.h"
 #include "engine/io/Debug.h"
 #include "engine/io/Files.h"
 #include "engine/time/Clock.h"
@@ -49,7 +50,11 @@ protected:
         Pellucor::Quarnvane::Utils::TimeUtil::UpdateServerTime(now);
     }
 
-    std::filesystem::path File(const std::string& name) const { return root_ / name; }
+    // A file of the save folder, once the saves asked for so far are on disk.
+    std::filesystem::path File(const std::string& name) const {
+        Engine::BackgroundWriter::Flush();
+        return root_ / name;
+    }
     static std::string ReadFile(const std::filesystem::path& path) {
         std::ifstream in(path, std::ios::binary);
         std::stringstream text;

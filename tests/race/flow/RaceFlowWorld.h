@@ -32,6 +32,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/io/BackgroundWriter.h"
 #include "engine/io/Debug.h"
 #include "engine/io/Files.h"
 #include "engine/io/PreferenceStore.h"
@@ -112,6 +113,7 @@ public:
         Engine::AssetStore::Current().Clear();
         Engine::Debug::Unsubscribe(logId);
         Engine::Debug::SetSink(Engine::Debug::StderrSink());
+        Engine::BackgroundWriter::WaitForAll();
         std::error_code ec;
         std::filesystem::remove_all(root, ec);
     }

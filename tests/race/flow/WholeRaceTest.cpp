@@ -107,6 +107,7 @@ std::string Describe(const RaceLog::Finish& f) {
 
 // The saved profile file in the save folder, parsed (null when there is none).
 nlohmann::json SavedProfile(const std::filesystem::path& root) {
+    Engine::BackgroundWriter::Flush();  // saves are written off the main thread
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
         if (entry.path().filename() != "ProfileData.json") continue;
         std::ifstream in(entry.path());
