@@ -11,8 +11,8 @@
 
 #include "content/cars/CarTemplates.h"
 #include "content/tracks/TrackScenes.h"
-#include "core/registry/EventAssetTypes.h"
 #include "core/hub/DV.h"
+#include "core/registry/EventAssetTypes.h"
 #include "core/registry/RegistryAssetTypes.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
@@ -26,8 +26,8 @@
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/time/Clock.h"
-#include "race/car/CarController.h"
 #include "race/RaceLayers.h"
+#include "race/car/CarController.h"
 #include "race/loading/TrackSetup.h"
 
 using namespace Pellucor::Quarnvane;

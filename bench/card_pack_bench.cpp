@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/registry/EventAssetTypes.h"
 #include "core/hub/DV.h"
+#include "core/registry/EventAssetTypes.h"
 #include "core/registry/RegistryAssetTypes.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"

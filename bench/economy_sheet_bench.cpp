@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/registry/EventAssetTypes.h"
 #include "core/hub/DV.h"
 #include "core/registry/AssetRegistry.h"
+#include "core/registry/EventAssetTypes.h"
 #include "core/registry/RegistryAssetTypes.h"
 #include "core/util/CSVReader.h"
 #include "engine/assets/AssetStore.h"

@@ -8,7 +8,6 @@
 
 #include "content/GameContent.h"
 #include "core/boot/Bootstrap.h"
-#include "ui/framework/events/MenuScreenEvent.h"
 #include "core/hub/DV.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
@@ -17,8 +16,9 @@
 #include "engine/io/Files.h"
 #include "engine/time/Clock.h"
 #include "profile/PlayerProfile.h"
-#include "profile/records/ProfileData.h"
 #include "profile/RaceTutorialSteps.h"
+#include "profile/records/ProfileData.h"
+#include "ui/framework/events/MenuScreenEvent.h"
 
 using namespace Pellucor::Quarnvane;
 
@@ -37,7 +37,8 @@ void BM_RaiseBreadcrumbChannel(benchmark::State& state) {
     MenuScreenEvent channel;
     channel.name = "MenuScreenVisibilityChannel";
     int heard = 0;
-    channel.OnEventRaised.Add(Callback<UI::MenuScreen>(&heard, "count", [&heard](UI::MenuScreen) { ++heard; }));
+    channel.OnEventRaised.Add(
+        Callback<UI::MenuScreen>(&heard, "count", [&heard](UI::MenuScreen) { ++heard; }));
     for (auto _ : state) channel.RaiseEvent(UI::MenuScreen::MainMenu);
     benchmark::DoNotOptimize(heard);
 }

@@ -6,6 +6,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc)"
 
 "$root/scripts/setup.sh" "$root/build" -DQV_BUILD_TESTS=ON -DQV_BUILD_BENCH=ON
+bash "$root/scripts/check-format.sh"
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
 
 # The game itself: a headless boot must reach its end. Runs here start at a fixed device time so

@@ -36,7 +36,9 @@ std::string UsageText() {
            "  --headless         run without a window on the virtual clock\n"
            "  --frames N         stop after N frames (N from 1)\n"
            "  --until-boot       stop once the boot has completed\n"
-           "  --save-dir DIR     folder for saved files (default: " + DefaultSaveDir() + ")\n"
+           "  --save-dir DIR     folder for saved files (default: " +
+           DefaultSaveDir() +
+           ")\n"
            "  --data-dir DIR     folder of the designer data\n"
            "  --seed N           seed of the random source\n"
            "  --quick-race SCENE boot, then race once on the track scene SCENE (Alpha builds)\n"
@@ -50,7 +52,8 @@ std::string UsageText() {
 
 std::string DefaultSaveDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/quarnvane";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/quarnvane";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/quarnvane";
     return "./quarnvane-data";
 }
 

@@ -65,9 +65,10 @@ int RunGame(const Options& options) {
     // The device time starts now, or where --start-time says for a run that must repeat.
     const std::int64_t startTime = options.startTimeUtcMicros.value_or(Engine::SystemUtcUnixMicros());
     Engine::Runtime runtime(std::make_unique<Engine::VirtualClock>(startTime), settings);
-    Engine::Debug::Log("Device time starts at " + Engine::DateTime::FromUnixTimeMicroseconds(startTime)
-                                                      .SpecifyKind(Engine::DateTimeKind::Utc)
-                                                      .ToString("O") +
+    Engine::Debug::Log("Device time starts at " +
+                       Engine::DateTime::FromUnixTimeMicroseconds(startTime)
+                           .SpecifyKind(Engine::DateTimeKind::Utc)
+                           .ToString("O") +
                        " (--start-time repeats it).");
     Engine::Random::InitState(options.seed ? static_cast<int>(*options.seed)
                                            : static_cast<int>(runtime.clock().UtcUnixMicros()));
@@ -91,7 +92,8 @@ int RunGame(const Options& options) {
     bool booted = false;
     Pellucor::Quarnvane::Callback<> onBooted(&runtime, "booted", [&booted] { booted = true; });
     Engine::Ref<Pellucor::Quarnvane::VoidEventChannel> bootDone = DV::BootstrapDoneChannel();
-    if ((options.untilBoot || !options.quickRaceScene.empty()) && bootDone) bootDone->OnEventRaised.Add(onBooted);
+    if ((options.untilBoot || !options.quickRaceScene.empty()) && bootDone)
+        bootDone->OnEventRaised.Add(onBooted);
     std::unique_ptr<QuickRace> quickRace;
     if (!options.quickRaceScene.empty())
         quickRace = std::make_unique<QuickRace>(

@@ -6,17 +6,9 @@
 #include <optional>
 
 #include "core/BuildInfo.h"
-#include "race/events/CarCompleteLapEventChannel.h"
-#include "race/events/CarFinishedEventChannel.h"
-#include "race/events/LoadRaceEventChannel.h"
-#include "race/events/LoadTrackSceneChannel.h"
-#include "race/events/RaceFinishedEventChannel.h"
-#include "race/events/RaceStateEventChannel.h"
-#include "race/events/RepositionCarEventChannel.h"
 #include "core/events/StringEventChannel.h"
 #include "core/events/VoidEventChannel.h"
 #include "core/hub/DV.h"
-#include "race/car/CarSet.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/io/Debug.h"
@@ -25,13 +17,21 @@
 #include "profile/Fuel.h"
 #include "profile/TrackInfo.h"
 #include "profile/TrackList.h"
+#include "race/ai/AutoPilot.h"
 #include "race/car/CarController.h"
+#include "race/car/CarSet.h"
+#include "race/events/CarCompleteLapEventChannel.h"
+#include "race/events/CarFinishedEventChannel.h"
+#include "race/events/LoadRaceEventChannel.h"
+#include "race/events/LoadTrackSceneChannel.h"
+#include "race/events/RaceFinishedEventChannel.h"
+#include "race/events/RaceStateEventChannel.h"
+#include "race/events/RepositionCarEventChannel.h"
 #include "race/flow/RaceManager.h"
 #include "race/flow/RaceProgress.h"
 #include "race/flow/RaceTimeFormat.h"
-#include "race/loading/TrackSetup.h"
-#include "race/ai/AutoPilot.h"
 #include "race/graph/TrackNavigation.h"
+#include "race/loading/TrackSetup.h"
 
 namespace Quarnvane::App {
 
@@ -129,7 +129,9 @@ struct QuickRace::State {
     }
 };
 
-QuickRace::QuickRace(Options options) : s_(std::make_unique<State>()) { s_->options = std::move(options); }
+QuickRace::QuickRace(Options options) : s_(std::make_unique<State>()) {
+    s_->options = std::move(options);
+}
 
 QuickRace::~QuickRace() {
     State& s = *s_;
@@ -145,10 +147,12 @@ QuickRace::~QuickRace() {
 
 void QuickRace::Start() {
     State& s = *s_;
-    if (!Pellucor::BuildInfo::IsAlpha()) return s.Fail("the quick race is a developer feature of Alpha builds");
+    if (!Pellucor::BuildInfo::IsAlpha())
+        return s.Fail("the quick race is a developer feature of Alpha builds");
     TrackList* tracks = DV::TrackList();
     if (tracks) s.track = tracks->GetTrackInfoFromSceneName(s.options.sceneName);
-    if (!s.track) return s.Fail("no track with the scene name '" + s.options.sceneName + "' in the track list");
+    if (!s.track)
+        return s.Fail("no track with the scene name '" + s.options.sceneName + "' in the track list");
     auto* loadScene = DV::LoadTrackSceneChannel();
     auto* loadRace = DV::LoadRaceEventChannel();
     if (!loadScene || !loadRace || !DV::SceneLoadedInBackgroundChannel() || !DV::TrackLoadedChannel())
@@ -158,11 +162,11 @@ void QuickRace::Start() {
     s.onBackgroundLoaded = Callback<>(st, "quickrace.background", [st] {
         if (st->phase != Phase::LoadingInBackground) return;
         st->phase = Phase::Swapping;
-        DV::LoadRaceEventChannel()->RaiseEvent(&*st->track, st->options.practice ? GameMode::Practice : GameMode::Racing);
+        DV::LoadRaceEventChannel()->RaiseEvent(&*st->track,
+                                               st->options.practice ? GameMode::Practice : GameMode::Racing);
     });
-    s.onLoadFailed = Callback<const std::string&>(st, "quickrace.failed", [st](const std::string& why) {
-        st->Fail("the track did not load: " + why);
-    });
+    s.onLoadFailed = Callback<const std::string&>(
+        st, "quickrace.failed", [st](const std::string& why) { st->Fail("the track did not load: " + why); });
     s.onTrackLoaded = Callback<>(st, "quickrace.loaded", [st] {
         if (st->phase == Phase::Swapping) st->phase = Phase::Racing;
     });
@@ -180,7 +184,8 @@ void QuickRace::Start() {
         });
     s.onLap = Callback<Game::CarController*, RaceProgress*>(
         st, "quickrace.lap", [st](Game::CarController* car, RaceProgress* progress) {
-            if (st->phase != Phase::Racing || !car || !car->profile.isLocalPlayer || !st->options.practice) return;
+            if (st->phase != Phase::Racing || !car || !car->profile.isLocalPlayer || !st->options.practice)
+                return;
             ++st->playerLaps;
             float lapTime = progress ? progress->previousLapTime() : 0.0f;
             st->practiceLaps.push_back("lap " + std::to_string(st->playerLaps) + ": " +
@@ -190,7 +195,8 @@ void QuickRace::Start() {
     s.onRaceFinished = Callback<Game::CarController*, const RemoteRaceRewards::RaceReward&,
                                 const RemoteRaceRewards::RaceReward&>(
         st, "quickrace.result",
-        [st](Game::CarController*, const RemoteRaceRewards::RaceReward& reward, const RemoteRaceRewards::RaceReward&) {
+        [st](Game::CarController*, const RemoteRaceRewards::RaceReward& reward,
+             const RemoteRaceRewards::RaceReward&) {
             if (st->phase != Phase::Racing) return;
             st->resultRaised = true;
             const auto& r = reward.positionBasedReward;
@@ -229,7 +235,9 @@ void QuickRace::Tick() {
                " simulated seconds");
 }
 
-bool QuickRace::done() const { return s_->phase == Phase::Finished || s_->phase == Phase::Failed; }
+bool QuickRace::done() const {
+    return s_->phase == Phase::Finished || s_->phase == Phase::Failed;
+}
 
 int QuickRace::exitCode() const {
     if (s_->phase == Phase::Failed) return 2;
@@ -237,7 +245,11 @@ int QuickRace::exitCode() const {
     return s_->options.practice || s_->resultRaised ? 0 : 4;
 }
 
-const std::string& QuickRace::error() const { return s_->error; }
-const std::vector<std::string>& QuickRace::summary() const { return s_->summary; }
+const std::string& QuickRace::error() const {
+    return s_->error;
+}
+const std::vector<std::string>& QuickRace::summary() const {
+    return s_->summary;
+}
 
 }  // namespace Quarnvane::App

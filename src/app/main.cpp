@@ -11,7 +11,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     Quarnvane::App::ParseResult parsed = Quarnvane::App::ParseCommandLine(args);
     if (!parsed.error.empty()) {
-        std::fprintf(stderr, "quarnvane: %s\nRun 'quarnvane --help' for the options.\n", parsed.error.c_str());
+        std::fprintf(stderr, "quarnvane: %s\nRun 'quarnvane --help' for the options.\n",
+                     parsed.error.c_str());
         return 2;
     }
     if (parsed.options.help) {

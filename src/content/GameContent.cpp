@@ -1,31 +1,31 @@
 #include "content/GameContent.h"
 
+#include "content/cars/CarTemplates.h"
+#include "content/tracks/TrackScenes.h"
 #include "core/boot/Bootstrap.h"
-#include "core/registry/EventAssetTypes.h"
 #include "core/hub/DV.h"
 #include "core/logging/LifetimeEventCrashReportLogger.h"
 #include "core/registry/AssetRegistry.h"
+#include "core/registry/EventAssetTypes.h"
 #include "core/registry/RegistryAssetTypes.h"
 #include "core/uiutil/UiAssetTypes.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/io/Debug.h"
+#include "engine/physics/PhysicMaterial.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "content/cars/CarTemplates.h"
-#include "content/tracks/TrackScenes.h"
-#include "engine/io/Debug.h"
-#include "engine/physics/PhysicMaterial.h"
 #include "online/RemoteEconomyManager.h"
 #include "profile/CarDefinition.h"
-#include "race/flow/RaceManager.h"
-#include "race/flow/PlayerSpawner.h"
-#include "race/flow/RaceProfileLinks.h"
-#include "race/pictures/RaceLineAssetTypes.h"
-#include "race/loading/TrackManager.h"
 #include "race/RaceLayers.h"
+#include "race/flow/PlayerSpawner.h"
+#include "race/flow/RaceManager.h"
+#include "race/flow/RaceProfileLinks.h"
+#include "race/loading/TrackManager.h"
+#include "race/pictures/RaceLineAssetTypes.h"
 #include "ui/framework/UIFadeIn.h"
 
 namespace Pellucor::Quarnvane::Content {
@@ -63,7 +63,8 @@ void BuildLoadingScreen(Bootstrap& boot) {
     Engine::GameObject* canvasObject = canvasRect->gameObject();
     canvasObject->AddComponent<Engine::Canvas>()->sortingOrder = 100;
     auto* background = Stretch(Engine::RectTransform::Create("Background", canvasRect))
-                           ->gameObject()->AddComponent<Engine::Image>();
+                           ->gameObject()
+                           ->AddComponent<Engine::Image>();
     background->color = Engine::Color::black();
     auto* circleRect = Engine::RectTransform::Create("LoadingCircle", canvasRect);
     circleRect->SetSizeDelta({96, 96});

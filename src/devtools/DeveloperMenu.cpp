@@ -1,8 +1,8 @@
 #include "devtools/DeveloperMenu.h"
 
+#include "core/util/PrefsUtil.h"
 #include "devtools/DebugFPSCounter.h"
 #include "devtools/PelluGui.h"
-#include "core/util/PrefsUtil.h"
 #include "engine/core/Runtime.h"
 #include "engine/gui/Gui.h"
 #include "engine/input/InputSystem.h"

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/util/TypedJson.h"
 #include "engine/assets/Asset.h"
 #include "engine/assets/AssetRef.h"
 #include "engine/serialization/Json.h"
@@ -19,7 +20,6 @@
 #include "store/SoftProduct.h"
 #include "store/StoreItem.h"
 #include "store/VideoProduct.h"
-#include "core/util/TypedJson.h"
 
 namespace Pellucor::Quarnvane {
 

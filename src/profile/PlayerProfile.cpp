@@ -11,7 +11,6 @@
 
 #include "core/events/IntEventChannel.h"
 #include "core/events/VoidEventChannel.h"
-#include "profile/events/WalletChangedEventChannel.h"
 #include "core/hub/DV.h"
 #include "core/logging/Log.h"
 #include "core/util/PathUtil.h"
@@ -27,10 +26,11 @@
 #include "profile/CarDefinitionList.h"
 #include "profile/CarPartList.h"
 #include "profile/Fuel.h"
+#include "profile/RaceTutorialSteps.h"
 #include "profile/Wallet.h"
+#include "profile/events/WalletChangedEventChannel.h"
 #include "race/input/InputReader.h"
 #include "store/StoreItem.h"
-#include "profile/RaceTutorialSteps.h"
 
 namespace Pellucor::Quarnvane {
 

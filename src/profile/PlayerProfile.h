@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "store/events/PurchaseUpdatedChannel.h"
 #include "engine/assets/Asset.h"
 #include "engine/assets/AssetRef.h"
 #include "online/RemoteRaceRewards.h"
@@ -26,6 +25,7 @@
 #include "race/input/JoystickConfiguration.h"
 #include "services/AdManager.h"
 #include "store/DynamicSoftProduct.h"
+#include "store/events/PurchaseUpdatedChannel.h"
 
 namespace Pellucor::Quarnvane {
 
@@ -334,7 +334,8 @@ public:
     // then forces the upload of the profile and the transaction log. Nothing throws out of it.
     void OnPurchaseUpdated(const PurchaseUpdatedChannel::Purchase& purchase);
     // Grants one remote offer's contents. Does not save: the purchase handler saves after it.
-    void AddOfferContentToInventory(const RemoteStoreOffers::OfferContent& offerContent, const std::string& source);
+    void AddOfferContentToInventory(const RemoteStoreOffers::OfferContent& offerContent,
+                                    const std::string& source);
     // Grants a race reward: currencies, trophies (in `zone`), fuel, the card pack (awarded in the
     // reward's own zone) and reward-track tokens.
     void ApplyReward(const RemoteRaceRewards::RaceReward& reward, Zone zone, RewardSource source);

@@ -9,10 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "profile/events/CardPackAwardedEventChannel.h"
-#include "profile/events/CardPackEventChannel.h"
-#include "profile/events/FuelChangedEventChannel.h"
-#include "services/SendAnalyticsEventChannel.h"
 #include "core/hub/DV.h"
 #include "core/logging/Log.h"
 #include "core/registry/AssetRegistry.h"
@@ -26,7 +22,11 @@
 #include "profile/CardPack.h"
 #include "profile/PlayerProfile.h"
 #include "profile/Wallet.h"
+#include "profile/events/CardPackAwardedEventChannel.h"
+#include "profile/events/CardPackEventChannel.h"
+#include "profile/events/FuelChangedEventChannel.h"
 #include "profile/storage/TransactionLogStorageObject.h"
+#include "services/SendAnalyticsEventChannel.h"
 
 namespace Pellucor::Quarnvane {
 

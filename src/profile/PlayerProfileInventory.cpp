@@ -6,9 +6,6 @@
 #include <map>
 #include <string>
 
-#include "profile/events/ChangedLineupEventChannel.h"
-#include "profile/events/FuelChangedEventChannel.h"
-#include "ui/framework/events/MenuSoundEventChannel.h"
 #include "core/events/VoidEventChannel.h"
 #include "core/hub/DV.h"
 #include "core/logging/Log.h"
@@ -18,7 +15,10 @@
 #include "profile/CarPartList.h"
 #include "profile/PlayerProfile.h"
 #include "profile/Wallet.h"
+#include "profile/events/ChangedLineupEventChannel.h"
+#include "profile/events/FuelChangedEventChannel.h"
 #include "profile/storage/TransactionLogStorageObject.h"
+#include "ui/framework/events/MenuSoundEventChannel.h"
 
 namespace Pellucor::Quarnvane {
 

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "profile/events/QuarnStashEventChannel.h"
 #include "core/hub/DV.h"
 #include "core/logging/Log.h"
 #include "core/util/TimeUtil.h"
@@ -22,6 +21,7 @@
 #include "profile/CardPackRewards.h"
 #include "profile/Fuel.h"
 #include "profile/PlayerProfile.h"
+#include "profile/events/QuarnStashEventChannel.h"
 #include "profile/records/PlayerProfileRecords.h"
 #include "store/IapStore.h"
 

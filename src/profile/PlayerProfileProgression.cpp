@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <limits>
 
-#include "profile/events/ChangedLineupEventChannel.h"
-#include "ui/framework/events/MenuSoundEventChannel.h"
 #include "core/hub/DV.h"
 #include "core/logging/Log.h"
 #include "online/RemotePlayerProgression.h"
@@ -14,8 +12,10 @@
 #include "profile/CarPartList.h"
 #include "profile/Fuel.h"
 #include "profile/PlayerProfile.h"
-#include "profile/TutorialStepsList.h"
 #include "profile/RaceTutorialSteps.h"
+#include "profile/TutorialStepsList.h"
+#include "profile/events/ChangedLineupEventChannel.h"
+#include "ui/framework/events/MenuSoundEventChannel.h"
 
 namespace Pellucor::Quarnvane {
 

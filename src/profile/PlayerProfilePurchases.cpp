@@ -10,13 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "profile/events/CardPackAwardedEventChannel.h"
-#include "store/events/DynamicSoftPurchaseStartedChannel.h"
-#include "ui/framework/events/MenuSoundEventChannel.h"
-#include "store/events/PurchaseUpdatedChannel.h"
-#include "services/SendAnalyticsEventChannel.h"
-#include "store/events/SoftPurchaseStartedChannel.h"
-#include "store/events/VideoPurchaseStartedChannel.h"
 #include "core/hub/DV.h"
 #include "core/logging/Log.h"
 #include "core/util/TimeUtil.h"
@@ -32,9 +25,16 @@
 #include "profile/CardPack.h"
 #include "profile/Fuel.h"
 #include "profile/PlayerProfile.h"
-#include "profile/storage/TransactionLogStorageObject.h"
 #include "profile/ProfilePopups.h"
+#include "profile/events/CardPackAwardedEventChannel.h"
+#include "profile/storage/TransactionLogStorageObject.h"
 #include "services/RewardedAdService.h"
+#include "services/SendAnalyticsEventChannel.h"
+#include "store/events/DynamicSoftPurchaseStartedChannel.h"
+#include "store/events/PurchaseUpdatedChannel.h"
+#include "store/events/SoftPurchaseStartedChannel.h"
+#include "store/events/VideoPurchaseStartedChannel.h"
+#include "ui/framework/events/MenuSoundEventChannel.h"
 
 namespace Pellucor::Quarnvane {
 

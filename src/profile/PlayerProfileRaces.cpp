@@ -6,18 +6,18 @@
 #include <limits>
 #include <string>
 
-#include "race/events/CarFinishedEventChannel.h"
-#include "race/events/RaceFinishedEventChannel.h"
 #include "core/events/VoidEventChannel.h"
-#include "profile/events/WalletChangedEventChannel.h"
 #include "core/hub/DV.h"
 #include "core/logging/Log.h"
 #include "core/variables/StringVariable.h"
-#include "profile/TrackInfoVariable.h"
 #include "online/RemoteRaceRewards.h"
 #include "profile/PlayerProfile.h"
 #include "profile/TrackInfo.h"
+#include "profile/TrackInfoVariable.h"
 #include "profile/TrackList.h"
+#include "profile/events/WalletChangedEventChannel.h"
+#include "race/events/CarFinishedEventChannel.h"
+#include "race/events/RaceFinishedEventChannel.h"
 
 namespace Pellucor::Quarnvane {
 

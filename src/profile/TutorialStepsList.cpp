@@ -1,10 +1,10 @@
 #include "profile/TutorialStepsList.h"
 
-#include "ui/framework/events/ShowPopupEventChannel.h"
 #include "core/hub/DV.h"
 #include "core/logging/Log.h"
 #include "profile/PlayerProfile.h"
 #include "profile/records/PlayerProfileStorageObject.h"
+#include "ui/framework/events/ShowPopupEventChannel.h"
 #include "ui/menus/MenuTutorialPopup.h"
 
 namespace Pellucor::Quarnvane {

@@ -3,11 +3,11 @@
 #include <memory>
 #include <vector>
 
-#include "profile/events/PlayerCollisionEventChannel.h"
 #include "core/variables/FloatVariable.h"
 #include "core/variables/VectorVariable.h"
 #include "engine/assets/Asset.h"
 #include "engine/assets/AssetRef.h"
+#include "profile/events/PlayerCollisionEventChannel.h"
 
 namespace Engine {
 class Transform;

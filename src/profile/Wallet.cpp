@@ -5,10 +5,10 @@
 #include <stdexcept>
 #include <utility>
 
-#include "profile/events/DidReceiveCurrencyEventChannel.h"
-#include "profile/events/WalletChangedEventChannel.h"
 #include "core/hub/DV.h"
 #include "core/logging/Log.h"
+#include "profile/events/DidReceiveCurrencyEventChannel.h"
+#include "profile/events/WalletChangedEventChannel.h"
 #include "profile/storage/TransactionLogStorageObject.h"
 
 namespace Pellucor::Quarnvane {

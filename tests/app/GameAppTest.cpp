@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <string>
 #include <regex>
 #include <sstream>
+#include <string>
 
 #include "app/GameApp.h"
 #include "engine/time/Clock.h"

@@ -25,17 +25,17 @@
 #include "engine/serialization/Json.h"
 #include "engine/time/Clock.h"
 #include "profile/TrackList.h"
-#include "race/car/CarController.h"
 #include "race/RaceLayers.h"
-#include "race/loading/TrackSetup.h"
-#include "race/triggers/LoadAnotherTrackTrigger.h"
-#include "race/triggers/RespawnTrigger.h"
+#include "race/car/CarController.h"
 #include "race/graph/SplineComponent.h"
 #include "race/graph/SplineMetadata.h"
 #include "race/graph/TrackGuide.h"
-#include "race/loading/TrackLoader.h"
 #include "race/graph/TrackNavigation.h"
 #include "race/graph/TrackSection.h"
+#include "race/loading/TrackLoader.h"
+#include "race/loading/TrackSetup.h"
+#include "race/triggers/LoadAnotherTrackTrigger.h"
+#include "race/triggers/RespawnTrigger.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/registry/EventAssetTypes.h"
 #include "core/hub/DV.h"
+#include "core/registry/EventAssetTypes.h"
 #include "core/registry/RegistryAssetTypes.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Runtime.h"

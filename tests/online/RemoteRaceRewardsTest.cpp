@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "profile/TrackInfoVariable.h"
 #include "online/RemoteEconomyTestSupport.h"
 #include "profile/CardPack.h"
 #include "profile/Fuel.h"
 #include "profile/TrackInfo.h"
+#include "profile/TrackInfoVariable.h"
 #include "profile/TrackList.h"
 
 namespace Pellucor::Quarnvane {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "CardPackTestSupport.h"
-#include "services/SendAnalyticsEventChannel.h"
 #include "online/RemoteCuratedCardPacks.h"
+#include "services/SendAnalyticsEventChannel.h"
 
 namespace ProfileTests {
 namespace {

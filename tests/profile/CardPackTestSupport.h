@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "PlayerProfileFixture.h"
+#include "core/util/TimeUtil.h"
+#include "engine/time/DateTime.h"
+#include "engine/time/TimeSpan.h"
+#include "online/RemoteConfig.h"
+#include "profile/CardPack.h"
 #include "profile/events/CardPackAwardedEventChannel.h"
 #include "profile/events/CardPackEventChannel.h"
 #include "profile/events/FuelChangedEventChannel.h"
-#include "core/util/TimeUtil.h"
-#include "online/RemoteConfig.h"
-#include "engine/time/DateTime.h"
-#include "engine/time/TimeSpan.h"
-#include "profile/CardPack.h"
 
 namespace ProfileTests {
 

@@ -10,9 +10,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Image.h"
-#include "support/fakes/FakeIapStore.h"
 #include "profile/Colors.h"
 #include "profile/LevelUpRewardImages.h"
+#include "support/fakes/FakeIapStore.h"
 
 namespace Pellucor::Quarnvane {
 namespace {

@@ -5,13 +5,13 @@
 #include <algorithm>
 
 #include "core/events/IntEventChannel.h"
-#include "profile/events/WalletChangedEventChannel.h"
 #include "engine/io/PlayerPrefs.h"
 #include "online/RemoteConfig.h"
 #include "online/RemoteRaceRewards.h"
 #include "profile/Avatars.h"
 #include "profile/CarPartList.h"
 #include "profile/PlayerProfileFixture.h"
+#include "profile/events/WalletChangedEventChannel.h"
 
 namespace ProfileTests {
 namespace {

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "core/registry/EventAssetTypes.h"
 #include "core/events/IntEventChannel.h"
 #include "core/events/VoidEventChannel.h"
 #include "core/hub/DV.h"
+#include "core/registry/EventAssetTypes.h"
 #include "core/registry/RegistryAssetTypes.h"
 #include "core/util/TimeUtil.h"
 #include "engine/assets/AssetStore.h"

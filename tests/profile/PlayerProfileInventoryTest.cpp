@@ -1,15 +1,15 @@
 // What the player holds and how lineups are equipped, on the shipped data and the real channels.
 #include <gtest/gtest.h>
 
-#include "profile/events/ChangedLineupEventChannel.h"
-#include "profile/events/FuelChangedEventChannel.h"
-#include "ui/framework/events/MenuSoundEventChannel.h"
-#include "profile/events/SelectedCarPartChangedEvent.h"
 #include "engine/io/PlayerPrefs.h"
 #include "profile/Avatars.h"
 #include "profile/CarDefinitionList.h"
 #include "profile/CarPartList.h"
 #include "profile/PlayerProfileFixture.h"
+#include "profile/events/ChangedLineupEventChannel.h"
+#include "profile/events/FuelChangedEventChannel.h"
+#include "profile/events/SelectedCarPartChangedEvent.h"
+#include "ui/framework/events/MenuSoundEventChannel.h"
 
 namespace ProfileTests {
 namespace {

@@ -2,13 +2,13 @@
 // the tutorial progress with the developer actions, on the shipped data and progression sheet.
 #include <gtest/gtest.h>
 
-#include "profile/events/ChangedLineupEventChannel.h"
-#include "ui/framework/events/MenuSoundEventChannel.h"
 #include "online/RemotePlayerProgression.h"
 #include "profile/CarPartList.h"
 #include "profile/PlayerProfileFixture.h"
-#include "profile/TutorialStepsList.h"
 #include "profile/RaceTutorialSteps.h"
+#include "profile/TutorialStepsList.h"
+#include "profile/events/ChangedLineupEventChannel.h"
+#include "ui/framework/events/MenuSoundEventChannel.h"
 
 namespace ProfileTests {
 namespace {

@@ -5,14 +5,14 @@
 #include <optional>
 #include <tuple>
 
-#include "race/events/RaceFinishedEventChannel.h"
-#include "profile/events/WalletChangedEventChannel.h"
 #include "core/variables/StringVariable.h"
-#include "profile/TrackInfoVariable.h"
 #include "online/RemoteRaceRewards.h"
 #include "profile/PlayerProfileFixture.h"
+#include "profile/TrackInfoVariable.h"
 #include "profile/TrackList.h"
+#include "profile/events/WalletChangedEventChannel.h"
 #include "race/car/CarController.h"
+#include "race/events/RaceFinishedEventChannel.h"
 
 namespace ProfileTests {
 namespace {

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "core/util/TimeUtil.h"
+#include "engine/core/Time.h"
+#include "profile/PurchaseTestSupport.h"
 #include "profile/events/CardPackAwardedEventChannel.h"
 #include "store/events/DynamicSoftPurchaseStartedChannel.h"
 #include "store/events/SoftPurchaseStartedChannel.h"
 #include "store/events/VideoPurchaseStartedChannel.h"
-#include "core/util/TimeUtil.h"
-#include "engine/core/Time.h"
-#include "profile/PurchaseTestSupport.h"
 
 namespace PurchaseTests {
 namespace {

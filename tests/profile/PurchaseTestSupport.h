@@ -7,26 +7,26 @@
 #include <string>
 #include <vector>
 
-#include "core/registry/EventAssetTypes.h"
-#include "ui/framework/events/MenuSoundEventChannel.h"
-#include "store/events/PurchaseUpdatedChannel.h"
-#include "profile/events/QuarnStashEventChannel.h"
-#include "services/SendAnalyticsEventChannel.h"
 #include "core/hub/DV.h"
+#include "core/registry/EventAssetTypes.h"
 #include "core/registry/RegistryAssetTypes.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/serialization/Enum.h"
+#include "profile/PlayerProfile.h"
+#include "profile/ProfilePopups.h"
+#include "profile/Wallet.h"
+#include "profile/events/QuarnStashEventChannel.h"
+#include "profile/storage/StorageTestSupport.h"
+#include "profile/storage/TransactionLogStorageObject.h"
+#include "services/SendAnalyticsEventChannel.h"
+#include "store/events/PurchaseUpdatedChannel.h"
 #include "support/fakes/FakeAdManager.h"
 #include "support/fakes/FakeIapStore.h"
 #include "support/fakes/FakeProfilePopups.h"
-#include "profile/PlayerProfile.h"
-#include "profile/Wallet.h"
-#include "profile/storage/StorageTestSupport.h"
-#include "profile/storage/TransactionLogStorageObject.h"
-#include "profile/ProfilePopups.h"
+#include "ui/framework/events/MenuSoundEventChannel.h"
 
 namespace PurchaseTests {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "PlayerProfileFixture.h"
-#include "ui/framework/events/ShowPopupEventChannel.h"
 #include "profile/TutorialStepsList.h"
+#include "ui/framework/events/ShowPopupEventChannel.h"
 #include "ui/menus/MenuTutorialPopup.h"
 
 namespace ProfileTests {

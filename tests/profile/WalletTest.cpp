@@ -9,13 +9,13 @@
 #include <tuple>
 #include <vector>
 
-#include "profile/events/DidReceiveCurrencyEventChannel.h"
-#include "core/registry/EventAssetTypes.h"
-#include "profile/events/WalletChangedEventChannel.h"
 #include "core/hub/DV.h"
+#include "core/registry/EventAssetTypes.h"
 #include "core/registry/RegistryAssetTypes.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
+#include "profile/events/DidReceiveCurrencyEventChannel.h"
+#include "profile/events/WalletChangedEventChannel.h"
 #include "profile/storage/StorageTestSupport.h"
 #include "profile/storage/TransactionLogStorageObject.h"
 

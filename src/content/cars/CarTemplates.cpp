@@ -15,13 +15,13 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/serialization/Enum.h"
-#include "race/car/CarController.h"
-#include "race/car/DriftBoost.h"
 #include "race/RaceLayers.h"
 #include "race/ai/AutoPilot.h"
 #include "race/ai/CarAssist.h"
 #include "race/bots/BotBehaviour.h"
 #include "race/car/CarColliderMeshes.h"
+#include "race/car/CarController.h"
+#include "race/car/DriftBoost.h"
 #include "race/input/PlayerInput.h"
 
 namespace Pellucor::Quarnvane::Content {
@@ -142,8 +142,7 @@ Game::CarController* CreateCar(CarName car, CarTemplateKind kind, Engine::Transf
             root->AddComponent<PlayerInput>();
             // The player drives; the autopilot takes over only after the finish.
             controller->autoPilot->SetEnabled(false);
-        }
-        else
+        } else
             root->AddComponent<Race::BotBehaviour>();
     }
     root->SetActive(true);

@@ -20,18 +20,18 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "race/RaceLayers.h"
-#include "race/loading/TrackSetup.h"
 #include "race/ai/AIObstacle.h"
 #include "race/flow/Podium.h"
-#include "race/triggers/FinishLine.h"
-#include "race/triggers/FinishLineText.h"
-#include "race/triggers/LoadAnotherTrackTrigger.h"
-#include "race/triggers/RespawnTrigger.h"
 #include "race/graph/SplineComponent.h"
 #include "race/graph/TrackAssistMeta.h"
 #include "race/graph/TrackGuide.h"
 #include "race/graph/TrackNavigation.h"
 #include "race/graph/TrackSection.h"
+#include "race/loading/TrackSetup.h"
+#include "race/triggers/FinishLine.h"
+#include "race/triggers/FinishLineText.h"
+#include "race/triggers/LoadAnotherTrackTrigger.h"
+#include "race/triggers/RespawnTrigger.h"
 
 namespace Pellucor::Quarnvane::Content {
 

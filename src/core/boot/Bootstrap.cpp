@@ -4,10 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "devtools/DeveloperMenu.h"
 #include "core/events/BoolEventChannel.h"
-#include "race/events/LoadRaceEventChannel.h"
-#include "race/events/LoadTrackSceneChannel.h"
 #include "core/events/StringEventChannel.h"
 #include "core/events/VoidEventChannel.h"
 #include "core/hub/DV.h"
@@ -15,6 +12,7 @@
 #include "core/logging/StopwatchScope.h"
 #include "core/text/Format.h"
 #include "core/util/TimeUtil.h"
+#include "devtools/DeveloperMenu.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -28,6 +26,8 @@
 #include "profile/PlayerProfile.h"
 #include "profile/TrackList.h"
 #include "profile/storage/TransactionLogStorageObject.h"
+#include "race/events/LoadRaceEventChannel.h"
+#include "race/events/LoadTrackSceneChannel.h"
 #include "ui/framework/UIFadeIn.h"
 
 namespace Pellucor::Quarnvane {
@@ -268,8 +268,8 @@ Routine Bootstrap::RunBootSequence() {
             if (backgroundLoaded) backgroundLoaded->OnEventRaised.Add(onSceneLoaded);
             // A tutorial track that fails to load must not hold the boot for ever.
             trackLoadFailed_ = false;
-            Callback<const std::string&> onLoadFailed(this, "boot.trackLoadFailed",
-                                                      [this](const std::string&) { trackLoadFailed_ = true; });
+            Callback<const std::string&> onLoadFailed(
+                this, "boot.trackLoadFailed", [this](const std::string&) { trackLoadFailed_ = true; });
             StringEventChannel* loadFailed = DV::TrackLoadFailedChannel();
             if (loadFailed) loadFailed->OnEventRaised.Add(onLoadFailed);
             loadScene->RaiseEvent(&*tutorial);

@@ -1,13 +1,13 @@
 #include "core/boot/QuickRaceBootstrap.h"
 
 #include "core/events/BoolEventChannel.h"
-#include "race/events/LoadRaceEventChannel.h"
-#include "race/events/LoadTrackSceneChannel.h"
 #include "core/events/VoidEventChannel.h"
 #include "core/hub/DV.h"
 #include "core/logging/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "race/events/LoadRaceEventChannel.h"
+#include "race/events/LoadTrackSceneChannel.h"
 
 namespace Pellucor::Quarnvane {
 
@@ -29,11 +29,17 @@ void QuickRaceBootstrap::OnDisable() {
         c->OnEventRaised.Remove(this, &QuickRaceBootstrap::OnAnalyticsInitialized);
 }
 
-void QuickRaceBootstrap::Start() { StartRoutine(Run()); }
+void QuickRaceBootstrap::Start() {
+    StartRoutine(Run());
+}
 
-Engine::Routine QuickRaceBootstrap::Run() { co_await RunBootSequence(); }
+Engine::Routine QuickRaceBootstrap::Run() {
+    co_await RunBootSequence();
+}
 
-Engine::Routine QuickRaceBootstrap::RunBootSequence() { co_await Engine::Wait::NextFrame(); }
+Engine::Routine QuickRaceBootstrap::RunBootSequence() {
+    co_await Engine::Wait::NextFrame();
+}
 
 Engine::Routine QuickRaceBootstrap::LoadScene(std::string sceneName) {
     Engine::SceneManager& scenes = Engine::Runtime::Get().scenes();

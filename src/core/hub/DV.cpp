@@ -14,7 +14,6 @@
 #include "core/logging/SessionLog.h"
 #include "core/registry/AssetRegistry.h"
 #include "core/util/TimeUtil.h"
-#include "profile/TrackInfoVariable.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -22,6 +21,7 @@
 #include "platform/RemoteConfigService.h"
 #include "profile/PlayerProfile.h"
 #include "profile/TrackInfo.h"
+#include "profile/TrackInfoVariable.h"
 #include "profile/TrackList.h"
 #include "profile/storage/TransactionLogStorageObject.h"
 

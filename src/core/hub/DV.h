@@ -25,7 +25,7 @@
 namespace Engine {
 class Camera;
 class GameObject;
-}
+}  // namespace Engine
 
 namespace Pellucor {
 class SessionLog;

@@ -35,9 +35,9 @@ bool ExportRenderCamera::SnapScreenshot(const std::string& savePath, Vector2Int 
         Log::Error("Screenshot not taken: no file name given.");
         return false;
     }
-    const std::optional<Engine::Files::Path> path =
-        Engine::Files::Path(savePath).is_absolute() ? Engine::Files::Path(savePath)
-                                                    : Engine::Files::SaveFolder() / savePath;
+    const std::optional<Engine::Files::Path> path = Engine::Files::Path(savePath).is_absolute()
+                                                        ? Engine::Files::Path(savePath)
+                                                        : Engine::Files::SaveFolder() / savePath;
 
     Engine::RenderTextureDescriptor descriptor;
     descriptor.width = resolution.x;

@@ -10,9 +10,9 @@
 #include <system_error>
 #include <vector>
 
+#include "core/logging/Log.h"
 #include "core/util/RandomExt.h"
 #include "engine/core/Time.h"
-#include "core/logging/Log.h"
 #include "engine/io/Files.h"
 #include "engine/time/TimeSpan.h"
 

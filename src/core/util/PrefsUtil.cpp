@@ -39,8 +39,7 @@ Engine::DateTime PrefsUtil::GetDateTime(const std::string& key, Engine::DateTime
     std::string text = Engine::PlayerPrefs::GetString(key);
     std::optional<std::int64_t> ticks = ParseTicks(text);
     if (!ticks || !Engine::DateTime::IsValidTicks(*ticks)) {
-        Log::Warning("Preference \"" + key + "\" holds no valid date (\"" + text +
-                                  "\"); using the default");
+        Log::Warning("Preference \"" + key + "\" holds no valid date (\"" + text + "\"); using the default");
         return defaultValue;
     }
     return Engine::DateTime(*ticks);

@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "core/BuildInfo.h"
+#include "core/logging/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
-#include "core/logging/Log.h"
 #include "engine/tasks/Tasks.h"
 
 namespace Pellucor::Quarnvane::Utils {

@@ -4,7 +4,9 @@
 
 namespace Engine {
 
-Addresses& Addresses::Get() { return Runtime::Get().GetSystem<Addresses>(); }
+Addresses& Addresses::Get() {
+    return Runtime::Get().GetSystem<Addresses>();
+}
 
 void Addresses::AddSceneLocation(const std::string& address, const std::string& sceneName) {
     catalogue_.insert({address, ResourceLocation{address, sceneName, true}});
@@ -14,7 +16,9 @@ void Addresses::AddAssetLocation(const std::string& address, const std::string& 
     catalogue_.insert({address, ResourceLocation{address, assetName, false}});
 }
 
-void Addresses::RemoveAddress(const std::string& address) { catalogue_.erase(address); }
+void Addresses::RemoveAddress(const std::string& address) {
+    catalogue_.erase(address);
+}
 
 const ResourceLocation* Addresses::Find(const std::string& address, bool scene) const {
     auto range = catalogue_.equal_range(address);
@@ -76,7 +80,8 @@ LoadHandle<SceneInstance> Addresses::LoadSceneAsync(const std::string& address, 
 LoadHandle<SceneInstance> Addresses::UnloadSceneAsync(const SceneInstance& instance) {
     auto handle = LoadHandle<SceneInstance>(std::make_shared<LoadHandle<SceneInstance>::State>());
     handle.state()->result = instance;
-    AsyncOperationPtr op = instance.scene ? Runtime::Get().scenes().UnloadSceneAsync(instance.scene) : nullptr;
+    AsyncOperationPtr op =
+        instance.scene ? Runtime::Get().scenes().UnloadSceneAsync(instance.scene) : nullptr;
     jobs_.push_back({[handle, op]() mutable {
         if (!op) {
             handle.Complete(AsyncOperationStatus::Failed, "The scene is not loaded");

@@ -96,7 +96,8 @@ public:
     // Locations of an address (empty when the catalogue has none); answered next frame.
     LoadHandle<std::vector<ResourceLocation>> LoadResourceLocationsAsync(const std::string& address);
     // Loads the scene behind an address; fails with a message when the address has no scene.
-    LoadHandle<SceneInstance> LoadSceneAsync(const std::string& address, LoadSceneMode mode = LoadSceneMode::Additive,
+    LoadHandle<SceneInstance> LoadSceneAsync(const std::string& address,
+                                             LoadSceneMode mode = LoadSceneMode::Additive,
                                              bool activateOnLoad = true);
     // Unloads a scene loaded by address.
     LoadHandle<SceneInstance> UnloadSceneAsync(const SceneInstance& instance);

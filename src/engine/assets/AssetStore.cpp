@@ -18,8 +18,8 @@ AssetLoadError AssetStore::LoadFolder(const std::string& folder) {
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) return {folder, "the data folder does not exist"};
     std::vector<std::string> files;
-    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec))
+    for (auto it = fs::recursive_directory_iterator(folder, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
         if (it->is_regular_file() && it->path().extension() == ".json") files.push_back(it->path().string());
     if (ec) return {folder, "cannot list the folder: " + ec.message()};
     std::sort(files.begin(), files.end());
@@ -54,7 +54,8 @@ AssetLoadError AssetStore::LoadText(const std::string& text, const std::string& 
     return err;
 }
 
-AssetLoadError AssetStore::ReadOne(const JsonValue& json, const std::string& fileName, std::vector<Asset*>& loaded) {
+AssetLoadError AssetStore::ReadOne(const JsonValue& json, const std::string& fileName,
+                                   std::vector<Asset*>& loaded) {
     if (!json.is_object()) return {fileName, "an asset must be a JSON object"};
     auto type = json.find("type");
     auto name = json.find("name");
@@ -68,7 +69,8 @@ AssetLoadError AssetStore::ReadOne(const JsonValue& json, const std::string& fil
     asset->name = name->get<std::string>();
     if (JsonReadResult r = asset->ReadJson(json); !r) return {fileName, asset->name + "." + r.error};
     Asset* added = Add(std::move(asset));
-    if (!added) return {fileName, "a " + typeName + " named \"" + name->get<std::string>() + "\" exists already"};
+    if (!added)
+        return {fileName, "a " + typeName + " named \"" + name->get<std::string>() + "\" exists already"};
     loaded.push_back(added);
     return {};
 }
@@ -87,6 +89,8 @@ Asset* AssetStore::FindAny(const std::string& name) const {
     return nullptr;
 }
 
-void AssetStore::Clear() { assets_.clear(); }
+void AssetStore::Clear() {
+    assets_.clear();
+}
 
 }  // namespace Engine

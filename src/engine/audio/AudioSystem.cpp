@@ -7,9 +7,9 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/PointerList.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
-#include "engine/core/PointerList.h"
 
 namespace Engine {
 

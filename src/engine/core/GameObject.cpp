@@ -62,7 +62,7 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
     t->enableCalled_ = old->enableCalled_;
     transform_ = t.get();
     old->destroyed_ = true;
-    old->MarkDead();  // weak references to the old transform read null
+    old->MarkDead();                // weak references to the old transform read null
     components_[0] = std::move(t);  // frees the old transform
 }
 
@@ -127,7 +127,8 @@ void DestroyImmediate(Component* comp) {
 void DontDestroyOnLoad(GameObject* obj) {
     if (!obj) return;
     Transform* root = obj->transform()->root();
-    Runtime::Get().scenes().MoveGameObjectToScene(root->gameObject(), Runtime::Get().scenes().dontDestroyOnLoadScene());
+    Runtime::Get().scenes().MoveGameObjectToScene(root->gameObject(),
+                                                  Runtime::Get().scenes().dontDestroyOnLoadScene());
 }
 
 }  // namespace Engine

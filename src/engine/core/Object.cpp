@@ -18,6 +18,8 @@ Object& Object::operator=(const Object& other) {
     return *this;
 }
 
-Object::~Object() { life_->alive = false; }
+Object::~Object() {
+    life_->alive = false;
+}
 
 }  // namespace Engine

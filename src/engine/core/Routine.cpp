@@ -43,7 +43,9 @@ void Routine::promise_type::NestedAwaiter::await_resume() {
     if (child && child.promise().exception) std::rethrow_exception(child.promise().exception);
 }
 
-RoutineRunner::~RoutineRunner() { Clear(); }
+RoutineRunner::~RoutineRunner() {
+    Clear();
+}
 
 RoutineHandle RoutineRunner::Start(Component* host, Routine routine) {
     if (!routine) return {};
@@ -114,7 +116,8 @@ void RoutineRunner::ResumeFrameWaits() {
             s.finished = true;
             continue;
         }
-        if (s.wait == WaitKind::FixedStep || s.wait == WaitKind::EndOfFrame || s.wait == WaitKind::None) continue;
+        if (s.wait == WaitKind::FixedStep || s.wait == WaitKind::EndOfFrame || s.wait == WaitKind::None)
+            continue;
         if (Due(s)) Resume(s);
     }
     Collect();

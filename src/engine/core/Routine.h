@@ -25,7 +25,17 @@ namespace Engine {
 class Component;
 struct RoutineState;
 
-enum class WaitKind { None, NextFrame, ScaledSeconds, RealSeconds, Until, While, FixedStep, EndOfFrame, Operation };
+enum class WaitKind {
+    None,
+    NextFrame,
+    ScaledSeconds,
+    RealSeconds,
+    Until,
+    While,
+    FixedStep,
+    EndOfFrame,
+    Operation
+};
 
 namespace Wait {
 struct NextFrameT {};
@@ -44,16 +54,30 @@ struct WhileT {
 struct FixedStepT {};
 struct EndOfFrameT {};
 
-inline NextFrameT NextFrame() { return {}; }
+inline NextFrameT NextFrame() {
+    return {};
+}
 // Scaled game time.
-inline SecondsT Seconds(double s) { return {s}; }
+inline SecondsT Seconds(double s) {
+    return {s};
+}
 // Real time, unaffected by the time scale.
-inline RealSecondsT RealSeconds(double s) { return {s}; }
+inline RealSecondsT RealSeconds(double s) {
+    return {s};
+}
 // Tested first in the frame the wait starts, then once per frame after Update.
-inline UntilT Until(std::function<bool()> c) { return {std::move(c)}; }
-inline WhileT While(std::function<bool()> c) { return {std::move(c)}; }
-inline FixedStepT FixedStep() { return {}; }
-inline EndOfFrameT EndOfFrame() { return {}; }
+inline UntilT Until(std::function<bool()> c) {
+    return {std::move(c)};
+}
+inline WhileT While(std::function<bool()> c) {
+    return {std::move(c)};
+}
+inline FixedStepT FixedStep() {
+    return {};
+}
+inline EndOfFrameT EndOfFrame() {
+    return {};
+}
 }  // namespace Wait
 
 // Anything with isDone() can be awaited (async operations, load handles, HTTP requests).
@@ -95,15 +119,20 @@ public:
             double seconds;
             std::function<bool()> cond;
             bool ready;
-            WaitAwaiter(promise_type* p_, WaitKind k, double s = 0, std::function<bool()> c = {}, bool r = false)
+            WaitAwaiter(promise_type* p_, WaitKind k, double s = 0, std::function<bool()> c = {},
+                        bool r = false)
                 : p(p_), kind(k), seconds(s), cond(std::move(c)), ready(r) {}
             bool await_ready() const noexcept { return ready; }
             void await_suspend(std::coroutine_handle<>) noexcept;
             void await_resume() const noexcept {}
         };
         WaitAwaiter await_transform(Wait::NextFrameT) { return WaitAwaiter(this, WaitKind::NextFrame); }
-        WaitAwaiter await_transform(Wait::SecondsT s) { return WaitAwaiter(this, WaitKind::ScaledSeconds, s.seconds); }
-        WaitAwaiter await_transform(Wait::RealSecondsT s) { return WaitAwaiter(this, WaitKind::RealSeconds, s.seconds); }
+        WaitAwaiter await_transform(Wait::SecondsT s) {
+            return WaitAwaiter(this, WaitKind::ScaledSeconds, s.seconds);
+        }
+        WaitAwaiter await_transform(Wait::RealSecondsT s) {
+            return WaitAwaiter(this, WaitKind::RealSeconds, s.seconds);
+        }
         WaitAwaiter await_transform(Wait::UntilT u) {
             bool ready = u.condition();
             return WaitAwaiter(this, WaitKind::Until, 0, std::move(u.condition), ready);
@@ -115,24 +144,24 @@ public:
         WaitAwaiter await_transform(Wait::FixedStepT) { return WaitAwaiter(this, WaitKind::FixedStep); }
         WaitAwaiter await_transform(Wait::EndOfFrameT) { return WaitAwaiter(this, WaitKind::EndOfFrame); }
         template <class P>
-            requires Pollable<P>
-        WaitAwaiter await_transform(const std::shared_ptr<P>& op) {
+        requires Pollable<P> WaitAwaiter await_transform(const std::shared_ptr<P>& op) {
             std::shared_ptr<P> keep = op;
             bool ready = !keep || keep->isDone();
-            return WaitAwaiter(this, WaitKind::Operation, 0, [keep] { return !keep || keep->isDone(); }, ready);
+            return WaitAwaiter(
+                this, WaitKind::Operation, 0, [keep] { return !keep || keep->isDone(); }, ready);
         }
         template <class P>
-            requires(Pollable<P> && !std::is_pointer_v<P>)
-        WaitAwaiter await_transform(P& op) {
+        requires(Pollable<P> && !std::is_pointer_v<P>) WaitAwaiter await_transform(P& op) {
             bool ready = op.isDone();
-            return WaitAwaiter(this, WaitKind::Operation, 0, [&op] { return op.isDone(); }, ready);
+            return WaitAwaiter(
+                this, WaitKind::Operation, 0, [&op] { return op.isDone(); }, ready);
         }
         template <class T>
-            requires Completable<T>
-        WaitAwaiter await_transform(const T& task) {
+        requires Completable<T> WaitAwaiter await_transform(const T& task) {
             T keep = task;
             bool ready = keep.IsCompleted();
-            return WaitAwaiter(this, WaitKind::Operation, 0, [keep] { return keep.IsCompleted(); }, ready);
+            return WaitAwaiter(
+                this, WaitKind::Operation, 0, [keep] { return keep.IsCompleted(); }, ready);
         }
 
         // co_await a nested routine: it runs now on the same host; the caller resumes when it ends.

@@ -57,7 +57,9 @@ Runtime::~Runtime() {
     g_current = (saved == this) ? previous_ : saved;
 }
 
-Runtime* Runtime::Current() { return g_current; }
+Runtime* Runtime::Current() {
+    return g_current;
+}
 
 Runtime& Runtime::Get() {
     if (!g_current) throw std::logic_error("No engine runtime exists");
@@ -93,13 +95,13 @@ void Runtime::ReportException(std::exception_ptr e, const char* where) {
     }
 }
 
-#define QV_GUARD(where, call)                             \
-    do {                                                  \
-        try {                                             \
-            call;                                         \
-        } catch (...) {                                   \
+#define QV_GUARD(where, call)                                 \
+    do {                                                      \
+        try {                                                 \
+            call;                                             \
+        } catch (...) {                                       \
             ReportException(std::current_exception(), where); \
-        }                                                 \
+        }                                                     \
     } while (0)
 
 template <class F>
@@ -446,7 +448,9 @@ void Runtime::DestroyNow(GameObject* go) {
     }
     for (GameObject* g : toFree) {
         std::replace(objectOrder_.begin(), objectOrder_.end(), g, static_cast<GameObject*>(nullptr));
-        if (shuttingDown_) objectOrder_.erase(std::remove(objectOrder_.begin(), objectOrder_.end(), nullptr), objectOrder_.end());
+        if (shuttingDown_)
+            objectOrder_.erase(std::remove(objectOrder_.begin(), objectOrder_.end(), nullptr),
+                               objectOrder_.end());
         objects_.erase(g);
     }
 }

@@ -18,7 +18,9 @@ SceneManager::SceneManager(Runtime& rt) : rt_(rt) {
 
 SceneManager::~SceneManager() = default;
 
-void SceneManager::RegisterScene(const std::string& name, Builder builder) { builders_[name] = std::move(builder); }
+void SceneManager::RegisterScene(const std::string& name, Builder builder) {
+    builders_[name] = std::move(builder);
+}
 
 Scene* SceneManager::CreateScene(const std::string& name) {
     scenes_.push_back(std::unique_ptr<Scene>(new Scene(name, nextHandle_++)));

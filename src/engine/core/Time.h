@@ -11,10 +11,10 @@ struct TimeState {
     float fixedDeltaTime = 0.02f;
     float timeScale = 1.0f;
     float maximumDeltaTime = 1.0f / 3.0f;
-    double time = 0.0;                   // scaled seconds since start (fixed time in fixed steps)
-    double unscaledTime = 0.0;           // real seconds at the start of this frame
-    double fixedTime = 0.0;              // scaled seconds of simulated physics
-    double realtimeSinceStartup = 0.0;   // straight from the clock
+    double time = 0.0;                  // scaled seconds since start (fixed time in fixed steps)
+    double unscaledTime = 0.0;          // real seconds at the start of this frame
+    double fixedTime = 0.0;             // scaled seconds of simulated physics
+    double realtimeSinceStartup = 0.0;  // straight from the clock
     std::uint64_t frameCount = 0;
     bool inFixedTimeStep = false;
     float frameDeltaTime = 0.0f;  // scaled delta of the frame, kept while deltaTime shows the fixed step

@@ -20,8 +20,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/gui/GuiTheme.h"
 #include "engine/gui/GuiStyle.h"
+#include "engine/gui/GuiTheme.h"
 #include "engine/gui/GuiTypes.h"
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"

@@ -150,7 +150,9 @@ bool HttpRequest::SetRequestHeader(std::string name, std::string value) {
     return true;
 }
 
-void HttpRequest::SetFollowRedirects(bool follow) { impl_->followRedirects = follow; }
+void HttpRequest::SetFollowRedirects(bool follow) {
+    impl_->followRedirects = follow;
+}
 
 void HttpRequest::SetTimeout(std::chrono::milliseconds timeout) {
     impl_->timeout = timeout.count() > 0 ? timeout : kDefaultTimeout;

@@ -96,7 +96,8 @@ Matrix4x4 Matrix4x4::operator*(const Matrix4x4& o) const {
 Vector4 Matrix4x4::operator*(Vector4 v) const {
     Vector4 r;
     for (int row = 0; row < 4; ++row)
-        r[row] = (*this)(row, 0) * v.x + (*this)(row, 1) * v.y + (*this)(row, 2) * v.z + (*this)(row, 3) * v.w;
+        r[row] =
+            (*this)(row, 0) * v.x + (*this)(row, 1) * v.y + (*this)(row, 2) * v.z + (*this)(row, 3) * v.w;
     return r;
 }
 

@@ -31,7 +31,9 @@ btMatrix3x3 WorldInertia(const btRigidBody& r) {
 
 }  // namespace
 
-Rigidbody::Rigidbody() { SetFrameCallbacks(false); }
+Rigidbody::Rigidbody() {
+    SetFrameCallbacks(false);
+}
 
 Rigidbody::~Rigidbody() {
     if (world_) world_->UnregisterBody(*this);

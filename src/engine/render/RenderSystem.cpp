@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/PointerList.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/io/Debug.h"
@@ -14,7 +15,6 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/Renderer.h"
-#include "engine/core/PointerList.h"
 
 namespace Engine {
 
@@ -65,8 +65,12 @@ RenderSystem* RenderSystem::Find() {
     return rt ? rt->FindSystem<RenderSystem>() : nullptr;
 }
 
-int RenderSystem::screenWidth() const { return Screen::width(); }
-int RenderSystem::screenHeight() const { return Screen::height(); }
+int RenderSystem::screenWidth() const {
+    return Screen::width();
+}
+int RenderSystem::screenHeight() const {
+    return Screen::height();
+}
 
 void RenderSystem::SetScreenSize(int width, int height) {
     Screen::SetResolution(Texture::ClampSize(width), Texture::ClampSize(height));

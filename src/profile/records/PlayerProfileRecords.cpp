@@ -7,10 +7,7 @@
 #include <limits>
 #include <utility>
 
-#include "profile/events/ChangedLineupEventChannel.h"
 #include "core/events/IntEventChannel.h"
-#include "ui/framework/events/MenuSoundEventChannel.h"
-#include "profile/events/SelectedCarPartChangedEvent.h"
 #include "core/hub/DV.h"
 #include "core/logging/Log.h"
 #include "core/util/PrefsUtil.h"
@@ -21,7 +18,10 @@
 #include "profile/CarDefinitionList.h"
 #include "profile/CarPartList.h"
 #include "profile/PlayerProfile.h"
+#include "profile/events/ChangedLineupEventChannel.h"
+#include "profile/events/SelectedCarPartChangedEvent.h"
 #include "store/StoreItem.h"
+#include "ui/framework/events/MenuSoundEventChannel.h"
 
 namespace Pellucor::Quarnvane::PlayerProfileRecords {
 
@@ -412,8 +412,8 @@ void StartPackage::SetDerivedStateHook(std::function<DerivedState(const StartPac
 StartPackage::DerivedState StartPackage::derivedState() const {
     const auto& hook = DerivedStateHook();
     if (hook) return hook(*this);
-    return {isUnlocked(), canClaimReward(), shouldShowBuyOffer(), isBuyOfferActive(), isTimeToShowPopup(),
-            isLastChance()};
+    return {isUnlocked(),       canClaimReward(),    shouldShowBuyOffer(),
+            isBuyOfferActive(), isTimeToShowPopup(), isLastChance()};
 }
 
 Engine::DateTime StartPackage::GetLastShownDateUtc() const {

@@ -1,8 +1,8 @@
 #include "profile/records/PlayerProfileStorageObject.h"
 
 #include "core/events/VoidEventChannel.h"
-#include "profile/events/WalletChangedEventChannel.h"
 #include "core/hub/DV.h"
+#include "profile/events/WalletChangedEventChannel.h"
 
 namespace Pellucor::Quarnvane {
 

@@ -14,9 +14,9 @@
 #include "engine/time/DateTime.h"
 #include "engine/time/TimeSpan.h"
 #include "profile/GameEnums.h"
+#include "profile/RaceTutorialSteps.h"
 #include "profile/records/PlayerProfileRecords.h"
 #include "profile/records/RecordEnums.h"
-#include "profile/RaceTutorialSteps.h"
 
 namespace Pellucor::Quarnvane {
 

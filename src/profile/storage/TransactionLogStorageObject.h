@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "profile/storage/TransactionLog.h"
 #include "profile/storage/StorageObject.h"
+#include "profile/storage/TransactionLog.h"
 
 namespace Pellucor::Quarnvane {
 

@@ -6,7 +6,6 @@
 #include "core/hub/DV.h"
 #include "core/logging/Log.h"
 #include "core/variables/FloatVariable.h"
-#include "race/loading/TrackSetupVariable.h"
 #include "core/variables/VectorVariable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -18,8 +17,9 @@
 #include "engine/physics/Physics.h"
 #include "race/car/CarController.h"
 #include "race/flow/RaceProgress.h"
-#include "race/loading/TrackSetup.h"
 #include "race/graph/SplineComponent.h"
+#include "race/loading/TrackSetup.h"
+#include "race/loading/TrackSetupVariable.h"
 
 namespace Pellucor::Quarnvane {
 
@@ -57,7 +57,6 @@ int RacePosition(const Game::CarController& car) {
 bool IsActive(const Game::CarController& car) {
     return car.gameObject() && car.gameObject()->activeInHierarchy();
 }
-
 
 // The road band at the future point: its right and left edges within the driver's leeway.
 void BandEdges(const AI::AIPredictionData& pd, Vector3& right, Vector3& left) {

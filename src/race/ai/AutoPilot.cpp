@@ -4,12 +4,9 @@
 #include <climits>
 #include <cmath>
 
-#include "race/events/CarEventChannel.h"
-#include "race/events/RepositionCarEventChannel.h"
 #include "core/events/VoidEventChannel.h"
 #include "core/hub/DV.h"
 #include "core/logging/Log.h"
-#include "race/loading/TrackSetupVariable.h"
 #include "core/variables/VectorVariable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
@@ -20,15 +17,18 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
-#include "race/car/CarController.h"
-#include "race/flow/RaceManager.h"
-#include "race/flow/RaceProgress.h"
-#include "race/loading/TrackSetup.h"
 #include "race/ai/AiWorldSensor.h"
 #include "race/ai/PerlinNoise.h"
-#include "race/input/PlayerInput.h"
+#include "race/car/CarController.h"
+#include "race/events/CarEventChannel.h"
+#include "race/events/RepositionCarEventChannel.h"
+#include "race/flow/RaceManager.h"
+#include "race/flow/RaceProgress.h"
 #include "race/graph/TrackNavigation.h"
 #include "race/graph/TrackSection.h"
+#include "race/input/PlayerInput.h"
+#include "race/loading/TrackSetup.h"
+#include "race/loading/TrackSetupVariable.h"
 
 namespace Pellucor::Quarnvane {
 
@@ -42,7 +42,6 @@ namespace {
 
 // The noise clock runs up to this value and back.
 constexpr float kNoiseClockLength = 666.0f;
-
 
 const TrackNavigation* PublishedNavigation() {
     const Game::TrackSetup* setup = Game::TrackSetup::Published();
@@ -115,11 +114,10 @@ void AutoPilot::OnProgressLap(TrackSection* nextSection) {
         // its last lap as the bots do. The lap count moves on after this call, except when leaving
         // the grid.
         const RaceProgress& progress = *car->raceProgress;
-        const int lap = progress.currentSection == progress.startSection ? progress.currentLap
-                                                                         : progress.currentLap + 1;
+        const int lap =
+            progress.currentSection == progress.startSection ? progress.currentLap : progress.currentLap + 1;
         if (lap == progress.numLaps - 1)
-            SetTargetSpline(
-                navigation->GetRaceGuide(kGuideSkill, TrackNavigation::GuideFilter::JokerGuides));
+            SetTargetSpline(navigation->GetRaceGuide(kGuideSkill, TrackNavigation::GuideFilter::JokerGuides));
     }
 }
 

@@ -3,25 +3,25 @@
 #include <algorithm>
 #include <cmath>
 
-#include "race/events/CarFinishedEventChannel.h"
-#include "race/events/PositionCarEventChannel.h"
-#include "race/events/RepositionCarEventChannel.h"
-#include "services/SendAnalyticsEventChannel.h"
 #include "core/events/VoidEventChannel.h"
 #include "core/hub/DV.h"
 #include "core/logging/Log.h"
-#include "race/car/CarSet.h"
 #include "core/variables/BoolVariable.h"
-#include "profile/TrackInfoVariable.h"
-#include "race/loading/TrackSetupVariable.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "profile/TrackInfoVariable.h"
 #include "race/car/CarController.h"
+#include "race/car/CarSet.h"
+#include "race/events/CarFinishedEventChannel.h"
+#include "race/events/PositionCarEventChannel.h"
+#include "race/events/RepositionCarEventChannel.h"
 #include "race/flow/RaceProgress.h"
 #include "race/loading/TrackSetup.h"
+#include "race/loading/TrackSetupVariable.h"
+#include "services/SendAnalyticsEventChannel.h"
 
 namespace Pellucor::Quarnvane {
 
@@ -33,7 +33,6 @@ using ResetZone = SplineResetZone::Zone;
 CarAssist::DebugSettingsData CarAssist::DebugSettings;
 
 namespace {
-
 
 bool TrackIsLoaded() {
     const TrackInfoVariable* current = DV::CurrentTrack();

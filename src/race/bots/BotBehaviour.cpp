@@ -4,12 +4,9 @@
 #include <cmath>
 #include <limits>
 
-#include "race/events/TrackTriggerEventChannel.h"
 #include "core/events/VoidEventChannel.h"
 #include "core/hub/DV.h"
 #include "core/logging/Log.h"
-#include "profile/TrackInfoVariable.h"
-#include "race/loading/TrackSetupVariable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -19,16 +16,19 @@
 #include "profile/CarPhysicsSettings.h"
 #include "profile/RaceScoreboard.h"
 #include "profile/TrackInfo.h"
-#include "race/car/CarController.h"
-#include "race/car/DriftBoost.h"
-#include "race/flow/RaceManager.h"
-#include "race/flow/RaceProgress.h"
-#include "race/loading/TrackSetup.h"
+#include "profile/TrackInfoVariable.h"
 #include "race/ai/AiWorldSensor.h"
 #include "race/ai/AutoPilot.h"
+#include "race/car/CarController.h"
+#include "race/car/DriftBoost.h"
+#include "race/events/TrackTriggerEventChannel.h"
+#include "race/flow/RaceManager.h"
+#include "race/flow/RaceProgress.h"
 #include "race/graph/TrackGuide.h"
 #include "race/graph/TrackNavigation.h"
 #include "race/graph/TrackSection.h"
+#include "race/loading/TrackSetup.h"
+#include "race/loading/TrackSetupVariable.h"
 
 namespace Pellucor::Quarnvane::Race {
 

@@ -3,8 +3,8 @@
 #include "engine/physics/Collision.h"
 #include "online/RemoteConfig.h"
 #include "profile/records/PlayerProfileRecords.h"
-#include "race/car/CarController.h"
 #include "race/bots/BotSkillManager.h"
+#include "race/car/CarController.h"
 
 namespace Pellucor::Quarnvane::Game {
 

@@ -3,11 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "race/events/PositionCarEventChannel.h"
-#include "race/events/RepositionCarEventChannel.h"
 #include "core/events/VoidEventChannel.h"
 #include "core/hub/DV.h"
-#include "race/car/CarSet.h"
 #include "core/util/MathExt.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
@@ -19,12 +16,15 @@
 #include "engine/physics/Rigidbody.h"
 #include "profile/PlayerProfile.h"
 #include "profile/records/PlayerProfileRecords.h"
-#include "race/car/DriftBoost.h"
-#include "race/flow/RaceProgress.h"
 #include "race/ai/AutoPilot.h"
 #include "race/ai/CarAssist.h"
 #include "race/bots/BotBehaviour.h"
 #include "race/car/CarCompanions.h"
+#include "race/car/CarSet.h"
+#include "race/car/DriftBoost.h"
+#include "race/events/PositionCarEventChannel.h"
+#include "race/events/RepositionCarEventChannel.h"
+#include "race/flow/RaceProgress.h"
 #include "race/input/PlayerInput.h"
 
 namespace Pellucor::Quarnvane::Game {

@@ -22,8 +22,8 @@
 #include "profile/PublicProfile.h"
 #include "profile/RuntimeCarPhysicsSettings.h"
 #include "profile/VehicleRuntimeValues.h"
-#include "race/flow/RaceStatistics.h"
 #include "race/SurfaceType.h"
+#include "race/flow/RaceStatistics.h"
 
 namespace Engine {
 class GameObject;

@@ -7,10 +7,10 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
-#include "race/car/CarController.h"
-#include "race/flow/RaceProgress.h"
 #include "race/ai/CarAssist.h"
 #include "race/car/CarCompanions.h"
+#include "race/car/CarController.h"
+#include "race/flow/RaceProgress.h"
 #include "race/graph/SplineComponent.h"
 #include "race/graph/TrackSection.h"
 

@@ -3,19 +3,19 @@
 #include <algorithm>
 
 #include "core/hub/DV.h"
-#include "profile/TrackInfoVariable.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Random.h"
 #include "engine/physics/MeshCollider.h"
 #include "profile/AttributeCaps.h"
 #include "profile/TrackInfo.h"
+#include "profile/TrackInfoVariable.h"
 #include "profile/TrackList.h"
 #include "profile/records/PlayerProfileRecords.h"
-#include "race/car/CarController.h"
-#include "race/car/DriftBoost.h"
 #include "race/bots/BotBehaviour.h"
 #include "race/car/CarColliderMeshes.h"
 #include "race/car/CarCompanions.h"
+#include "race/car/CarController.h"
+#include "race/car/DriftBoost.h"
 
 namespace Pellucor::Quarnvane::Game {
 

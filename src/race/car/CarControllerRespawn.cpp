@@ -5,9 +5,9 @@
 #include "core/hub/DV.h"
 #include "engine/physics/Rigidbody.h"
 #include "profile/PlayerProfile.h"
-#include "race/car/CarController.h"
 #include "race/ai/CarAssist.h"
 #include "race/car/CarCompanions.h"
+#include "race/car/CarController.h"
 
 namespace Pellucor::Quarnvane::Game {
 

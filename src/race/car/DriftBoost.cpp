@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "race/events/PositionCarEventChannel.h"
-#include "race/events/RepositionCarEventChannel.h"
 #include "core/hub/DV.h"
 #include "core/variables/BoolVariable.h"
 #include "core/variables/FloatVariable.h"
@@ -22,6 +20,8 @@
 #include "profile/VehicleRuntimeValues.h"
 #include "profile/records/PlayerProfileRecords.h"
 #include "race/car/CarController.h"
+#include "race/events/PositionCarEventChannel.h"
+#include "race/events/RepositionCarEventChannel.h"
 
 namespace Pellucor::Quarnvane {
 

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "race/events/RepositionCarEventChannel.h"
 #include "core/hub/DV.h"
-#include "race/car/CarSet.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "race/car/CarController.h"
+#include "race/car/CarSet.h"
+#include "race/events/RepositionCarEventChannel.h"
 
 namespace Pellucor::Quarnvane {
 

@@ -5,16 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "race/events/LoadRaceEventChannel.h"
-#include "race/events/PlayerDespawnedEventChannel.h"
-#include "race/events/PlayerSpawnedEventChannel.h"
 #include "core/events/VoidEventChannel.h"
 #include "core/hub/DV.h"
 #include "core/logging/Log.h"
-#include "race/car/CarSet.h"
 #include "core/variables/BoolVariable.h"
-#include "profile/TrackInfoVariable.h"
-#include "race/loading/TrackSetupVariable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
@@ -30,19 +24,24 @@
 #include "profile/PlayerProfile.h"
 #include "profile/PublicProfile.h"
 #include "profile/TrackInfo.h"
+#include "profile/TrackInfoVariable.h"
 #include "profile/TrackList.h"
-#include "race/car/CarController.h"
-#include "race/loading/TrackSetup.h"
 #include "race/ai/AutoPilot.h"
 #include "race/bots/BotBehaviour.h"
 #include "race/bots/BotSkillManager.h"
+#include "race/car/CarController.h"
+#include "race/car/CarSet.h"
+#include "race/events/LoadRaceEventChannel.h"
+#include "race/events/PlayerDespawnedEventChannel.h"
+#include "race/events/PlayerSpawnedEventChannel.h"
+#include "race/loading/TrackSetup.h"
+#include "race/loading/TrackSetupVariable.h"
 
 namespace Pellucor::Quarnvane {
 
 namespace {
 
 constexpr int kZoneCount = 8;
-
 
 std::vector<Game::CarController*>* CarSetItems() {
     CarSet* set = DV::CarSet();
@@ -58,7 +57,9 @@ void MoveToScene(Game::CarController* car, Engine::Scene* scene) {
 
 }  // namespace
 
-int PlayerSpawner::GetMaxNumCars() const { return currentGameMode == GameMode::Practice ? 1 : 4; }
+int PlayerSpawner::GetMaxNumCars() const {
+    return currentGameMode == GameMode::Practice ? 1 : 4;
+}
 
 int PlayerSpawner::NumberOfBots() const {
     Game::TrackSetup* setup = Game::TrackSetup::Published();
@@ -76,14 +77,19 @@ FuelType PlayerSpawner::PlayerFuel() const {
     CarPartList* parts = DV::CarPartList();
     if (!profile || !parts) return FuelType::LowTest;
     auto* lineup = profile->GetCurrentLineup();
-    std::unique_ptr<Fuel> fuel = parts->GetFuel(lineup && lineup->fuel ? *lineup->fuel : std::string("LowTest"));
+    std::unique_ptr<Fuel> fuel =
+        parts->GetFuel(lineup && lineup->fuel ? *lineup->fuel : std::string("LowTest"));
     return fuel ? fuel->type : FuelType::LowTest;
 }
 
 // ---- lifecycle ----
 
-void PlayerSpawner::OnEnable() { Subscribe(true); }
-void PlayerSpawner::OnDisable() { Subscribe(false); }
+void PlayerSpawner::OnEnable() {
+    Subscribe(true);
+}
+void PlayerSpawner::OnDisable() {
+    Subscribe(false);
+}
 
 void PlayerSpawner::Subscribe(bool subscribe) {
     if (subscribe == subscribed_) return;
@@ -242,7 +248,8 @@ void PlayerSpawner::OnSpawnRemotePlayersChanged() {
 Game::CarController* PlayerSpawner::CreateCar(const CarDefinition* definition, bool isBot, Zone zone) {
     const CarTemplate& make = isBot ? RemotePlayerTemplate : LocalPlayerTemplate;
     if (!make || !definition) {
-        Engine::Debug::LogError(std::string("Cannot create a car: ") + (make ? "no car definition" : "no car template"));
+        Engine::Debug::LogError(std::string("Cannot create a car: ") +
+                                (make ? "no car definition" : "no car template"));
         return nullptr;
     }
     Game::CarController* car = make(*definition);
@@ -280,7 +287,8 @@ Game::CarController* PlayerSpawner::CreateRandomBotCar(int botIndex, FuelType pl
     TrackList* tracks = DV::TrackList();
     if (tracks) unlocked = std::min(unlocked, static_cast<int>(tracks->maxPlayableZone));
     int highest = std::clamp(unlocked, 0, cars->numCarDefinitions() - 1);
-    const CarDefinition* definition = &cars->carDefinitions[static_cast<std::size_t>(Engine::Random::Range(0, highest + 1))];
+    const CarDefinition* definition =
+        &cars->carDefinitions[static_cast<std::size_t>(Engine::Random::Range(0, highest + 1))];
     Game::CarController* car = CreateCar(definition, true, zone);
     if (!car) return nullptr;
 
@@ -288,9 +296,11 @@ Game::CarController* PlayerSpawner::CreateRandomBotCar(int botIndex, FuelType pl
     if (RemoteBotSettings* settings = DV::RemoteBotSettings()) {
         int z = static_cast<int>(zone);
         if (z >= 0 && z < static_cast<int>(settings->winRateSettings.size()))
-            upgrades = settings->winRateSettings[static_cast<std::size_t>(z)].skillPredictionSettings.totalBotUpgradesBaseline;
+            upgrades = settings->winRateSettings[static_cast<std::size_t>(z)]
+                           .skillPredictionSettings.totalBotUpgradesBaseline;
         else
-            Engine::Debug::LogWarning("No bot settings for zone " + std::to_string(z) + ": bots get no baseline upgrades");
+            Engine::Debug::LogWarning("No bot settings for zone " + std::to_string(z) +
+                                      ": bots get no baseline upgrades");
     }
     if (profile)
         if (auto* lineup = profile->GetCurrentLineup())
@@ -300,7 +310,8 @@ Game::CarController* PlayerSpawner::CreateRandomBotCar(int botIndex, FuelType pl
     const A order[6] = {A::TopSpeed, A::Acceleration, A::Traction, A::Suspension, A::Recovery, A::Handling};
     int caps[6];
     for (int i = 0; i < 6; ++i) caps[i] = AttributeCaps::GetAttributeLevelCap(order[i], definition);
-    std::array<int, 6> levels = GetRandomizeUpgrades(upgrades, caps[0], caps[1], caps[2], caps[3], caps[4], caps[5]);
+    std::array<int, 6> levels =
+        GetRandomizeUpgrades(upgrades, caps[0], caps[1], caps[2], caps[3], caps[4], caps[5]);
     std::map<CarAttributeType, int> upgradeMap;
     for (int i = 0; i < 6; ++i) upgradeMap[order[i]] = levels[static_cast<std::size_t>(i)];
     car->ApplyCarUpgrades(upgradeMap, definition);
@@ -312,14 +323,16 @@ Game::CarController* PlayerSpawner::CreateRandomBotCar(int botIndex, FuelType pl
     }
     int raceIndex = profile ? profile->GetNumCompletedRaces() : 0;
     auto& settings = bot->origBotSettings;
-    float skill = Race::BotSkillManager::CalculateOptimalBotSkill(zone, botIndex, raceIndex, playerFuel, true);
+    float skill =
+        Race::BotSkillManager::CalculateOptimalBotSkill(zone, botIndex, raceIndex, playerFuel, true);
     bot->DoLaneChange = true;
     settings.dirty = true;
     settings.skillLevel = skill;
     settings.attributes = upgradeMap;
     float playerSkill = data ? data->botDifficultyRaceStatistics.playerSkill : 0.0f;
     settings.skillForRaceGuide = skill >= playerSkill ? 0.95f : 0.05f;
-    if (car->runtimeCarPhysicsSettings) settings.baseAttributes.CopyFromPhysics(*car->runtimeCarPhysicsSettings);
+    if (car->runtimeCarPhysicsSettings)
+        settings.baseAttributes.CopyFromPhysics(*car->runtimeCarPhysicsSettings);
     using Boost = Race::BotBehaviour::BotBehaviorSettings::BoostBehaviour;
     static const char* const kBoostNames[] = {"Desperate", "PlainAsMilk", "SaveForLater", "GoldenLeader",
                                               "GoldenFollower"};
@@ -353,16 +366,19 @@ std::array<int, 6> PlayerSpawner::GetRandomizeUpgrades(int n, int speedCap, int 
     }
     if (n < 0) {
         while (!candidates.empty() && n < 0) {
-            int pick = candidates[static_cast<std::size_t>(Engine::Random::Range(0, static_cast<int>(candidates.size())))];
+            int pick = candidates[static_cast<std::size_t>(
+                Engine::Random::Range(0, static_cast<int>(candidates.size())))];
             --levels[static_cast<std::size_t>(pick)];
             ++n;
         }
         return levels;
     }
     while (n > 0 && !candidates.empty()) {
-        std::size_t slot = static_cast<std::size_t>(Engine::Random::Range(0, static_cast<int>(candidates.size())));
+        std::size_t slot =
+            static_cast<std::size_t>(Engine::Random::Range(0, static_cast<int>(candidates.size())));
         int pick = candidates[slot];
-        if (++levels[static_cast<std::size_t>(pick)] >= caps[pick]) candidates.erase(candidates.begin() + static_cast<long>(slot));
+        if (++levels[static_cast<std::size_t>(pick)] >= caps[pick])
+            candidates.erase(candidates.begin() + static_cast<long>(slot));
         --n;
     }
     return levels;

@@ -2,17 +2,19 @@
 
 #include <algorithm>
 
-#include "race/events/CarFinishedEventChannel.h"
-#include "race/events/PositionCarEventChannel.h"
 #include "core/events/VoidEventChannel.h"
 #include "core/hub/DV.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "race/car/CarController.h"
+#include "race/events/CarFinishedEventChannel.h"
+#include "race/events/PositionCarEventChannel.h"
 
 namespace Pellucor::Quarnvane {
 
-void Podium::Awake() { ResetPodium(); }
+void Podium::Awake() {
+    ResetPodium();
+}
 
 void Podium::OnEnable() {
     if (auto* channel = DV::CarFinishedChannel()) channel->OnEventRaised.Add(this, &Podium::OnCarFinish);
@@ -34,7 +36,8 @@ void Podium::OnCarFinish(Game::CarController* car, RaceProgress*) {
     if (!carPositions.empty()) {
         int index = std::min(iNextPosition, static_cast<int>(carPositions.size()) - 1);
         if (Engine::Transform* spot = carPositions[index]) {
-            if (auto* channel = DV::PositionCarChannel()) channel->RaiseEvent(car, spot->position(), spot->rotation());
+            if (auto* channel = DV::PositionCarChannel())
+                channel->RaiseEvent(car, spot->position(), spot->rotation());
         }
     }
     ++iNextPosition;

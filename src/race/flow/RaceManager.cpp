@@ -3,29 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
-#include "devtools/DeveloperMenu.h"
-#include "race/events/CarCompleteLapEventChannel.h"
-#include "race/events/CarFinishedEventChannel.h"
 #include "core/events/FloatEventChannel.h"
 #include "core/events/IntEventChannel.h"
-#include "ui/framework/events/MenuScreenEvent.h"
-#include "race/events/PlayerDespawnedEventChannel.h"
-#include "race/events/PlayerSpawnedEventChannel.h"
-#include "race/events/PositionCarEventChannel.h"
-#include "race/events/RaceFinishedEventChannel.h"
-#include "race/events/RaceStateEventChannel.h"
-#include "race/events/TrackTriggerEventChannel.h"
 #include "core/events/VoidEventChannel.h"
 #include "core/hub/DV.h"
 #include "core/logging/Log.h"
 #include "core/physics/ColliderEventSpawner.h"
-#include "race/car/CarSet.h"
 #include "core/util/ArrayUtil.h"
 #include "core/variables/BoolVariable.h"
 #include "core/variables/IntVariable.h"
 #include "core/variables/TimeVariable.h"
-#include "profile/TrackInfoVariable.h"
-#include "race/loading/TrackSetupVariable.h"
+#include "devtools/DeveloperMenu.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Time.h"
@@ -35,12 +23,24 @@
 #include "profile/PlayerProfile.h"
 #include "profile/RaceScoreboard.h"
 #include "profile/TrackInfo.h"
+#include "profile/TrackInfoVariable.h"
 #include "profile/TrackList.h"
-#include "race/car/CarController.h"
-#include "race/flow/RaceProgress.h"
-#include "race/loading/TrackSetup.h"
 #include "race/ai/AiWorldSensor.h"
 #include "race/ai/AutoPilot.h"
+#include "race/car/CarController.h"
+#include "race/car/CarSet.h"
+#include "race/events/CarCompleteLapEventChannel.h"
+#include "race/events/CarFinishedEventChannel.h"
+#include "race/events/PlayerDespawnedEventChannel.h"
+#include "race/events/PlayerSpawnedEventChannel.h"
+#include "race/events/PositionCarEventChannel.h"
+#include "race/events/RaceFinishedEventChannel.h"
+#include "race/events/RaceStateEventChannel.h"
+#include "race/events/TrackTriggerEventChannel.h"
+#include "race/flow/RaceProgress.h"
+#include "race/loading/TrackSetup.h"
+#include "race/loading/TrackSetupVariable.h"
+#include "ui/framework/events/MenuScreenEvent.h"
 
 namespace Pellucor::Quarnvane {
 
@@ -50,7 +50,6 @@ RaceManager::Hooks& HookStore() {
     static RaceManager::Hooks hooks;
     return hooks;
 }
-
 
 const TrackInfo* CurrentTrackInfo() {
     TrackInfoVariable* variable = DV::CurrentTrack();
@@ -74,8 +73,12 @@ struct RaceManager::Subscriptions {
     Callback<> playersSpawnedChanged;
 };
 
-void RaceManager::SetHooks(Hooks hooks) { HookStore() = std::move(hooks); }
-const RaceManager::Hooks& RaceManager::hooks() { return HookStore(); }
+void RaceManager::SetHooks(Hooks hooks) {
+    HookStore() = std::move(hooks);
+}
+const RaceManager::Hooks& RaceManager::hooks() {
+    return HookStore();
+}
 
 RaceManager::RaceManager() : aiWorldSensor(std::make_unique<AiWorldSensor>()) {}
 
@@ -98,7 +101,9 @@ void RaceManager::OnEnable() {
     Subscribe(true);
 }
 
-void RaceManager::OnDisable() { Subscribe(false); }
+void RaceManager::OnDisable() {
+    Subscribe(false);
+}
 
 void RaceManager::Subscribe(bool subscribe) {
     if (subscribe == subscribed_) return;
@@ -202,7 +207,7 @@ void RaceManager::UpdateRaceState() {
 void RaceManager::SetRaceState(RaceState newState) {
     if (newState == raceState) return;
     Log::CrashReport(std::string("Race state: ") + std::string(Engine::EnumName(raceState)) + " => " +
-                    std::string(Engine::EnumName(newState)));
+                     std::string(Engine::EnumName(newState)));
     raceState = newState;
     stateTimer = 0.0f;
     switch (newState) {
@@ -218,7 +223,8 @@ void RaceManager::SetRaceState(RaceState newState) {
         case RaceState::Countdown:
             UpdateCarPositions();
             for (std::size_t i = 0; i < carPositions.size(); ++i)
-                if (carPositions[i]->raceProgress) carPositions[i]->raceProgress->ReportRacePosition(static_cast<int>(i) + 1);
+                if (carPositions[i]->raceProgress)
+                    carPositions[i]->raceProgress->ReportRacePosition(static_cast<int>(i) + 1);
             break;
         case RaceState::Racing: {
             DV::SetUseLowResources(true);
@@ -283,7 +289,9 @@ void RaceManager::ResetRace() {
 
 // ---- channel handlers ----
 
-void RaceManager::OnTrackLoaded() { SetRaceState(RaceState::Intro); }
+void RaceManager::OnTrackLoaded() {
+    SetRaceState(RaceState::Intro);
+}
 
 void RaceManager::OnStartRace() {
     ResetRace();
@@ -323,9 +331,13 @@ void RaceManager::OnFinishRaceNow() {
     SetRaceState(RaceState::NotRacing);
 }
 
-void RaceManager::OnLoadGarage() { SetRaceState(RaceState::NotRacing); }
+void RaceManager::OnLoadGarage() {
+    SetRaceState(RaceState::NotRacing);
+}
 
-void RaceManager::OnLoadGarageWithMenu(UI::MenuScreen) { SetRaceState(RaceState::NotRacing); }
+void RaceManager::OnLoadGarageWithMenu(UI::MenuScreen) {
+    SetRaceState(RaceState::NotRacing);
+}
 
 // ---- cars ----
 
@@ -357,7 +369,8 @@ void RaceManager::PositionCar(Game::CarController* car) {
     if (!start) return;
     Game::TrackSetup* setup = Game::TrackSetup::Published();
     if (setup && setup->isGarageScene) car->transform()->SetParent(start);
-    if (auto* channel = DV::PositionCarChannel()) channel->RaiseEvent(car, start->position(), start->rotation());
+    if (auto* channel = DV::PositionCarChannel())
+        channel->RaiseEvent(car, start->position(), start->rotation());
 }
 
 void RaceManager::OnPlayersSpawnedChanged() {
@@ -480,7 +493,8 @@ void RaceManager::TriggerFinishRaceEvent() {
     hasTriggeredFinishRaceEvent = true;
     Game::TrackSetup* setup = Game::TrackSetup::Published();
     Zone zone = setup ? track->zone : Zone::NewZealand;
-    if (setup && !DV::IsTutorialTrack() && !DeveloperMenu::isCheatingFinish() && !DeveloperMenu::isCheatingBoost()) {
+    if (setup && !DV::IsTutorialTrack() && !DeveloperMenu::isCheatingFinish() &&
+        !DeveloperMenu::isCheatingBoost()) {
         // The leaderboard takes the race time without the missed-joker penalty.
         if (IBackendClient* backend = DV::BackendClient())
             backend->UpdateScore(*track, localPlayer->raceProgress->raceTime);
@@ -501,10 +515,11 @@ void RaceManager::TriggerFinishRaceEvent() {
 void RaceManager::UpdateCarPositions() {
     if (!Game::TrackSetup::Published()) return;
     if (carPositions.size() > 1) {
-        std::stable_sort(carPositions.begin(), carPositions.end(), [](Game::CarController* a, Game::CarController* b) {
-            if (!a->raceProgress || !b->raceProgress) return a->raceProgress != nullptr;
-            return RaceProgress::RanksAhead(*a->raceProgress, *b->raceProgress);
-        });
+        std::stable_sort(carPositions.begin(), carPositions.end(),
+                         [](Game::CarController* a, Game::CarController* b) {
+                             if (!a->raceProgress || !b->raceProgress) return a->raceProgress != nullptr;
+                             return RaceProgress::RanksAhead(*a->raceProgress, *b->raceProgress);
+                         });
     }
     carPositionsArray = carPositions;
     // Every car learns its place from the sort, with or without a scoreboard to show it.
@@ -524,7 +539,8 @@ int RaceManager::GetPlayerStartLocationIndex() const {
     CarSet* set = DV::CarSet();
     int index = set && localPlayer ? set->IndexOf(localPlayer) : -1;
     if (index < 0) {
-        Engine::Debug::LogWarning("Unable to get player start location index. Is there a bug here somewhere?");
+        Engine::Debug::LogWarning(
+            "Unable to get player start location index. Is there a bug here somewhere?");
         return -1;
     }
     if (startPositions.empty()) return -1;
@@ -546,7 +562,8 @@ Engine::Routine RaceManager::StartTutorialRace() {
     RaceManager* self = this;
     co_await Engine::Wait::Until([self] { return self->raceState == RaceState::Racing; });
     co_await Engine::Wait::Seconds(0.5);
-    if (HookStore().tutorialTrigger) HookStore().tutorialTrigger(tutorialManager, RaceTutorialSteps::touch_left_and_right);
+    if (HookStore().tutorialTrigger)
+        HookStore().tutorialTrigger(tutorialManager, RaceTutorialSteps::touch_left_and_right);
 }
 
 }  // namespace Pellucor::Quarnvane

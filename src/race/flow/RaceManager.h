@@ -12,8 +12,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "engine/serialization/Enum.h"
-#include "ui/framework/MenuScreen.h"
 #include "profile/RaceTutorialSteps.h"
+#include "ui/framework/MenuScreen.h"
 
 namespace Engine {
 class Collider;

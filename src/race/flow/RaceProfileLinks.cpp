@@ -1,14 +1,14 @@
 #include "race/flow/RaceProfileLinks.h"
 
 #include "core/hub/DV.h"
-#include "race/car/CarSet.h"
-#include "race/loading/TrackSetupVariable.h"
 #include "engine/core/Transform.h"
 #include "profile/PlayerProfile.h"
+#include "race/bots/BotSkillManager.h"
 #include "race/car/CarController.h"
+#include "race/car/CarSet.h"
 #include "race/flow/RaceProgress.h"
 #include "race/loading/TrackSetup.h"
-#include "race/bots/BotSkillManager.h"
+#include "race/loading/TrackSetupVariable.h"
 
 namespace Pellucor::Quarnvane {
 

@@ -4,12 +4,12 @@
 #include <numeric>
 
 #include "core/hub/DV.h"
-#include "race/loading/TrackSetupVariable.h"
-#include "race/loading/TrackSetup.h"
 #include "race/ai/AutoPilot.h"
 #include "race/graph/SplineComponent.h"
 #include "race/graph/TrackNavigation.h"
 #include "race/graph/TrackSection.h"
+#include "race/loading/TrackSetup.h"
+#include "race/loading/TrackSetupVariable.h"
 
 namespace Pellucor::Quarnvane {
 

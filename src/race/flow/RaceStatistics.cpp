@@ -14,7 +14,9 @@ float RaceStatistics::LapStatistics::AverageSpeed() const {
     return time > 0.0f ? distance / time : 0.0f;
 }
 
-float RaceStatistics::Now() { return static_cast<float>(Engine::Time::time()); }
+float RaceStatistics::Now() {
+    return static_cast<float>(Engine::Time::time());
+}
 
 void RaceStatistics::StartLap(float now) {
     LapStatistics lap;

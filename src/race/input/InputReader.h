@@ -17,8 +17,8 @@
 #include "engine/assets/AssetRef.h"
 #include "engine/math/Vector2.h"
 #include "profile/records/RecordEnums.h"
-#include "race/input/JoystickConfiguration.h"
 #include "race/input/GameInput.h"
+#include "race/input/JoystickConfiguration.h"
 
 namespace Pellucor::Quarnvane {
 

@@ -1,17 +1,17 @@
 #include "race/input/PlayerInput.h"
 
-#include "race/events/CarFinishedEventChannel.h"
 #include "core/hub/DV.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "profile/PlayerProfile.h"
+#include "race/ai/AutoPilot.h"
 #include "race/car/CarController.h"
 #include "race/car/DriftBoost.h"
+#include "race/events/CarFinishedEventChannel.h"
 #include "race/input/InputReader.h"
 #include "race/input/JoystickConfiguration.h"
-#include "race/ai/AutoPilot.h"
 
 namespace Pellucor::Quarnvane {
 

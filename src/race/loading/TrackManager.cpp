@@ -3,10 +3,6 @@
 #include <cmath>
 
 #include "core/events/FloatEventChannel.h"
-#include "race/events/LoadRaceEventChannel.h"
-#include "race/events/LoadTrackSceneChannel.h"
-#include "ui/framework/events/MenuScreenEvent.h"
-#include "services/SendAnalyticsEventChannel.h"
 #include "core/events/StringEventChannel.h"
 #include "core/events/VoidEventChannel.h"
 #include "core/hub/DV.h"
@@ -14,18 +10,22 @@
 #include "core/variables/BoolVariable.h"
 #include "core/variables/IntVariable.h"
 #include "core/variables/StringVariable.h"
-#include "profile/TrackInfoVariable.h"
-#include "race/loading/TrackSetupVariable.h"
 #include "engine/assets/Addresses.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "profile/PlayerProfile.h"
+#include "profile/TrackInfoVariable.h"
 #include "profile/records/ProfileData.h"
 #include "profile/records/UserSettings.h"
-#include "race/loading/TrackSetup.h"
+#include "race/events/LoadRaceEventChannel.h"
+#include "race/events/LoadTrackSceneChannel.h"
 #include "race/loading/TrackLoader.h"
+#include "race/loading/TrackSetup.h"
+#include "race/loading/TrackSetupVariable.h"
+#include "services/SendAnalyticsEventChannel.h"
+#include "ui/framework/events/MenuScreenEvent.h"
 
 namespace Pellucor::Quarnvane::Game {
 

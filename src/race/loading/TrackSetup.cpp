@@ -3,8 +3,8 @@
 #include <functional>
 
 #include "core/hub/DV.h"
-#include "race/loading/TrackSetupVariable.h"
 #include "engine/core/GameObject.h"
+#include "race/loading/TrackSetupVariable.h"
 
 namespace Pellucor::Quarnvane::Game {
 

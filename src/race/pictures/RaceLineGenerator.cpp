@@ -11,11 +11,11 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
 #include "race/RaceLayers.h"
-#include "race/loading/TrackSetup.h"
 #include "race/graph/SplineComponent.h"
 #include "race/graph/SplineMetadata.h"
 #include "race/graph/TrackAssistMeta.h"
 #include "race/graph/TrackNavigation.h"
+#include "race/loading/TrackSetup.h"
 
 namespace Pellucor::Quarnvane {
 

@@ -11,13 +11,13 @@
 #include "engine/core/SceneManager.h"
 #include "engine/io/Files.h"
 #include "engine/serialization/Json.h"
-#include "race/loading/TrackSetup.h"
-#include "race/pictures/RaceLineGenerator.h"
 #include "race/graph/SplineComponent.h"
 #include "race/graph/SplineMetadata.h"
 #include "race/graph/TrackAssistMeta.h"
 #include "race/graph/TrackNavigation.h"
 #include "race/graph/TrackSection.h"
+#include "race/loading/TrackSetup.h"
+#include "race/pictures/RaceLineGenerator.h"
 
 namespace Pellucor::Quarnvane {
 

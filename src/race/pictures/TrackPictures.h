@@ -14,8 +14,8 @@
 
 #include "engine/math/Bounds.h"
 #include "engine/render/Texture2D.h"
-#include "race/pictures/MinimapAsset.h"
 #include "race/pictures/GuideVisualizer.h"
+#include "race/pictures/MinimapAsset.h"
 #include "race/pictures/RaceLineAsset.h"
 #include "race/pictures/TrackPicture.h"
 

@@ -1,6 +1,5 @@
 #include "race/triggers/FinishLine.h"
 
-#include "race/events/CarCompleteLapEventChannel.h"
 #include "core/events/IntEventChannel.h"
 #include "core/hub/DV.h"
 #include "engine/core/GameObject.h"
@@ -9,6 +8,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
 #include "race/car/CarController.h"
+#include "race/events/CarCompleteLapEventChannel.h"
 #include "race/flow/RaceProgress.h"
 #include "race/triggers/FinishLineText.h"
 

@@ -1,12 +1,12 @@
 #include "race/triggers/GoToMenuTrigger.h"
 
-#include "ui/framework/events/MenuScreenEvent.h"
 #include "core/hub/DV.h"
 #include "engine/core/GameObject.h"
 #include "profile/PlayerProfile.h"
 #include "profile/records/ProfileData.h"
 #include "race/car/CarController.h"
 #include "race/triggers/RespawnTrigger.h"
+#include "ui/framework/events/MenuScreenEvent.h"
 
 namespace Pellucor::Quarnvane {
 

@@ -6,9 +6,9 @@
 // Scene set-up: a trigger collider on the same object, reachable by the cars' chassis layer; set
 // the two step conditions and the menu to open.
 #include "engine/core/Component.h"
+#include "profile/RaceTutorialSteps.h"
 #include "profile/records/RecordEnums.h"
 #include "ui/framework/MenuScreen.h"
-#include "profile/RaceTutorialSteps.h"
 
 namespace Engine {
 class Collider;

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "race/events/PlayerDespawnedEventChannel.h"
-#include "race/events/PlayerSpawnedEventChannel.h"
 #include "core/hub/DV.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "race/car/CarController.h"
+#include "race/events/PlayerDespawnedEventChannel.h"
+#include "race/events/PlayerSpawnedEventChannel.h"
 #include "race/flow/RaceProgress.h"
 
 namespace Pellucor::Quarnvane {

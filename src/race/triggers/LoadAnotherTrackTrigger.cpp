@@ -1,8 +1,5 @@
 #include "race/triggers/LoadAnotherTrackTrigger.h"
 
-#include "race/events/LoadRaceEventChannel.h"
-#include "race/events/LoadTrackSceneChannel.h"
-#include "ui/framework/events/MenuScreenEvent.h"
 #include "core/events/VoidEventChannel.h"
 #include "core/hub/DV.h"
 #include "core/logging/Log.h"
@@ -11,6 +8,9 @@
 #include "engine/physics/Collider.h"
 #include "profile/TrackList.h"
 #include "race/car/CarController.h"
+#include "race/events/LoadRaceEventChannel.h"
+#include "race/events/LoadTrackSceneChannel.h"
+#include "ui/framework/events/MenuScreenEvent.h"
 
 namespace Pellucor::Quarnvane {
 

@@ -10,8 +10,6 @@
 
 #include "content/GameContent.h"
 #include "core/boot/Bootstrap.h"
-#include "race/events/LoadRaceEventChannel.h"
-#include "race/events/LoadTrackSceneChannel.h"
 #include "core/events/VoidEventChannel.h"
 #include "core/hub/DV.h"
 #include "engine/assets/AssetStore.h"
@@ -21,11 +19,13 @@
 #include "engine/io/Files.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/Text.h"
+#include "localization/LocalizedStrings.h"
 #include "online/RemoteConfig.h"
+#include "profile/PlayerProfile.h"
+#include "race/events/LoadRaceEventChannel.h"
+#include "race/events/LoadTrackSceneChannel.h"
 #include "support/fakes/FakeCrashReporter.h"
 #include "support/fakes/RemoteConfigServiceFake.h"
-#include "localization/LocalizedStrings.h"
-#include "profile/PlayerProfile.h"
 
 using namespace Pellucor::Quarnvane;
 
@@ -245,7 +245,9 @@ TEST_F(BootTest, FailedDependencyCheckLeavesTheBootWaiting) {
     Bootstrap* boot = StartBoot();
     runtime->RunFrames(200);
     EXPECT_FALSE(boot->bootCompleted());
-    EXPECT_EQ(std::count(log.begin(), log.end(), "Could not resolve all Telemetry dependencies: UnavailableMissing"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(),
+                         "Could not resolve all Telemetry dependencies: UnavailableMissing"),
+              1);
     EXPECT_FALSE(Logged("Boot: Init analytics..."));
 }
 
@@ -256,8 +258,9 @@ TEST_F(BootTest, AnExceptionInAStepEndsTheBootAfterItsTimingLine) {
     runtime->RunFrames(100);
     EXPECT_FALSE(boot->bootCompleted());
     EXPECT_TRUE(Logged("Boot: Load player profile took 0.0000 seconds"));
-    EXPECT_TRUE(std::any_of(log.begin(), log.end(),
-                            [](const std::string& l) { return l.find("profile exploded") != std::string::npos; }));
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) {
+        return l.find("profile exploded") != std::string::npos;
+    }));
     EXPECT_FALSE(Logged("Boot: Loading managers..."));
 }
 

@@ -9,12 +9,12 @@
 #include "core/events/VoidEventChannel.h"
 #include "core/registry/AssetRegistry.h"
 #include "core/variables/FloatVariable.h"
-#include "profile/TrackInfoVariable.h"
 #include "engine/serialization/Enum.h"
 #include "engine/time/DateTime.h"
 #include "profile/GameEnums.h"
 #include "profile/PlayerProfile.h"
 #include "profile/TrackInfo.h"
+#include "profile/TrackInfoVariable.h"
 
 using Pellucor::Quarnvane::DV;
 using Pellucor::Quarnvane::Zone;

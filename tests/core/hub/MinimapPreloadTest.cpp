@@ -1,7 +1,7 @@
 // The hub's minimap preload after the boot: by address, in list order, waiting on locked zones.
+#include "HubTestSupport.h"
 #include "core/events/VoidEventChannel.h"
 #include "engine/assets/Addresses.h"
-#include "HubTestSupport.h"
 #include "profile/PlayerProfile.h"
 #include "profile/TrackList.h"
 

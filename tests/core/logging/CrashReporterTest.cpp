@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "support/fakes/FakeCrashReporter.h"
 #include "platform/LocalCrashReporter.h"
+#include "support/fakes/FakeCrashReporter.h"
 
 namespace {
 

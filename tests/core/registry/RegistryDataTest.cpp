@@ -9,9 +9,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "core/registry/EventAssetTypes.h"
 #include "core/hub/DV.h"
 #include "core/registry/AssetRegistry.h"
+#include "core/registry/EventAssetTypes.h"
 #include "core/registry/RegistryAssetTypes.h"
 #include "core/registry/RegistryAssets.h"
 #include "engine/assets/AssetRef.h"

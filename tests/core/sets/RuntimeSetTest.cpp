@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "core/registry/EventAssetTypes.h"
-#include "race/car/CarController.h"
-#include "race/car/CarSet.h"
 #include "core/sets/StringSet.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "race/car/CarController.h"
+#include "race/car/CarSet.h"
 
 using namespace Pellucor::Quarnvane;
 

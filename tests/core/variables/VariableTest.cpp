@@ -12,12 +12,12 @@
 #include "core/variables/IntVariable.h"
 #include "core/variables/StringVariable.h"
 #include "core/variables/TimeVariable.h"
-#include "race/loading/TrackSetupVariable.h"
 #include "core/variables/VariableObserver.h"
 #include "core/variables/VectorVariable.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "race/loading/TrackSetupVariable.h"
 
 using namespace Pellucor::Quarnvane;
 

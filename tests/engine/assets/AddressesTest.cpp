@@ -27,10 +27,12 @@ TEST_F(AddressesTest, SceneLoadReportsProgressThenSucceeds) {
 
     auto handle = Addresses::Get().LoadSceneAsync("Track_A");
     std::vector<float> progress;
-    ASSERT_TRUE(rt.RunUntil([&] {
-        progress.push_back(handle.PercentComplete());
-        return handle.isDone();
-    }, 20));
+    ASSERT_TRUE(rt.RunUntil(
+        [&] {
+            progress.push_back(handle.PercentComplete());
+            return handle.isDone();
+        },
+        20));
     EXPECT_EQ(handle.Status(), AsyncOperationStatus::Succeeded);
     ASSERT_NE(handle.Result().scene, nullptr);
     EXPECT_EQ(handle.Result().scene->name(), "Track_A");

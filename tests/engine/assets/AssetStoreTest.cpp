@@ -44,7 +44,8 @@ TEST_F(AssetStoreTest, LoadsAssetsWithDefaultsReferencesAndLoadHook) {
     auto err = store.LoadText(R"({"assets": [
         {"type": "SpeedSetting", "name": "Fast", "topSpeed": 55.5, "tier": "High", "fallback": "Slow"},
         {"type": "SpeedSetting", "name": "Slow", "tier": 0, "extra": true}
-    ]})", "speeds.json");
+    ]})",
+                              "speeds.json");
     ASSERT_FALSE(err) << err.ToString();
     SpeedSetting* fast = store.Find<SpeedSetting>("Fast");
     SpeedSetting* slow = store.Find<SpeedSetting>("Slow");

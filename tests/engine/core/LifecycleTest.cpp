@@ -67,7 +67,8 @@ TEST_F(LifecycleTest, DisabledBehaviourAwakesButStartsOnlyWhenEnabled) {
     g_log.clear();
     r->SetEnabled(true);
     rt.StepFrame();
-    EXPECT_EQ(g_log, (std::vector<std::string>{"a.OnEnable", "a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a.OnEnable", "a.Start", "a.FixedUpdate", "a.Update",
+                                               "a.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, ChildrenFollowParentActivation) {
@@ -105,7 +106,8 @@ TEST_F(LifecycleTest, ComponentAddedInsideUpdateStartsNextFrame) {
     EXPECT_EQ(g_log, (std::vector<std::string>{"late.Awake", "late.OnEnable"}));
     g_log.clear();
     rt.StepFrame();
-    EXPECT_EQ(g_log, (std::vector<std::string>{"late.Start", "late.FixedUpdate", "late.Update", "late.LateUpdate"}));
+    EXPECT_EQ(g_log,
+              (std::vector<std::string>{"late.Start", "late.FixedUpdate", "late.Update", "late.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrame) {
@@ -118,9 +120,9 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrame) {
     Destroy(go);
     EXPECT_TRUE(ref);  // still there until the frame ends
     rt.StepFrame();
-    EXPECT_EQ(g_log, (std::vector<std::string>{"a.FixedUpdate", "c.FixedUpdate",
-                                               "a.Update", "c.Update", "a.LateUpdate", "c.LateUpdate",
-                                               "a.OnDisable", "c.OnDisable", "a.OnDestroy", "c.OnDestroy"}));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a.FixedUpdate", "c.FixedUpdate", "a.Update", "c.Update",
+                                               "a.LateUpdate", "c.LateUpdate", "a.OnDisable", "c.OnDisable",
+                                               "a.OnDestroy", "c.OnDestroy"}));
     EXPECT_FALSE(ref);
     EXPECT_EQ(rt.scenes().GetActiveScene()->rootCount(), 0);
 }
@@ -242,8 +244,8 @@ TEST_F(LifecycleTest, ComponentsWithoutFrameWorkAreSkippedButStillWakeAndStart) 
     GameObject::Create("q")->AddComponent<QuietRecorder>("q");
     GameObject::Create("l")->AddComponent<LoudAgain>("l");
     rt.StepFrame();
-    EXPECT_EQ(g_log, (std::vector<std::string>{"q.Awake", "q.OnEnable", "l.Awake", "l.OnEnable", "q.Start", "l.Start",
-                                               "l.FixedUpdate", "l.Update", "l.LateUpdate"}));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"q.Awake", "q.OnEnable", "l.Awake", "l.OnEnable", "q.Start",
+                                               "l.Start", "l.FixedUpdate", "l.Update", "l.LateUpdate"}));
     g_log.clear();
     rt.StepFrame();
     EXPECT_EQ(g_log, (std::vector<std::string>{"l.FixedUpdate", "l.Update", "l.LateUpdate"}));

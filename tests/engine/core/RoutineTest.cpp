@@ -44,7 +44,8 @@ TEST_F(RoutineTest, RunsAtOnceThenResumesAtItsPhase) {
     EXPECT_EQ(host->log, (std::vector<std::string>{"begin", "Update", "after next frame", "LateUpdate"}));
     host->log.clear();
     rt.StepFrame();
-    EXPECT_EQ(host->log, (std::vector<std::string>{"after fixed step", "Update", "LateUpdate", "end of frame"}));
+    EXPECT_EQ(host->log,
+              (std::vector<std::string>{"after fixed step", "Update", "LateUpdate", "end of frame"}));
 }
 
 TEST_F(RoutineTest, WaitUntilIsTestedFirstInTheFrameItStarts) {
@@ -172,7 +173,9 @@ TEST_F(RoutineTest, InactiveHostCannotStartRoutines) {
 
 namespace {
 
-Task<int> Answer(TaskCompletionSource<int> source) { co_return co_await source.Task(); }
+Task<int> Answer(TaskCompletionSource<int> source) {
+    co_return co_await source.Task();
+}
 
 TEST(RuntimeTasks, ContinuationsRunOnTheMainThreadInTheirPhase) {
     Runtime rt;

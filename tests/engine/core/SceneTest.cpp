@@ -26,9 +26,7 @@ protected:
     void SetUp() override {
         g_events.clear();
         auto& sm = rt.scenes();
-        sm.RegisterScene("Boot", [](Scene&) {
-            GameObject::Create("boot")->AddComponent<Waker>();
-        });
+        sm.RegisterScene("Boot", [](Scene&) { GameObject::Create("boot")->AddComponent<Waker>(); });
         sm.RegisterScene("Managers", [](Scene&) {
             GameObject::Create("m1")->AddComponent<Waker>();
             GameObject::Create("m2")->AddComponent<Waker>();

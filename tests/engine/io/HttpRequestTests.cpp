@@ -58,9 +58,8 @@ protected:
             formFileType = file.content_type;
             res.set_content("stored", "text/plain");
         });
-        server.Get("/moved", [](const httplib::Request&, httplib::Response& res) {
-            res.set_redirect("/hello");
-        });
+        server.Get("/moved",
+                   [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
         server.Post("/raw", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content(req.get_header_value("Content-Type") + "|" + req.body, "text/plain");
         });

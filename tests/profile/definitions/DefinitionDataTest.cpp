@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <set>
 
-#include "core/registry/EventAssetTypes.h"
 #include "core/hub/DV.h"
+#include "core/registry/EventAssetTypes.h"
 #include "core/registry/RegistryAssetTypes.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
@@ -98,8 +98,9 @@ TEST_F(DefinitionDataTest, EveryPartAndFuelIsConsistent) {
             // Starter parts carry the lineups' default names ("Starter Engine"); the others
             // are named like their assets.
             if (part.IsStarterPart())
-                EXPECT_EQ(part.name, Engine::EnumToString(type) == "Paint" ? "Starter White"
-                                                                           : "Starter " + Engine::EnumToString(type));
+                EXPECT_EQ(part.name, Engine::EnumToString(type) == "Paint"
+                                         ? "Starter White"
+                                         : "Starter " + Engine::EnumToString(type));
             else
                 EXPECT_EQ(part.name, part.Engine::Object::name);
             ASSERT_FALSE(part.carPartLevels.empty());

@@ -13,12 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "core/registry/EventAssetTypes.h"
-#include "race/events/RepositionCarEventChannel.h"
 #include "core/hub/DV.h"
+#include "core/registry/EventAssetTypes.h"
 #include "core/registry/RegistryAssetTypes.h"
 #include "core/variables/FloatVariable.h"
-#include "race/loading/TrackSetupVariable.h"
 #include "core/variables/VectorVariable.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
@@ -27,11 +25,13 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/time/Clock.h"
-#include "race/car/CarController.h"
 #include "race/RaceLayers.h"
-#include "race/loading/TrackSetup.h"
+#include "race/car/CarController.h"
+#include "race/events/RepositionCarEventChannel.h"
 #include "race/graph/SplineComponent.h"
 #include "race/graph/TrackAssistMeta.h"
+#include "race/loading/TrackSetup.h"
+#include "race/loading/TrackSetupVariable.h"
 #include "support/ShippedData.h"
 
 namespace AiTests {

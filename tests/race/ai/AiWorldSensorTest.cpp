@@ -4,8 +4,8 @@
 #include "AiTestWorld.h"
 #include "engine/math/Random.h"
 #include "engine/physics/PhysicMaterial.h"
-#include "race/flow/RaceProgress.h"
 #include "race/ai/AiWorldSensor.h"
+#include "race/flow/RaceProgress.h"
 
 namespace AiTests {
 namespace {

@@ -6,15 +6,15 @@
 #include "AiTestWorld.h"
 #include "content/cars/CarTemplates.h"
 #include "content/tracks/TrackScenes.h"
-#include "race/events/PositionCarEventChannel.h"
 #include "core/events/VoidEventChannel.h"
 #include "engine/core/Time.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
-#include "race/flow/RaceProgress.h"
 #include "race/ai/AiWorldSensor.h"
 #include "race/ai/AutoPilot.h"
 #include "race/ai/CarAssist.h"
+#include "race/events/PositionCarEventChannel.h"
+#include "race/flow/RaceProgress.h"
 #include "race/graph/TrackNavigation.h"
 
 namespace AiTests {

@@ -1,15 +1,15 @@
 #include <cmath>
 
 #include "AiTestWorld.h"
-#include "race/events/PositionCarEventChannel.h"
 #include "core/events/VoidEventChannel.h"
-#include "race/car/CarSet.h"
 #include "core/variables/BoolVariable.h"
-#include "profile/TrackInfoVariable.h"
 #include "engine/core/Time.h"
 #include "profile/TrackInfo.h"
-#include "race/flow/RaceProgress.h"
+#include "profile/TrackInfoVariable.h"
 #include "race/ai/CarAssist.h"
+#include "race/car/CarSet.h"
+#include "race/events/PositionCarEventChannel.h"
+#include "race/flow/RaceProgress.h"
 #include "race/graph/TrackSection.h"
 
 namespace AiTests {

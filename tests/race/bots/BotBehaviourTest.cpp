@@ -3,23 +3,23 @@
 #include <cmath>
 
 #include "BotsWorld.h"
-#include "race/events/TrackTriggerEventChannel.h"
 #include "core/events/VoidEventChannel.h"
-#include "race/loading/TrackSetupVariable.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "race/car/CarController.h"
-#include "race/car/DriftBoost.h"
-#include "race/flow/RaceProgress.h"
-#include "race/loading/TrackSetup.h"
 #include "race/ai/AiWorldSensor.h"
 #include "race/ai/AutoPilot.h"
 #include "race/bots/BotBehaviour.h"
+#include "race/car/CarController.h"
+#include "race/car/DriftBoost.h"
+#include "race/events/TrackTriggerEventChannel.h"
+#include "race/flow/RaceProgress.h"
 #include "race/graph/SplineComponent.h"
 #include "race/graph/TrackGuide.h"
 #include "race/graph/TrackNavigation.h"
 #include "race/graph/TrackSection.h"
+#include "race/loading/TrackSetup.h"
+#include "race/loading/TrackSetupVariable.h"
 
 namespace BotTests {
 namespace {

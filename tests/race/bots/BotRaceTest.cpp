@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <map>
 
-#include "race/events/CarFinishedEventChannel.h"
 #include "engine/math/Random.h"
 #include "online/RemoteBotSettings.h"
-#include "race/flow/RaceProgress.h"
 #include "race/ai/AutoPilot.h"
 #include "race/bots/BotBehaviour.h"
+#include "race/events/CarFinishedEventChannel.h"
 #include "race/flow/RaceFlowWorld.h"
+#include "race/flow/RaceProgress.h"
 
 namespace BotTests {
 namespace {

@@ -3,18 +3,18 @@
 #include <cmath>
 
 #include "BotsWorld.h"
-#include "race/events/RepositionCarEventChannel.h"
-#include "race/car/CarSet.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "race/car/CarController.h"
+#include "race/car/CarSet.h"
 #include "race/collisions/CarProtectionBubble.h"
 #include "race/collisions/ForceCollider.h"
 #include "race/collisions/GhostEffect.h"
 #include "race/collisions/SoftCollider.h"
+#include "race/events/RepositionCarEventChannel.h"
 
 namespace BotTests {
 namespace {

@@ -3,8 +3,6 @@
 #include <cmath>
 
 #include "BotsWorld.h"
-#include "race/events/PositionCarEventChannel.h"
-#include "race/events/RepositionCarEventChannel.h"
 #include "core/variables/BoolVariable.h"
 #include "core/variables/FloatVariable.h"
 #include "engine/core/Time.h"
@@ -13,6 +11,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "race/car/CarController.h"
 #include "race/car/DriftBoost.h"
+#include "race/events/PositionCarEventChannel.h"
+#include "race/events/RepositionCarEventChannel.h"
 
 namespace BotTests {
 namespace {

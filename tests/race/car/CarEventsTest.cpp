@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "CarWorld.h"
-#include "race/events/RepositionCarEventChannel.h"
 #include "engine/physics/Collision.h"
+#include "race/events/RepositionCarEventChannel.h"
 
 namespace CarTests {
 

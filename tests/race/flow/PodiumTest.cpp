@@ -4,9 +4,9 @@
 
 #include <vector>
 
+#include "core/events/VoidEventChannel.h"
 #include "race/events/CarFinishedEventChannel.h"
 #include "race/events/PositionCarEventChannel.h"
-#include "core/events/VoidEventChannel.h"
 #include "race/flow/RaceFlowWorld.h"
 
 namespace FlowTests {
@@ -25,12 +25,15 @@ TEST(PodiumTest, FinishersTakeTheSpotsInOrderAndThePlayerShowsTheDecoration) {
     EXPECT_FALSE(podium->visualObjects->activeSelf());
 
     std::vector<Engine::Vector3> placed;
-    DV::PositionCarChannel()->OnEventRaised += Callback<Game::CarController*, Engine::Vector3, Engine::Quaternion>(
-        &world, "placed", [&](Game::CarController*, Engine::Vector3 at, Engine::Quaternion) { placed.push_back(at); });
+    DV::PositionCarChannel()->OnEventRaised +=
+        Callback<Game::CarController*, Engine::Vector3, Engine::Quaternion>(
+            &world, "placed",
+            [&](Game::CarController*, Engine::Vector3 at, Engine::Quaternion) { placed.push_back(at); });
 
     std::vector<Game::CarController*> cars;
     for (int i = 0; i < 4; ++i) {
-        auto* car = Engine::GameObject::Create("Car" + std::to_string(i))->AddComponent<Game::CarController>();
+        auto* car =
+            Engine::GameObject::Create("Car" + std::to_string(i))->AddComponent<Game::CarController>();
         car->profile.isLocalPlayer = i == 3;
         cars.push_back(car);
     }

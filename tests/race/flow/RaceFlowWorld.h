@@ -15,18 +15,12 @@
 
 #include "content/cars/CarTemplates.h"
 #include "content/tracks/TrackScenes.h"
-#include "core/registry/EventAssetTypes.h"
 #include "core/events/IntEventChannel.h"
-#include "race/events/LoadRaceEventChannel.h"
-#include "race/events/LoadTrackSceneChannel.h"
-#include "race/events/RaceStateEventChannel.h"
 #include "core/events/VoidEventChannel.h"
 #include "core/hub/DV.h"
+#include "core/registry/EventAssetTypes.h"
 #include "core/registry/RegistryAssetTypes.h"
-#include "race/car/CarSet.h"
 #include "core/variables/BoolVariable.h"
-#include "profile/TrackInfoVariable.h"
-#include "race/loading/TrackSetupVariable.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -41,14 +35,20 @@
 #include "engine/time/Clock.h"
 #include "profile/CarDefinition.h"
 #include "profile/PlayerProfile.h"
+#include "profile/TrackInfoVariable.h"
 #include "profile/TrackList.h"
-#include "race/car/CarController.h"
 #include "race/RaceLayers.h"
-#include "race/flow/RaceManager.h"
-#include "race/loading/TrackSetup.h"
+#include "race/car/CarController.h"
+#include "race/car/CarSet.h"
+#include "race/events/LoadRaceEventChannel.h"
+#include "race/events/LoadTrackSceneChannel.h"
+#include "race/events/RaceStateEventChannel.h"
 #include "race/flow/PlayerSpawner.h"
+#include "race/flow/RaceManager.h"
 #include "race/flow/RaceProfileLinks.h"
 #include "race/loading/TrackManager.h"
+#include "race/loading/TrackSetup.h"
+#include "race/loading/TrackSetupVariable.h"
 #include "support/ShippedData.h"
 
 namespace FlowTests {
@@ -96,11 +96,14 @@ public:
         if (auto* remote = DV::SpawnRemotePlayers()) remote->SetValue(true);
         RaceProfileLinks::Install();
         if (auto* channel = DV::RaceStateChangedChannel())
-            channel->OnEventRaised += Callback<RaceManager::RaceState>(
-                this, "flow.state", [this](RaceManager::RaceState s) { states.push_back({s, stateClock()}); });
+            channel->OnEventRaised +=
+                Callback<RaceManager::RaceState>(this, "flow.state", [this](RaceManager::RaceState s) {
+                    states.push_back({s, stateClock()});
+                });
         if (auto* channel = DV::RaceStartCountdownChannel())
-            channel->OnEventRaised += Callback<int, bool>(
-                this, "flow.countdown", [this](int n, bool) { countdown.push_back({n, stateClock()}); });
+            channel->OnEventRaised += Callback<int, bool>(this, "flow.countdown", [this](int n, bool) {
+                countdown.push_back({n, stateClock()});
+            });
         Engine::Debug::DispatchPending();
         errors.clear();
     }
@@ -119,7 +122,8 @@ public:
     }
 
     // A flat grid of `slots` start positions on asphalt, published as the current track.
-    Game::TrackSetup* MakeFlatTrack(GameMode mode, int slots, const std::string& sceneName = "Zone1_NewZealand_01") {
+    Game::TrackSetup* MakeFlatTrack(GameMode mode, int slots,
+                                    const std::string& sceneName = "Zone1_NewZealand_01") {
         Engine::GameObject* ground = Engine::GameObject::Create("Ground");
         ground->SetLayer(Game::RaceLayers::Track);
         ground->transform()->SetPosition({0, -1.0f, 0});
@@ -132,7 +136,8 @@ public:
         setup->gameMode = mode;
         setup->LapCount = 3;
         for (int i = 0; i < slots; ++i) {
-            Engine::GameObject* slot = Engine::GameObject::Create("Start" + std::to_string(i), object->transform());
+            Engine::GameObject* slot =
+                Engine::GameObject::Create("Start" + std::to_string(i), object->transform());
             slot->transform()->SetPosition({static_cast<float>(i) * 6.0f - 9.0f, 0.6f, 0.0f});
             setup->StartPositions.push_back(slot->transform());
         }

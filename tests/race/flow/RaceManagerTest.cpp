@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "core/events/VoidEventChannel.h"
+#include "core/variables/IntVariable.h"
 #include "race/events/CarFinishedEventChannel.h"
 #include "race/events/RaceFinishedEventChannel.h"
-#include "core/variables/IntVariable.h"
-#include "core/events/VoidEventChannel.h"
-#include "race/flow/RaceProgress.h"
 #include "race/flow/RaceFlowWorld.h"
+#include "race/flow/RaceProgress.h"
 
 namespace FlowTests {
 
@@ -22,7 +22,8 @@ TEST(RaceManagerTest, RacingStatesTimersAndCountdown) {
     ASSERT_TRUE(world.RunUntil(20.0, [&] { return world.raceManager->raceState == State::Racing; }));
     std::vector<State> order;
     for (auto& s : world.states) order.push_back(s.state);
-    EXPECT_EQ(order, (std::vector<State>{State::Intro, State::WaitingForOpponents, State::Countdown, State::Racing}));
+    EXPECT_EQ(order, (std::vector<State>{State::Intro, State::WaitingForOpponents, State::Countdown,
+                                         State::Racing}));
     // Intro 3 s, waiting 2 s, then the countdown of 4.5 s.
     EXPECT_NEAR(world.states[1].at, 3.0, 0.05);
     EXPECT_NEAR(world.states[2].at, 5.0, 0.05);
@@ -52,14 +53,16 @@ TEST(RaceManagerTest, FinishNowEndsInRaceOrderAndRaisesTheResultOnce) {
     int results = 0;
     RemoteRaceRewards::RaceReward got;
     Game::CarController* resultCar = nullptr;
-    DV::RaceFinishedChannel()->OnEventRaised += Callback<Game::CarController*, const RemoteRaceRewards::RaceReward&,
-                                                         const RemoteRaceRewards::RaceReward&>(
-        &world, "result", [&](Game::CarController* car, const RemoteRaceRewards::RaceReward& r,
-                              const RemoteRaceRewards::RaceReward&) {
-            ++results;
-            got = r;
-            resultCar = car;
-        });
+    DV::RaceFinishedChannel()->OnEventRaised +=
+        Callback<Game::CarController*, const RemoteRaceRewards::RaceReward&,
+                 const RemoteRaceRewards::RaceReward&>(
+            &world, "result",
+            [&](Game::CarController* car, const RemoteRaceRewards::RaceReward& r,
+                const RemoteRaceRewards::RaceReward&) {
+                ++results;
+                got = r;
+                resultCar = car;
+            });
     std::vector<Game::CarController*> finishers;
     DV::CarFinishedChannel()->OnEventRaised += Callback<Game::CarController*, RaceProgress*>(
         &world, "finish", [&](Game::CarController* car, RaceProgress*) { finishers.push_back(car); });
@@ -75,8 +78,8 @@ TEST(RaceManagerTest, FinishNowEndsInRaceOrderAndRaisesTheResultOnce) {
     ASSERT_NE(resultCar, nullptr);
     EXPECT_TRUE(resultCar->profile.isLocalPlayer);
     int place = resultCar->raceProgress->racePosition;
-    auto expected = DV::RaceCostsAndRewards()->GetRaceReward(Zone::NewZealand,
-                                                             static_cast<RaceFinishPosition>(place - 1), false);
+    auto expected = DV::RaceCostsAndRewards()->GetRaceReward(
+        Zone::NewZealand, static_cast<RaceFinishPosition>(place - 1), false);
     EXPECT_EQ(got.positionBasedReward.gold, expected.positionBasedReward.gold);
     EXPECT_EQ(got.positionBasedReward.trophies, expected.positionBasedReward.trophies);
     EXPECT_EQ(world.raceManager->raceState, State::NotRacing);
@@ -107,7 +110,8 @@ TEST(RaceManagerTest, TrackWithoutStartPositionsKeepsTheCarsWhereTheyWere) {
     DV::TrackLoadedChannel()->RaiseEvent();
     world.Seconds(6.0);
     ASSERT_FALSE(world.errors.empty());
-    EXPECT_NE(world.errors.front().find("Missing start positions for track: Zone1_NewZealand_01"), std::string::npos);
+    EXPECT_NE(world.errors.front().find("Missing start positions for track: Zone1_NewZealand_01"),
+              std::string::npos);
     // No grid slot, so no bots; the player's car still exists.
     EXPECT_EQ(world.Cars().size(), 1u);
 }
@@ -116,10 +120,12 @@ TEST(RaceManagerTest, NoResultWithoutThePlayersCar) {
     RaceFlowWorld world;
     world.MakeFlatTrack(GameMode::Racing, 4);
     int results = 0;
-    DV::RaceFinishedChannel()->OnEventRaised += Callback<Game::CarController*, const RemoteRaceRewards::RaceReward&,
-                                                         const RemoteRaceRewards::RaceReward&>(
-        &world, "result", [&](Game::CarController*, const RemoteRaceRewards::RaceReward&,
-                              const RemoteRaceRewards::RaceReward&) { ++results; });
+    DV::RaceFinishedChannel()->OnEventRaised +=
+        Callback<Game::CarController*, const RemoteRaceRewards::RaceReward&,
+                 const RemoteRaceRewards::RaceReward&>(
+            &world, "result",
+            [&](Game::CarController*, const RemoteRaceRewards::RaceReward&,
+                const RemoteRaceRewards::RaceReward&) { ++results; });
     world.raceManager->TriggerFinishRaceEvent();
     EXPECT_EQ(results, 0);
     ASSERT_FALSE(world.errors.empty());

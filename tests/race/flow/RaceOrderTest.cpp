@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "race/events/CarFinishedEventChannel.h"
-#include "race/events/RaceFinishedEventChannel.h"
 #include "core/events/VoidEventChannel.h"
 #include "engine/core/Layers.h"
 #include "engine/physics/BoxCollider.h"
 #include "online/RemoteRaceRewards.h"
-#include "race/flow/RaceProgress.h"
+#include "race/events/CarFinishedEventChannel.h"
+#include "race/events/RaceFinishedEventChannel.h"
 #include "race/flow/RaceFlowWorld.h"
+#include "race/flow/RaceProgress.h"
 #include "race/graph/TrackNavigation.h"
 #include "race/graph/TrackSection.h"
 

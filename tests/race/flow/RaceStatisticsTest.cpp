@@ -30,7 +30,8 @@ std::vector<std::string> Names(const std::vector<AnalyticsParameter>& params) {
 
 // Drives a car along +X at a steady speed for the given seconds of game time, one 0.02 s step
 // at a time, sampling the distance every step as the car does.
-void Drive(Engine::Runtime& rt, RaceStatistics& stats, Engine::Vector3& position, float speed, float seconds) {
+void Drive(Engine::Runtime& rt, RaceStatistics& stats, Engine::Vector3& position, float speed,
+           float seconds) {
     int steps = static_cast<int>(seconds / 0.02f + 0.5f);
     for (int i = 0; i < steps; ++i) {
         rt.StepFrame(0.02);
@@ -66,8 +67,8 @@ TEST(RaceStatisticsTest, ThreeLapRaceGivesThreeNumberedLapsAndSpeedsInKmh) {
 
     auto lap = ToMap(stats.GetPrevLapAnalyticsParams());
     EXPECT_EQ(Names(stats.GetPrevLapAnalyticsParams()),
-              (std::vector<std::string>{"lap_number", "collisions_hits", "opponents_hits", "respawns", "avg_kmh",
-                                        "position", "lap_time"}));
+              (std::vector<std::string>{"lap_number", "collisions_hits", "opponents_hits", "respawns",
+                                        "avg_kmh", "position", "lap_time"}));
     EXPECT_EQ(lap["lap_number"], 3);
     EXPECT_EQ(lap["respawns"], 1);
     EXPECT_EQ(lap["position"], 2);

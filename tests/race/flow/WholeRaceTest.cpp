@@ -9,17 +9,17 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "race/events/CarCompleteLapEventChannel.h"
-#include "race/events/CarFinishedEventChannel.h"
 #include "core/events/FloatEventChannel.h"
-#include "race/events/RaceFinishedEventChannel.h"
-#include "race/events/TrackTriggerEventChannel.h"
 #include "engine/math/Random.h"
 #include "online/RemoteRaceRewards.h"
-#include "race/flow/RaceProgress.h"
 #include "race/ai/AutoPilot.h"
 #include "race/bots/BotBehaviour.h"
+#include "race/events/CarCompleteLapEventChannel.h"
+#include "race/events/CarFinishedEventChannel.h"
+#include "race/events/RaceFinishedEventChannel.h"
+#include "race/events/TrackTriggerEventChannel.h"
 #include "race/flow/RaceFlowWorld.h"
+#include "race/flow/RaceProgress.h"
 #include "race/graph/TrackGuide.h"
 #include "race/graph/TrackNavigation.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "support/TestTrack.h"
 #include "engine/io/Debug.h"
 #include "race/graph/SplineMetadata.h"
+#include "support/TestTrack.h"
 
 namespace GraphTests {
 namespace {

@@ -2,12 +2,12 @@
 // vector, boost and reset from the keyboard, the steering visualiser and the hand-over to the
 // autopilot at the finish.
 #include "InputWorld.h"
-#include "race/events/CarFinishedEventChannel.h"
 #include "engine/core/Transform.h"
-#include "race/car/CarController.h"
-#include "race/car/DriftBoost.h"
 #include "race/ai/AutoPilot.h"
 #include "race/ai/CarAssist.h"
+#include "race/car/CarController.h"
+#include "race/car/DriftBoost.h"
+#include "race/events/CarFinishedEventChannel.h"
 #include "race/input/PlayerInput.h"
 
 namespace RaceInputTests {

@@ -13,21 +13,16 @@
 #include <string>
 #include <vector>
 
-#include "core/registry/EventAssetTypes.h"
 #include "core/events/FloatEventChannel.h"
-#include "race/events/LoadRaceEventChannel.h"
-#include "race/events/LoadTrackSceneChannel.h"
-#include "ui/framework/events/MenuScreenEvent.h"
 #include "core/events/StringEventChannel.h"
 #include "core/events/VoidEventChannel.h"
 #include "core/hub/DV.h"
+#include "core/registry/EventAssetTypes.h"
 #include "core/registry/RegistryAssetTypes.h"
 #include "core/util/TimeUtil.h"
 #include "core/variables/BoolVariable.h"
 #include "core/variables/IntVariable.h"
 #include "core/variables/StringVariable.h"
-#include "profile/TrackInfoVariable.h"
-#include "race/loading/TrackSetupVariable.h"
 #include "engine/assets/Addresses.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
@@ -37,13 +32,18 @@
 #include "engine/io/Files.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/time/Clock.h"
-#include "support/fakes/FakeCrashReporter.h"
 #include "profile/PlayerProfile.h"
 #include "profile/TrackInfo.h"
+#include "profile/TrackInfoVariable.h"
 #include "race/RaceLayers.h"
-#include "race/loading/TrackSetup.h"
+#include "race/events/LoadRaceEventChannel.h"
+#include "race/events/LoadTrackSceneChannel.h"
 #include "race/loading/TrackManager.h"
+#include "race/loading/TrackSetup.h"
+#include "race/loading/TrackSetupVariable.h"
 #include "support/ShippedData.h"
+#include "support/fakes/FakeCrashReporter.h"
+#include "ui/framework/events/MenuScreenEvent.h"
 
 namespace LoadingTests {
 

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "LoadingWorld.h"
-#include "services/SendAnalyticsEventChannel.h"
 #include "core/hub/Services.h"
 #include "profile/records/ProfileData.h"
 #include "profile/records/UserSettings.h"
+#include "services/SendAnalyticsEventChannel.h"
 
 namespace LoadingTests {
 namespace {

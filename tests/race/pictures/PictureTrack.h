@@ -14,12 +14,12 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "race/RaceLayers.h"
-#include "race/loading/TrackSetup.h"
 #include "race/graph/SplineComponent.h"
 #include "race/graph/TrackAssistMeta.h"
 #include "race/graph/TrackGuide.h"
 #include "race/graph/TrackNavigation.h"
 #include "race/graph/TrackSection.h"
+#include "race/loading/TrackSetup.h"
 
 namespace TriggerTests {
 

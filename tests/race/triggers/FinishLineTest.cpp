@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "TriggerWorld.h"
-#include "race/events/CarCompleteLapEventChannel.h"
 #include "core/events/IntEventChannel.h"
 #include "engine/render/MeshRenderer.h"
+#include "race/events/CarCompleteLapEventChannel.h"
 #include "race/flow/RaceProgress.h"
 #include "race/triggers/FinishLine.h"
 #include "race/triggers/FinishLineText.h"

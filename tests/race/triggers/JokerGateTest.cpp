@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/TestTrack.h"
 #include "race/car/CarController.h"
+#include "support/TestTrack.h"
 
 namespace GraphTests {
 namespace {

@@ -3,16 +3,16 @@
 #include <vector>
 
 #include "TriggerWorld.h"
-#include "ui/framework/events/MenuScreenEvent.h"
 #include "core/events/VoidEventChannel.h"
 #include "engine/physics/SphereCollider.h"
 #include "profile/PlayerProfile.h"
 #include "profile/records/ProfileData.h"
-#include "race/flow/RaceManager.h"
 #include "race/ai/CarAssist.h"
+#include "race/flow/RaceManager.h"
 #include "race/triggers/GoToMenuTrigger.h"
 #include "race/triggers/HideOnSpawnPlayer.h"
 #include "race/triggers/RespawnTrigger.h"
+#include "ui/framework/events/MenuScreenEvent.h"
 
 namespace TriggerTests {
 namespace {

@@ -11,8 +11,8 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "race/car/CarController.h"
 #include "race/RaceLayers.h"
+#include "race/car/CarController.h"
 
 namespace TriggerTests {
 
