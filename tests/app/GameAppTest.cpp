@@ -12,6 +12,7 @@
 #include "app/GameApp.h"
 #include "engine/time/Clock.h"
 #include "engine/time/DateTime.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using Quarnvane::App::Options;
@@ -19,36 +20,29 @@ using Quarnvane::App::RunGame;
 
 namespace {
 
-fs::path TempDir(const char* tag) {
-    fs::path p =
-        fs::temp_directory_path() / (std::string("qv-app-") + tag + "-" + std::to_string(::getpid()));
-    fs::remove_all(p);
-    fs::create_directories(p);
-    return p;
-}
-
 TEST(GameApp, MalformedDataStopsStartUp) {
-    fs::path data = TempDir("data");
+    TestSupport::TempFolder dataFolder("qv-app-data"), saveFolder("qv-app-save");
+    const fs::path data = dataFolder.Path();
     fs::create_directories(data / "assets");
     std::ofstream(data / "assets" / "broken.json") << "{\"type\": \"X\",\n \"name\": }";
     Options o;
     o.headless = true;
     o.frames = 1;
     o.dataDir = data.string();
-    o.saveDir = TempDir("save").string();
+    o.saveDir = saveFolder.Path().string();
     testing::internal::CaptureStderr();
     EXPECT_EQ(RunGame(o), 1);
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("broken.json: line 2, column"), std::string::npos) << err;
-    fs::remove_all(data);
 }
 
 TEST(GameApp, MissingDataFolderStopsStartUp) {
+    TestSupport::TempFolder save("qv-app-save");
     Options o;
     o.headless = true;
     o.frames = 1;
     o.dataDir = "/nonexistent/quarnvane-data";
-    o.saveDir = TempDir("save2").string();
+    o.saveDir = save.Path().string();
     testing::internal::CaptureStderr();
     EXPECT_EQ(RunGame(o), 1);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("the data folder does not exist"),
@@ -59,11 +53,12 @@ TEST(GameApp, MissingDataFolderStopsStartUp) {
 // folder, after the clock is set up.
 TEST(GameApp, TheDeviceTimeStartsNowUnlessAStartTimeIsGiven) {
     auto startTimeOf = [](std::optional<std::int64_t> start) -> std::optional<Engine::DateTime> {
+        TestSupport::TempFolder save("qv-app-clock");
         Options o;
         o.headless = true;
         o.frames = 1;
         o.dataDir = "/nonexistent/quarnvane-data";
-        o.saveDir = TempDir("clock").string();
+        o.saveDir = save.Path().string();
         o.startTimeUtcMicros = start;
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
@@ -91,9 +86,10 @@ TEST(GameApp, TheDeviceTimeStartsNowUnlessAStartTimeIsGiven) {
 // A quick race prints the final race order: places 1 to 4 in turn, the cars through the line first
 // in order of their total times (penalty included), each with its joker lane and respawns.
 TEST(GameApp, QuickRacePrintsTheFinalOrderWithPlacesAfterPenalties) {
+    TestSupport::TempFolder save("qv-app-quickrace");
     Options o;
     o.headless = true;
-    o.saveDir = TempDir("quickrace").string();
+    o.saveDir = save.Path().string();
     o.quickRaceScene = "Zone0_Tutorial";
     o.autodrive = true;
     o.seed = 3;
@@ -128,12 +124,12 @@ TEST(GameApp, QuickRacePrintsTheFinalOrderWithPlacesAfterPenalties) {
     EXPECT_EQ(place, 4);
     EXPECT_EQ(players, 1);
     EXPECT_EQ(line.rfind("Reward:", 0), 0u) << "no reward line";
-    fs::remove_all(o.saveDir);
 }
 
 // A start removes what interrupted saves left behind; the quit path waits for the saves of the run.
 TEST(GameApp, AStartRemovesStaleTemporaryFilesAndTheQuitLeavesEverySaveOnDisk) {
-    fs::path save = TempDir("stale");
+    TestSupport::TempFolder folder("qv-app-stale");
+    const fs::path save = folder.Path();
     pid_t child = fork();
     if (child == 0) _exit(0);
     waitpid(child, nullptr, 0);  // a writer that died
@@ -153,7 +149,6 @@ TEST(GameApp, AStartRemovesStaleTemporaryFilesAndTheQuitLeavesEverySaveOnDisk) {
         EXPECT_TRUE(fs::is_regular_file(save / record)) << record;
     for (const auto& entry : fs::directory_iterator(save))
         EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
-    fs::remove_all(save);
 }
 
 }  // namespace

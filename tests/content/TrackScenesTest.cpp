@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 
-#include <unistd.h>
 
 #include "content/tracks/RoadGeometry.h"
 #include "content/tracks/TrackBuilder.h"
@@ -18,7 +18,6 @@
 #include "engine/assets/Addresses.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
-#include "engine/io/Debug.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -30,6 +29,9 @@
 #include "race/graph/SplineComponent.h"
 #include "race/graph/SplineMetadata.h"
 #include "race/graph/TrackGuide.h"
+#include "race/loading/TrackLoader.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
 #include "race/graph/TrackNavigation.h"
 #include "race/graph/TrackSection.h"
 #include "race/loading/TrackLoader.h"
@@ -453,19 +455,17 @@ TEST(TrackDescriptionTest, MalformedDescriptionsAreRefusedWithTheFileAndTheProbl
 }
 
 TEST(TrackDescriptionTest, ARefusedFileRegistersNothingWhileItsNeighboursLoad) {
-    const fs::path dir = fs::temp_directory_path() / ("qv_tracks_" + std::to_string(::getpid()));
+    TestSupport::TempFolder folder("qv-tracks");
+    const fs::path dir = folder.Path();
     fs::create_directories(dir / "tracks");
     std::ofstream(dir / "tracks" / "Small.json") << SmallTrack();
     std::ofstream(dir / "tracks" / "Broken.json") << Replace(SmallTrack(), "\"B\"]", "\"Nowhere\"]");
     std::ofstream(dir / "tracks" / "Renamed.json") << SmallTrack();
     Engine::Runtime rt(std::make_unique<Engine::VirtualClock>());
-    std::vector<std::string> logged;
-    auto id =
-        Engine::Debug::Subscribe([&](const std::string& message, const std::string&, Engine::LogType type) {
-            if (type == Engine::LogType::Error) logged.push_back(message);
-        });
+    std::optional<TestSupport::LogCapture> log(std::in_place);
     const auto registration = Content::RegisterTrackScenes(rt.scenes(), dir.string());
-    Engine::Debug::Unsubscribe(id);
+    const std::vector<std::string> logged = log->Messages({Engine::LogType::Error});
+    log.reset();
     fs::remove_all(dir);
 
     EXPECT_EQ(registration.scenes, std::vector<std::string>{"Small"});

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "core/ObjectSingleton.h"
-#include "core/logging/TestLogCapture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -40,11 +40,11 @@ protected:
     }
     int CreationLines() const {
         int n = 0;
-        for (const auto& m : log.Messages()) n += m.rfind("Creating singleton for ", 0) == 0;
+        for (const auto& m : log.messages) n += m.rfind("Creating singleton for ", 0) == 0;
         return n;
     }
 
-    QvTest::LogCapture log;
+    TestSupport::LogCapture log;
     Engine::Runtime rt;
 };
 
@@ -55,7 +55,7 @@ TEST_F(SingletonTest, CreatesOneNamedInstanceOnDemand) {
     TestHub* hub = TestHub::Instance();
     ASSERT_NE(hub, nullptr);
     EXPECT_EQ(hub->gameObject()->name, "__TestHub (Singleton)");
-    EXPECT_EQ(log.Messages(), (std::vector<std::string>{"Creating singleton for TestHub"}));
+    EXPECT_EQ(log.messages, (std::vector<std::string>{"Creating singleton for TestHub"}));
     EXPECT_EQ(TestHub::Instance(), hub);
     TestHub::EnsureExistance();
     EXPECT_EQ(CreationLines(), 1);

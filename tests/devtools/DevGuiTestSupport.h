@@ -1,36 +1,18 @@
 #pragma once
-// A runtime with quiet logs and a preference store of its own, for the developer GUI tests.
+// The test world without data or hub (a runtime, quiet logs, a preference store of its own), for
+// the developer GUI tests.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <memory>
-#include <stdexcept>
 #include <string>
 
 #include "engine/core/Runtime.h"
 #include "engine/gui/ImmediateGui.h"
-#include "engine/io/Debug.h"
-#include "engine/io/PreferenceStore.h"
+#include "support/TestWorld.h"
 
 namespace DevGuiTests {
 
 class DevGuiFixture : public ::testing::Test {
 protected:
-    DevGuiFixture() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qv-devgui-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        root_ = pattern;
-        Engine::PreferenceStore::SetCurrent(std::make_shared<Engine::PreferenceStore>(root_ / "prefs.json"));
-        Engine::Debug::SetSink({});
-    }
-    ~DevGuiFixture() override {
-        Engine::Debug::SetSink(Engine::Debug::StderrSink());
-        Engine::PreferenceStore::SetCurrent(nullptr);
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
-    }
-
     Engine::ImmediateGui& gui() { return Engine::ImmediateGui::Get(); }
     // Clicks the widget showing `label` in the last frame; false when it was not drawn.
     bool Click(const std::string& label) {
@@ -39,8 +21,9 @@ protected:
         return true;
     }
 
-    std::filesystem::path root_;
-    Engine::Runtime rt;
+    TestSupport::TestWorld world{
+        {.tag = "qv-devgui", .data = TestSupport::WorldOptions::Data::RegistryTypes, .hub = false}};
+    Engine::Runtime& rt = *world.runtime;
 };
 
 }  // namespace DevGuiTests

@@ -12,8 +12,8 @@
 
 #include "core/registry/RegistryAssetTypes.h"
 #include "engine/assets/AssetStore.h"
-#include "engine/io/Debug.h"
 #include "online/AbstractRemoteEconomyObject.h"
+#include "support/LogCapture.h"
 
 namespace SheetTests {
 
@@ -41,32 +41,18 @@ T* LoadAuthored(const std::string& file, const std::string& assetName) {
 
 class SheetTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Engine::Debug::SetSink({});
-        logId_ = Engine::Debug::Subscribe(
-            [this](const std::string& message, const std::string&, Engine::LogType type) {
-                log_.push_back({type, message});
-            });
-    }
-    void TearDown() override {
-        Engine::Debug::Unsubscribe(logId_);
-        Engine::Debug::SetSink(Engine::Debug::StderrSink());
-        Engine::AssetStore::Current().Clear();
-    }
+    void TearDown() override { Engine::AssetStore::Current().Clear(); }
 
     // Messages of that type logged so far.
     std::vector<std::string> Logged(Engine::LogType type) {
-        Engine::Debug::DispatchPending();
-        std::vector<std::string> messages;
-        for (const auto& [t, message] : log_)
-            if (t == type) messages.push_back(message);
-        return messages;
+        log_.Dispatch();
+        return log_.Messages({type});
     }
     std::vector<std::string> Errors() { return Logged(Engine::LogType::Error); }
     std::vector<std::string> Warnings() { return Logged(Engine::LogType::Warning); }
     void ClearLog() {
-        Engine::Debug::DispatchPending();
-        log_.clear();
+        log_.Dispatch();
+        log_.Clear();
     }
 
     // The sheet's pending data when its parser accepts the text; null when it rejects it.
@@ -84,12 +70,7 @@ protected:
     }
 
 private:
-    struct Entry {
-        Engine::LogType type;
-        std::string message;
-    };
-    std::vector<Entry> log_;
-    Engine::Debug::SubscriptionId logId_ = 0;
+    TestSupport::LogCapture log_;
 };
 
 }  // namespace SheetTests

@@ -31,7 +31,6 @@ const char* kPacks = R"({"assets": [
 class RemoteCardPackContentsTest : public HubTests::HubTest {
 protected:
     void SetUp() override {
-        HubTest::SetUp();
         LoadPacks();
         CreateHub();
     }

@@ -1,7 +1,6 @@
 // The boot's remote-configuration steps over a scripted service: they wait for the settings call,
 // the fetches and the activations, and failed or timed-out calls let the boot go on.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -20,6 +19,7 @@
 #include "engine/io/Files.h"
 #include "engine/time/Clock.h"
 #include "online/RemoteConfig.h"
+#include "support/TestWorld.h"
 #include "support/fakes/FakeCrashReporter.h"
 #include "support/fakes/RemoteConfigServiceFake.h"
 
@@ -31,22 +31,12 @@ namespace {
 class RemoteConfigBootTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qv-rcboot-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        Engine::Files::SetSaveFolder(root_);
-        Engine::Debug::SetSink({});
-        logId_ = Engine::Debug::Subscribe(
-            [this](const std::string& m, const std::string&, Engine::LogType) { log.push_back(m); });
         Platform::CrashReporter::SetCurrent(&reporter);
         reporter.dependencyAnswer = Platform::DependencyStatus::Available;
-        DV::ResetForTests();
         Engine::AssetStore& store = Engine::AssetStore::Current();
-        store.Clear();
         Content::RegisterAssetTypes(store);
         Engine::AssetLoadError err = store.LoadFolder(std::string(QV_DATA_DIR) + "/assets");
         ASSERT_FALSE(err) << err.ToString();
-        runtime = std::make_unique<Engine::Runtime>(std::make_unique<Engine::VirtualClock>());
         Content::RegisterScenes(runtime->scenes(), QV_DATA_DIR);
         auto fake = std::make_unique<Platform::RemoteConfigServiceFake>();
         service = fake.get();
@@ -54,14 +44,7 @@ protected:
     }
     void TearDown() override {
         runtime.reset();
-        DV::ResetForTests();
-        Engine::AssetStore::Current().Clear();
         Platform::CrashReporter::SetCurrent(nullptr);
-        Engine::Debug::Unsubscribe(logId_);
-        Engine::Debug::SetSink(Engine::Debug::StderrSink());
-        Engine::Files::SetSaveFolder({});
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
     }
 
     Bootstrap* StartBoot() {
@@ -79,14 +62,13 @@ protected:
                            [&](const std::string& l) { return l.find(part) != std::string::npos; });
     }
 
-    std::unique_ptr<Engine::Runtime> runtime;
+    // The boot loads the data itself, into a store with the content's asset types.
+    TestSupport::TestWorld world{
+        {.tag = "qv-rcboot", .data = TestSupport::WorldOptions::Data::Empty, .hub = false}};
+    std::unique_ptr<Engine::Runtime>& runtime = world.runtime;
     Platform::FakeCrashReporter reporter;
     Platform::RemoteConfigServiceFake* service = nullptr;
-    std::vector<std::string> log;
-
-private:
-    std::filesystem::path root_;
-    Engine::Debug::SubscriptionId logId_ = 0;
+    std::vector<std::string>& log = world.log.messages;
 };
 
 TEST_F(RemoteConfigBootTest, StepElevenWaitsForTheSettingsCall) {

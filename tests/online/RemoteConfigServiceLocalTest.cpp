@@ -1,7 +1,6 @@
 // The local remote-configuration service over a real file: what a file configures, the cache that
 // answers regular fetches for the minimum fetch interval, and fetches that ask for fresh values.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,12 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "core/hub/DV.h"
 #include "engine/core/Runtime.h"
-#include "engine/io/Debug.h"
-#include "engine/time/Clock.h"
 #include "online/RemoteConfig.h"
 #include "platform/RemoteConfigServiceLocal.h"
+#include "support/TestWorld.h"
 
 using Platform::RemoteConfigServiceLocal;
 using Platform::RemoteConfigValue;
@@ -23,27 +20,6 @@ namespace {
 
 class RemoteConfigServiceLocalTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qv-rc-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        file = root_ / "remote-config.json";
-        Engine::Debug::SetSink({});
-        logId_ = Engine::Debug::Subscribe(
-            [this](const std::string& message, const std::string&, Engine::LogType type) {
-                if (type == Engine::LogType::Error) errors.push_back(message);
-            });
-        Pellucor::Quarnvane::DV::ResetForTests();
-        runtime = std::make_unique<Engine::Runtime>(std::make_unique<Engine::VirtualClock>());
-    }
-    void TearDown() override {
-        runtime.reset();
-        Pellucor::Quarnvane::DV::ResetForTests();
-        Engine::Debug::Unsubscribe(logId_);
-        Engine::Debug::SetSink(Engine::Debug::StderrSink());
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
-    }
     void Write(const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
     static std::string Active(const RemoteConfigServiceLocal& service, const std::string& key) {
         auto values = service.AllValues();
@@ -51,13 +27,11 @@ protected:
         return it == values.end() ? "<absent>" : it->second.StringValue();
     }
 
-    std::unique_ptr<Engine::Runtime> runtime;
-    std::filesystem::path file;
-    std::vector<std::string> errors;
-
-private:
-    std::filesystem::path root_;
-    Engine::Debug::SubscriptionId logId_ = 0;
+    TestSupport::TestWorld world{
+        {.tag = "qv-rc", .data = TestSupport::WorldOptions::Data::Empty, .hub = false}};
+    std::unique_ptr<Engine::Runtime>& runtime = world.runtime;
+    const std::filesystem::path file = world.SaveFolder() / "remote-config.json";
+    std::vector<std::string>& errors = world.log.errors;
 };
 
 TEST_F(RemoteConfigServiceLocalTest, MissingEmptyOrMalformedFilesConfigureNothing) {

@@ -12,11 +12,11 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
-#include "engine/io/Debug.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/time/Clock.h"
 #include "online/RemoteConfig.h"
+#include "support/TestWorld.h"
 #include "support/fakes/FakeCrashReporter.h"
 #include "support/fakes/RemoteConfigServiceFake.h"
 
@@ -29,19 +29,9 @@ namespace {
 class RemoteConfigTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Debug::SetSink({});
-        logId_ = Engine::Debug::Subscribe(
-            [this](const std::string& message, const std::string&, Engine::LogType type) {
-                log.push_back(message);
-                if (type == Engine::LogType::Warning) warnings.push_back(message);
-                if (type == Engine::LogType::Error || type == Engine::LogType::Exception)
-                    errors.push_back(message);
-            });
         Platform::CrashReporter::SetCurrent(&reporter);
         Engine::PreferenceStore::SetCurrent(
             std::make_shared<Engine::PreferenceStore>("/nonexistent/qv-prefs.json"));
-        DV::ResetForTests();
-        runtime = std::make_unique<Engine::Runtime>(std::make_unique<Engine::VirtualClock>());
         auto fake = std::make_unique<Platform::RemoteConfigServiceFake>();
         service = fake.get();
         DV::SetRemoteConfigService(std::move(fake));
@@ -49,12 +39,8 @@ protected:
     }
     void TearDown() override {
         runtime.reset();
-        DV::ResetForTests();
-        Engine::AssetStore::Current().Clear();
         Engine::PreferenceStore::SetCurrent(nullptr);
         Platform::CrashReporter::SetCurrent(nullptr);
-        Engine::Debug::Unsubscribe(logId_);
-        Engine::Debug::SetSink(Engine::Debug::StderrSink());
     }
 
     // Enabled, with the service's values fetched and activated (every call answers at once).
@@ -78,14 +64,16 @@ protected:
                            [&](const std::string& e) { return e.find(part) != std::string::npos; });
     }
 
-    std::unique_ptr<Engine::Runtime> runtime;
+    // No data and no hub; the preferences are set above, to a file that cannot be written.
+    TestSupport::TestWorld world{
+        {.tag = "qv-rc", .data = TestSupport::WorldOptions::Data::Empty, .hub = false, .preferences = false}};
+    std::unique_ptr<Engine::Runtime>& runtime = world.runtime;
     Platform::FakeCrashReporter reporter;
     Platform::RemoteConfigServiceFake* service = nullptr;
     RemoteConfig* config = nullptr;
-    std::vector<std::string> log, warnings, errors;
-
-private:
-    Engine::Debug::SubscriptionId logId_ = 0;
+    std::vector<std::string>& log = world.log.messages;
+    std::vector<std::string>& warnings = world.log.warnings;
+    std::vector<std::string>& errors = world.log.errors;
 };
 
 TEST_F(RemoteConfigTest, EnableAppliesTheCachePolicyAndInitialisesWhateverTheSettingsOutcome) {

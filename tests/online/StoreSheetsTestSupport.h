@@ -1,11 +1,8 @@
 #pragma once
-// A world for the store-sheet tests: a hub over a small registry of store assets (or over the real
-// data folder), the warning and error lines of the engine log, and a quiet save folder.
+// A world for the store-sheet tests: the test world with a hub over a small registry of store
+// assets (or over the real data folder), and the warning and error lines of the engine log.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -13,15 +10,11 @@
 #include <vector>
 
 #include "core/hub/DV.h"
-#include "core/registry/EventAssetTypes.h"
-#include "core/registry/RegistryAssetTypes.h"
 #include "engine/assets/AssetStore.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
-#include "engine/io/Debug.h"
-#include "engine/io/Files.h"
-#include "engine/time/Clock.h"
 #include "online/AbstractRemoteEconomyObject.h"
+#include "support/ShippedData.h"
+#include "support/TestWorld.h"
 
 namespace StoreSheetTests {
 
@@ -65,37 +58,6 @@ inline const char* kStoreRegistry = R"({"assets": [
 
 class StoreSheetWorld : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qv-store-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        Engine::Files::SetSaveFolder(root_);
-        Engine::Debug::SetSink({});
-        logId_ = Engine::Debug::Subscribe(
-            [this](const std::string& message, const std::string&, Engine::LogType type) {
-                if (type == Engine::LogType::Error || type == Engine::LogType::Exception)
-                    errors.push_back(message);
-                if (type == Engine::LogType::Warning) warnings.push_back(message);
-            });
-        Pellucor::Quarnvane::DV::ResetForTests();
-        Engine::AssetStore& store = Engine::AssetStore::Current();
-        store.Clear();
-        Pellucor::Quarnvane::RegisterEventAssetTypes(store);
-        Pellucor::Quarnvane::RegisterRegistryAssetTypes(store);
-        runtime = std::make_unique<Engine::Runtime>(std::make_unique<Engine::VirtualClock>());
-    }
-
-    void TearDown() override {
-        runtime.reset();
-        Pellucor::Quarnvane::DV::ResetForTests();
-        Engine::AssetStore::Current().Clear();
-        Engine::Debug::Unsubscribe(logId_);
-        Engine::Debug::SetSink(Engine::Debug::StderrSink());
-        Engine::Files::SetSaveFolder({});
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
-    }
-
     // The small store registry plus any extra assets (one file's text each), then the hub.
     void LoadStore(const std::string& extraJson = "") {
         Engine::AssetLoadError error = Engine::AssetStore::Current().LoadText(kStoreRegistry, "store.json");
@@ -108,14 +70,11 @@ protected:
     }
     // The shipped designer data, then the hub.
     void LoadDataFolder() {
-        Engine::AssetLoadError error = Engine::AssetStore::Current().LoadFolder(DataFolder() + "/assets");
+        Engine::AssetLoadError error = Engine::AssetStore::Current().LoadFolder(TestSupport::DataDir() + "/assets");
         ASSERT_FALSE(error) << error.ToString();
         StartHub();
     }
-    static std::string DataFolder() {
-        const char* env = std::getenv("QV_TEST_DATA");
-        return env && *env ? env : QV_DATA_DIR;
-    }
+    static std::string DataFolder() { return TestSupport::DataDir(); }
     static std::string ReadSheet(const std::string& fileName) {
         std::ifstream in(DataFolder() + "/sheets/" + fileName, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -141,15 +100,14 @@ protected:
         return false;
     }
 
-    std::unique_ptr<Engine::Runtime> runtime;
-    std::vector<std::string> errors;
-    std::vector<std::string> warnings;
+    TestSupport::TestWorld world{
+        {.tag = "qv-store", .data = TestSupport::WorldOptions::Data::RegistryTypes, .hub = false}};
+    std::unique_ptr<Engine::Runtime>& runtime = world.runtime;
+    std::vector<std::string>& errors = world.log.errors;
+    std::vector<std::string>& warnings = world.log.warnings;
 
 private:
-    void StartHub() { Engine::GameObject::Create("Hub")->AddComponent<Pellucor::Quarnvane::DV>(); }
-
-    std::string root_;
-    Engine::Debug::SubscriptionId logId_{};
+    void StartHub() { world.CreateHub(); }
 };
 
 }  // namespace StoreSheetTests

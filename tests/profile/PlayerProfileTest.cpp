@@ -3,7 +3,6 @@
 #include "profile/PlayerProfile.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,12 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Runtime.h"
-#include "engine/io/BackgroundWriter.h"
-#include "engine/io/Debug.h"
 #include "engine/io/Files.h"
 #include "engine/serialization/Json.h"
 #include "profile/RaceTutorialSteps.h"
+#include "support/TestWorld.h"
 
 namespace Pellucor::Quarnvane {
 namespace {
@@ -26,27 +23,8 @@ namespace fs = std::filesystem;
 
 class PlayerProfileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "qv-profile-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        Engine::Files::SetSaveFolder(root_.string());
-        logId_ =
-            Engine::Debug::Subscribe([this](const std::string& m, const std::string&, Engine::LogType t) {
-                if (t == Engine::LogType::Error || t == Engine::LogType::Exception) errors.push_back(m);
-            });
-    }
-    void TearDown() override {
-        Engine::Debug::Unsubscribe(logId_);
-        Engine::Files::SetSaveFolder({});
-        fs::remove_all(root_);
-    }
-
     // A file of the save folder, once the saves asked for so far are on disk.
-    fs::path File(const std::string& name) const {
-        Engine::BackgroundWriter::Flush();
-        return root_ / name;
-    }
+    fs::path File(const std::string& name) const { return world.File(name); }
     std::string Read(const std::string& name) const {
         std::ifstream in(File(name));
         std::stringstream text;
@@ -70,12 +48,10 @@ protected:
         object.Save(File(name).string(), false);
     }
 
-    std::vector<std::string> errors;
-
-private:
-    Engine::Runtime runtime_;  // applying the settings sets the engine's quality level
-    fs::path root_;
-    Engine::Debug::SubscriptionId logId_ = 0;
+    // A runtime (applying the settings sets the engine's quality level) and a save folder; no data.
+    TestSupport::TestWorld world{
+        {.tag = "qv-profile", .data = TestSupport::WorldOptions::Data::Empty, .hub = false}};
+    std::vector<std::string>& errors = world.log.errors;
 };
 
 TEST_F(PlayerProfileTest, NewPlayerGetsDefaultRecordsSavedAtOnceAndEachStartCountsASession) {

@@ -89,19 +89,12 @@ class PurchaseWorld : public StorageTests::StorageWorld {
 protected:
     void SetUp() override {
         StorageWorld::SetUp();
-        Engine::PreferenceStore::SetCurrent(std::make_shared<Engine::PreferenceStore>(File("prefs.json")));
-        DV::ResetForTests();
-        Engine::AssetStore& store = Engine::AssetStore::Current();
-        store.Clear();
-        RegisterEventAssetTypes(store);
-        RegisterRegistryAssetTypes(store);
-        ASSERT_FALSE(store.LoadText(kRegistry, "registry.json"));
+        ASSERT_FALSE(Engine::AssetStore::Current().LoadText(kRegistry, "registry.json"));
         auto adManager = std::make_unique<Platform::FakeAdManager>();
         adverts = adManager.get();
         DV::SetAdManager(std::move(adManager));
         // The hub registers the profile's channels when it starts, in its first frame.
-        Engine::GameObject::Create("Hub")->AddComponent<DV>();
-        rt.StepFrame();
+        world.StartHub();
         profile = DV::PlayerProfile();
         ASSERT_NE(profile, nullptr);
 
@@ -137,9 +130,6 @@ protected:
         UI::Popups::IProfilePopups::SetCurrent(nullptr);
         PlayerProfile::SetPurchaseLinks({});
         Wallet::SetHooks({});
-        DV::ResetForTests();
-        Engine::AssetStore::Current().Clear();
-        Engine::PreferenceStore::SetCurrent(nullptr);
         StorageWorld::TearDown();
     }
 

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "engine/assets/AssetStore.h"
-#include "engine/io/Debug.h"
 #include "profile/TutorialStepsList.h"
 #include "profile/records/PlayerProfileStorageObject.h"
 #include "profile/storage/StorageTestSupport.h"
+#include "support/LogCapture.h"
 
 namespace Pellucor::Quarnvane {
 namespace {
@@ -76,12 +76,7 @@ TEST(TrackListTest, TracksInZoneKeepListOrderAndLeaveOutSkippedOnes) {
 
 TEST(TrackListTest, FixedOrderGivesTheNthStartedRaceItsSceneWhileTheOrderLasts) {
     TrackList list = SmallList();
-    int warnings = 0;
-    Engine::Debug::SetSink({});
-    const auto logId =
-        Engine::Debug::Subscribe([&warnings](const std::string&, const std::string&, Engine::LogType type) {
-            if (type == Engine::LogType::Warning) ++warnings;
-        });
+    TestSupport::LogCapture log;
     struct Case {
         Zone zone;
         int started;
@@ -105,9 +100,7 @@ TEST(TrackListTest, FixedOrderGivesTheNthStartedRaceItsSceneWhileTheOrderLasts) 
     }
     list.tracksFixedOrderPerZone.clear();
     EXPECT_FALSE(list.GetFixedTrackForZone(Zone::NewZealand, 0));
-    EXPECT_EQ(warnings, 4) << "each zone without an order is logged";
-    Engine::Debug::Unsubscribe(logId);
-    Engine::Debug::SetSink(Engine::Debug::StderrSink());
+    EXPECT_EQ(log.Count(Engine::LogType::Warning), 4) << "each zone without an order is logged";
 }
 
 TEST(TrackListTest, TracksAreEqualAndHashAlikeBySceneNameOnly) {

@@ -38,13 +38,8 @@ class WalletTest : public StorageTests::StorageWorld {
 protected:
     void SetUp() override {
         StorageWorld::SetUp();
-        DV::ResetForTests();
-        Engine::AssetStore& store = Engine::AssetStore::Current();
-        store.Clear();
-        RegisterEventAssetTypes(store);
-        RegisterRegistryAssetTypes(store);
-        ASSERT_FALSE(store.LoadText(kRegistry, "registry.json"));
-        Engine::GameObject::Create("Hub")->AddComponent<DV>();
+        ASSERT_FALSE(Engine::AssetStore::Current().LoadText(kRegistry, "registry.json"));
+        world.CreateHub();
         ASSERT_NE(DV::WalletChangedEventChannel(), nullptr);
         ASSERT_NE(DV::DidReceiveCurrencyEventChannel(), nullptr);
         DV::WalletChangedEventChannel()->OnEventRaised.Add(
@@ -80,8 +75,6 @@ protected:
 
     void TearDown() override {
         Wallet::SetHooks({});
-        DV::ResetForTests();
-        Engine::AssetStore::Current().Clear();
         StorageWorld::TearDown();
     }
 

@@ -1,6 +1,5 @@
 // The boot sequence on the real boot scene and data, with stand-ins for the services that answer.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -26,6 +25,9 @@
 #include "race/events/LoadTrackSceneChannel.h"
 #include "support/fakes/FakeCrashReporter.h"
 #include "support/fakes/RemoteConfigServiceFake.h"
+#include "support/TestWorld.h"
+#include "localization/LocalizedStrings.h"
+#include "profile/PlayerProfile.h"
 
 using namespace Pellucor::Quarnvane;
 
@@ -49,33 +51,17 @@ struct FakeBackend : IBackendClient {
 class BootTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qv-boot-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        Engine::Files::SetSaveFolder(root_);
-        Engine::Debug::SetSink({});
-        logId_ = Engine::Debug::Subscribe(
-            [this](const std::string& m, const std::string&, Engine::LogType) { log.push_back(m); });
         Platform::CrashReporter::SetCurrent(&reporter);
         reporter.dependencyAnswer = Platform::DependencyStatus::Available;
-        DV::ResetForTests();
         Engine::AssetStore& store = Engine::AssetStore::Current();
-        store.Clear();
         Content::RegisterAssetTypes(store);
         Engine::AssetLoadError err = store.LoadFolder(std::string(QV_DATA_DIR) + "/assets");
         ASSERT_FALSE(err) << err.ToString();
-        runtime = std::make_unique<Engine::Runtime>(std::make_unique<Engine::VirtualClock>());
         Content::RegisterScenes(runtime->scenes(), QV_DATA_DIR);
     }
     void TearDown() override {
         runtime.reset();
-        DV::ResetForTests();
-        Engine::AssetStore::Current().Clear();
         Platform::CrashReporter::SetCurrent(nullptr);
-        Engine::Debug::Unsubscribe(logId_);
-        Engine::Debug::SetSink(Engine::Debug::StderrSink());
-        Engine::Files::SetSaveFolder({});
-        std::filesystem::remove_all(root_);
     }
 
     Bootstrap* StartBoot() {
@@ -90,13 +76,12 @@ protected:
     }
     bool Logged(const std::string& line) const { return IndexOf(line) < log.size(); }
 
-    std::unique_ptr<Engine::Runtime> runtime;
+    // The boot loads the data itself, into a store with the content's asset types.
+    TestSupport::TestWorld world{
+        {.tag = "qv-boot", .data = TestSupport::WorldOptions::Data::Empty, .hub = false}};
+    std::unique_ptr<Engine::Runtime>& runtime = world.runtime;
     Platform::FakeCrashReporter reporter;
-    std::vector<std::string> log;
-
-private:
-    std::filesystem::path root_;
-    Engine::Debug::SubscriptionId logId_ = 0;
+    std::vector<std::string>& log = world.log.messages;
 };
 
 TEST_F(BootTest, RunsEveryStepInOrderWithFillsTextsAndTimings) {

@@ -5,13 +5,13 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "support/TestWorld.h"
 
 using namespace Pellucor::Quarnvane;
 
 TEST(QuickRaceBootstrap, WithoutReadinessChannelsBothFlagsAreSetAtOnceAndTheBootEndsAfterAFrame) {
-    DV::ResetForTests();
-    Engine::AssetStore::Current().Clear();
-    Engine::Runtime rt;
+    TestSupport::TestWorld world{{.data = TestSupport::WorldOptions::Data::Empty, .hub = false}};
+    Engine::Runtime& rt = *world.runtime;
     auto* boot = Engine::GameObject::Create("QuickRace")->AddComponent<QuickRaceBootstrap>();
     EXPECT_TRUE(boot->playerInventoryLoaded);
     EXPECT_TRUE(boot->analyticsIsInitialized);
@@ -27,8 +27,8 @@ TEST(QuickRaceBootstrap, WithoutReadinessChannelsBothFlagsAreSetAtOnceAndTheBoot
 }
 
 TEST(QuickRaceBootstrap, LoadSceneMergesTheScenesRootsAndReportsAnUnknownScene) {
-    DV::ResetForTests();
-    Engine::Runtime rt;
+    TestSupport::TestWorld world{{.data = TestSupport::WorldOptions::Data::Empty, .hub = false}};
+    Engine::Runtime& rt = *world.runtime;
     rt.scenes().RegisterScene("Boot", [](Engine::Scene&) { Engine::GameObject::Create("boot"); });
     rt.scenes().RegisterScene("Menus", [](Engine::Scene&) { Engine::GameObject::Create("menu"); });
     Engine::Scene* boot = rt.scenes().LoadScene("Boot");

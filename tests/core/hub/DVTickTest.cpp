@@ -62,10 +62,7 @@ struct FakeAds : IAdManager {
 
 class DVTickTest : public HubTests::HubTest {
 protected:
-    void SetUp() override {
-        HubTest::SetUp();
-        LoadSmallRegistry();
-    }
+    void SetUp() override { LoadSmallRegistry(); }
 
     std::vector<std::string> SessionLogFileLines() const {
         std::vector<std::string> lines;

@@ -34,7 +34,6 @@ const char* kRegistry = R"({"assets": [
 class MinimapPreloadTest : public HubTests::HubTest {
 protected:
     void SetUp() override {
-        HubTest::SetUp();
         ASSERT_FALSE(Engine::AssetStore::Current().LoadText(kRegistry, "registry.json"));
         auto& addresses = Engine::Addresses::Get();
         for (const char* name : {"TutorialMap", "TutorialTex", "JapanMap", "JapanTex", "SpainMap"})

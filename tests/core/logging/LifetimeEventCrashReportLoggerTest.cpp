@@ -4,17 +4,18 @@
 #include <vector>
 
 #include "core/logging/LifetimeEventCrashReportLogger.h"
-#include "core/logging/TestLogCapture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "support/LogCapture.h"
+#include "support/fakes/FakeCrashReporter.h"
 
 using Pellucor::Quarnvane::LifetimeEventCrashReportLogger;
 
 namespace {
 
 TEST(LifetimeEventCrashReportLoggerTest, OneBreadcrumbPerLifeEvent) {
-    QvTest::LogCapture quiet;
-    QvTest::ScopedFakeCrashReporter reporter;
+    TestSupport::LogCapture quiet;
+    Platform::ScopedFakeCrashReporter reporter;
     Engine::Runtime rt;
     LifetimeEventCrashReportLogger::LowMemory()
         .Clear();  // subscriptions of earlier loggers are never removed

@@ -5,20 +5,21 @@
 #include <vector>
 
 #include "core/logging/Log.h"
-#include "core/logging/TestLogCapture.h"
 #include "engine/assets/Asset.h"
+#include "support/LogCapture.h"
+#include "support/fakes/FakeCrashReporter.h"
 
 using Engine::LogType;
 using Pellucor::BuildInfo;
 using Pellucor::Log;
-using Entry = QvTest::LogCapture::Entry;
+using Entry = TestSupport::LogCapture::Entry;
 
 namespace {
 
 class LogTest : public ::testing::Test {
 protected:
-    QvTest::LogCapture log;
-    QvTest::ScopedFakeCrashReporter reporter;
+    TestSupport::LogCapture log;
+    Platform::ScopedFakeCrashReporter reporter;
 };
 
 TEST_F(LogTest, CrashReportBreadcrumbsAreEchoedByBuildType) {
@@ -35,7 +36,7 @@ TEST_F(LogTest, CrashReportBreadcrumbsAreEchoedByBuildType) {
         {BT::Alpha, LogType::Assert, false}, {BT::Alpha, LogType::Exception, false},
     };
     for (const auto& c : cases) {
-        log.entries.clear();
+        log.Clear();
         reporter.fake.breadcrumbs.clear();
         Log::CrashReportLog("x", c.type, c.build);
         const std::string text = "(" + std::string(Engine::LogTypeName(c.type)) + "): x";
@@ -78,11 +79,11 @@ TEST_F(LogTest, CategoriesPrefixTheirMessages) {
     Log::PelluNet("d");
     Log::RemoteConfig("e");
     Log::Startup("Booting!");
-    EXPECT_EQ(log.Messages(), (std::vector<std::string>{"Login - a", "RemoteEconomy - b", "BotDifficulty - c",
-                                                        "PelluNet - d", "e", "Booting!"}));
-    log.entries.clear();
+    EXPECT_EQ(log.messages, (std::vector<std::string>{"Login - a", "RemoteEconomy - b", "BotDifficulty - c",
+                                                      "PelluNet - d", "e", "Booting!"}));
+    log.Clear();
     Log::LoginCrashReport("Signed in");
-    EXPECT_EQ(log.Messages(), (std::vector<std::string>{"Login - Signed in"}));
+    EXPECT_EQ(log.messages, (std::vector<std::string>{"Login - Signed in"}));
     EXPECT_EQ(reporter.fake.breadcrumbs, (std::vector<std::string>{"Signed in"}));  // bare, no echo
 }
 
@@ -116,9 +117,9 @@ TEST_F(LogTest, EventTextsAreNameAndCompactJson) {
     Log::CrashReportEvent(channel, args);
     EXPECT_EQ(reporter.fake.breadcrumbs,
               (std::vector<std::string>{"(Log): MenuScreenVisibilityChannel: [\"MainMenu\",1,true,null]"}));
-    log.entries.clear();
+    log.Clear();
     Log::AnalyticsEvent("show_popup", Engine::JsonValue::array({Engine::JsonValue{{"name", "popup"}}}));
-    EXPECT_EQ(log.Messages(), (std::vector<std::string>{"show_popup: [{\"name\":\"popup\"}]"}));
+    EXPECT_EQ(log.messages, (std::vector<std::string>{"show_popup: [{\"name\":\"popup\"}]"}));
 }
 
 TEST_F(LogTest, MethodNamesItsCaller) {

@@ -6,8 +6,9 @@
 
 #include "core/logging/Log.h"
 #include "core/logging/SessionLog.h"
-#include "core/logging/TestLogCapture.h"
 #include "engine/io/Files.h"
+#include "support/LogCapture.h"
+#include "support/SaveFolder.h"
 
 using Engine::DateTime;
 using Engine::LogType;
@@ -19,23 +20,15 @@ namespace {
 class SessionLogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("qv-sessionlog-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        Engine::Files::SetSaveFolder(folder);
         // What the hub does while log sharing is on: every engine message goes into the session log.
         subscription = Engine::Debug::Subscribe([this](const std::string& m, const std::string& st,
                                                        LogType t) { session.Capture(m, st, t, now); });
     }
-    void TearDown() override {
-        Engine::Debug::Unsubscribe(subscription);
-        Engine::Files::SetSaveFolder({});
-        std::filesystem::remove_all(folder);
-    }
+    void TearDown() override { Engine::Debug::Unsubscribe(subscription); }
 
-    QvTest::LogCapture quiet;
-    std::filesystem::path folder;
+    TestSupport::ScopedSaveFolder save{{.tag = "qv-sessionlog", .preferences = false}};
+    TestSupport::LogCapture quiet;
+    std::filesystem::path folder = save.Save();
     const DateTime start{2026, 1, 2, 3, 4, 5, 678, Engine::DateTimeKind::Utc};
     DateTime now = start;
     SessionLog session{start};

@@ -7,7 +7,8 @@
 
 #include "core/BuildInfo.h"
 #include "core/events/VoidEventChannel.h"
-#include "core/logging/TestLogCapture.h"
+#include "support/LogCapture.h"
+#include "support/fakes/FakeCrashReporter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "profile/events/CardPackAwardedEventChannel.h"
@@ -51,8 +52,8 @@ protected:
     std::vector<std::string>& crumbs() { return reporter.fake.breadcrumbs; }
 
     Engine::Runtime rt;
-    QvTest::LogCapture log;
-    QvTest::ScopedFakeCrashReporter reporter;
+    TestSupport::LogCapture log;
+    Platform::ScopedFakeCrashReporter reporter;
 };
 
 TEST_F(BreadcrumbChannelTest, BreadcrumbTextsOfTheChannelTypes) {
@@ -127,7 +128,7 @@ TEST_F(BreadcrumbChannelTest, BreadcrumbTextsOfTheChannelTypes) {
         EXPECT_EQ(crumbs()[0], c.breadcrumb);
     }
     // Alpha and Beta builds echo breadcrumbs at plain level; Release builds do not.
-    const std::vector<QvTest::LogCapture::Entry> echo{{LogType::Log, cases.back().breadcrumb, ""}};
+    const std::vector<TestSupport::LogCapture::Entry> echo{{LogType::Log, cases.back().breadcrumb, ""}};
     const size_t echoed = Pellucor::BuildInfo::IsAlphaOrBeta() ? cases.size() : 0;
     EXPECT_EQ(log.entries.size(), echoed);
     if (echoed > 0) {

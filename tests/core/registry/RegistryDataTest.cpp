@@ -3,7 +3,6 @@
 // the registry files is in the registry, and every hub getter reaches its asset.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <set>
 #include <string>
 #include <type_traits>
@@ -11,26 +10,16 @@
 
 #include "core/hub/DV.h"
 #include "core/registry/AssetRegistry.h"
-#include "core/registry/EventAssetTypes.h"
-#include "core/registry/RegistryAssetTypes.h"
 #include "core/registry/RegistryAssets.h"
 #include "engine/assets/AssetRef.h"
 #include "engine/assets/AssetStore.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Runtime.h"
-#include "engine/io/Debug.h"
 #include "engine/serialization/Reflection.h"
-#include "engine/time/Clock.h"
+#include "support/TestWorld.h"
 
 using Pellucor::Quarnvane::AssetRegistry;
 using Pellucor::Quarnvane::DV;
 
 namespace {
-
-std::string DataFolder() {
-    const char* env = std::getenv("QV_TEST_DATA");
-    return std::string(env && *env ? env : QV_DATA_DIR) + "/assets";
-}
 
 template <class T>
 inline constexpr bool kIsRef = false;
@@ -72,13 +61,9 @@ struct RegistryWalker {
 };
 
 TEST(RegistryDataTest, EveryRegistryFieldResolvesAndEveryAssetIsInTheRegistry) {
-    Engine::Debug::SetSink({});
+    // The world loads the shipped data and reports a load error.
+    TestSupport::TestWorld world{{.tag = "qv-registry", .hub = false}};
     Engine::AssetStore& store = Engine::AssetStore::Current();
-    store.Clear();
-    Pellucor::Quarnvane::RegisterEventAssetTypes(store);
-    Pellucor::Quarnvane::RegisterRegistryAssetTypes(store);
-    Engine::AssetLoadError error = store.LoadFolder(DataFolder());
-    ASSERT_FALSE(error) << error.ToString();
 
     AssetRegistry* registry = store.Find<AssetRegistry>("AssetRegistry");
     ASSERT_NE(registry, nullptr);
@@ -98,9 +83,7 @@ TEST(RegistryDataTest, EveryRegistryFieldResolvesAndEveryAssetIsInTheRegistry) {
 
     // Each hub getter reaches the registry's asset of its name.
     {
-        Engine::Runtime runtime(std::make_unique<Engine::VirtualClock>());
-        DV::ResetForTests();
-        Engine::GameObject::Create("Hub")->AddComponent<DV>();
+        world.CreateHub();
 #define QV_CHECK_GETTER(path, Type, Name)                                         \
     EXPECT_EQ(DV::Name(), store.Find<Pellucor::Quarnvane::Type>(#Name)) << #Name; \
     EXPECT_NE(DV::Name(), nullptr) << #Name;
@@ -108,9 +91,6 @@ TEST(RegistryDataTest, EveryRegistryFieldResolvesAndEveryAssetIsInTheRegistry) {
 #undef QV_CHECK_GETTER
         EXPECT_NE(DV::PelluGuiSkin(), nullptr);
     }
-    DV::ResetForTests();
-    store.Clear();
-    Engine::Debug::SetSink(Engine::Debug::StderrSink());
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "core/uiutil/ExportRenderCamera.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -20,6 +19,8 @@
 #include "engine/io/Files.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "support/LogCapture.h"
+#include "support/SaveFolder.h"
 
 // An independent PNG reader to check what the encoder writes.
 #pragma GCC diagnostic push
@@ -118,15 +119,6 @@ std::string ReadFile(const std::filesystem::path& path) {
 class ExportRenderCameraTest : public ::testing::Test {
 protected:
     ExportRenderCameraTest() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qv-capture-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        root_ = pattern;
-        Engine::Files::SetSaveFolder(root_);
-        Engine::Debug::SetSink({});
-        logId_ = Engine::Debug::Subscribe(
-            [this](const std::string& message, const std::string&, Engine::LogType type) {
-                (type == Engine::LogType::Error ? errors : logs).push_back(message);
-            });
         // A small screen, so a capture's size visibly comes from the request alone.
         Engine::Screen::SetResolution(640, 480);
         Engine::RenderSystem::Get().SetScreenSize(640, 480);
@@ -138,30 +130,22 @@ protected:
         camera->backgroundColor = Engine::Color{1.0f, 0.0f, 1.0f, 1.0f};
         exporter = rig->AddComponent<ExportRenderCamera>();
     }
-    ~ExportRenderCameraTest() override {
-        Engine::Debug::Unsubscribe(logId_);
-        Engine::Debug::SetSink(Engine::Debug::StderrSink());
-        Engine::Files::SetSaveFolder({});
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
-    }
 
+    TestSupport::ScopedSaveFolder save{{.tag = "qv-capture", .preferences = false}};
+    TestSupport::LogCapture log;
+    std::vector<std::string>& logs = log.messages;
+    std::vector<std::string>& errors = log.errors;
     Engine::Runtime rt;
-    std::filesystem::path root_;
-    std::vector<std::string> logs, errors;
     Engine::GameObject* rig = nullptr;
     Engine::Camera* camera = nullptr;
     ExportRenderCamera* exporter = nullptr;
-
-private:
-    Engine::Debug::SubscriptionId logId_ = 0;
 };
 
 TEST_F(ExportRenderCameraTest, CapturesAtTheRequestedSizeWhateverTheScreen) {
     EXPECT_EQ(exporter->renderCamera(), camera) << "the camera below the component's object";
     ASSERT_TRUE(exporter->SnapScreenshot("captures/store.png", {1242, 2688}, 4));
 
-    const std::filesystem::path file = root_ / "captures" / "store.png";
+    const std::filesystem::path file = save.Save() / "captures" / "store.png";
     const DecodedPng png = Decode(ReadFile(file));
     EXPECT_TRUE(png.checksumsOk);
     ASSERT_EQ(png.width, 1242);
@@ -212,7 +196,7 @@ TEST_F(ExportRenderCameraTest, RefusesWhatItCannotCaptureOrPlace) {
         EXPECT_FALSE(exporter->SnapScreenshot(c.path, c.resolution, 1));
         EXPECT_EQ(errors.size(), 1u);
     }
-    EXPECT_TRUE(std::filesystem::is_empty(root_));
+    EXPECT_TRUE(std::filesystem::is_empty(save.Save()));
 
     // Without a camera on the object or below it.
     Engine::Destroy(camera->gameObject());

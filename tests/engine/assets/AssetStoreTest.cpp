@@ -5,6 +5,7 @@
 
 #include "engine/assets/AssetRef.h"
 #include "engine/assets/AssetStore.h"
+#include "support/TempFolder.h"
 
 using namespace Engine;
 
@@ -94,7 +95,8 @@ TEST_F(AssetStoreTest, DuplicateNamesOfOneTypeAreRefused) {
 
 TEST_F(AssetStoreTest, LoadsAFolderInPathOrderAndReportsAMissingFolder) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("qv-assets-" + std::to_string(::getpid()));
+    TestSupport::TempFolder folder("qv-assets");
+    const fs::path dir = folder.Path();
     fs::create_directories(dir / "sub");
     std::ofstream(dir / "b.json") << R"({"type": "SpeedSetting", "name": "B"})";
     std::ofstream(dir / "sub" / "a.json") << R"({"type": "SpeedSetting", "name": "A"})";

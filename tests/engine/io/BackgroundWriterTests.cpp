@@ -12,14 +12,14 @@
 #include "engine/io/Debug.h"
 #include "engine/io/Files.h"
 #include "engine/io/SaveFailures.h"
-#include "engine/io/TempFolder.h"
+#include "support/TempFolder.h"
 
 using Engine::BackgroundWriter;
 using Engine::Debug;
 using Engine::Files;
 using Engine::LogType;
 using Engine::SaveFailures;
-using EngineTests::TempFolder;
+using TestSupport::TempFolder;
 namespace fs = std::filesystem;
 
 namespace {

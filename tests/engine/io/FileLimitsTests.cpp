@@ -9,10 +9,10 @@
 #include <thread>
 
 #include "engine/io/Files.h"
-#include "engine/io/TempFolder.h"
+#include "support/TempFolder.h"
 
 using Engine::Files;
-using EngineTests::TempFolder;
+using TestSupport::TempFolder;
 namespace fs = std::filesystem;
 
 namespace {

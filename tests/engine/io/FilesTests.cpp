@@ -7,10 +7,10 @@
 
 #include <cstdlib>
 
-#include "engine/io/TempFolder.h"
+#include "support/TempFolder.h"
 
 using Engine::Files;
-using EngineTests::TempFolder;
+using TestSupport::TempFolder;
 
 namespace {
 

@@ -12,13 +12,13 @@
 #include "engine/io/Files.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/io/SaveFailures.h"
-#include "engine/io/TempFolder.h"
+#include "support/TempFolder.h"
 
 using Engine::Debug;
 using Engine::Files;
 using Engine::LogType;
 using Engine::PreferenceStore;
-using EngineTests::TempFolder;
+using TestSupport::TempFolder;
 
 namespace {
 

@@ -148,7 +148,7 @@ TEST_F(CarPartAndCardTest, CarDefinitionLookupIsBoundsChecked) {
     EXPECT_EQ(list.GetCarDefinition(CarName::Capri)->name, CarName::Capri);
     EXPECT_EQ(list.GetStartingCar(), &list.carDefinitions[0]);
     EXPECT_EQ(list.GetCarDefinition(CarName::Thunder), nullptr);
-    EXPECT_EQ(lastError, "index out of range:5");
+    EXPECT_EQ(LastError(), "index out of range:5");
     EXPECT_EQ(list.GetPlayerOwnedCarCount([](CarName c) { return c == CarName::Capri; }), 1);
 }
 
@@ -173,7 +173,7 @@ TEST_F(CarPartAndCardTest, PartListHandsOutCopiesAndFallsBackToStarters) {
     EXPECT_EQ(copy->carPartLevels.size(), 2u);
     EXPECT_EQ(list.GetPart(CarPartType::Engine, "NoSuchPart")->name, "StarterEngine");
     EXPECT_EQ(list.GetStarterPart(CarPartType::Wheels), nullptr);
-    EXPECT_EQ(lastError, "Could not find starter car-part for category: Wheels");
+    EXPECT_EQ(LastError(), "Could not find starter car-part for category: Wheels");
     EXPECT_TRUE(list.GetAllPartsOfType(static_cast<CarPartType>(42)).empty());
 
     EXPECT_EQ(list.GetFuel(FuelType::Hyper)->type, FuelType::Hyper);
@@ -183,7 +183,7 @@ TEST_F(CarPartAndCardTest, PartListHandsOutCopiesAndFallsBackToStarters) {
     EXPECT_TRUE(byName->bigIcon.empty());  // copies leave the big icon behind
     list.fuelList.pop_back();
     EXPECT_EQ(list.GetStartFuel(), nullptr);
-    EXPECT_EQ(lastError, "Could not find starter fuel");
+    EXPECT_EQ(LastError(), "Could not find starter fuel");
 
     auto owned = [](const CarPart& p) -> std::optional<OwnedCards> {
         if (p.name == "Cobra") return OwnedCards{3, 1};

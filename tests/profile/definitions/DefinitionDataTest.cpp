@@ -2,16 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <set>
 
 #include "core/hub/DV.h"
-#include "core/registry/EventAssetTypes.h"
-#include "core/registry/RegistryAssetTypes.h"
 #include "engine/assets/AssetStore.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Runtime.h"
-#include "engine/time/Clock.h"
 #include "profile/AttributeCaps.h"
 #include "profile/Avatars.h"
 #include "profile/BotUsernameList.h"
@@ -20,33 +14,25 @@
 #include "profile/Colors.h"
 #include "profile/PublicProfile.h"
 #include "profile/ScaleCurveTypes.h"
-#include "profile/definitions/DefinitionTestSupport.h"
+#include "support/TestWorld.h"
 
 using namespace Pellucor::Quarnvane;
 
 namespace {
 
-class DefinitionDataTest : public DefinitionTests::PrefsFixture {
+// The shipped data behind a hub (not started: the getters find the registry at once).
+class DefinitionDataTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        PrefsFixture::SetUp();
-        Engine::AssetStore& store = Engine::AssetStore::Current();
-        store.Clear();
-        RegisterEventAssetTypes(store);
-        RegisterRegistryAssetTypes(store);
-        const char* env = std::getenv("QV_TEST_DATA");
-        Engine::AssetLoadError error =
-            store.LoadFolder(std::string(env && *env ? env : QV_DATA_DIR) + "/assets");
-        ASSERT_FALSE(error) << error.ToString();
-        DV::ResetForTests();
-        Engine::GameObject::Create("Hub")->AddComponent<DV>();
+    void SetUp() override { world.CreateHub(); }
+
+    // Error lines logged so far (the log event is delivered on the main thread).
+    int Errors() {
+        world.log.Dispatch();
+        return world.log.Count(Engine::LogType::Error);
     }
-    void TearDown() override {
-        DV::ResetForTests();
-        Engine::AssetStore::Current().Clear();
-        PrefsFixture::TearDown();
-    }
-    Engine::Runtime runtime{std::make_unique<Engine::VirtualClock>()};
+    std::string LastError() const { return world.log.Last(Engine::LogType::Error); }
+
+    TestSupport::TestWorld world{{.tag = "qv-defs", .hub = false}};
 };
 
 }  // namespace
@@ -187,7 +173,7 @@ TEST_F(DefinitionDataTest, SpriteNamesMapToAvatarIds) {
                  {"avatar_nobody", AvatarId::Invalid}, {"avatar_", AvatarId::Invalid}};
     for (const Case& c : cases) EXPECT_EQ(AvatarIdExtensions::FromSpriteName(c.sprite), c.id) << c.sprite;
     EXPECT_EQ(Errors(), 3);
-    EXPECT_EQ(lastError, "Missing matching enum for avatar_ / ");
+    EXPECT_EQ(LastError(), "Missing matching enum for avatar_ / ");
 }
 
 TEST_F(DefinitionDataTest, ColourTablesAndCurvesFallBackOutsideTheirTables) {

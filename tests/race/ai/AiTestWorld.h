@@ -1,10 +1,9 @@
 #pragma once
-// A world for the computer drivers and car assist: an engine on the virtual clock, the shipped
-// designer data in the asset store with a started hub (channels and variables), the race's physics
-// layers, and builders for a flat test ground, road splines with their width, a published track
-// setup and a test car. The test car is a real car controller on a body, switched off so that its
-// own physics step stays out of the way: the tests set the state the AI reads (pose, velocity,
-// ground contact) themselves.
+// A world for the computer drivers and car assist: the test world (shipped data, a started hub
+// with its channels and variables), the race's physics layers, and builders for a flat test ground,
+// road splines with their width, a published track setup and a test car. The test car is a real car
+// controller on a body, switched off so that its own physics step stays out of the way: the tests
+// set the state the AI reads (pose, velocity, ground contact) themselves.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,26 +12,22 @@
 #include <string>
 #include <vector>
 
+#include "race/events/RepositionCarEventChannel.h"
 #include "core/hub/DV.h"
-#include "core/registry/EventAssetTypes.h"
-#include "core/registry/RegistryAssetTypes.h"
 #include "core/variables/FloatVariable.h"
 #include "core/variables/VectorVariable.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
-#include "engine/io/Debug.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/time/Clock.h"
+#include "race/car/CarController.h"
 #include "race/RaceLayers.h"
 #include "race/car/CarController.h"
 #include "race/events/RepositionCarEventChannel.h"
 #include "race/graph/SplineComponent.h"
 #include "race/graph/TrackAssistMeta.h"
-#include "race/loading/TrackSetup.h"
-#include "race/loading/TrackSetupVariable.h"
-#include "support/ShippedData.h"
+#include "support/TestWorld.h"
 
 namespace AiTests {
 
@@ -44,17 +39,7 @@ class AiWorld : public ::testing::Test {
 protected:
     void SetUp() override {
         Game::RaceLayers::SetUp();
-        Engine::Debug::SetSink({});
-        logId_ =
-            Engine::Debug::Subscribe([this](const std::string& m, const std::string&, Engine::LogType t) {
-                if (t == Engine::LogType::Warning || t == Engine::LogType::Error) warnings.push_back(m);
-            });
-        Engine::AssetLoadError error = TestSupport::LoadShippedAssets();
-        ASSERT_FALSE(error) << error.ToString();
-        DV::ResetForTests();
-        runtime = std::make_unique<Engine::Runtime>(std::make_unique<Engine::VirtualClock>());
-        Engine::GameObject::Create("Hub")->AddComponent<DV>();
-        runtime->StepFrame();
+        world.StartHub();
         ASSERT_NE(DV::TrackSetup(), nullptr);
         if (auto* channel = DV::RepositionCarEventChannel())
             channel->OnEventRaised.Add(
@@ -63,14 +48,6 @@ protected:
                     [this](Game::CarController* car, Vector3 p, Quaternion q, float penalty) {
                         repositions.push_back({car, p, q, penalty});
                     }));
-    }
-
-    void TearDown() override {
-        runtime.reset();
-        DV::ResetForTests();
-        Engine::AssetStore::Current().Clear();
-        Engine::Debug::Unsubscribe(logId_);
-        Engine::Debug::SetSink(Engine::Debug::StderrSink());
     }
 
     // A flat box of ground whose top lies at height y, on the "Track" layer.
@@ -151,10 +128,10 @@ protected:
         car->runtimeValues->Up->SetValue(t->up());
     }
 
+    // A warning or an error containing the text.
     bool Warned(const std::string& text) const {
-        for (const auto& w : warnings)
-            if (w.find(text) != std::string::npos) return true;
-        return false;
+        return world.log.Contains(Engine::LogType::Warning, text) ||
+               world.log.Contains(Engine::LogType::Error, text);
     }
 
     struct Reposition {
@@ -163,12 +140,9 @@ protected:
         Quaternion rotation;
         float penalty;
     };
+    TestSupport::TestWorld world{{.tag = "qv-ai", .hub = false}};
+    std::unique_ptr<Engine::Runtime>& runtime = world.runtime;
     std::vector<Reposition> repositions;
-    std::vector<std::string> warnings;
-    std::unique_ptr<Engine::Runtime> runtime;
-
-private:
-    Engine::Debug::SubscriptionId logId_ = 0;
 };
 
 }  // namespace AiTests

@@ -177,12 +177,10 @@ TEST_F(DifficultyStatistics, AZoneWithoutARowInTheSheetLogsAndKeepsNoResults) {
 TEST_F(DifficultyStatistics, TheDeveloperSimulationPlaysItsRacesAndReports) {
     SetUniformRates(0.25f, 0.25f, 0.25f, 10);
     ClearFixedRaces();
-    std::vector<std::string> lines;
-    const auto id = Engine::Debug::Subscribe(
-        [&lines](const std::string& m, const std::string&, Engine::LogType) { lines.push_back(m); });
+    world.log.Clear();
     stats().DebugSimulateResults(Zone::Japan, 30, 0.6f);
-    Engine::Debug::DispatchPending();
-    Engine::Debug::Unsubscribe(id);
+    world.log.Dispatch();
+    const std::vector<std::string> lines = world.log.messages;
     EXPECT_EQ(stats().GetZoneStats(Zone::Japan).raceResults.size(), 10u);
     EXPECT_GE(stats().playerSkill, -0.5f);
     EXPECT_LE(stats().playerSkill, 2.0f);

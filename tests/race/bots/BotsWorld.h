@@ -1,34 +1,24 @@
 #pragma once
-// A world for the bot tests: an engine on the virtual clock, the shipped designer data in the asset
-// store with a started hub (profile, remote tables, channels, variables), the race's physics
-// layers, a fresh save folder and preference store, and the error lines of the log. Helpers set the
+// A world for the bot tests: the test world (shipped data, a started hub with the profile, remote
+// tables, channels and variables) and the race's physics layers. Helpers set the
 // remote bot tables to small known values.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/hub/DV.h"
-#include "core/registry/EventAssetTypes.h"
-#include "core/registry/RegistryAssetTypes.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
-#include "engine/io/Debug.h"
-#include "engine/io/Files.h"
-#include "engine/io/PreferenceStore.h"
 #include "engine/math/Random.h"
-#include "engine/time/Clock.h"
 #include "online/RemoteBotSettings.h"
 #include "online/RemoteFixedRaces.h"
 #include "profile/PlayerProfile.h"
 #include "profile/records/ProfileData.h"
 #include "race/RaceLayers.h"
-#include "support/ShippedData.h"
+#include "support/TestWorld.h"
 
 namespace BotTests {
 
@@ -37,23 +27,8 @@ using namespace Pellucor::Quarnvane;
 class BotsWorld : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qv-bots-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        Engine::Files::SetSaveFolder(root_.string());
-        Engine::PreferenceStore::SetCurrent(std::make_shared<Engine::PreferenceStore>(root_ / "prefs.json"));
         Game::RaceLayers::SetUp();
-        Engine::Debug::SetSink({});
-        logId_ =
-            Engine::Debug::Subscribe([this](const std::string& m, const std::string&, Engine::LogType t) {
-                if (t == Engine::LogType::Error || t == Engine::LogType::Exception) errors.push_back(m);
-            });
-        Engine::AssetLoadError error = TestSupport::LoadShippedAssets();
-        ASSERT_FALSE(error) << error.ToString();
-        DV::ResetForTests();
-        runtime = std::make_unique<Engine::Runtime>(std::make_unique<Engine::VirtualClock>());
-        Engine::GameObject::Create("Hub")->AddComponent<DV>();
-        runtime->StepFrame();
+        world.StartHub();
         profile = DV::PlayerProfile();
         ASSERT_NE(profile, nullptr);
         ASSERT_NE(profile->profileData(), nullptr);
@@ -62,22 +37,11 @@ protected:
         ASSERT_NE(bots, nullptr);
         ASSERT_NE(fixed, nullptr);
         Engine::Random::InitState(1234);
-        Engine::Debug::DispatchPending();
-        errors.clear();
+        world.log.Dispatch();
+        world.log.Clear();
     }
 
-    void TearDown() override {
-        RemoteBotSettings::debugBotSkillOverrideSettings.clear();
-        runtime.reset();
-        DV::ResetForTests();
-        Engine::AssetStore::Current().Clear();
-        Engine::Debug::Unsubscribe(logId_);
-        Engine::Debug::SetSink(Engine::Debug::StderrSink());
-        Engine::PreferenceStore::SetCurrent(nullptr);
-        Engine::Files::SetSaveFolder({});
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
-    }
+    void TearDown() override { RemoteBotSettings::debugBotSkillOverrideSettings.clear(); }
 
     PlayerProfileRecords::BotDifficultyRaceStatistics& stats() {
         return profile->profileData()->botDifficultyRaceStatistics;
@@ -101,19 +65,16 @@ protected:
     void ClearFixedRaces() { fixed->fixedRaces.clear(); }
 
     const std::vector<std::string>& Errors() {
-        Engine::Debug::DispatchPending();
+        world.log.Dispatch();
         return errors;
     }
 
-    std::unique_ptr<Engine::Runtime> runtime;
+    TestSupport::TestWorld world{{.tag = "qv-bots", .hub = false}};
+    std::unique_ptr<Engine::Runtime>& runtime = world.runtime;
+    std::vector<std::string>& errors = world.log.errors;
     PlayerProfile* profile = nullptr;
     RemoteBotSettings* bots = nullptr;
     RemoteFixedRaces* fixed = nullptr;
-    std::vector<std::string> errors;
-
-private:
-    std::filesystem::path root_;
-    Engine::Debug::SubscriptionId logId_ = 0;
 };
 
 }  // namespace BotTests

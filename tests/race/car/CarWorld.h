@@ -1,7 +1,7 @@
 #pragma once
-// A world for the car: an engine on the virtual clock with the given physics step, the shipped
-// designer data (registry assets and car templates) with a started hub, the race's physics layers,
-// and builders for flat ground, barriers and ramps. Cars are the real templates on real physics.
+// A world for the car: the test world on the given physics step, the car templates with a
+// started hub, the race's physics layers, and builders for flat ground, barriers and ramps. Cars
+// are the real templates on real physics.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,22 +12,20 @@
 
 #include "content/cars/CarTemplates.h"
 #include "core/hub/DV.h"
-#include "core/registry/EventAssetTypes.h"
-#include "core/registry/RegistryAssetTypes.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Mesh.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
-#include "engine/io/Debug.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/time/Clock.h"
+#include "race/car/CarController.h"
 #include "race/RaceLayers.h"
 #include "race/car/CarController.h"
 #include "support/ShippedData.h"
+#include "support/TestWorld.h"
 
 namespace CarTests {
 
@@ -39,31 +37,15 @@ using TestSupport::DataDir;
 
 class CarWorld {
 public:
-    explicit CarWorld(float fixedStep) : step(fixedStep) {
+    explicit CarWorld(float fixedStep) : step(fixedStep), world(Options(fixedStep)) {
         Game::RaceLayers::SetUp();
-        Engine::Debug::SetSink({});
-        Engine::AssetLoadError error = TestSupport::LoadShippedAssets();
-        Engine::AssetStore& store = Engine::AssetStore::Current();
-        EXPECT_FALSE(error) << error.ToString();
-        EXPECT_TRUE(Content::RegisterCarTemplates(store, DataDir() + "/cars"));
-        DV::ResetForTests();
-        Engine::RuntimeSettings settings;
-        settings.fixedDeltaTime = fixedStep;
-        settings.virtualFrameSeconds = fixedStep;
-        runtime = std::make_unique<Engine::Runtime>(std::make_unique<Engine::VirtualClock>(), settings);
-        Engine::GameObject::Create("Hub")->AddComponent<DV>();
+        EXPECT_TRUE(Content::RegisterCarTemplates(Engine::AssetStore::Current(), DataDir() + "/cars"));
+        world.CreateHub();
         runtime->StepFrame(step);
         asphalt = std::make_shared<Engine::PhysicMaterial>("asphalt");
         asphalt->dynamicFriction = 0.8f;
         grass = std::make_shared<Engine::PhysicMaterial>("grass");
         grass->dynamicFriction = 0.6f;
-    }
-
-    ~CarWorld() {
-        runtime.reset();
-        DV::ResetForTests();
-        Engine::AssetStore::Current().Clear();
-        Engine::Debug::SetSink(Engine::Debug::StderrSink());
     }
 
     // A box whose top face is level at `top`, spanning x and z from `min` to `max`.
@@ -142,8 +124,18 @@ public:
         return d;
     }
 
+    // The shipped data on a runtime whose physics step and frame are `fixedStep`; the hub starts
+    // once the car templates are in.
+    static TestSupport::WorldOptions Options(float fixedStep) {
+        TestSupport::WorldOptions options{.tag = "qv-car", .hub = false};
+        options.runtime.fixedDeltaTime = fixedStep;
+        options.runtime.virtualFrameSeconds = fixedStep;
+        return options;
+    }
+
     float step;
-    std::unique_ptr<Engine::Runtime> runtime;
+    TestSupport::TestWorld world;
+    std::unique_ptr<Engine::Runtime>& runtime = world.runtime;
     Engine::PhysicMaterialPtr asphalt;
     Engine::PhysicMaterialPtr grass;
 };

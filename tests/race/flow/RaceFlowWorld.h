@@ -1,11 +1,9 @@
 #pragma once
-// A world for whole races: the shipped designer data with a started hub and a fresh save folder,
-// the car templates, the race manager and player spawner on a persistent object, and either a
+// A world for whole races: the test world (shipped data, a started hub, a fresh save folder), the
+// car templates, the race manager and player spawner on a persistent object, and either a
 // small flat grid (for the state machine) or a real track scene. Time runs on the virtual clock.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -18,21 +16,15 @@
 #include "core/events/IntEventChannel.h"
 #include "core/events/VoidEventChannel.h"
 #include "core/hub/DV.h"
-#include "core/registry/EventAssetTypes.h"
-#include "core/registry/RegistryAssetTypes.h"
+#include "race/car/CarSet.h"
 #include "core/variables/BoolVariable.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/io/BackgroundWriter.h"
-#include "engine/io/Debug.h"
-#include "engine/io/Files.h"
-#include "engine/io/PreferenceStore.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicMaterial.h"
-#include "engine/time/Clock.h"
 #include "profile/CarDefinition.h"
 #include "profile/PlayerProfile.h"
 #include "profile/TrackInfoVariable.h"
@@ -50,6 +42,7 @@
 #include "race/loading/TrackSetup.h"
 #include "race/loading/TrackSetupVariable.h"
 #include "support/ShippedData.h"
+#include "support/TestWorld.h"
 
 namespace FlowTests {
 
@@ -59,27 +52,10 @@ using TestSupport::DataDir;
 
 class RaceFlowWorld {
 public:
-    explicit RaceFlowWorld(float fixedStep = 0.02f) : step(fixedStep) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qv-race-flow-XXXXXX").string();
-        EXPECT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-        Engine::Files::SetSaveFolder(root.string());
-        Engine::PreferenceStore::SetCurrent(std::make_shared<Engine::PreferenceStore>(root / "prefs.json"));
+    explicit RaceFlowWorld(float fixedStep = 0.02f) : step(fixedStep), base(Options(fixedStep)) {
         Game::RaceLayers::SetUp();
-        Engine::Debug::SetSink({});
-        logId = Engine::Debug::Subscribe([this](const std::string& m, const std::string&, Engine::LogType t) {
-            if (t == Engine::LogType::Error || t == Engine::LogType::Exception) errors.push_back(m);
-        });
-        Engine::AssetLoadError error = TestSupport::LoadShippedAssets();
-        Engine::AssetStore& store = Engine::AssetStore::Current();
-        EXPECT_FALSE(error) << error.ToString();
-        EXPECT_TRUE(Content::RegisterCarTemplates(store, DataDir() + "/cars"));
-        DV::ResetForTests();
-        Engine::RuntimeSettings settings;
-        settings.fixedDeltaTime = fixedStep;
-        runtime = std::make_unique<Engine::Runtime>(std::make_unique<Engine::VirtualClock>(), settings);
-        Engine::GameObject::Create("Hub")->AddComponent<DV>();
-        runtime->StepFrame();
+        EXPECT_TRUE(Content::RegisterCarTemplates(Engine::AssetStore::Current(), DataDir() + "/cars"));
+        base.StartHub();
         asphalt = std::make_shared<Engine::PhysicMaterial>("asphalt");
 
         managers = Engine::GameObject::Create("Race");
@@ -101,24 +77,16 @@ public:
                     states.push_back({s, stateClock()});
                 });
         if (auto* channel = DV::RaceStartCountdownChannel())
-            channel->OnEventRaised += Callback<int, bool>(this, "flow.countdown", [this](int n, bool) {
-                countdown.push_back({n, stateClock()});
-            });
-        Engine::Debug::DispatchPending();
-        errors.clear();
+            channel->OnEventRaised += Callback<int, bool>(
+                this, "flow.countdown", [this](int n, bool) { countdown.push_back({n, stateClock()}); });
+        base.log.Dispatch();
+        base.log.Clear();
     }
 
     ~RaceFlowWorld() {
         runtime.reset();
         RaceManager::SetHooks({});
         PlayerProfile::SetLinks({});
-        DV::ResetForTests();
-        Engine::AssetStore::Current().Clear();
-        Engine::Debug::Unsubscribe(logId);
-        Engine::Debug::SetSink(Engine::Debug::StderrSink());
-        Engine::BackgroundWriter::WaitForAll();
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
     }
 
     // A flat grid of `slots` start positions on asphalt, published as the current track.
@@ -211,11 +179,19 @@ public:
         double at;
     };
 
+    // The shipped data on a runtime with that physics step; the hub starts once the car
+    // templates are in.
+    static TestSupport::WorldOptions Options(float fixedStep) {
+        TestSupport::WorldOptions options{.tag = "qv-race-flow", .hub = false};
+        options.runtime.fixedDeltaTime = fixedStep;
+        return options;
+    }
+
     float step;
-    std::filesystem::path root;
-    Engine::Debug::SubscriptionId logId{};
-    std::vector<std::string> errors;
-    std::unique_ptr<Engine::Runtime> runtime;
+    TestSupport::TestWorld base;
+    const std::filesystem::path root = base.SaveFolder();
+    std::vector<std::string>& errors = base.log.errors;
+    std::unique_ptr<Engine::Runtime>& runtime = base.runtime;
     Engine::PhysicMaterialPtr asphalt;
     Engine::GameObject* managers = nullptr;
     Game::TrackManager* trackManager = nullptr;

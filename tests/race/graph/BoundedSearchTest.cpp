@@ -7,24 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/io/Debug.h"
-#include "race/graph/SplineMetadata.h"
 #include "support/TestTrack.h"
+#include "race/graph/SplineMetadata.h"
+#include "support/LogCapture.h"
 
 namespace GraphTests {
 namespace {
 
 class BoundedSearchTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        logId_ =
-            Engine::Debug::Subscribe([this](const std::string& m, const std::string&, Engine::LogType t) {
-                if (t == Engine::LogType::Error) errors.push_back(m);
-                if (t == Engine::LogType::Warning) warnings.push_back(m);
-            });
-    }
-    void TearDown() override { Engine::Debug::Unsubscribe(logId_); }
-
     static TrackSection* Bare(const std::string& name, float length) {
         auto* object = Engine::GameObject::Create(name);
         auto* spline = object->AddComponent<SplineComponent>();
@@ -34,11 +25,10 @@ protected:
         return section;
     }
 
+    TestSupport::LogCapture log;
+    std::vector<std::string>& errors = log.errors;
+    std::vector<std::string>& warnings = log.warnings;
     Engine::Runtime runtime{std::make_unique<Engine::VirtualClock>()};
-    std::vector<std::string> errors, warnings;
-
-private:
-    decltype(Engine::Debug::Subscribe({})) logId_{};
 };
 
 TEST_F(BoundedSearchTest, LapLengthsOfTheTestTrack) {

@@ -7,12 +7,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
-#include "engine/io/Debug.h"
 #include "engine/math/Random.h"
 #include "race/graph/SplineComponent.h"
 #include "race/graph/TrackGuide.h"
 #include "race/graph/TrackNavigation.h"
 #include "race/graph/TrackSection.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -108,16 +108,12 @@ TEST_F(TrackGuideTest, BestGuideReachesHighestAtBothEnds) {
     // Joker guides are filtered before the comparison.
     EXPECT_EQ(navigation.GetBestRaceGuide(Filter::JokerGuides), navigation.RaceGuides[4]->Guide());
 
-    std::vector<std::string> errors;
-    auto id = Engine::Debug::Subscribe([&](const std::string& m, const std::string&, Engine::LogType t) {
-        if (t == Engine::LogType::Error) errors.push_back(m);
-    });
+    TestSupport::LogCapture log;
     TrackNavigation plain;
     plain.RaceGuides = {Guide("OnlyNormal", 0.0f, 1.0f)};
     EXPECT_EQ(plain.GetBestRaceGuide(Filter::JokerGuides), nullptr);
-    Engine::Debug::DispatchPending();
-    Engine::Debug::Unsubscribe(id);
-    EXPECT_EQ(errors.size(), 1u);
+    log.Dispatch();
+    EXPECT_EQ(log.Count(Engine::LogType::Error), 1);
 }
 
 TEST_F(TrackGuideTest, GuideSplineIsFoundOnItsObjectAndJokerFollowUpsAreSeen) {

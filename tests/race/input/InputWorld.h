@@ -1,32 +1,23 @@
 #pragma once
-// A world for the race input: the shipped designer data (input reader, joystick configuration,
-// player profile, channels) behind a started hub, a fresh save folder, and helpers that feed the
-// engine's real keyboard, touch screen and gamepad and record what the input reader raises.
+// A world for the race input: the test world (the shipped input reader, joystick configuration,
+// player profile and channels behind a started hub), and helpers that feed the engine's real
+// keyboard, touch screen and gamepad and record what the input reader raises.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/hub/DV.h"
-#include "core/registry/EventAssetTypes.h"
-#include "core/registry/RegistryAssetTypes.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Screen.h"
-#include "engine/io/Debug.h"
-#include "engine/io/Files.h"
-#include "engine/io/PreferenceStore.h"
-#include "engine/time/Clock.h"
 #include "profile/PlayerProfile.h"
 #include "race/input/InputReader.h"
 #include "race/input/JoystickConfiguration.h"
-#include "support/ShippedData.h"
+#include "support/TestWorld.h"
 
 namespace RaceInputTests {
 
@@ -64,25 +55,7 @@ struct ReaderLog {
 class InputWorld : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qv-race-input-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        Engine::Files::SetSaveFolder(root_.string());
-        Engine::PreferenceStore::SetCurrent(std::make_shared<Engine::PreferenceStore>(root_ / "prefs.json"));
-        Engine::Debug::SetSink({});
-        logId_ =
-            Engine::Debug::Subscribe([this](const std::string& m, const std::string&, Engine::LogType t) {
-                if (t == Engine::LogType::Warning) warnings.push_back(m);
-            });
-        // A phone-like screen: 1920 x 1080 at 400 dpi.
-        Engine::Screen::SetResolution(1920, 1080);
-        Engine::Screen::SetDpi(400.0f);
-
-        Engine::AssetLoadError error = TestSupport::LoadShippedAssets();
-        ASSERT_FALSE(error) << error.ToString();
-        DV::ResetForTests();
-        Engine::GameObject::Create("Hub")->AddComponent<DV>();
-        runtime.StepFrame();
+        world.StartHub();
         reader = DV::InputReader();
         config = DV::JoystickConfiguration();
         profile = DV::PlayerProfile();
@@ -95,14 +68,6 @@ protected:
 
     void TearDown() override {
         if (reader) log.Detach(*reader);
-        DV::ResetForTests();
-        Engine::AssetStore::Current().Clear();
-        Engine::Debug::Unsubscribe(logId_);
-        Engine::Debug::SetSink(Engine::Debug::StderrSink());
-        Engine::PreferenceStore::SetCurrent(nullptr);
-        Engine::Files::SetSaveFolder({});
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
     }
 
     void SetControlType(ControlType type) { profile->userSettings()->controlSettings.controlType = type; }
@@ -123,20 +88,25 @@ protected:
     }
     Engine::InputSystem& input() { return Engine::InputSystem::Get(); }
     const std::vector<std::string>& Warnings() {
-        Engine::Debug::DispatchPending();
+        world.log.Dispatch();
         return warnings;
     }
 
-    Engine::Runtime runtime{std::make_unique<Engine::VirtualClock>()};
+    // A phone-like screen: 1920 x 1080 at 400 dpi, set before the data loads (the input reader
+    // reads the density then).
+    struct PhoneScreen {
+        PhoneScreen() {
+            Engine::Screen::SetResolution(1920, 1080);
+            Engine::Screen::SetDpi(400.0f);
+        }
+    } screen_;
+    TestSupport::TestWorld world{{.tag = "qv-race-input", .hub = false}};
+    Engine::Runtime& runtime = *world.runtime;
+    std::vector<std::string>& warnings = world.log.warnings;
     InputReader* reader = nullptr;
     JoystickConfiguration* config = nullptr;
     PlayerProfile* profile = nullptr;
     ReaderLog log;
-    std::vector<std::string> warnings;
-
-private:
-    std::filesystem::path root_;
-    Engine::Debug::SubscriptionId logId_{};
 };
 
 }  // namespace RaceInputTests

@@ -1,14 +1,12 @@
 #pragma once
-// A world for the scene-loading tests: the shipped designer data (channels and variables) behind a
-// started hub, the track manager on a managers object of the boot scene, small test scenes (a
+// A world for the scene-loading tests: the test world (the shipped channels and variables behind a
+// started hub), the track manager on a managers object of the boot scene, small test scenes (a
 // garage and tracks, each with a TrackSetup) registered with the scene manager and the address
 // catalogue, a crash reporter that keeps the breadcrumbs, and a record of the loading channels.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,9 +15,6 @@
 #include "core/events/StringEventChannel.h"
 #include "core/events/VoidEventChannel.h"
 #include "core/hub/DV.h"
-#include "core/registry/EventAssetTypes.h"
-#include "core/registry/RegistryAssetTypes.h"
-#include "core/util/TimeUtil.h"
 #include "core/variables/BoolVariable.h"
 #include "core/variables/IntVariable.h"
 #include "core/variables/StringVariable.h"
@@ -28,10 +23,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
-#include "engine/io/Debug.h"
-#include "engine/io/Files.h"
-#include "engine/io/PreferenceStore.h"
-#include "engine/time/Clock.h"
+#include "support/fakes/FakeCrashReporter.h"
 #include "profile/PlayerProfile.h"
 #include "profile/TrackInfo.h"
 #include "profile/TrackInfoVariable.h"
@@ -39,11 +31,7 @@
 #include "race/events/LoadRaceEventChannel.h"
 #include "race/events/LoadTrackSceneChannel.h"
 #include "race/loading/TrackManager.h"
-#include "race/loading/TrackSetup.h"
-#include "race/loading/TrackSetupVariable.h"
-#include "support/ShippedData.h"
-#include "support/fakes/FakeCrashReporter.h"
-#include "ui/framework/events/MenuScreenEvent.h"
+#include "support/TestWorld.h"
 
 namespace LoadingTests {
 
@@ -54,22 +42,11 @@ using Game::TrackSetup;
 class LoadingWorld : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qv-loading-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        Engine::Files::SetSaveFolder(root_.string());
-        Engine::PreferenceStore::SetCurrent(std::make_shared<Engine::PreferenceStore>(root_ / "prefs.json"));
-        Engine::Debug::SetSink({});
         Platform::CrashReporter::SetCurrent(&reporter);
-        Utils::TimeUtil::Reset();
         Game::RaceLayers::SetUp();
-
-        Engine::AssetLoadError error = TestSupport::LoadShippedAssets();
-        ASSERT_FALSE(error) << error.ToString();
-        DV::ResetForTests();
         TrackManager::showInterstitialPlacement.reset();
         TrackManager::garageDoorGoToMenu = nullptr;
-        Engine::GameObject::Create("Hub")->AddComponent<DV>();
+        world.CreateHub();
         manager = TrackManager::AddTo(*Engine::GameObject::Create("Managers"));
         runtime.StepFrame();
         ASSERT_NE(DV::PlayerProfile(), nullptr);
@@ -89,15 +66,7 @@ protected:
     void TearDown() override {
         TrackManager::showInterstitialPlacement.reset();
         TrackManager::garageDoorGoToMenu = nullptr;
-        DV::ResetForTests();
-        Engine::AssetStore::Current().Clear();
-        Utils::TimeUtil::Reset();
         Platform::CrashReporter::SetCurrent(nullptr);
-        Engine::Debug::SetSink(Engine::Debug::StderrSink());
-        Engine::PreferenceStore::SetCurrent(nullptr);
-        Engine::Files::SetSaveFolder({});
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
     }
 
     // A scene with a setup on its first root and a "Track" root holding "DynamicProps".
@@ -181,16 +150,15 @@ protected:
     std::string ActiveScene() const { return Engine::Runtime::Get().scenes().GetActiveScene()->name(); }
     TrackSetup* PublishedSetup() const { return DV::TrackSetup()->value.get(); }
 
-    Engine::Runtime runtime{std::make_unique<Engine::VirtualClock>()};
+    // The shipped data; the hub and the track manager start together in the first frame.
+    TestSupport::TestWorld world{{.tag = "qv-loading", .hub = false}};
+    Engine::Runtime& runtime = *world.runtime;
     Platform::FakeCrashReporter reporter;
     TrackManager* manager = nullptr;
     TrackInfo trackA;
     TrackInfo trackB;
     std::vector<std::string> events;
     std::vector<float> progress;
-
-private:
-    std::filesystem::path root_;
 };
 
 }  // namespace LoadingTests

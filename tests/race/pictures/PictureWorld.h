@@ -2,9 +2,9 @@
 // A world for the picture tests: the engine runtime, a captured log, the picture asset types and
 // a scratch data folder the pictures are written to and read from.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -13,25 +13,21 @@
 #include "engine/render/Texture2D.h"
 #include "race/pictures/RaceLineAssetTypes.h"
 #include "race/pictures/TrackPicture.h"
+#include "support/TempFolder.h"
 
 namespace TriggerTests {
 
 class PictureWorld : public HubTests::HubTest {
 protected:
     void SetUp() override {
-        HubTest::SetUp();
         Pellucor::Quarnvane::RegisterRaceLineAssetTypes(Engine::AssetStore::Current());
-        std::string pattern = (std::filesystem::temp_directory_path() / "qv-pictures-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dataFolder = pattern;
+        dataFolder = scratch_.emplace("qv-pictures").Path();
         previousDataFolder_ = Pellucor::Quarnvane::TrackPictureFile::DataFolder();
         Pellucor::Quarnvane::TrackPictureFile::SetDataFolder(dataFolder.string());
     }
     void TearDown() override {
         Pellucor::Quarnvane::TrackPictureFile::SetDataFolder(previousDataFolder_);
-        std::error_code ec;
-        std::filesystem::remove_all(dataFolder, ec);
-        HubTest::TearDown();
+        scratch_.reset();
     }
 
     // The pixels of a colour, as (x, y) pairs from the bottom-left.
@@ -46,6 +42,7 @@ protected:
     std::filesystem::path dataFolder;
 
 private:
+    std::optional<TestSupport::TempFolder> scratch_;
     std::string previousDataFolder_;
 };
 

@@ -115,7 +115,7 @@ TEST_F(RaceLineTest, FailsWithoutARoadNetworkOrAGuide) {
     for (const Case& c : cases) {
         PictureTrack track(true);
         c.breakIt(track);
-        log.clear();
+        ClearLog();
         EXPECT_EQ(RaceLineGenerator::Generate(Visualizer(), *track.setup), nullptr) << c.name;
         EXPECT_EQ(CountLog(c.error), 1) << c.name;
         Engine::DestroyImmediate(track.setup->gameObject());
@@ -123,7 +123,7 @@ TEST_F(RaceLineTest, FailsWithoutARoadNetworkOrAGuide) {
 }
 
 TEST_F(RaceLineTest, GenerateFindsTheSetupAmongTheActiveScenesRoots) {
-    log.clear();
+    ClearLog();
     EXPECT_EQ(RaceLineGenerator::Generate(Visualizer()), nullptr);
     EXPECT_EQ(CountLog("track setup missing in scene"), 1);
     PictureTrack track(false);

@@ -223,7 +223,7 @@ TEST_F(TrackPicturesTest, BrokenPictureFilesAreRefusedAndLogged) {
 
     TrackPicture missing;
     missing.picture.file = "tracks/pictures/none.png";
-    log.clear();
+    ClearLog();
     EXPECT_EQ(missing.Texture(), nullptr);
     EXPECT_EQ(missing.Texture(), nullptr);
     EXPECT_EQ(CountLog("Cannot read the track picture"), 1) << "logged once, not on every use";

@@ -35,7 +35,6 @@ inline const char* kRaceRegistry = R"({"assets": [
 class TriggerWorld : public HubTests::HubTest {
 protected:
     void SetUp() override {
-        HubTest::SetUp();
         Game::RaceLayers::SetUp();
         Engine::AssetLoadError error = Engine::AssetStore::Current().LoadText(kRaceRegistry, "registry.json");
         ASSERT_FALSE(error) << error.ToString();

@@ -40,4 +40,15 @@ private:
     bool fatal_ = false;
 };
 
+// Makes a fake crash reporter current for the life of the object.
+class ScopedFakeCrashReporter {
+public:
+    ScopedFakeCrashReporter() { CrashReporter::SetCurrent(&fake); }
+    ~ScopedFakeCrashReporter() { CrashReporter::SetCurrent(nullptr); }
+    ScopedFakeCrashReporter(const ScopedFakeCrashReporter&) = delete;
+    ScopedFakeCrashReporter& operator=(const ScopedFakeCrashReporter&) = delete;
+
+    FakeCrashReporter fake;
+};
+
 }  // namespace Platform
