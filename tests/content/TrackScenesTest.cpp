@@ -10,7 +10,6 @@
 #include <optional>
 #include <set>
 
-
 #include "content/tracks/RoadGeometry.h"
 #include "content/tracks/TrackBuilder.h"
 #include "content/tracks/TrackDescription.h"
@@ -29,15 +28,14 @@
 #include "race/graph/SplineComponent.h"
 #include "race/graph/SplineMetadata.h"
 #include "race/graph/TrackGuide.h"
-#include "race/loading/TrackLoader.h"
-#include "support/LogCapture.h"
-#include "support/TempFolder.h"
 #include "race/graph/TrackNavigation.h"
 #include "race/graph/TrackSection.h"
 #include "race/loading/TrackLoader.h"
 #include "race/loading/TrackSetup.h"
 #include "race/triggers/LoadAnotherTrackTrigger.h"
 #include "race/triggers/RespawnTrigger.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
 
 namespace {
 

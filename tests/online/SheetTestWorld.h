@@ -28,7 +28,8 @@ protected:
     }
     // Loads the real designer data and starts the hub.
     void LoadDataFolder() {
-        Engine::AssetLoadError error = Engine::AssetStore::Current().LoadFolder(TestSupport::DataDir() + "/assets");
+        Engine::AssetLoadError error =
+            Engine::AssetStore::Current().LoadFolder(TestSupport::DataDir() + "/assets");
         ASSERT_FALSE(error) << error.ToString();
         StartHub();
     }

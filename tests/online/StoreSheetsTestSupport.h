@@ -70,7 +70,8 @@ protected:
     }
     // The shipped designer data, then the hub.
     void LoadDataFolder() {
-        Engine::AssetLoadError error = Engine::AssetStore::Current().LoadFolder(TestSupport::DataDir() + "/assets");
+        Engine::AssetLoadError error =
+            Engine::AssetStore::Current().LoadFolder(TestSupport::DataDir() + "/assets");
         ASSERT_FALSE(error) << error.ToString();
         StartHub();
     }

@@ -23,11 +23,9 @@
 #include "profile/PlayerProfile.h"
 #include "race/events/LoadRaceEventChannel.h"
 #include "race/events/LoadTrackSceneChannel.h"
+#include "support/TestWorld.h"
 #include "support/fakes/FakeCrashReporter.h"
 #include "support/fakes/RemoteConfigServiceFake.h"
-#include "support/TestWorld.h"
-#include "localization/LocalizedStrings.h"
-#include "profile/PlayerProfile.h"
 
 using namespace Pellucor::Quarnvane;
 

@@ -7,8 +7,6 @@
 
 #include "core/BuildInfo.h"
 #include "core/events/VoidEventChannel.h"
-#include "support/LogCapture.h"
-#include "support/fakes/FakeCrashReporter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "profile/events/CardPackAwardedEventChannel.h"
@@ -21,6 +19,8 @@
 #include "services/SendAnalyticsEventChannel.h"
 #include "store/events/PurchaseUpdatedChannel.h"
 #include "store/events/VideoPurchaseStartedChannel.h"
+#include "support/LogCapture.h"
+#include "support/fakes/FakeCrashReporter.h"
 #include "ui/framework/events/MenuCameraLoadedEvent.h"
 #include "ui/framework/events/MenuScreenEvent.h"
 #include "ui/framework/events/ShowPopupEventChannel.h"

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "race/events/RepositionCarEventChannel.h"
 #include "core/hub/DV.h"
 #include "core/variables/FloatVariable.h"
 #include "core/variables/VectorVariable.h"
@@ -21,7 +20,6 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "race/car/CarController.h"
 #include "race/RaceLayers.h"
 #include "race/car/CarController.h"
 #include "race/events/RepositionCarEventChannel.h"

@@ -16,7 +16,6 @@
 #include "core/events/IntEventChannel.h"
 #include "core/events/VoidEventChannel.h"
 #include "core/hub/DV.h"
-#include "race/car/CarSet.h"
 #include "core/variables/BoolVariable.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
@@ -77,8 +76,9 @@ public:
                     states.push_back({s, stateClock()});
                 });
         if (auto* channel = DV::RaceStartCountdownChannel())
-            channel->OnEventRaised += Callback<int, bool>(
-                this, "flow.countdown", [this](int n, bool) { countdown.push_back({n, stateClock()}); });
+            channel->OnEventRaised += Callback<int, bool>(this, "flow.countdown", [this](int n, bool) {
+                countdown.push_back({n, stateClock()});
+            });
         base.log.Dispatch();
         base.log.Clear();
     }

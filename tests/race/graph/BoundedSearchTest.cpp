@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "support/TestTrack.h"
 #include "race/graph/SplineMetadata.h"
 #include "support/LogCapture.h"
+#include "support/TestTrack.h"
 
 namespace GraphTests {
 namespace {

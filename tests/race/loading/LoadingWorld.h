@@ -23,7 +23,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
-#include "support/fakes/FakeCrashReporter.h"
 #include "profile/PlayerProfile.h"
 #include "profile/TrackInfo.h"
 #include "profile/TrackInfoVariable.h"
@@ -32,6 +31,7 @@
 #include "race/events/LoadTrackSceneChannel.h"
 #include "race/loading/TrackManager.h"
 #include "support/TestWorld.h"
+#include "support/fakes/FakeCrashReporter.h"
 
 namespace LoadingTests {
 
