@@ -76,16 +76,13 @@ void Bootstrap::ShowText(std::string text) {
 
 void Bootstrap::RegisterEvents() {
     if (auto* c = DV::LoadPlayerProfileDoneChannel())
-        c->OnEventRaised.Add(this, &Bootstrap::OnPlayerInventoryLoaded);
+        subscriptions_ += c->OnEventRaised.Subscribe(this, &Bootstrap::OnPlayerInventoryLoaded);
     if (auto* c = DV::InitAnalyticsDoneChannel())
-        c->OnEventRaised.Add(this, &Bootstrap::OnAnalyticsInitialized);
+        subscriptions_ += c->OnEventRaised.Subscribe(this, &Bootstrap::OnAnalyticsInitialized);
 }
 
 void Bootstrap::OnDisable() {
-    if (auto* c = DV::LoadPlayerProfileDoneChannel())
-        c->OnEventRaised.Remove(this, &Bootstrap::OnPlayerInventoryLoaded);
-    if (auto* c = DV::InitAnalyticsDoneChannel())
-        c->OnEventRaised.Remove(this, &Bootstrap::OnAnalyticsInitialized);
+    subscriptions_.Clear();
 }
 
 void Bootstrap::OnPlayerInventoryLoaded() {

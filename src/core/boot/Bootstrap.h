@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/events/Subscription.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 
@@ -50,6 +51,7 @@ private:
     void ShowText(std::string text);
     Engine::Routine ActivateRemoteConfig(const char* waitingText);
     bool completed_ = false;
+    SubscriptionList subscriptions_;  // the readiness channels, from RegisterEvents
     // State of one run of the routine. Kept here rather than in the routine's frame: waits
     // test plain flags through `this`.
     bool dependenciesAvailable_ = false;
