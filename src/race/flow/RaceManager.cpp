@@ -69,8 +69,12 @@ std::vector<Game::CarController*> CarSetCars() {
 
 }  // namespace
 
-void RaceManager::SetHooks(Hooks hooks) { HookStore() = std::move(hooks); }
-const RaceManager::Hooks& RaceManager::hooks() { return HookStore(); }
+void RaceManager::SetHooks(Hooks hooks) {
+    HookStore() = std::move(hooks);
+}
+const RaceManager::Hooks& RaceManager::hooks() {
+    return HookStore();
+}
 
 RaceManager::RaceManager() : aiWorldSensor(std::make_unique<AiWorldSensor>()) {}
 
