@@ -91,9 +91,10 @@ int RunGame(const Options& options) {
     runtime.scenes().LoadScene(Content::kBootSceneName);
     bool booted = false;
     Pellucor::Quarnvane::Callback<> onBooted(&runtime, "booted", [&booted] { booted = true; });
-    Engine::Ref<Pellucor::Quarnvane::VoidEventChannel> bootDone = DV::BootstrapDoneChannel();
-    if ((options.untilBoot || !options.quickRaceScene.empty()) && bootDone)
-        bootDone->OnEventRaised.Add(onBooted);
+    Pellucor::Quarnvane::Subscription bootedSubscription;
+    if (auto* bootDone = DV::BootstrapDoneChannel();
+        bootDone && (options.untilBoot || !options.quickRaceScene.empty()))
+        bootedSubscription = bootDone->OnEventRaised.Subscribe(onBooted);
     std::unique_ptr<QuickRace> quickRace;
     if (!options.quickRaceScene.empty())
         quickRace = std::make_unique<QuickRace>(
@@ -115,7 +116,7 @@ int RunGame(const Options& options) {
             runtime.Quit();
         }
     }
-    if (bootDone) bootDone->OnEventRaised.Remove(onBooted);
+    bootedSubscription.Reset();
     Engine::PreferenceStore::Current().Save();
     Engine::BackgroundWriter::Flush();  // the records saved so far are on disk before the program ends
     Engine::Debug::Log("Stopped after " + std::to_string(frame) + " frames.");

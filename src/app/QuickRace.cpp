@@ -7,6 +7,7 @@
 
 #include "core/BuildInfo.h"
 #include "core/events/StringEventChannel.h"
+#include "core/events/Subscription.h"
 #include "core/events/VoidEventChannel.h"
 #include "core/hub/DV.h"
 #include "engine/core/GameObject.h"
@@ -73,6 +74,8 @@ struct QuickRace::State {
         onRaceFinished;
     Callback<RaceManager::RaceState> onRaceState;
     Callback<Game::CarController*, Engine::Vector3, Engine::Quaternion, float> onReposition;
+    // The callbacks above on their channels; destroyed first, so they leave before the state goes.
+    SubscriptionList subscriptions;
 
     void Fail(std::string message) {
         error = std::move(message);
@@ -133,17 +136,7 @@ QuickRace::QuickRace(Options options) : s_(std::make_unique<State>()) {
     s_->options = std::move(options);
 }
 
-QuickRace::~QuickRace() {
-    State& s = *s_;
-    if (auto* c = DV::SceneLoadedInBackgroundChannel()) c->OnEventRaised.Remove(s.onBackgroundLoaded);
-    if (auto* c = DV::TrackLoadFailedChannel()) c->OnEventRaised.Remove(s.onLoadFailed);
-    if (auto* c = DV::TrackLoadedChannel()) c->OnEventRaised.Remove(s.onTrackLoaded);
-    if (auto* c = DV::RaceStartedChannel()) c->OnEventRaised.Remove(s.onRaceStarted);
-    if (auto* c = DV::CarCompletedLapChannel()) c->OnEventRaised.Remove(s.onLap);
-    if (auto* c = DV::RaceFinishedChannel()) c->OnEventRaised.Remove(s.onRaceFinished);
-    if (auto* c = DV::RaceStateChangedChannel()) c->OnEventRaised.Remove(s.onRaceState);
-    if (auto* c = DV::RepositionCarEventChannel()) c->OnEventRaised.Remove(s.onReposition);
-}
+QuickRace::~QuickRace() = default;
 
 void QuickRace::Start() {
     State& s = *s_;
@@ -212,14 +205,15 @@ void QuickRace::Start() {
                 !st->options.practice)
                 st->Finish();
         });
-    DV::SceneLoadedInBackgroundChannel()->OnEventRaised.Add(s.onBackgroundLoaded);
-    if (auto* c = DV::TrackLoadFailedChannel()) c->OnEventRaised.Add(s.onLoadFailed);
-    DV::TrackLoadedChannel()->OnEventRaised.Add(s.onTrackLoaded);
-    if (auto* c = DV::RaceStartedChannel()) c->OnEventRaised.Add(s.onRaceStarted);
-    if (auto* c = DV::RepositionCarEventChannel()) c->OnEventRaised.Add(s.onReposition);
-    if (auto* c = DV::CarCompletedLapChannel()) c->OnEventRaised.Add(s.onLap);
-    if (auto* c = DV::RaceFinishedChannel()) c->OnEventRaised.Add(s.onRaceFinished);
-    if (auto* c = DV::RaceStateChangedChannel()) c->OnEventRaised.Add(s.onRaceState);
+    SubscriptionList& subs = s.subscriptions;
+    subs += DV::SceneLoadedInBackgroundChannel()->OnEventRaised.Subscribe(s.onBackgroundLoaded);
+    if (auto* c = DV::TrackLoadFailedChannel()) subs += c->OnEventRaised.Subscribe(s.onLoadFailed);
+    subs += DV::TrackLoadedChannel()->OnEventRaised.Subscribe(s.onTrackLoaded);
+    if (auto* c = DV::RaceStartedChannel()) subs += c->OnEventRaised.Subscribe(s.onRaceStarted);
+    if (auto* c = DV::RepositionCarEventChannel()) subs += c->OnEventRaised.Subscribe(s.onReposition);
+    if (auto* c = DV::CarCompletedLapChannel()) subs += c->OnEventRaised.Subscribe(s.onLap);
+    if (auto* c = DV::RaceFinishedChannel()) subs += c->OnEventRaised.Subscribe(s.onRaceFinished);
+    if (auto* c = DV::RaceStateChangedChannel()) subs += c->OnEventRaised.Subscribe(s.onRaceState);
 
     s.startTime = Engine::Time::time();
     s.phase = Phase::LoadingInBackground;

@@ -76,16 +76,13 @@ void Bootstrap::ShowText(std::string text) {
 
 void Bootstrap::RegisterEvents() {
     if (auto* c = DV::LoadPlayerProfileDoneChannel())
-        c->OnEventRaised.Add(this, &Bootstrap::OnPlayerInventoryLoaded);
+        subscriptions_ += c->OnEventRaised.Subscribe(this, &Bootstrap::OnPlayerInventoryLoaded);
     if (auto* c = DV::InitAnalyticsDoneChannel())
-        c->OnEventRaised.Add(this, &Bootstrap::OnAnalyticsInitialized);
+        subscriptions_ += c->OnEventRaised.Subscribe(this, &Bootstrap::OnAnalyticsInitialized);
 }
 
 void Bootstrap::OnDisable() {
-    if (auto* c = DV::LoadPlayerProfileDoneChannel())
-        c->OnEventRaised.Remove(this, &Bootstrap::OnPlayerInventoryLoaded);
-    if (auto* c = DV::InitAnalyticsDoneChannel())
-        c->OnEventRaised.Remove(this, &Bootstrap::OnAnalyticsInitialized);
+    subscriptions_.Clear();
 }
 
 void Bootstrap::OnPlayerInventoryLoaded() {
@@ -108,197 +105,237 @@ Routine Bootstrap::ActivateRemoteConfig(const char* waitingText) {
     co_await While([config] { return config->info.lastActivationStatus == RemoteConfig::Status::Pending; });
 }
 
+// The boot, step by step. Each step waits for what it starts; the loading circle moves between them.
 Routine Bootstrap::RunBootSequence() {
-    // 1.
+    BeginBoot();
+    co_await WaitForLocalization();
+    DeveloperMenu::EnsureExistance();
+    ShowText(Strings::LOADINGMESSAGE_1());
+    co_await WaitForAssets();
+    Fill(0.1f);
+    SubscribeReadinessChannels();
+    co_await RequestServerTime();
+    ShowText(Strings::LOADINGMESSAGE_2());
+    co_await LoadProfile();
+    Fill(0.2f);
+    ShowText(Strings::LOADINGMESSAGE_3());
+    co_await MergeManagersScene();
+    co_await InitializeCrashReporter();
+    co_await InitializeAnalytics();
+    co_await InitializeRemoteConfig();
+    DV::RemoteConfig()->Fetch();
+    Fill(0.3f);
+    ShowText(Strings::LOADINGMESSAGE_4());
+    co_await WaitForAccount();
+    Fill(0.4f);
+    co_await LoadBackendSession();
+    Fill(0.5f);
+    ShowText(Strings::LOADINGMESSAGE_5());
+    co_await MergeMenusScene();
+    Fill(0.6f);
+    co_await ActivateRemoteConfig("Waiting for first fetch...");
+    DV::RemoteConfig()->FetchNow();
+    RemoteEconomyManager::FetchRemoteEconomy(false);
+    PlayerProfile* profile = DV::PlayerProfile();
+    co_await EnterGarageOrTutorial(profile);
+    co_await ActivateRemoteConfig("Waiting for second fetch...");
+    ApplyPlayerSettings(profile);
+    FinishBoot();
+}
+
+void Bootstrap::BeginBoot() {
     Fill(0.0f);
     Engine::Runtime::Get().SetTargetFrameRate(60);
     Log::Startup("Booting!");
+}
 
-    {  // 2.
-        StopwatchScope scope("Boot: Waiting for localization to initialize");
-        if (auto init = Localization::LocalizationSettings::InitializationOperation())
-            co_await init;
-        else
-            Absent("localization");
-    }
-    // 3.
-    DeveloperMenu::EnsureExistance();
-    ShowText(Strings::LOADINGMESSAGE_1());
-    {  // 4.
-        StopwatchScope scope("Boot: Waiting for scriptable objects to load");
-        co_await Until([] { return DV::HasLoaded(); });
-    }
-    // 5.
-    Fill(0.1f);
-    {
-        StopwatchScope scope("Boot: Registering events");
-        RegisterEvents();
-    }
-    {  // 6.
-        StopwatchScope scope("Boot: Fetching server time");
-        Engine::Task<bool> request = Utils::TimeUtil::HasServerTimeAsync();
-        co_await request;
-    }
-    // 7.
-    ShowText(Strings::LOADINGMESSAGE_2());
-    {
-        StopwatchScope scope("Boot: Load player profile");
-        VoidEventChannel* load = DV::LoadPlayerProfileChannel();
-        if (Answered(load)) {
-            load->RaiseEvent();
-            co_await Until([this] { return playerInventoryLoaded; });
-        } else {
-            Absent("the player profile");
-        }
-    }
-    // 8.
-    Fill(0.2f);
-    ShowText(Strings::LOADINGMESSAGE_3());
-    {
-        StopwatchScope scope("Boot: Loading managers");
-        co_await LoadScene(managersSceneName);
-    }
-    {  // 9.
-        StopwatchScope scope(std::string("Boot: Initialize ") + Platform::CrashReporter::ServiceName);
-        dependenciesAvailable_ = false;
-        Platform::CrashReporter& reporter = Platform::CrashReporter::Current();
-        Engine::Task<Platform::DependencyStatus> check = reporter.CheckAndFixDependenciesAsync();
-        co_await check;
-        Platform::DependencyStatus status = check.Result();
-        if (status != Platform::DependencyStatus::Available) {
-            Log::Error(std::string("Could not resolve all ") + Platform::CrashReporter::ServiceName +
-                           " dependencies: {0}",
-                       std::string(Engine::EnumToString(status)));
-        } else {
-            dependenciesAvailable_ = true;
-            reporter.SetReportUncaughtExceptionsAsFatal(true);
-        }
-        co_await Until([this] { return dependenciesAvailable_; });
-    }
-    {  // 10.
-        StopwatchScope scope("Boot: Init analytics");
-        VoidEventChannel* init = DV::InitAnalyticsChannel();
-        if (Answered(init)) {
-            init->RaiseEvent();
-            co_await Until([this] { return analyticsIsInitialized; });
-        } else {
-            Absent("analytics");
-        }
-    }
-    {  // 11.
-        StopwatchScope scope("Boot: Initializing Remote Config");
-        RemoteConfig* config = DV::RemoteConfig();
-        config->Enable();
-        co_await Until([config] { return config->info.isInitialized; });
-    }
-    DV::RemoteConfig()->Fetch();
-    // 12.
-    Fill(0.3f);
-    ShowText(Strings::LOADINGMESSAGE_4());
-    {
-        StopwatchScope scope("Boot: Waiting for account to load");
-        if (IAuthenticator* auth = DV::Authenticator()) {
-            auth->Initialize();
-            co_await Until([auth] { return auth->IsInitializationComplete(); });
-        } else {
-            Absent("the authenticator");
-        }
-    }
-    // 13.
-    Fill(0.4f);
-    {
-        StopwatchScope scope(std::string("Boot: Load ") + Log::BackendServiceName + " Session");
-        if (IBackendClient* backend = DV::BackendClient()) {
-            using Status = IBackendClient::ClientStatus;
-            backend->Enable();
-            co_await Until([backend] { return backend->isInitialized(); });
-            while (true) {
-                Status status = backend->clientStatus();
-                if (status == Status::Connected) {
-                    // The attribution service's user id follows the backend session (analytics issue).
-                    break;
-                }
-                if (status == Status::NoSession) break;
-                if (status == Status::RefreshFailed) {
-                    backend->RefreshLogin().Forget();
-                    co_await While(
-                        [backend] { return backend->clientStatus() == Status::RefreshingCredentials; });
-                    break;
-                }
-                co_await Engine::Wait::NextFrame();
-            }
-        } else {
-            Absent("the game-backend client");
-            // The transaction log stays on this device until a client uploads it.
-            if (!DV::TransactionLogObject())
-                DV::SetTransactionLogObject(TransactionLogStorageObject::RestoreTransactionLog());
-        }
-    }
-    // 14.
-    Fill(0.5f);
-    ShowText(Strings::LOADINGMESSAGE_5());
-    {
-        StopwatchScope scope("Boot: Loading menus");
-        co_await LoadScene(menusSceneName);
-    }
-    // 15.
-    Fill(0.6f);
-    co_await ActivateRemoteConfig("Waiting for first fetch...");
-    // 16.
-    DV::RemoteConfig()->FetchNow();
-    RemoteEconomyManager::FetchRemoteEconomy(false);
+Routine Bootstrap::WaitForLocalization() {
+    StopwatchScope scope("Boot: Waiting for localization to initialize");
+    if (auto init = Localization::LocalizationSettings::InitializationOperation())
+        co_await init;
+    else
+        Absent("localization");
+}
 
-    // 17.
-    PlayerProfile* profile = DV::PlayerProfile();
-    if (profile && profile->HasCompletedFirstTutorialStep()) {
-        if (auto* garage = DV::LoadGarageChannel()) garage->RaiseEvent();
-        co_await RealSeconds(1.0);
+Routine Bootstrap::WaitForAssets() {
+    StopwatchScope scope("Boot: Waiting for scriptable objects to load");
+    co_await Until([] { return DV::HasLoaded(); });
+}
+
+void Bootstrap::SubscribeReadinessChannels() {
+    StopwatchScope scope("Boot: Registering events");
+    RegisterEvents();
+}
+
+Routine Bootstrap::RequestServerTime() {
+    StopwatchScope scope("Boot: Fetching server time");
+    Engine::Task<bool> request = Utils::TimeUtil::HasServerTimeAsync();
+    co_await request;
+}
+
+Routine Bootstrap::LoadProfile() {
+    StopwatchScope scope("Boot: Load player profile");
+    VoidEventChannel* load = DV::LoadPlayerProfileChannel();
+    if (Answered(load)) {
+        load->RaiseEvent();
+        co_await Until([this] { return playerInventoryLoaded; });
     } else {
-        if (auto* door = DV::OpenGarageDoorChannel()) door->RaiseEvent();
-        sceneLoaded_ = false;
-        trackLoaded_ = false;
-        Callback<> onSceneLoaded(this, "boot.sceneLoaded", [this] { sceneLoaded_ = true; });
-        Callback<> onTrackLoaded(this, "boot.trackLoaded", [this] { trackLoaded_ = true; });
-        TrackList* tracks = DV::TrackList();
-        std::optional<TrackInfo> tutorial =
-            tracks ? tracks->GetTrackInfoFromSceneName(TrackList::tutorialRaceSceneName) : std::nullopt;
-        LoadTrackSceneChannel* loadScene = DV::LoadTrackSceneChannel();
-        if (tutorial && Answered(loadScene)) {
-            VoidEventChannel* backgroundLoaded = DV::SceneLoadedInBackgroundChannel();
-            if (backgroundLoaded) backgroundLoaded->OnEventRaised.Add(onSceneLoaded);
-            // A tutorial track that fails to load must not hold the boot for ever.
-            trackLoadFailed_ = false;
-            Callback<const std::string&> onLoadFailed(
-                this, "boot.trackLoadFailed", [this](const std::string&) { trackLoadFailed_ = true; });
-            StringEventChannel* loadFailed = DV::TrackLoadFailedChannel();
-            if (loadFailed) loadFailed->OnEventRaised.Add(onLoadFailed);
-            loadScene->RaiseEvent(&*tutorial);
-            co_await Until([this] { return sceneLoaded_ || trackLoadFailed_; });
-            if (backgroundLoaded) backgroundLoaded->OnEventRaised.Remove(onSceneLoaded);
-            if (loadFailed) loadFailed->OnEventRaised.Remove(onLoadFailed);
-        }
-        if (tutorial && Answered(loadScene) && trackLoadFailed_) {
-            Log::Error("The tutorial track did not load; going to the garage");
-            if (auto* garage = DV::LoadGarageChannel()) garage->RaiseEvent();
-            co_await RealSeconds(1.0);
-        } else if (tutorial && Answered(loadScene)) {
-            co_await RealSeconds(1.0);
-            VoidEventChannel* loaded = DV::TrackLoadedChannel();
-            if (loaded) loaded->OnEventRaised.Add(onTrackLoaded);
-            if (auto* race = DV::LoadRaceEventChannel()) race->RaiseEvent(&*tutorial, GameMode::Tutorial);
-            co_await Until([this] { return trackLoaded_; });
-            if (loaded) loaded->OnEventRaised.Remove(onTrackLoaded);
-            co_await RealSeconds(0.5);
-        } else {
-            Absent(tutorial ? "the track loader" : "the tutorial track");
-        }
+        Absent("the player profile");
     }
-    // 18.
-    co_await ActivateRemoteConfig("Waiting for second fetch...");
-    // 19.
+}
+
+Routine Bootstrap::MergeManagersScene() {
+    StopwatchScope scope("Boot: Loading managers");
+    co_await LoadScene(managersSceneName);
+}
+
+// Waits for good while the crash reporter's dependencies cannot be resolved.
+Routine Bootstrap::InitializeCrashReporter() {
+    StopwatchScope scope(std::string("Boot: Initialize ") + Platform::CrashReporter::ServiceName);
+    dependenciesAvailable_ = false;
+    Platform::CrashReporter& reporter = Platform::CrashReporter::Current();
+    Engine::Task<Platform::DependencyStatus> check = reporter.CheckAndFixDependenciesAsync();
+    co_await check;
+    Platform::DependencyStatus status = check.Result();
+    if (status != Platform::DependencyStatus::Available) {
+        Log::Error(std::string("Could not resolve all ") + Platform::CrashReporter::ServiceName +
+                       " dependencies: {0}",
+                   std::string(Engine::EnumToString(status)));
+    } else {
+        dependenciesAvailable_ = true;
+        reporter.SetReportUncaughtExceptionsAsFatal(true);
+    }
+    co_await Until([this] { return dependenciesAvailable_; });
+}
+
+Routine Bootstrap::InitializeAnalytics() {
+    StopwatchScope scope("Boot: Init analytics");
+    VoidEventChannel* init = DV::InitAnalyticsChannel();
+    if (Answered(init)) {
+        init->RaiseEvent();
+        co_await Until([this] { return analyticsIsInitialized; });
+    } else {
+        Absent("analytics");
+    }
+}
+
+Routine Bootstrap::InitializeRemoteConfig() {
+    StopwatchScope scope("Boot: Initializing Remote Config");
+    RemoteConfig* config = DV::RemoteConfig();
+    config->Enable();
+    co_await Until([config] { return config->info.isInitialized; });
+}
+
+Routine Bootstrap::WaitForAccount() {
+    StopwatchScope scope("Boot: Waiting for account to load");
+    if (IAuthenticator* auth = DV::Authenticator()) {
+        auth->Initialize();
+        co_await Until([auth] { return auth->IsInitializationComplete(); });
+    } else {
+        Absent("the authenticator");
+    }
+}
+
+// Connects the game-backend client, refreshing a login that failed once; without a client the
+// device's transaction log is restored here.
+Routine Bootstrap::LoadBackendSession() {
+    StopwatchScope scope(std::string("Boot: Load ") + Log::BackendServiceName + " Session");
+    IBackendClient* backend = DV::BackendClient();
+    if (!backend) {
+        Absent("the game-backend client");
+        // The transaction log stays on this device until a client uploads it.
+        if (!DV::TransactionLogObject())
+            DV::SetTransactionLogObject(TransactionLogStorageObject::RestoreTransactionLog());
+        co_return;
+    }
+    using Status = IBackendClient::ClientStatus;
+    backend->Enable();
+    co_await Until([backend] { return backend->isInitialized(); });
+    while (true) {
+        Status status = backend->clientStatus();
+        if (status == Status::Connected) {
+            // The attribution service's user id follows the backend session (analytics issue).
+            break;
+        }
+        if (status == Status::NoSession) break;
+        if (status == Status::RefreshFailed) {
+            backend->RefreshLogin().Forget();
+            co_await While([backend] { return backend->clientStatus() == Status::RefreshingCredentials; });
+            break;
+        }
+        co_await Engine::Wait::NextFrame();
+    }
+}
+
+Routine Bootstrap::MergeMenusScene() {
+    StopwatchScope scope("Boot: Loading menus");
+    co_await LoadScene(menusSceneName);
+}
+
+// A player past the first tutorial step goes to the garage; a new one races the tutorial track,
+// or goes to the garage when that track fails to load.
+Routine Bootstrap::EnterGarageOrTutorial(PlayerProfile* profile) {
+    if (profile && profile->HasCompletedFirstTutorialStep()) {
+        co_await GoToGarage();
+        co_return;
+    }
+    if (auto* door = DV::OpenGarageDoorChannel()) door->RaiseEvent();
+    sceneLoaded_ = false;
+    trackLoaded_ = false;
+    TrackList* tracks = DV::TrackList();
+    std::optional<TrackInfo> tutorial =
+        tracks ? tracks->GetTrackInfoFromSceneName(TrackList::tutorialRaceSceneName) : std::nullopt;
+    LoadTrackSceneChannel* loadScene = DV::LoadTrackSceneChannel();
+    if (tutorial && Answered(loadScene)) co_await LoadTutorialInBackground(*tutorial, *loadScene);
+    if (tutorial && Answered(loadScene) && trackLoadFailed_) {
+        Log::Error("The tutorial track did not load; going to the garage");
+        co_await GoToGarage();
+    } else if (tutorial && Answered(loadScene)) {
+        co_await RaceTutorial(*tutorial);
+    } else {
+        Absent(tutorial ? "the track loader" : "the tutorial track");
+    }
+}
+
+Routine Bootstrap::GoToGarage() {
+    if (auto* garage = DV::LoadGarageChannel()) garage->RaiseEvent();
+    co_await RealSeconds(1.0);
+}
+
+// Until the scene is loaded, or its load failed: a failing track must not hold the boot for ever.
+Routine Bootstrap::LoadTutorialInBackground(TrackInfo& tutorial, LoadTrackSceneChannel& loadScene) {
+    Subscription loaded, failed;
+    if (VoidEventChannel* backgroundLoaded = DV::SceneLoadedInBackgroundChannel())
+        loaded = backgroundLoaded->OnEventRaised.Subscribe(
+            Callback<>(this, "boot.sceneLoaded", [this] { sceneLoaded_ = true; }));
+    trackLoadFailed_ = false;
+    if (StringEventChannel* loadFailed = DV::TrackLoadFailedChannel())
+        failed = loadFailed->OnEventRaised.Subscribe(Callback<const std::string&>(
+            this, "boot.trackLoadFailed", [this](const std::string&) { trackLoadFailed_ = true; }));
+    loadScene.RaiseEvent(&tutorial);
+    co_await Until([this] { return sceneLoaded_ || trackLoadFailed_; });
+    loaded.Reset();
+    failed.Reset();
+}
+
+Routine Bootstrap::RaceTutorial(TrackInfo& tutorial) {
+    co_await RealSeconds(1.0);
+    Subscription loaded;
+    if (VoidEventChannel* trackLoaded = DV::TrackLoadedChannel())
+        loaded = trackLoaded->OnEventRaised.Subscribe(
+            Callback<>(this, "boot.trackLoaded", [this] { trackLoaded_ = true; }));
+    if (auto* race = DV::LoadRaceEventChannel()) race->RaiseEvent(&tutorial, GameMode::Tutorial);
+    co_await Until([this] { return trackLoaded_; });
+    loaded.Reset();
+    co_await RealSeconds(0.5);
+}
+
+void Bootstrap::ApplyPlayerSettings(PlayerProfile* profile) {
     if (profile) profile->UpdateControls();
     Engine::Time::SetTimeScale(RemoteConfig::Difficulty::timeScale());
-    // 20.
+}
+
+void Bootstrap::FinishBoot() {
     if (loadingDetailsLabel) {
         loadingDetailsLabel->SetEnabled(false);
         Engine::Destroy(loadingDetailsLabel->gameObject());

@@ -13,20 +13,17 @@ namespace Pellucor::Quarnvane {
 
 void QuickRaceBootstrap::OnEnable() {
     if (auto* c = DV::LoadPlayerProfileDoneChannel())
-        c->OnEventRaised.Add(this, &QuickRaceBootstrap::OnPlayerInventoryLoaded);
+        subscriptions_ += c->OnEventRaised.Subscribe(this, &QuickRaceBootstrap::OnPlayerInventoryLoaded);
     else
         playerInventoryLoaded = true;
     if (auto* c = DV::InitAnalyticsDoneChannel())
-        c->OnEventRaised.Add(this, &QuickRaceBootstrap::OnAnalyticsInitialized);
+        subscriptions_ += c->OnEventRaised.Subscribe(this, &QuickRaceBootstrap::OnAnalyticsInitialized);
     else
         analyticsIsInitialized = true;
 }
 
 void QuickRaceBootstrap::OnDisable() {
-    if (auto* c = DV::LoadPlayerProfileDoneChannel())
-        c->OnEventRaised.Remove(this, &QuickRaceBootstrap::OnPlayerInventoryLoaded);
-    if (auto* c = DV::InitAnalyticsDoneChannel())
-        c->OnEventRaised.Remove(this, &QuickRaceBootstrap::OnAnalyticsInitialized);
+    subscriptions_.Clear();
 }
 
 void QuickRaceBootstrap::Start() {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "core/events/Subscription.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "profile/TrackInfo.h"
@@ -29,6 +30,7 @@ public:
 
 private:
     Engine::Routine Run();
+    SubscriptionList subscriptions_;
 };
 
 // Development start-up settings; applying them does nothing.

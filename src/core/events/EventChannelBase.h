@@ -5,7 +5,8 @@
 // is synchronous; every listener has run when RaiseEvent returns.
 //
 // Channels live as long as the asset store; nothing clears their listener lists, so every
-// subscriber must unsubscribe before it goes away.
+// subscriber must unsubscribe before it goes away. A Subscription handle (OnEventRaised.Subscribe)
+// does that when it is destroyed or reset, and does nothing once the channel itself is gone.
 #include <string>
 
 #include "engine/assets/Asset.h"

@@ -3,9 +3,9 @@
 // is enabled; without a channel it does nothing.
 #include "core/events/FloatEventChannel.h"
 #include "core/events/ResponseList.h"
+#include "core/events/Subscription.h"
 #include "engine/assets/AssetRef.h"
 #include "engine/core/Component.h"
-#include "engine/core/Object.h"
 
 namespace Pellucor::Quarnvane {
 
@@ -20,16 +20,10 @@ public:
     void OnChannelEvent(float value) { OnEventRaised.Invoke(value); }
 
     void OnEnable() override {
-        if (auto* channel = eventChannel.get()) {
-            channel->OnEventRaised.Add(this, &FloatEventListener::OnChannelEvent);
-            subscribed_ = channel;
-        }
+        if (auto* channel = eventChannel.get())
+            subscription_ = channel->OnEventRaised.Subscribe(this, &FloatEventListener::OnChannelEvent);
     }
-    void OnDisable() override {
-        if (auto* channel = subscribed_.get())
-            channel->OnEventRaised.Remove(this, &FloatEventListener::OnChannelEvent);
-        subscribed_ = nullptr;
-    }
+    void OnDisable() override { subscription_.Reset(); }
 
     template <class V>
     void Fields(V& v) {
@@ -37,8 +31,8 @@ public:
     }
 
 private:
-    // The channel it listens to, so it leaves the same one; reads null if that asset went away.
-    Engine::Ref<FloatEventChannel> subscribed_;
+    // Its place on the channel it joined, so it leaves that one even if the asset changed.
+    Subscription subscription_;
 };
 
 }  // namespace Pellucor::Quarnvane

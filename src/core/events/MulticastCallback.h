@@ -7,6 +7,8 @@
 //    (by a listener, say) count from the next call.
 //  - A listener that throws ends the call; later listeners do not run and the exception reaches the
 //    caller.
+//  - Subscribe adds a listener and returns a handle that removes it again (as Remove does) when the
+//    handle is destroyed or reset; a handle that outlives the callback does nothing.
 // The list belongs to the object that holds it: a copy starts empty, as listeners subscribe to one
 // object, not to its copies.
 #include <cstddef>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "core/events/Callback.h"
+#include "core/events/Subscription.h"
 
 namespace Pellucor::Quarnvane {
 
@@ -55,6 +58,19 @@ public:
         return Remove(Listener(receiver, operation));
     }
 
+    // Adds the listener; the returned handle removes it when destroyed or reset.
+    [[nodiscard]] Subscription Subscribe(Listener listener) {
+        if (!listener) return {};
+        if (!anchor_) anchor_ = std::make_shared<const char>(0);
+        Add(listener);
+        return Subscription(std::weak_ptr<const void>(anchor_),
+                            [this, listener = std::move(listener)] { Remove(listener); });
+    }
+    template <class O, class R, class F>
+    [[nodiscard]] Subscription Subscribe(O* receiver, F R::*operation) {
+        return Subscribe(Listener(receiver, operation));
+    }
+
     MulticastCallback& operator+=(Listener listener) {
         Add(std::move(listener));
         return *this;
@@ -79,6 +95,9 @@ private:
     using List = std::vector<Listener>;
     // Replaced, never changed in place, so a running Invoke keeps the list it started with.
     std::shared_ptr<const List> list_;
+    // Lives exactly as long as this callback (copies make their own), so subscription handles can
+    // tell whether it is still there.
+    std::shared_ptr<const char> anchor_;
 };
 
 }  // namespace Pellucor::Quarnvane

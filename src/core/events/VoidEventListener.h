@@ -2,10 +2,10 @@
 // A scene component that forwards VoidEventChannel to responses wired in scene data. It listens while it
 // is enabled; without a channel it does nothing.
 #include "core/events/ResponseList.h"
+#include "core/events/Subscription.h"
 #include "core/events/VoidEventChannel.h"
 #include "engine/assets/AssetRef.h"
 #include "engine/core/Component.h"
-#include "engine/core/Object.h"
 
 namespace Pellucor::Quarnvane {
 
@@ -20,16 +20,10 @@ public:
     void OnChannelEvent() { OnEventRaised.Invoke(); }
 
     void OnEnable() override {
-        if (auto* channel = eventChannel.get()) {
-            channel->OnEventRaised.Add(this, &VoidEventListener::OnChannelEvent);
-            subscribed_ = channel;
-        }
+        if (auto* channel = eventChannel.get())
+            subscription_ = channel->OnEventRaised.Subscribe(this, &VoidEventListener::OnChannelEvent);
     }
-    void OnDisable() override {
-        if (auto* channel = subscribed_.get())
-            channel->OnEventRaised.Remove(this, &VoidEventListener::OnChannelEvent);
-        subscribed_ = nullptr;
-    }
+    void OnDisable() override { subscription_.Reset(); }
 
     template <class V>
     void Fields(V& v) {
@@ -37,8 +31,8 @@ public:
     }
 
 private:
-    // The channel it listens to, so it leaves the same one; reads null if that asset went away.
-    Engine::Ref<VoidEventChannel> subscribed_;
+    // Its place on the channel it joined, so it leaves that one even if the asset changed.
+    Subscription subscription_;
 };
 
 }  // namespace Pellucor::Quarnvane

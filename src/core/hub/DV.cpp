@@ -199,11 +199,9 @@ void DV::SingletonDestroyed() {
 void DV::RegisterEvents() {
     Required(PlayerProfile(), "PlayerProfile").RegisterEvents();
     TrackInfoVariable& currentTrack = Required(CurrentTrack(), "CurrentTrack");
-    currentTrack.OnValueChanged.Add(this, &DV::OnTrackValueChanged);
-    currentTrack_ = &currentTrack;
+    subscriptions_ += currentTrack.OnValueChanged.Subscribe(this, &DV::OnTrackValueChanged);
     VoidEventChannel& bootDone = Required(BootstrapDoneChannel(), "BootstrapDoneChannel");
-    bootDone.OnEventRaised.Add(this, &DV::StartLoadingMinimaps);
-    bootstrapDone_ = &bootDone;
+    subscriptions_ += bootDone.OnEventRaised.Subscribe(this, &DV::StartLoadingMinimaps);
 }
 
 void DV::ToggleFrameRateOverlay() {
@@ -286,12 +284,7 @@ Engine::Routine DV::LoadMinimap(TrackInfo& trackInfo) {
 void DV::UnregisterEvents() {
     if (logSubscription_) Engine::Debug::Unsubscribe(logSubscription_);
     logSubscription_ = 0;
-    if (TrackInfoVariable* currentTrack = currentTrack_.get())
-        currentTrack->OnValueChanged.Remove(this, &DV::OnTrackValueChanged);
-    currentTrack_ = nullptr;
-    if (VoidEventChannel* bootDone = bootstrapDone_.get())
-        bootDone->OnEventRaised.Remove(this, &DV::StartLoadingMinimaps);
-    bootstrapDone_ = nullptr;
+    subscriptions_.Clear();
 }
 
 void DV::OnTrackValueChanged() {

@@ -12,6 +12,7 @@
 #include <type_traits>
 
 #include "core/ObjectSingleton.h"
+#include "core/events/Subscription.h"
 #include "core/hub/DVAssetList.h"
 #include "core/hub/Services.h"
 #include "core/registry/RegistryTypes.h"
@@ -193,8 +194,7 @@ private:
 
     // What the hub subscribed to, so that it lets go when it is destroyed.
     Engine::Debug::SubscriptionId logSubscription_ = 0;
-    Engine::Ref<TrackInfoVariable> currentTrack_;
-    Engine::Ref<VoidEventChannel> bootstrapDone_;
+    SubscriptionList subscriptions_;
 };
 
 }  // namespace Pellucor::Quarnvane

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "core/events/ResponseList.h"
+#include "core/events/Subscription.h"
 #include "core/variables/IVariable.h"
 #include "engine/assets/AssetRef.h"
 #include "engine/core/Component.h"
-#include "engine/core/Object.h"
 
 namespace Pellucor::Quarnvane {
 
@@ -19,19 +19,11 @@ public:
     void Respond() { OnValueChanged.Invoke(); }
 
     void OnEnable() override {
-        for (const auto& ref : Variables) {
-            if (IVariable* variable = ref.get()) {
-                variable->OnValueChanged.Add(this, &VariableObserver::Respond);
-                subscribed_.emplace_back(variable);
-            }
-        }
-    }
-    void OnDisable() override {
-        for (const auto& ref : subscribed_)
+        for (const auto& ref : Variables)
             if (IVariable* variable = ref.get())
-                variable->OnValueChanged.Remove(this, &VariableObserver::Respond);
-        subscribed_.clear();
+                subscriptions_ += variable->OnValueChanged.Subscribe(this, &VariableObserver::Respond);
     }
+    void OnDisable() override { subscriptions_.Clear(); }
 
     template <class V>
     void Fields(V& v) {
@@ -39,7 +31,7 @@ public:
     }
 
 private:
-    std::vector<Engine::Ref<IVariable>> subscribed_;  // what OnEnable subscribed to, in order
+    SubscriptionList subscriptions_;  // what OnEnable subscribed to
 };
 
 }  // namespace Pellucor::Quarnvane

@@ -6,9 +6,9 @@
 #include <stdexcept>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/HttpSystem.h"
 #include "engine/core/Scene.h"
 #include "engine/io/Debug.h"
-#include "engine/io/HttpClient.h"
 #include "engine/tasks/TaskScheduler.h"
 
 namespace Engine {
@@ -27,6 +27,7 @@ Runtime::Runtime(std::unique_ptr<Clock> clock, RuntimeSettings settings)
     lastClock_ = clock_->Now();
     time_.realtimeSinceStartup = lastClock_;
     scenes_ = std::make_unique<SceneManager>(*this);
+    GetSystem<HttpSystem>();  // requests complete whether or not anyone asked for the system
 }
 
 Runtime::~Runtime() {
@@ -146,7 +147,6 @@ void Runtime::Step() {
     time_.time += scaled;
 
     Debug::DispatchPending();
-    HttpClient::Poll();
     ForEachSystem([](EngineSystem& s) { s.OnFrameStart(); });
     scenes_->Tick();
     RunStarts();

@@ -335,10 +335,8 @@ void DriftBoost::Awake() {
     carController = GetComponentInParent<Game::CarController>(true);
     subEmitters.clear();
     if (ParticleSystem) subEmitters = ParticleSystem->GetComponentsInChildren<Engine::ParticleSystem>(true);
-    if (auto* channel = DV::PositionCarChannel(); channel && !positionSubscribed_) {
-        channel->OnEventRaised.Add(this, &DriftBoost::OnPositionCar);
-        positionSubscribed_ = true;
-    }
+    if (auto* channel = DV::PositionCarChannel(); channel && !positionCar_)
+        positionCar_ = channel->OnEventRaised.Subscribe(this, &DriftBoost::OnPositionCar);
 }
 
 void DriftBoost::Start() {
@@ -352,24 +350,16 @@ void DriftBoost::Start() {
 }
 
 void DriftBoost::OnEnable() {
-    if (auto* channel = DV::RepositionCarEventChannel(); channel && !repositionSubscribed_) {
-        channel->OnEventRaised.Add(this, &DriftBoost::OnRepositionCar);
-        repositionSubscribed_ = true;
-    }
+    if (auto* channel = DV::RepositionCarEventChannel(); channel && !repositionCar_)
+        repositionCar_ = channel->OnEventRaised.Subscribe(this, &DriftBoost::OnRepositionCar);
 }
 
 void DriftBoost::OnDisable() {
-    if (!repositionSubscribed_) return;
-    if (auto* channel = DV::RepositionCarEventChannel())
-        channel->OnEventRaised.Remove(this, &DriftBoost::OnRepositionCar);
-    repositionSubscribed_ = false;
+    repositionCar_.Reset();
 }
 
 void DriftBoost::OnDestroy() {
-    if (!positionSubscribed_) return;
-    if (auto* channel = DV::PositionCarChannel())
-        channel->OnEventRaised.Remove(this, &DriftBoost::OnPositionCar);
-    positionSubscribed_ = false;
+    positionCar_.Reset();
 }
 
 void DriftBoost::FixedUpdate() {

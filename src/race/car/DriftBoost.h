@@ -9,6 +9,7 @@
 // the boost. Tuning comes from the car's own runtime physics settings.
 #include <vector>
 
+#include "core/events/Subscription.h"
 #include "engine/core/Component.h"
 #include "engine/math/Gradient.h"
 #include "engine/math/Quaternion.h"
@@ -129,8 +130,8 @@ private:
     void OnRepositionCar(Game::CarController* car, Engine::Vector3 position, Engine::Quaternion rotation,
                          float penalty);
 
-    bool positionSubscribed_ = false;
-    bool repositionSubscribed_ = false;
+    Subscription positionCar_;    // from Awake to OnDestroy
+    Subscription repositionCar_;  // while enabled
 };
 
 }  // namespace Pellucor::Quarnvane

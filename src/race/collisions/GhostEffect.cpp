@@ -70,17 +70,12 @@ void GhostEffect::Awake() {
 }
 
 void GhostEffect::OnEnable() {
-    if (auto* channel = DV::RepositionCarEventChannel(); channel && !subscribed_) {
-        channel->OnEventRaised.Add(this, &GhostEffect::OnRepositionCar);
-        subscribed_ = true;
-    }
+    if (auto* channel = DV::RepositionCarEventChannel(); channel && !subscription_)
+        subscription_ = channel->OnEventRaised.Subscribe(this, &GhostEffect::OnRepositionCar);
 }
 
 void GhostEffect::OnDisable() {
-    if (!subscribed_) return;
-    if (auto* channel = DV::RepositionCarEventChannel())
-        channel->OnEventRaised.Remove(this, &GhostEffect::OnRepositionCar);
-    subscribed_ = false;
+    subscription_.Reset();
 }
 
 void GhostEffect::Update() {

@@ -4,6 +4,7 @@
 // both of its cars have stopped being ghosts. The ghost timer runs on scaled frame time.
 #include <vector>
 
+#include "core/events/Subscription.h"
 #include "engine/core/Component.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -53,7 +54,7 @@ private:
     // The ghost effects of the race's other cars (cars without one are skipped).
     std::vector<GhostEffect*> OtherCars() const;
 
-    bool subscribed_ = false;
+    Subscription subscription_;
 };
 
 }  // namespace Pellucor::Quarnvane

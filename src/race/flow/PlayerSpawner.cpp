@@ -85,32 +85,23 @@ FuelType PlayerSpawner::PlayerFuel() const {
 // ---- lifecycle ----
 
 void PlayerSpawner::OnEnable() {
-    Subscribe(true);
+    Subscribe();
 }
 void PlayerSpawner::OnDisable() {
-    Subscribe(false);
+    subscriptions_.Clear();
 }
 
-void PlayerSpawner::Subscribe(bool subscribe) {
-    if (subscribe == subscribed_) return;
-    subscribed_ = subscribe;
-    auto bind = [subscribe, this](auto* channel, auto handler) {
-        if (!channel) return;
-        if (subscribe)
-            channel->OnEventRaised.Add(this, handler);
-        else
-            channel->OnEventRaised.Remove(this, handler);
+void PlayerSpawner::Subscribe() {
+    if (!subscriptions_.Empty()) return;
+    auto bind = [this](auto* channel, auto handler) {
+        if (channel) subscriptions_ += channel->OnEventRaised.Subscribe(this, handler);
     };
     bind(DV::SpawnPlayersChannel(), &PlayerSpawner::OnSpawnPlayers);
     bind(DV::DespawnPlayersChannel(), &PlayerSpawner::OnDespawnPlayers);
     bind(DV::PlayerDidChangeCarChannel(), &PlayerSpawner::OnPlayerDidChangeCar);
     bind(DV::LoadRaceEventChannel(), &PlayerSpawner::OnLoadRaceEvent);
-    if (BoolVariable* remote = DV::SpawnRemotePlayers()) {
-        if (subscribe)
-            remote->OnValueChanged.Add(this, &PlayerSpawner::OnSpawnRemotePlayersChanged);
-        else
-            remote->OnValueChanged.Remove(this, &PlayerSpawner::OnSpawnRemotePlayersChanged);
-    }
+    if (BoolVariable* remote = DV::SpawnRemotePlayers())
+        subscriptions_ += remote->OnValueChanged.Subscribe(this, &PlayerSpawner::OnSpawnRemotePlayersChanged);
 }
 
 // ---- channel handlers ----

@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 
+#include "core/events/Subscription.h"
 #include "engine/core/Component.h"
 #include "profile/DefinitionEnums.h"
 #include "profile/GameEnums.h"
@@ -55,9 +56,10 @@ private:
     Zone CurrentZone() const;
     FuelType PlayerFuel() const;
     Game::CarController* CreatePlayerCar(Zone zone);
-    void Subscribe(bool subscribe);
+    // Subscribes the spawner's channels (once while enabled).
+    void Subscribe();
 
-    bool subscribed_ = false;
+    SubscriptionList subscriptions_;
 };
 
 }  // namespace Pellucor::Quarnvane

@@ -17,13 +17,14 @@ void Podium::Awake() {
 }
 
 void Podium::OnEnable() {
-    if (auto* channel = DV::CarFinishedChannel()) channel->OnEventRaised.Add(this, &Podium::OnCarFinish);
-    if (auto* channel = DV::TrackLoadedChannel()) channel->OnEventRaised.Add(this, &Podium::ResetPodium);
+    if (auto* channel = DV::CarFinishedChannel())
+        subscriptions_ += channel->OnEventRaised.Subscribe(this, &Podium::OnCarFinish);
+    if (auto* channel = DV::TrackLoadedChannel())
+        subscriptions_ += channel->OnEventRaised.Subscribe(this, &Podium::ResetPodium);
 }
 
 void Podium::OnDisable() {
-    if (auto* channel = DV::CarFinishedChannel()) channel->OnEventRaised.Remove(this, &Podium::OnCarFinish);
-    if (auto* channel = DV::TrackLoadedChannel()) channel->OnEventRaised.Remove(this, &Podium::ResetPodium);
+    subscriptions_.Clear();
 }
 
 void Podium::ResetPodium() {

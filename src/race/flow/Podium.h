@@ -3,6 +3,7 @@
 // player's car has finished. Cars move themselves when told through the position-car channel.
 #include <vector>
 
+#include "core/events/Subscription.h"
 #include "engine/core/Component.h"
 
 namespace Engine {
@@ -32,6 +33,9 @@ public:
     void ResetPodium();
     // Every finisher after the last spot shares the last spot.
     void OnCarFinish(Game::CarController* car, RaceProgress* progress);
+
+private:
+    SubscriptionList subscriptions_;
 };
 
 }  // namespace Pellucor::Quarnvane

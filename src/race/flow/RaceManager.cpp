@@ -69,10 +69,6 @@ std::vector<Game::CarController*> CarSetCars() {
 
 }  // namespace
 
-struct RaceManager::Subscriptions {
-    Callback<> playersSpawnedChanged;
-};
-
 void RaceManager::SetHooks(Hooks hooks) {
     HookStore() = std::move(hooks);
 }
@@ -98,36 +94,22 @@ int RaceManager::IndexOf(const Game::CarController* car) const {
 
 void RaceManager::OnEnable() {
     aiWorldSensor->Reset();
-    Subscribe(true);
+    Subscribe();
 }
 
 void RaceManager::OnDisable() {
-    Subscribe(false);
+    subscriptions_.Clear();
 }
 
-void RaceManager::Subscribe(bool subscribe) {
-    if (subscribe == subscribed_) return;
-    subscribed_ = subscribe;
-    if (!subscriptions_) {
-        subscriptions_ = std::make_unique<Subscriptions>();
-        subscriptions_->playersSpawnedChanged =
-            Callback<>(this, "OnPlayersSpawnedChanged", [this] { OnPlayersSpawnedChanged(); });
-    }
-    auto bind = [subscribe, this](auto* channel, auto handler) {
-        if (!channel) return;
-        if (subscribe)
-            channel->OnEventRaised.Add(this, handler);
-        else
-            channel->OnEventRaised.Remove(this, handler);
+void RaceManager::Subscribe() {
+    if (!subscriptions_.Empty()) return;
+    auto bind = [this](auto* channel, auto handler) {
+        if (channel) subscriptions_ += channel->OnEventRaised.Subscribe(this, handler);
     };
     bind(DV::PlayerSpawnedChannel(), &RaceManager::OnPlayerSpawned);
     bind(DV::PlayerDespawnedChannel(), &RaceManager::OnPlayerDespawned);
-    if (BoolVariable* spawned = DV::PlayersSpawned()) {
-        if (subscribe)
-            spawned->OnValueChanged.Add(subscriptions_->playersSpawnedChanged);
-        else
-            spawned->OnValueChanged.Remove(subscriptions_->playersSpawnedChanged);
-    }
+    if (BoolVariable* spawned = DV::PlayersSpawned())
+        subscriptions_ += spawned->OnValueChanged.Subscribe(this, &RaceManager::OnPlayersSpawnedChanged);
     bind(DV::StartRaceChannel(), &RaceManager::OnStartRace);
     bind(DV::FinishRaceNowChannel(), &RaceManager::OnFinishRaceNow);
     bind(DV::OpponentsFoundChannel(), &RaceManager::OnOpponentsFound);

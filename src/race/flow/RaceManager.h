@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/events/Subscription.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "engine/serialization/Enum.h"
@@ -126,12 +127,11 @@ public:
 
 private:
     void UpdateRaceState();
-    void Subscribe(bool subscribe);
+    // Subscribes the manager's channels (once while enabled).
+    void Subscribe();
     int IndexOf(const Game::CarController* car) const;
 
-    bool subscribed_ = false;
-    struct Subscriptions;
-    std::unique_ptr<Subscriptions> subscriptions_;
+    SubscriptionList subscriptions_;
 };
 ENGINE_ENUM(RaceManager::RaceState, NotRacing, ShowingPopups, Intro, WaitingForOpponents, Countdown, Racing,
             RaceEnding)

@@ -39,28 +39,19 @@ void PlayerInput::Awake() {
 void PlayerInput::OnEnable() {
     if (InputReader* reader = DV::InputReader()) {
         reader->EnableInput();
-        reader->SteeringEvent.Add(this, &PlayerInput::OnSteering);
-        reader->boostEvent.Add(this, &PlayerInput::OnBoost);
-        reader->resetEvent.Add(this, &PlayerInput::OnReset);
+        subscriptions_ += reader->SteeringEvent.Subscribe(this, &PlayerInput::OnSteering);
+        subscriptions_ += reader->boostEvent.Subscribe(this, &PlayerInput::OnBoost);
+        subscriptions_ += reader->resetEvent.Subscribe(this, &PlayerInput::OnReset);
         listening_ = true;
     }
-    if (auto* channel = DV::CarFinishedChannel()) {
-        channel->OnEventRaised.Add(this, &PlayerInput::OnCarFinishedEvent);
-        finishedSubscribed_ = true;
-    }
+    if (auto* channel = DV::CarFinishedChannel())
+        subscriptions_ += channel->OnEventRaised.Subscribe(this, &PlayerInput::OnCarFinishedEvent);
 }
 
 void PlayerInput::OnDisable() {
-    if (InputReader* reader = DV::InputReader(); reader && listening_) {
-        reader->DisableInput();
-        reader->SteeringEvent.Remove(this, &PlayerInput::OnSteering);
-        reader->boostEvent.Remove(this, &PlayerInput::OnBoost);
-        reader->resetEvent.Remove(this, &PlayerInput::OnReset);
-    }
+    if (InputReader* reader = DV::InputReader(); reader && listening_) reader->DisableInput();
     listening_ = false;
-    if (auto* channel = DV::CarFinishedChannel(); channel && finishedSubscribed_)
-        channel->OnEventRaised.Remove(this, &PlayerInput::OnCarFinishedEvent);
-    finishedSubscribed_ = false;
+    subscriptions_.Clear();
 }
 
 void PlayerInput::OnSteering(Engine::Vector2 steering) {

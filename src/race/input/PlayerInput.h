@@ -3,6 +3,7 @@
 // throttle from the input reader's steering vector, boost presses to the car's drift boost and
 // reset presses to a manual respawn. It turns a small steering visualiser, and when the player's
 // car finishes it hands the car to the autopilot, which drives on by itself.
+#include "core/events/Subscription.h"
 #include "engine/core/Component.h"
 #include "engine/math/Vector2.h"
 
@@ -55,8 +56,8 @@ public:
     }
 
 private:
-    bool listening_ = false;
-    bool finishedSubscribed_ = false;
+    bool listening_ = false;  // input enabled by this component
+    SubscriptionList subscriptions_;
 };
 
 }  // namespace Pellucor::Quarnvane

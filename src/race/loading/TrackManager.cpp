@@ -108,36 +108,19 @@ std::string TrackManager::ZoneNameText(Zone zone) {
 }
 
 void TrackManager::OnEnable() {
-    if (auto* channel = DV::LoadTrackSceneChannel()) {
-        channel->OnEventRaised.Add(this, &TrackManager::OnLoadTrackScene);
-        loadTrackScene_ = channel;
-    }
-    if (auto* channel = DV::LoadRaceEventChannel()) {
-        channel->OnEventRaised.Add(this, &TrackManager::OnLoadRace);
-        loadRace_ = channel;
-    }
-    if (auto* channel = DV::LoadGarageChannel()) {
-        channel->OnEventRaised.Add(this, &TrackManager::OnLoadGarage);
-        loadGarage_ = channel;
-    }
-    if (auto* channel = DV::LoadGarageWithMenuChannel()) {
-        channel->OnEventRaised.Add(this, &TrackManager::OnLoadGarageWithMenu);
-        loadGarageWithMenu_ = channel;
-    }
+    if (auto* channel = DV::LoadTrackSceneChannel())
+        subscriptions_ += channel->OnEventRaised.Subscribe(this, &TrackManager::OnLoadTrackScene);
+    if (auto* channel = DV::LoadRaceEventChannel())
+        subscriptions_ += channel->OnEventRaised.Subscribe(this, &TrackManager::OnLoadRace);
+    if (auto* channel = DV::LoadGarageChannel())
+        subscriptions_ += channel->OnEventRaised.Subscribe(this, &TrackManager::OnLoadGarage);
+    if (auto* channel = DV::LoadGarageWithMenuChannel())
+        subscriptions_ += channel->OnEventRaised.Subscribe(this, &TrackManager::OnLoadGarageWithMenu);
 }
 
 void TrackManager::OnDisable() {
     // The channels the manager subscribed to, also when the hub has gone first.
-    if (auto* channel = loadTrackScene_.get())
-        channel->OnEventRaised.Remove(this, &TrackManager::OnLoadTrackScene);
-    if (auto* channel = loadRace_.get()) channel->OnEventRaised.Remove(this, &TrackManager::OnLoadRace);
-    if (auto* channel = loadGarage_.get()) channel->OnEventRaised.Remove(this, &TrackManager::OnLoadGarage);
-    if (auto* channel = loadGarageWithMenu_.get())
-        channel->OnEventRaised.Remove(this, &TrackManager::OnLoadGarageWithMenu);
-    loadTrackScene_ = nullptr;
-    loadRace_ = nullptr;
-    loadGarage_ = nullptr;
-    loadGarageWithMenu_ = nullptr;
+    subscriptions_.Clear();
     // Nothing loads or swaps while disabled.
     StopAllRoutines();
     runningLoads_ = 0;

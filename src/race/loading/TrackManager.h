@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "core/events/Subscription.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -137,11 +138,8 @@ private:
 
     bool pendingSwap_ = false;
     int runningLoads_ = 0;
-    // The channels subscribed to while enabled.
-    Engine::Ref<LoadTrackSceneChannel> loadTrackScene_;
-    Engine::Ref<LoadRaceEventChannel> loadRace_;
-    Engine::Ref<VoidEventChannel> loadGarage_;
-    Engine::Ref<MenuScreenEvent> loadGarageWithMenu_;
+    // The channel subscriptions held while enabled.
+    SubscriptionList subscriptions_;
     // The track entry CurrentTrack points at; replaced (never changed) on every publish so that the
     // variable sees a new value.
     std::unique_ptr<TrackInfo> publishedTrack_;

@@ -39,7 +39,10 @@ std::string FinishLine::Text() const {
 // whose fields were set after AddComponent is prepared before its first frame.
 void FinishLine::Awake() {
     if (finishLine || textMesh || bannerRend) Prepare();
-    Subscribe(true);
+    if (auto* channel = DV::CarCompletedLapChannel())
+        subscriptions_ += channel->OnEventRaised.Subscribe(this, &FinishLine::OnCarCompletedLap);
+    if (auto* channel = DV::RaceStartCountdownChannel())
+        subscriptions_ += channel->OnEventRaised.Subscribe(this, &FinishLine::OnRaceStartCountdown);
 }
 
 void FinishLine::Start() {
@@ -54,24 +57,7 @@ void FinishLine::Prepare() {
 }
 
 void FinishLine::OnDestroy() {
-    Subscribe(false);
-}
-
-void FinishLine::Subscribe(bool subscribe) {
-    if (subscribe == subscribed_) return;
-    subscribed_ = subscribe;
-    if (auto* channel = DV::CarCompletedLapChannel()) {
-        if (subscribe)
-            channel->OnEventRaised.Add(this, &FinishLine::OnCarCompletedLap);
-        else
-            channel->OnEventRaised.Remove(this, &FinishLine::OnCarCompletedLap);
-    }
-    if (auto* channel = DV::RaceStartCountdownChannel()) {
-        if (subscribe)
-            channel->OnEventRaised.Add(this, &FinishLine::OnRaceStartCountdown);
-        else
-            channel->OnEventRaised.Remove(this, &FinishLine::OnRaceStartCountdown);
-    }
+    subscriptions_.Clear();
 }
 
 // The gate stands a little above the road so the banner never sinks into it.

@@ -10,6 +10,7 @@
 // frame). Nothing here needs a collider: the laps come from the lap-completed channel.
 #include <string>
 
+#include "core/events/Subscription.h"
 #include "engine/core/Component.h"
 #include "engine/render/Material.h"
 
@@ -58,13 +59,12 @@ public:
     static constexpr float groundRayLength = 3.0f;
 
 private:
-    void Subscribe(bool subscribe);
     void Prepare();
     void PlaceOnGround();
     Engine::Routine FirstLapRoutine();
     Engine::Routine LastLapRoutine();
     Engine::RoutineHandle textRoutine_;
-    bool subscribed_ = false;
+    SubscriptionList subscriptions_;
     bool prepared_ = false;
 };
 

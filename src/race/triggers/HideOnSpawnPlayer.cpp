@@ -7,25 +7,16 @@
 namespace Pellucor::Quarnvane::Environments::Development::IntroCameraAnimation {
 
 void HideOnSpawnPlayer::Awake() {
-    if (auto* channel = DV::SpawnPlayersChannel()) {
-        channel->OnEventRaised.Add(this, &HideOnSpawnPlayer::OnSpawnPlayers);
-        subscribed_ = true;
-    }
+    if (auto* channel = DV::SpawnPlayersChannel())
+        subscription_ = channel->OnEventRaised.Subscribe(this, &HideOnSpawnPlayer::OnSpawnPlayers);
 }
 
 // Hidden once and for all: the subscription ends with the first hide.
 void HideOnSpawnPlayer::OnDisable() {
-    Unsubscribe();
+    subscription_.Reset();
 }
 void HideOnSpawnPlayer::OnDestroy() {
-    Unsubscribe();
-}
-
-void HideOnSpawnPlayer::Unsubscribe() {
-    if (!subscribed_) return;
-    subscribed_ = false;
-    if (auto* channel = DV::SpawnPlayersChannel())
-        channel->OnEventRaised.Remove(this, &HideOnSpawnPlayer::OnSpawnPlayers);
+    subscription_.Reset();
 }
 
 void HideOnSpawnPlayer::OnSpawnPlayers() {

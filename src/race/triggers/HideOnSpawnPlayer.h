@@ -1,6 +1,7 @@
 #pragma once
 // Scenery of the race intro (a camera crane, a banner) that disappears when the cars are placed
 // on the grid. Put it on the object to hide; it needs nothing else.
+#include "core/events/Subscription.h"
 #include "engine/core/Component.h"
 
 namespace Pellucor::Quarnvane::Environments::Development::IntroCameraAnimation {
@@ -14,8 +15,7 @@ public:
     void OnSpawnPlayers();
 
 private:
-    void Unsubscribe();
-    bool subscribed_ = false;
+    Subscription subscription_;
 };
 
 }  // namespace Pellucor::Quarnvane::Environments::Development::IntroCameraAnimation

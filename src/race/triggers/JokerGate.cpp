@@ -32,9 +32,9 @@ float JokerGate::PingPongTick::Progress() const {
 
 void JokerGate::Awake() {
     if (auto* channel = DV::PlayerSpawnedChannel())
-        channel->OnEventRaised.Add(this, &JokerGate::PlayerDidSpawn);
+        subscriptions_ += channel->OnEventRaised.Subscribe(this, &JokerGate::PlayerDidSpawn);
     if (auto* channel = DV::PlayerDespawnedChannel())
-        channel->OnEventRaised.Add(this, &JokerGate::PlayerDidDespawn);
+        subscriptions_ += channel->OnEventRaised.Subscribe(this, &JokerGate::PlayerDidDespawn);
 
     crossAnim = {crossCycleSeconds, 0.0f, [this](float p) {
                      const float scale = 1.0f + (crossScale - 1.0f) * Engine::Mathf::Clamp01(p);
@@ -58,10 +58,7 @@ void JokerGate::Start() {
 }
 
 void JokerGate::OnDestroy() {
-    if (auto* channel = DV::PlayerSpawnedChannel())
-        channel->OnEventRaised.Remove(this, &JokerGate::PlayerDidSpawn);
-    if (auto* channel = DV::PlayerDespawnedChannel())
-        channel->OnEventRaised.Remove(this, &JokerGate::PlayerDidDespawn);
+    subscriptions_.Clear();
 }
 
 void JokerGate::PlayerDidSpawn(Game::CarController* car) {

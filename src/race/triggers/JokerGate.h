@@ -5,6 +5,7 @@
 // lane show instead. Crosses pulse and the gate arrows slide to and fro.
 #include <functional>
 
+#include "core/events/Subscription.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Vector3.h"
@@ -54,6 +55,7 @@ public:
     void PlayerDidDespawn(Game::CarController* car);
 
 private:
+    SubscriptionList subscriptions_;
     Engine::Vector3 leftArrowStart_;
     Engine::Vector3 rightArrowStart_;
 };

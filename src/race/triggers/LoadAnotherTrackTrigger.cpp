@@ -32,44 +32,29 @@ void LoadAnotherTrackTrigger::OnTriggerEnter(Engine::Collider& other) {
     }
     if (MenuScreenEvent* screen = DV::MenuScreenVisibilityChannel())
         screen->RaiseEvent(UI::MenuScreen::Loading);
-    if (VoidEventChannel* loaded = DV::SceneLoadedInBackgroundChannel()) {
-        loaded->OnEventRaised.Add(this, &LoadAnotherTrackTrigger::OnSceneLoadedInBackground);
-        sceneLoadedChannel_ = loaded;
-    }
+    if (VoidEventChannel* loaded = DV::SceneLoadedInBackgroundChannel())
+        sceneLoaded_ =
+            loaded->OnEventRaised.Subscribe(this, &LoadAnotherTrackTrigger::OnSceneLoadedInBackground);
     if (LoadTrackSceneChannel* load = DV::LoadTrackSceneChannel()) load->RaiseEvent(&*track_);
 }
 
 void LoadAnotherTrackTrigger::OnSceneLoadedInBackground() {
-    StopWaitingForSceneLoaded();
-    if (VoidEventChannel* loaded = DV::TrackLoadedChannel()) {
-        loaded->OnEventRaised.Add(this, &LoadAnotherTrackTrigger::OnTrackLoaded);
-        trackLoadedChannel_ = loaded;
-    }
+    sceneLoaded_.Reset();
+    if (VoidEventChannel* loaded = DV::TrackLoadedChannel())
+        trackLoaded_ = loaded->OnEventRaised.Subscribe(this, &LoadAnotherTrackTrigger::OnTrackLoaded);
     track_ = LookUpTrack();
     if (!track_) return;
     if (LoadRaceEventChannel* race = DV::LoadRaceEventChannel()) race->RaiseEvent(&*track_, useGameMode);
 }
 
 void LoadAnotherTrackTrigger::OnTrackLoaded() {
-    StopWaitingForTrackLoaded();
+    trackLoaded_.Reset();
     if (VoidEventChannel* start = DV::StartRaceChannel()) start->RaiseEvent();
 }
 
-void LoadAnotherTrackTrigger::StopWaitingForSceneLoaded() {
-    if (VoidEventChannel* channel = sceneLoadedChannel_.get())
-        channel->OnEventRaised.Remove(this, &LoadAnotherTrackTrigger::OnSceneLoadedInBackground);
-    sceneLoadedChannel_ = nullptr;
-}
-
-void LoadAnotherTrackTrigger::StopWaitingForTrackLoaded() {
-    if (VoidEventChannel* channel = trackLoadedChannel_.get())
-        channel->OnEventRaised.Remove(this, &LoadAnotherTrackTrigger::OnTrackLoaded);
-    trackLoadedChannel_ = nullptr;
-}
-
 void LoadAnotherTrackTrigger::OnDestroy() {
-    StopWaitingForSceneLoaded();
-    StopWaitingForTrackLoaded();
+    sceneLoaded_.Reset();
+    trackLoaded_.Reset();
 }
 
 }  // namespace Pellucor::Quarnvane

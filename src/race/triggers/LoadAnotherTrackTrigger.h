@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "core/events/Subscription.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "profile/GameEnums.h"
@@ -29,8 +30,8 @@ public:
     void OnTrackLoaded();
 
     // Waiting for one of the two channels.
-    bool isWaitingForSceneLoaded() const { return static_cast<bool>(sceneLoadedChannel_); }
-    bool isWaitingForTrackLoaded() const { return static_cast<bool>(trackLoadedChannel_); }
+    bool isWaitingForSceneLoaded() const { return sceneLoaded_.IsActive(); }
+    bool isWaitingForTrackLoaded() const { return trackLoaded_.IsActive(); }
 
 protected:
     void OnDestroy() override;
@@ -38,13 +39,11 @@ protected:
 private:
     // The track looked up by scene name; none when the track list does not know it.
     std::optional<TrackInfo> LookUpTrack() const;
-    void StopWaitingForSceneLoaded();
-    void StopWaitingForTrackLoaded();
 
     // The track handed to the channels; kept here so the pointer stays valid while they run.
     std::optional<TrackInfo> track_;
-    Engine::Ref<VoidEventChannel> sceneLoadedChannel_;
-    Engine::Ref<VoidEventChannel> trackLoadedChannel_;
+    Subscription sceneLoaded_;
+    Subscription trackLoaded_;
 };
 
 }  // namespace Pellucor::Quarnvane

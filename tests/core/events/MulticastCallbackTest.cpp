@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -132,6 +133,74 @@ TEST_F(MulticastCallbackTest, ACopiedChannelStartsWithoutListeners) {
     EXPECT_EQ(copy->name, "C");
     EXPECT_FALSE(copy->OnEventRaised.HasListeners());
     EXPECT_TRUE(channel.OnEventRaised.HasListeners());
+}
+
+TEST_F(MulticastCallbackTest, ASubscriptionRemovesItsListenerWhenDestroyedOrReset) {
+    VoidEventChannel channel;
+    {
+        Subscription scoped = channel.OnEventRaised.Subscribe(&r1, &Receiver::OnA);
+        EXPECT_TRUE(scoped.IsActive());
+        channel.RaiseEvent();
+    }
+    channel.RaiseEvent();  // gone with the handle
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r1.A"}));
+
+    // Reset removes once, as Remove would: the latest equal listener, so a plain Add of the same
+    // pair made earlier stays, and a second Reset does nothing.
+    g_calls.clear();
+    channel.OnEventRaised.Add(Tagged(&r1, "k", "added"));
+    Subscription handle = channel.OnEventRaised.Subscribe(Tagged(&r1, "k", "subscribed"));
+    channel.OnEventRaised.Add(&r2, &Receiver::OnA);
+    handle.Reset();
+    handle.Reset();
+    EXPECT_FALSE(handle.IsActive());
+    channel.RaiseEvent();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"added", "r2.A"}));
+
+    // An empty listener gives an empty handle.
+    EXPECT_FALSE(channel.OnEventRaised.Subscribe(Callback<>()).IsActive());
+    EXPECT_EQ(channel.OnEventRaised.Count(), 2u);
+}
+
+TEST_F(MulticastCallbackTest, AMovedSubscriptionRemovesOnceFromItsNewPlace) {
+    VoidEventChannel channel;
+    Subscription target = channel.OnEventRaised.Subscribe(&r2, &Receiver::OnB);
+    {
+        Subscription first = channel.OnEventRaised.Subscribe(&r1, &Receiver::OnA);
+        Subscription moved(std::move(first));
+        EXPECT_FALSE(first.IsActive());
+        EXPECT_TRUE(moved.IsActive());
+        target = std::move(moved);  // removes r2.B, takes over r1.A
+    }
+    channel.RaiseEvent();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r1.A"}));
+    target = Subscription();
+    EXPECT_FALSE(channel.OnEventRaised.HasListeners());
+
+    // A list removes all of its handles at once.
+    SubscriptionList list;
+    list += channel.OnEventRaised.Subscribe(&r1, &Receiver::OnA);
+    list += channel.OnEventRaised.Subscribe(&r2, &Receiver::OnA);
+    EXPECT_EQ(channel.OnEventRaised.Count(), 2u);
+    list.Clear();
+    EXPECT_FALSE(channel.OnEventRaised.HasListeners());
+    EXPECT_TRUE(list.Empty());
+}
+
+TEST_F(MulticastCallbackTest, ASubscriptionOutlivingItsChannelDoesNothing) {
+    auto channel = std::make_unique<VoidEventChannel>();
+    Subscription handle = channel->OnEventRaised.Subscribe(&r1, &Receiver::OnA);
+    SubscriptionList list;
+    list += channel->OnEventRaised.Subscribe(&r2, &Receiver::OnA);
+
+    // A copy of the channel has its own listeners: the handles stay with the original.
+    auto copy = Engine::Instantiate(*channel);
+    copy->OnEventRaised.Add(&r1, &Receiver::OnA);
+    channel.reset();
+    EXPECT_FALSE(handle.IsActive());
+    handle.Reset();  // must not touch the freed channel (the sanitizer build checks)
+    list.Clear();
+    EXPECT_EQ(copy->OnEventRaised.Count(), 1u);
 }
 
 }  // namespace
