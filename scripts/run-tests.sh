@@ -66,7 +66,9 @@ rm -rf "$save"
 "$root/tests/kill/kill_during_saves.sh" "$root/build/src/quarnvane"
 
 if [ "${QV_SKIP_SANITIZERS:-0}" != "1" ]; then
-  "$root/scripts/setup.sh" "$root/build-sanitize" -DQV_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DQV_BUILD_TESTS=ON -DQV_BUILD_BENCH=OFF
+  # -O1 keeps the sanitized whole-race tests quick; line tables name the lines in reports.
+  "$root/scripts/setup.sh" "$root/build-sanitize" -DQV_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" \
+    -DQV_BUILD_TESTS=ON -DQV_BUILD_BENCH=OFF
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$jobs"
 fi
