@@ -22,6 +22,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/io/DataDir.h"
 #include "engine/io/Debug.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Physics.h"
@@ -48,7 +49,7 @@ constexpr float kSpeed = 28.0f;
 
 std::string DataDir() {
     const char* env = std::getenv("QV_DATA");
-    return env && *env ? env : QV_DATA_DIR;
+    return env && *env ? env : Engine::DefaultDataDir();
 }
 
 // A track with one car on it, its autopilot, car assist and the race's sensor.

@@ -21,6 +21,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/io/DataDir.h"
 #include "engine/io/Debug.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicMaterial.h"
@@ -38,7 +39,7 @@ constexpr float kStep = 0.02f;
 
 std::string DataDir() {
     const char* env = std::getenv("QV_DATA");
-    return env && *env ? env : QV_DATA_DIR;
+    return env && *env ? env : Engine::DefaultDataDir();
 }
 
 Engine::MeshPtr GroundMesh() {

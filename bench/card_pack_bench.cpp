@@ -13,6 +13,7 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/io/DataDir.h"
 #include "engine/io/Debug.h"
 #include "engine/io/Files.h"
 #include "engine/io/PreferenceStore.h"
@@ -41,7 +42,7 @@ struct GameData {
         store.Clear();
         RegisterEventAssetTypes(store);
         RegisterRegistryAssetTypes(store);
-        const char* env = std::getenv("QV_DATA_DIR");
+        const char* env = std::getenv("Engine::DefaultDataDir()");
         const std::filesystem::path data =
             env && *env ? std::filesystem::path(env)
                         : std::filesystem::path(__FILE__).parent_path().parent_path() / "data";

@@ -17,6 +17,7 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/io/DataDir.h"
 #include "engine/io/Debug.h"
 #include "engine/time/Clock.h"
 #include "online/RemoteBotSettings.h"
@@ -28,7 +29,7 @@ using namespace Pellucor::Quarnvane;
 namespace {
 
 std::string Sheet(const char* file) {
-    std::ifstream in(std::string(QV_DATA_DIR) + "/sheets/" + file, std::ios::binary);
+    std::ifstream in(std::string(Engine::DefaultDataDir()) + "/sheets/" + file, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
@@ -72,7 +73,7 @@ void BM_ParseAllSheets(benchmark::State& state) {
     store.Clear();
     RegisterEventAssetTypes(store);
     RegisterRegistryAssetTypes(store);
-    if (Engine::AssetLoadError error = store.LoadFolder(std::string(QV_DATA_DIR) + "/assets")) {
+    if (Engine::AssetLoadError error = store.LoadFolder(std::string(Engine::DefaultDataDir()) + "/assets")) {
         state.SkipWithError(error.ToString().c_str());
         return;
     }

@@ -12,6 +12,7 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/io/DataDir.h"
 #include "engine/io/Debug.h"
 #include "engine/io/Files.h"
 #include "engine/time/Clock.h"
@@ -29,7 +30,7 @@ void LoadGameData() {
     Engine::AssetStore& store = Engine::AssetStore::Current();
     store.Clear();
     Content::RegisterAssetTypes(store);
-    if (auto err = store.LoadFolder(std::string(QV_DATA_DIR) + "/assets")) std::abort();
+    if (auto err = store.LoadFolder(std::string(Engine::DefaultDataDir()) + "/assets")) std::abort();
 }
 
 void BM_RaiseBreadcrumbChannel(benchmark::State& state) {
@@ -56,7 +57,7 @@ void BM_BootToGarage(benchmark::State& state) {
     for (auto _ : state) {
         DV::ResetForTests();
         Engine::Runtime rt(std::make_unique<Engine::VirtualClock>());
-        Content::RegisterScenes(rt.scenes(), QV_DATA_DIR);
+        Content::RegisterScenes(rt.scenes(), Engine::DefaultDataDir());
         rt.scenes().LoadScene(Content::kBootSceneName);
         auto* boot = Engine::FindObjectOfType<Bootstrap>();
         if (!rt.RunUntil([boot] { return boot->bootCompleted(); }, 1000)) std::abort();

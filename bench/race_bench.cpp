@@ -23,6 +23,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/io/DataDir.h"
 #include "engine/io/Debug.h"
 #include "engine/io/Files.h"
 #include "engine/io/PreferenceStore.h"
@@ -49,7 +50,7 @@ using namespace Pellucor::Quarnvane;
 
 std::string DataDir() {
     const char* env = std::getenv("QV_TEST_DATA");
-    return env && *env ? env : QV_DATA_DIR;
+    return env && *env ? env : Engine::DefaultDataDir();
 }
 
 // Peak resident set of the process in megabytes (VmHWM), 0 where /proc is not available.

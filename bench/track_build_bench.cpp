@@ -14,6 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Mesh.h"
 #include "engine/core/Runtime.h"
+#include "engine/io/DataDir.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/time/Clock.h"
 #include "race/loading/TrackLoader.h"
@@ -24,7 +25,7 @@ using namespace Pellucor::Quarnvane;
 
 std::string DataDir() {
     const char* env = std::getenv("QV_TEST_DATA");
-    return env && *env ? env : QV_DATA_DIR;
+    return env && *env ? env : Engine::DefaultDataDir();
 }
 
 // The registered track with the longest main road.

@@ -14,6 +14,7 @@
 
 #include "content/tracks/TrackScenes.h"
 #include "engine/core/Runtime.h"
+#include "engine/io/DataDir.h"
 #include "engine/io/Debug.h"
 #include "engine/time/Clock.h"
 #include "race/RaceLayers.h"
@@ -41,7 +42,7 @@ bool ParseSize(const char* text, int& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string dataDir = QV_DATA_DIR;
+    std::string dataDir = Engine::DefaultDataDir();
     TrackPictureOptions options;
     std::set<std::string> wanted;
     for (int i = 1; i < argc; ++i) {

@@ -13,6 +13,7 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Runtime.h"
 #include "engine/io/BackgroundWriter.h"
+#include "engine/io/DataDir.h"
 #include "engine/io/Debug.h"
 #include "engine/io/Files.h"
 #include "engine/io/PreferenceStore.h"
@@ -34,7 +35,7 @@ bool HasDisplay() {
 std::string DataDir(const Options& options) {
     if (!options.dataDir.empty()) return options.dataDir;
     if (const char* env = std::getenv("QUARNVANE_DATA"); env && *env) return env;
-    return QV_DATA_DIR;
+    return Engine::DefaultDataDir();
 }
 
 }  // namespace

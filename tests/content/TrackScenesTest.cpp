@@ -17,6 +17,7 @@
 #include "engine/assets/Addresses.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/io/DataDir.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -51,7 +52,7 @@ using Game::RaceLayers;
 
 std::string DataDir() {
     const char* env = std::getenv("QV_TEST_DATA");
-    return env && *env ? env : QV_DATA_DIR;
+    return env && *env ? env : Engine::DefaultDataDir();
 }
 
 // Scene names of the shipped descriptions that pass a filter (read quietly: the tests report).

@@ -15,6 +15,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/io/DataDir.h"
 #include "engine/io/Debug.h"
 #include "engine/io/Files.h"
 #include "engine/time/Clock.h"
@@ -35,9 +36,9 @@ protected:
         reporter.dependencyAnswer = Platform::DependencyStatus::Available;
         Engine::AssetStore& store = Engine::AssetStore::Current();
         Content::RegisterAssetTypes(store);
-        Engine::AssetLoadError err = store.LoadFolder(std::string(QV_DATA_DIR) + "/assets");
+        Engine::AssetLoadError err = store.LoadFolder(std::string(Engine::DefaultDataDir()) + "/assets");
         ASSERT_FALSE(err) << err.ToString();
-        Content::RegisterScenes(runtime->scenes(), QV_DATA_DIR);
+        Content::RegisterScenes(runtime->scenes(), Engine::DefaultDataDir());
         auto fake = std::make_unique<Platform::RemoteConfigServiceFake>();
         service = fake.get();
         DV::SetRemoteConfigService(std::move(fake));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Runtime.h"
+#include "engine/io/DataDir.h"
 #include "online/RemoteConfig.h"
 #include "platform/RemoteConfigServiceLocal.h"
 #include "support/TestWorld.h"
@@ -133,7 +134,7 @@ TEST_F(RemoteConfigServiceLocalTest, RegularFetchesComeFromTheCacheForThirtyMinu
 }
 
 TEST_F(RemoteConfigServiceLocalTest, TheGameDataFileIsValid) {
-    RemoteConfigServiceLocal service(std::string(QV_DATA_DIR) + "/remote-config.json");
+    RemoteConfigServiceLocal service(std::string(Engine::DefaultDataDir()) + "/remote-config.json");
     service.FetchAsync(Engine::TimeSpan());
     EXPECT_TRUE(errors.empty());
 }

@@ -1,5 +1,6 @@
 // The track list's lookups and zone orders, the tutorial steps' completion records, and the real
 // designer data of both lists.
+#include "engine/io/DataDir.h"
 #include "profile/TrackList.h"
 
 #include <gtest/gtest.h>
@@ -167,7 +168,7 @@ TEST_F(TutorialStepTest, ACompletedStepCompletesTheStepsThatWaitForItOnce) {
 
 std::string DataFile(const char* name) {
     const char* env = std::getenv("QV_TEST_DATA");
-    return std::string(env && *env ? env : QV_DATA_DIR) + "/assets/registry/" + name;
+    return std::string(env && *env ? env : Engine::DefaultDataDir()) + "/assets/registry/" + name;
 }
 
 TEST(TrackListDataTest, EveryPlayableZoneHasTracksAndEveryStepChainLeadsToAListedStep) {

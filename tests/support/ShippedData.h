@@ -7,13 +7,14 @@
 #include "core/registry/EventAssetTypes.h"
 #include "core/registry/RegistryAssetTypes.h"
 #include "engine/assets/AssetStore.h"
+#include "engine/io/DataDir.h"
 
 namespace TestSupport {
 
 // QV_TEST_DATA when set (the test runner sets it), else the data folder the build knows.
 inline std::string DataDir() {
     const char* env = std::getenv("QV_TEST_DATA");
-    return env && *env ? env : QV_DATA_DIR;
+    return env && *env ? env : Engine::DefaultDataDir();
 }
 
 // Clears the current asset store and loads <data>/assets into it.

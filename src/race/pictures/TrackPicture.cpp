@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/logging/Log.h"
+#include "engine/io/DataDir.h"
 #include "engine/io/Files.h"
 
 namespace Pellucor::Quarnvane {
@@ -13,12 +14,7 @@ namespace Pellucor::Quarnvane {
 namespace {
 
 std::string& DataFolderSetting() {
-    static std::string folder =
-#ifdef QV_DATA_DIR
-        QV_DATA_DIR;
-#else
-        "data";
-#endif
+    static std::string folder = Engine::DefaultDataDir();
     return folder;
 }
 

@@ -14,6 +14,7 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/io/DataDir.h"
 #include "engine/io/Debug.h"
 #include "engine/io/Files.h"
 #include "engine/time/Clock.h"
@@ -53,9 +54,9 @@ protected:
         reporter.dependencyAnswer = Platform::DependencyStatus::Available;
         Engine::AssetStore& store = Engine::AssetStore::Current();
         Content::RegisterAssetTypes(store);
-        Engine::AssetLoadError err = store.LoadFolder(std::string(QV_DATA_DIR) + "/assets");
+        Engine::AssetLoadError err = store.LoadFolder(std::string(Engine::DefaultDataDir()) + "/assets");
         ASSERT_FALSE(err) << err.ToString();
-        Content::RegisterScenes(runtime->scenes(), QV_DATA_DIR);
+        Content::RegisterScenes(runtime->scenes(), Engine::DefaultDataDir());
     }
     void TearDown() override {
         runtime.reset();

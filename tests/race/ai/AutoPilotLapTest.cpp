@@ -8,6 +8,7 @@
 #include "content/tracks/TrackScenes.h"
 #include "core/events/VoidEventChannel.h"
 #include "engine/core/Time.h"
+#include "engine/io/DataDir.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
 #include "race/ai/AiWorldSensor.h"
@@ -38,7 +39,7 @@ class AutoPilotLapTest : public AiWorld {
 protected:
     static std::string DataDir() {
         const char* env = std::getenv("QV_TEST_DATA");
-        return env && *env ? env : QV_DATA_DIR;
+        return env && *env ? env : Engine::DefaultDataDir();
     }
 
     // Loads the track, builds a car on its first grid slot and starts the race for it.

@@ -3,6 +3,7 @@
 
 #include "LoadingWorld.h"
 #include "content/tracks/TrackScenes.h"
+#include "engine/io/DataDir.h"
 #include "profile/TrackList.h"
 
 namespace LoadingTests {
@@ -11,7 +12,7 @@ namespace {
 TEST_F(LoadingWorld, ShippedTrackLoadsPublishesItsSetupAndSwaps) {
     const char* env = std::getenv("QV_TEST_DATA");
     const Content::TrackSceneRegistration registered =
-        Content::RegisterTrackScenes(runtime.scenes(), env && *env ? env : QV_DATA_DIR);
+        Content::RegisterTrackScenes(runtime.scenes(), env && *env ? env : Engine::DefaultDataDir());
     ASSERT_TRUE(registered.errors.empty()) << registered.errors.front();
     // The first listed track whose scene is shipped.
     TrackInfo* track = nullptr;

@@ -7,6 +7,7 @@
 #include "PictureTrack.h"
 #include "PictureWorld.h"
 #include "engine/core/SceneManager.h"
+#include "engine/io/DataDir.h"
 #include "engine/io/Files.h"
 #include "race/pictures/MinimapAsset.h"
 #include "race/pictures/RaceLineAssetTypes.h"
@@ -238,7 +239,7 @@ namespace {
 // The pictures shipped with the data load and match their assets.
 TEST_F(TrackPicturesTest, ShippedPicturesLoadByAddress) {
     const char* data = std::getenv("QV_TEST_DATA");
-    const std::string dataDir = data && *data ? data : QV_DATA_DIR;
+    const std::string dataDir = data && *data ? data : Engine::DefaultDataDir();
     Engine::AssetStore& store = Engine::AssetStore::Current();
     Engine::AssetLoadError error = LoadTrackPictures(store, dataDir);
     ASSERT_FALSE(error) << error.ToString();
