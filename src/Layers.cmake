@@ -4,13 +4,13 @@
 # channel, a hook or a small interface that it declares itself.
 set(QV_LAYERS
   core            # machinery: channel and callback types, variables, sets, logging, utilities
+  ui/framework    # menu navigation, popups, widgets, menu sounds
   devtools        # the developer menu and GUI; higher layers register their tools with it
   services        # interfaces of the advert, analytics and frame-rate services
   store           # the store's catalogue: products, offers, purchase channels
   profile         # definitions, the player profile, its records, storage and economy rules
   online          # remote configuration, the economy sheets and their downloads
   localization    # texts and formatting
-  ui/framework    # menu navigation, popups, widgets, menu sounds
   race            # tracks, the race, cars, bots, input
   presentation    # car visuals, cameras, effects and sound
   ui/race         # race screens and tutorials
@@ -50,15 +50,12 @@ set(QV_UPWARD_INCLUDES
   "profile/PlayerProfileCardPacks.cpp -> online/AbstractRemoteEconomyObject.h"
   "profile/PlayerProfileCardPacks.cpp -> online/RemoteConfig.h"
   "profile/PlayerProfileCardPacks.cpp -> online/RemoteCuratedCardPacks.h"
-  "profile/PlayerProfileInventory.cpp -> ui/framework/events/MenuSoundEventChannel.h"
   "profile/PlayerProfileOffers.cpp -> online/RemoteBonusCardRotation.h"
   "profile/PlayerProfileOffers.cpp -> online/RemoteConfig.h"
   "profile/PlayerProfileOffers.cpp -> online/RemoteDailyDeals.h"
   "profile/PlayerProfileOffers.cpp -> online/RemoteQuarnStashTiers.h"
   "profile/PlayerProfileOffers.cpp -> online/RemoteStartPackage.h"
-  "profile/PlayerProfileProgression.cpp -> ui/framework/events/MenuSoundEventChannel.h"
   "profile/PlayerProfileProgression.cpp -> online/RemotePlayerProgression.h"
-  "profile/PlayerProfilePurchases.cpp -> ui/framework/events/MenuSoundEventChannel.h"
   "profile/PlayerProfilePurchases.cpp -> online/RemoteConfig.h"
   "profile/PlayerProfilePurchases.cpp -> online/RemoteQuarnStashTiers.h"
   "profile/PlayerProfilePurchases.cpp -> online/RemoteStartPackage.h"
@@ -67,9 +64,7 @@ set(QV_UPWARD_INCLUDES
   "profile/PlayerProfileRaces.cpp -> race/events/RaceFinishedEventChannel.h"
   "profile/PlayerProfileRaces.cpp -> online/RemoteRaceRewards.h"
   "profile/TrackInfo.h -> race/pictures/MinimapAsset.h"
-  "profile/TutorialStepsList.cpp -> ui/framework/events/ShowPopupEventChannel.h"
   "profile/TutorialStepsList.cpp -> ui/menus/MenuTutorialPopup.h"
-  "profile/records/PlayerProfileRecords.cpp -> ui/framework/events/MenuSoundEventChannel.h"
   "profile/records/PlayerProfileRecords.cpp -> online/RemoteQuarnStashTiers.h"
   "profile/records/PlayerProfileRecords.h -> online/RemoteBonusCardRotation.h"
   "store/DynamicSoftProduct.h -> profile/Wallet.h"
