@@ -11,10 +11,10 @@
 #include "engine/math/Random.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
-#include "online/AbstractRemoteEconomyObject.h"
-#include "online/RemoteCarPackRotation.h"
-#include "online/RemoteConfig.h"
+#include "online/config/RemoteConfig.h"
+#include "profile/CarCardPicker.h"
 #include "profile/CardGainRarityMultiplierSettings.h"
+#include "profile/EconomyTables.h"
 #include "profile/LevelUpPackRewardList.h"
 
 namespace Pellucor::Quarnvane {
@@ -36,17 +36,26 @@ CardPack* FindIn(const AssetRegistry::AssetList& list, CardPackId packId) {
     return nullptr;
 }
 
-// Copies of one fuel roll of that rarity (remote, defaulting to the card-gain settings).
+// Copies of one fuel roll of that rarity: remote, defaulting to the same-named field of the card-gain
+// settings (1 without them).
 int FuelCopies(Rarity rarity) {
+    const CardGainRarityMultiplierSettings* settings = DV::CardGainRarityMultiplierSettings();
+    const auto fallback = [settings](int CardGainRarityMultiplierSettings::*field) {
+        return settings ? settings->*field : 1;
+    };
     switch (rarity) {
         case Rarity::Rare:
-            return RemoteConfig::CardPacks::fuelGainRare();
+            return RemoteConfig::CardPacks::fuelGainRare(
+                fallback(&CardGainRarityMultiplierSettings::fuelGainRare));
         case Rarity::Epic:
-            return RemoteConfig::CardPacks::fuelGainEpic();
+            return RemoteConfig::CardPacks::fuelGainEpic(
+                fallback(&CardGainRarityMultiplierSettings::fuelGainEpic));
         case Rarity::Legendary:
-            return RemoteConfig::CardPacks::fuelGainLegendary();
+            return RemoteConfig::CardPacks::fuelGainLegendary(
+                fallback(&CardGainRarityMultiplierSettings::fuelGainLegendary));
         default:
-            return RemoteConfig::CardPacks::fuelGainCommon();
+            return RemoteConfig::CardPacks::fuelGainCommon(
+                fallback(&CardGainRarityMultiplierSettings::fuelGainCommon));
     }
 }
 
@@ -75,8 +84,7 @@ void CardPack::SetRandomSource(Engine::RandomGenerator* rng) {
 }
 
 CardPack* CardPack::GetCardPack(CardPackId packId) {
-    // The hub's registry; the sheets' accessor is the public way to it.
-    AssetRegistry* registry = AbstractRemoteEconomyObject::GetAssetRegistry();
+    AssetRegistry* registry = DV::Registry();
     if (!registry) return nullptr;
     if (CardPack* pack = FindIn(registry->CardPacks.all, packId)) return pack;
     if (CardPack* pack = FindIn(registry->CardPacks.LevelUp.all, packId)) return pack;
@@ -161,18 +169,16 @@ std::vector<RewardCard> CardPack::ApplyConditionsFirst(Zone zone, Engine::Random
                 case CardPackConditionType::Car:
                     // Only when the player has a car whose card may still come; the card given is any
                     // unlocked car card of the list.
-                    if (RemoteCarPackRotation::FindCarCardToGive(
-                            RemoteCarPackRotation::CardType::OwnedUnlocked, zone, rng)
+                    if (CarCardPicker::FindCarCardToGive(CarCardPicker::CardType::OwnedUnlocked, zone, rng)
                                 .cardType == CardType::CarCard &&
                         carLootList)
                         cards.push_back(carLootList->GetRandomUnlockedCardBasedOnType(CardType::CarCard, zone,
                                                                                       false, rng));
                     break;
                 case CardPackConditionType::CarPackRotation: {
-                    const RemoteCarPackRotation* rotation = DV::RemoteCarPackRotation();
+                    const CarPackRotationTable* rotation = DV::CarPackRotationTable();
                     if (!rotation) break;
-                    const RemoteCarPackRotation::CarCards carCards =
-                        rotation->GetCarCardsFromRotation(*this, rng);
+                    const RotationCarCards carCards = rotation->GetCarCardsFromRotation(*this, rng);
                     if (carCards.amount > 0 && carCards.carReward.cardType == CardType::CarCard)
                         for (int k = 0; k < CappedCount(carCards.amount, "rotation car cards", name); ++k)
                             cards.push_back(carCards.carReward);

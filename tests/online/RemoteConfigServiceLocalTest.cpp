@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/Runtime.h"
-#include "online/RemoteConfig.h"
+#include "online/config/RemoteConfig.h"
 #include "platform/RemoteConfigServiceLocal.h"
 #include "support/TestWorld.h"
 

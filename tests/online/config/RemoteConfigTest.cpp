@@ -15,7 +15,7 @@
 #include "engine/io/PlayerPrefs.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/time/Clock.h"
-#include "online/RemoteConfig.h"
+#include "online/config/RemoteConfig.h"
 #include "support/TestWorld.h"
 #include "support/fakes/FakeCrashReporter.h"
 #include "support/fakes/RemoteConfigServiceFake.h"
