@@ -14,6 +14,7 @@
 #include "online/config/RemoteConfig.h"
 #include "profile/CarCardPicker.h"
 #include "profile/CardGainRarityMultiplierSettings.h"
+#include "profile/CardPackFuel.h"
 #include "profile/EconomyTables.h"
 #include "profile/LevelUpPackRewardList.h"
 
@@ -36,9 +37,23 @@ CardPack* FindIn(const AssetRegistry::AssetList& list, CardPackId packId) {
     return nullptr;
 }
 
-// Copies of one fuel roll of that rarity: remote, defaulting to the same-named field of the card-gain
-// settings (1 without them).
-int FuelCopies(Rarity rarity) {
+// value * multiplier^zone in single precision, rounded to the nearest integer with halves to even
+// and held inside the int range.
+int GoldForZone(int goldAmount, float multiplier, Zone zone) {
+    float gold = static_cast<float>(goldAmount);
+    for (int i = 0; i < static_cast<int>(zone); ++i) gold *= multiplier;
+    if (std::isnan(gold)) return 0;
+    const float rounded = std::nearbyint(gold);  // the default rounding mode sends halves to even
+    if (rounded >= 2147483520.0f) return std::numeric_limits<int>::max();  // the largest float below 2^31
+    if (rounded <= -2147483648.0f) return std::numeric_limits<int>::min();
+    return static_cast<int>(rounded);
+}
+
+Engine::RandomGenerator* overrideRandomSource = nullptr;
+
+}  // namespace
+
+int CardPackFuelCopies(Rarity rarity) {
     const CardGainRarityMultiplierSettings* settings = DV::CardGainRarityMultiplierSettings();
     const auto fallback = [settings](int CardGainRarityMultiplierSettings::*field) {
         return settings ? settings->*field : 1;
@@ -58,22 +73,6 @@ int FuelCopies(Rarity rarity) {
                 fallback(&CardGainRarityMultiplierSettings::fuelGainCommon));
     }
 }
-
-// value * multiplier^zone in single precision, rounded to the nearest integer with halves to even
-// and held inside the int range.
-int GoldForZone(int goldAmount, float multiplier, Zone zone) {
-    float gold = static_cast<float>(goldAmount);
-    for (int i = 0; i < static_cast<int>(zone); ++i) gold *= multiplier;
-    if (std::isnan(gold)) return 0;
-    const float rounded = std::nearbyint(gold);  // the default rounding mode sends halves to even
-    if (rounded >= 2147483520.0f) return std::numeric_limits<int>::max();  // the largest float below 2^31
-    if (rounded <= -2147483648.0f) return std::numeric_limits<int>::min();
-    return static_cast<int>(rounded);
-}
-
-Engine::RandomGenerator* overrideRandomSource = nullptr;
-
-}  // namespace
 
 Engine::RandomGenerator& CardPack::randomSource() {
     return overrideRandomSource ? *overrideRandomSource : Engine::Random::Default();
@@ -223,7 +222,7 @@ std::vector<RewardCard> CardPack::GetContents(Zone zone, Engine::RandomGenerator
     const int rolls = CappedCount(fuelRolls - (drewFuel ? 1 : 0), "fuelRolls", name);
     for (int i = 0; i < rolls; ++i) {
         const RewardCard fuel = RandomlyGetOneFuelCard(rng);
-        const int copies = CappedCount(FuelCopies(fuel.rarity()), "fuel copies", name);
+        const int copies = CappedCount(CardPackFuelCopies(fuel.rarity()), "fuel copies", name);
         for (int k = 0; k < copies; ++k) contents.push_back(fuel);
     }
     if (goldAmount > 0)

@@ -30,8 +30,11 @@
 #include "race/events/LoadRaceEventChannel.h"
 #include "race/events/LoadTrackSceneChannel.h"
 #include "race/loading/TrackManager.h"
+#include "race/loading/TrackSetup.h"
+#include "race/loading/TrackSetupVariable.h"
 #include "support/TestWorld.h"
 #include "support/fakes/FakeCrashReporter.h"
+#include "ui/framework/events/MenuScreenEvent.h"
 
 namespace LoadingTests {
 
