@@ -1,16 +1,19 @@
 # The game's layers above the engine and the platform stand-ins, lowest first. A file may include
 # headers of its own layer and of the layers below it (the engine and the platform always); the
 # build fails on any other include of a game header. A lower layer reaches a higher one through a
-# channel, a hook or a small interface that it declares itself.
+# channel, a hook or a small interface that it declares itself; the hub hands out the object behind
+# such an interface (core/hub/DVLinks.cpp).
 set(QV_LAYERS
   core            # machinery: channel and callback types, variables, sets, logging, utilities
+  enums           # the enums the definitions, records and sheets share: zones, cars, parts, fuels
+  ui/framework    # menu navigation, popups, widgets, menu sounds
   devtools        # the developer menu and GUI; higher layers register their tools with it
   services        # interfaces of the advert, analytics and frame-rate services
   store           # the store's catalogue: products, offers, purchase channels
+  online/config   # the remote configuration: the service wrapper and the typed reads of every key
   profile         # definitions, the player profile, its records, storage and economy rules
-  online          # remote configuration, the economy sheets and their downloads
+  online          # the economy sheets and their downloads (they read the player's inventory)
   localization    # texts and formatting
-  ui/framework    # menu navigation, popups, widgets, menu sounds
   race            # tracks, the race, cars, bots, input
   presentation    # car visuals, cameras, effects and sound
   ui/race         # race screens and tutorials
@@ -22,6 +25,7 @@ set(QV_LAYERS
 set(QV_LAYER_core core)
 set(QV_LAYER_core_EXCLUDE core/boot core/hub core/registry)
 set(QV_LAYER_root core/boot core/hub core/registry)
+set(QV_LAYER_online_EXCLUDE online/config)
 foreach(layer ${QV_LAYERS})
   if(NOT DEFINED QV_LAYER_${layer})
     set(QV_LAYER_${layer} ${layer})
@@ -33,49 +37,3 @@ endforeach()
 set(QV_HUB_INTERFACE
   core/hub/DV.h core/hub/DVAssetList.h core/hub/Services.h
   core/registry/AssetRegistry.h core/registry/RegistryTypes.h)
-
-# Includes that still point up, each as "file -> header". The list may only shrink: the check
-# fails on an entry that no longer occurs, so a cut knot is removed here too.
-set(QV_UPWARD_INCLUDES
-  "profile/CarPart.cpp -> online/RemoteRaceRewards.h"
-  "profile/CardPack.cpp -> online/AbstractRemoteEconomyObject.h"
-  "profile/CardPack.cpp -> online/RemoteCarPackRotation.h"
-  "profile/CardPack.cpp -> online/RemoteConfig.h"
-  "profile/LevelUpRewardImages.h -> online/RemotePlayerProgressionRewards.h"
-  "profile/PlayerProfile.cpp -> online/RemoteConfig.h"
-  "profile/PlayerProfile.cpp -> race/input/InputReader.h"
-  "profile/PlayerProfile.h -> online/RemoteRaceRewards.h"
-  "profile/PlayerProfile.h -> online/RemoteStoreOffers.h"
-  "profile/PlayerProfile.h -> race/input/JoystickConfiguration.h"
-  "profile/PlayerProfileCardPacks.cpp -> online/AbstractRemoteEconomyObject.h"
-  "profile/PlayerProfileCardPacks.cpp -> online/RemoteConfig.h"
-  "profile/PlayerProfileCardPacks.cpp -> online/RemoteCuratedCardPacks.h"
-  "profile/PlayerProfileInventory.cpp -> ui/framework/events/MenuSoundEventChannel.h"
-  "profile/PlayerProfileOffers.cpp -> online/RemoteBonusCardRotation.h"
-  "profile/PlayerProfileOffers.cpp -> online/RemoteConfig.h"
-  "profile/PlayerProfileOffers.cpp -> online/RemoteDailyDeals.h"
-  "profile/PlayerProfileOffers.cpp -> online/RemoteQuarnStashTiers.h"
-  "profile/PlayerProfileOffers.cpp -> online/RemoteStartPackage.h"
-  "profile/PlayerProfileProgression.cpp -> ui/framework/events/MenuSoundEventChannel.h"
-  "profile/PlayerProfileProgression.cpp -> online/RemotePlayerProgression.h"
-  "profile/PlayerProfilePurchases.cpp -> ui/framework/events/MenuSoundEventChannel.h"
-  "profile/PlayerProfilePurchases.cpp -> online/RemoteConfig.h"
-  "profile/PlayerProfilePurchases.cpp -> online/RemoteQuarnStashTiers.h"
-  "profile/PlayerProfilePurchases.cpp -> online/RemoteStartPackage.h"
-  "profile/PlayerProfilePurchases.cpp -> online/RemoteStoreOffers.h"
-  "profile/PlayerProfileRaces.cpp -> race/events/CarFinishedEventChannel.h"
-  "profile/PlayerProfileRaces.cpp -> race/events/RaceFinishedEventChannel.h"
-  "profile/PlayerProfileRaces.cpp -> online/RemoteRaceRewards.h"
-  "profile/TrackInfo.h -> race/pictures/MinimapAsset.h"
-  "profile/TutorialStepsList.cpp -> ui/framework/events/ShowPopupEventChannel.h"
-  "profile/TutorialStepsList.cpp -> ui/menus/MenuTutorialPopup.h"
-  "profile/records/PlayerProfileRecords.cpp -> ui/framework/events/MenuSoundEventChannel.h"
-  "profile/records/PlayerProfileRecords.cpp -> online/RemoteQuarnStashTiers.h"
-  "profile/records/PlayerProfileRecords.h -> online/RemoteBonusCardRotation.h"
-  "store/DynamicSoftProduct.h -> profile/Wallet.h"
-  "store/SoftProduct.h -> profile/Wallet.h"
-  "store/StoreItem.cpp -> profile/PlayerProfile.h"
-  "store/StoreItem.h -> profile/GameEnums.h"
-  "store/StoreOfferSetting.h -> profile/OfferData.h"
-  "store/events/PurchaseUpdatedChannel.h -> profile/IapProduct.h"
-)

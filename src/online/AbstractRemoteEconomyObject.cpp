@@ -13,8 +13,8 @@
 #include "engine/core/Time.h"
 #include "engine/io/HttpRequest.h"
 #include "engine/time/DateTime.h"
-#include "online/RemoteConfig.h"
 #include "online/RemoteEconomyManager.h"
+#include "online/config/RemoteConfig.h"
 
 namespace Pellucor::Quarnvane {
 

@@ -10,24 +10,15 @@
 #include <vector>
 
 #include "online/AbstractRemoteEconomyObject.h"
+#include "profile/EconomyTables.h"
 #include "profile/RewardCard.h"
 
 namespace Pellucor::Quarnvane {
 
-class RemoteBonusCardRotation : public Engine::AssetOf<RemoteBonusCardRotation, AbstractRemoteEconomyObject> {
+class RemoteBonusCardRotation : public Engine::AssetOf<RemoteBonusCardRotation, AbstractRemoteEconomyObject>,
+                                public BonusCardTable {
 public:
-    // One bonus: its kind and amount.
-    struct BonusType {
-        CardType cardType = CardType::Invalid;
-        int amount = 0;
-
-        bool operator==(const BonusType&) const = default;
-        template <class V>
-        void Fields(V& v) {
-            v("cardType", cardType);
-            v("amount", amount);
-        }
-    };
+    using BonusType = Quarnvane::BonusCardEntry;
 
     class PendingBonusCardRotationData : public AbstractPendingData {
     public:
@@ -58,7 +49,7 @@ public:
     BonusType GetNextBonusInRotation(bool carCardsAllowed, int numCollectedCards) const;
     // The car cards of the car rewards list that a bonus may give: the player owns the car and the
     // card can still be given in the last zone.
-    std::vector<RewardCard> GetViableCarCards() const;
+    std::vector<RewardCard> GetViableCarCards() const override;
     // Sheet text to kind ("car", "hc", "sc", "avatar", "fuel", "carpart", any letter case); none
     // for anything else.
     static std::optional<CardType> ParseCardType(std::string_view key);

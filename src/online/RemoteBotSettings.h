@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "enums/GameEnums.h"
 #include "online/AbstractRemoteEconomyObject.h"
-#include "profile/GameEnums.h"
 
 namespace Pellucor::Quarnvane {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "enums/DefinitionEnums.h"
 #include "online/AbstractRemoteEconomyObject.h"
-#include "profile/DefinitionEnums.h"
 
 namespace Pellucor::Quarnvane {
 

@@ -17,9 +17,12 @@
 
 #include "engine/math/RandomGenerator.h"
 #include "engine/serialization/Enum.h"
+#include "enums/DefinitionEnums.h"
+#include "enums/GameEnums.h"
 #include "online/AbstractRemoteEconomyObject.h"
-#include "profile/DefinitionEnums.h"
-#include "profile/GameEnums.h"
+#include "profile/CarCardPicker.h"
+#include "profile/EconomyRows.h"
+#include "profile/EconomyTables.h"
 #include "profile/RewardCard.h"
 
 namespace Pellucor::Quarnvane {
@@ -27,21 +30,10 @@ namespace Pellucor::Quarnvane {
 class CardPack;
 class ProfileData;
 
-class RemoteCarPackRotation : public Engine::AssetOf<RemoteCarPackRotation, AbstractRemoteEconomyObject> {
+class RemoteCarPackRotation : public Engine::AssetOf<RemoteCarPackRotation, AbstractRemoteEconomyObject>,
+                              public CarPackRotationTable {
 public:
-    // The kind of car card an entry gives. The named cars are 100 plus their CarName value.
-    enum class CardType {
-        Any = 0,
-        Unlocked = 1,
-        Owned = 2,
-        OwnedUnlocked = 3,
-        Falcon = 100,
-        Capri = 101,
-        Delta = 102,
-        Orion = 103,
-        Illusion = 104,
-        Thunder = 105,
-    };
+    using CardType = CarCardPicker::CardType;
 
     struct CarPackContent {
         int cards = 0;
@@ -56,11 +48,7 @@ public:
         }
     };
 
-    // The car cards of one opened pack: `amount` copies of `carReward`.
-    struct CarCards {
-        int amount = 0;
-        RewardCard carReward;
-    };
+    using CarCards = Quarnvane::RotationCarCards;
 
     using Rotation = std::vector<CarPackContent>;
 
@@ -71,13 +59,7 @@ public:
         Rotation bronzeDefaultRotation, silverDefaultRotation, goldDefaultRotation, platinumDefaultRotation;
     };
 
-    // What a car card is chosen from.
-    struct CarCardPool {
-        std::vector<RewardCard> cards;                             // the car rewards list, in order
-        std::function<bool(const RewardCard&, Zone)> canGiveCard;  // unlocked and the car not maxed
-        std::function<bool(CarName)> ownsCar;
-        Zone highestPlayableZone = Zone::USA;
-    };
+    using CarCardPool = CarCardPicker::CarCardPool;
 
     Rotation bronzePredefinedRotation;
     Rotation silverPredefinedRotation;
@@ -91,17 +73,22 @@ public:
     // The car cards of one opened car pack of the hub's player profile; advances the grade's
     // counter in the profile record (saving is the caller's). Other packs give nothing.
     CarCards GetCarCardsFromRotation(const CardPack& cardPack) const;
-    CarCards GetCarCardsFromRotation(const CardPack& cardPack, Engine::RandomGenerator& rng) const;
+    CarCards GetCarCardsFromRotation(const CardPack& cardPack, Engine::RandomGenerator& rng) const override;
     // The same for a given record and pool.
     CarCards GetCarCardsFromRotation(const CardPack& cardPack, ProfileData& profile, const CarCardPool& pool,
                                      Engine::RandomGenerator& rng) const;
 
-    // One car card of the kind from the hub's car rewards list and player profile; the empty card
-    // when none qualifies.
-    static RewardCard FindCarCardToGive(CardType cardType, Zone unlockedZone);
-    static RewardCard FindCarCardToGive(CardType cardType, Zone unlockedZone, Engine::RandomGenerator& rng);
+    // One car card of the kind (see CarCardPicker).
+    static RewardCard FindCarCardToGive(CardType cardType, Zone unlockedZone) {
+        return CarCardPicker::FindCarCardToGive(cardType, unlockedZone);
+    }
+    static RewardCard FindCarCardToGive(CardType cardType, Zone unlockedZone, Engine::RandomGenerator& rng) {
+        return CarCardPicker::FindCarCardToGive(cardType, unlockedZone, rng);
+    }
     static RewardCard FindCarCardToGive(CardType cardType, Zone unlockedZone, const CarCardPool& pool,
-                                        Engine::RandomGenerator& rng);
+                                        Engine::RandomGenerator& rng) {
+        return CarCardPicker::FindCarCardToGive(cardType, unlockedZone, pool, rng);
+    }
 
     // The next entry of a grade: the predefined entry at numOpened while there is one, then the
     // default list repeating; {0, Any} without a default list, and the counter then stays.
@@ -110,9 +97,8 @@ public:
     // Reads one entry (cards, kind) at the cursor and keeps it when it has a card.
     static void ReadContent(Utils::CSVReader& reader, Rotation& destination);
 
-    // The pool of the hub: the car rewards list, CardPackRewards::CanGiveCard, the profile's cars
-    // and the track list's last playable zone.
-    static CarCardPool HubCarCardPool();
+    // The pool of the hub (see CarCardPicker).
+    static CarCardPool HubCarCardPool() { return CarCardPicker::HubCarCardPool(); }
 
     bool ParseCSV(const std::string& csv, std::unique_ptr<AbstractPendingData>& data) override;
     void ApplyData(const AbstractPendingData* data) override;
@@ -130,8 +116,5 @@ public:
         v("platinumDefaultRotation", platinumDefaultRotation);
     }
 };
-
-ENGINE_ENUM(RemoteCarPackRotation::CardType, Any, Unlocked, Owned, OwnedUnlocked, Falcon, Capri, Delta, Orion,
-            Illusion, Thunder)
 
 }  // namespace Pellucor::Quarnvane

@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "enums/GameEnums.h"
 #include "online/AbstractRemoteEconomyObject.h"
-#include "profile/GameEnums.h"
 
 namespace Pellucor::Quarnvane {
 

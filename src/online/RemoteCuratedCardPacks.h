@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "online/AbstractRemoteEconomyObject.h"
+#include "profile/EconomyTables.h"
 
 namespace Pellucor::Quarnvane {
 
 class ProfileData;
 
-class RemoteCuratedCardPacks : public Engine::AssetOf<RemoteCuratedCardPacks, AbstractRemoteEconomyObject> {
+class RemoteCuratedCardPacks : public Engine::AssetOf<RemoteCuratedCardPacks, AbstractRemoteEconomyObject>,
+                               public CuratedCardPackTable {
 public:
     struct BonusGemsSetting {
         std::string id;
@@ -41,12 +43,12 @@ public:
     std::vector<BonusGemsSetting> bonusGemsSettings;
 
     // Gems to add to the regular pack being opened, for the hub's player profile (0 without one).
-    int GetGemsInRegularPack() const;
+    int GetGemsInRegularPack() const override;
     // The same for a given profile record: the entry of the pack's number, counted from 1 over the
     // opened packs that were not level-up packs.
     int GetGemsInRegularPack(const ProfileData& profile) const;
     // Gems to add to the level-up pack of that player level (entry "level - 1").
-    int GetGemsInXpPack(int playerLevel) const;
+    int GetGemsInXpPack(int playerLevel) const override;
 
     // The number of the regular pack being opened: opened packs minus the claimed level-up rewards
     // "<level>_1" of levels 1 to the current level, at least 0, plus 1.

@@ -6,7 +6,7 @@
 #include "core/logging/Log.h"
 #include "core/text/Format.h"
 #include "engine/math/Random.h"
-#include "online/RemoteConfig.h"
+#include "online/config/RemoteConfig.h"
 #include "profile/CarCard.h"
 #include "profile/CarDefinitionList.h"
 #include "profile/CarPart.h"

@@ -14,9 +14,10 @@
 
 #include "engine/math/RandomGenerator.h"
 #include "engine/serialization/Enum.h"
+#include "enums/DefinitionEnums.h"
+#include "enums/GameEnums.h"
 #include "online/AbstractRemoteEconomyObject.h"
-#include "profile/DefinitionEnums.h"
-#include "profile/GameEnums.h"
+#include "profile/EconomyTables.h"
 #include "profile/records/PlayerProfileRecords.h"
 
 namespace Pellucor::Quarnvane {
@@ -32,7 +33,8 @@ enum class DailyDealsCategory {
 };
 ENGINE_ENUM(DailyDealsCategory, FreeOffer, RareCarParts, EpicCarParts, LegendaryCarParts, CarCards)
 
-class RemoteDailyDeals : public Engine::AssetOf<RemoteDailyDeals, AbstractRemoteEconomyObject> {
+class RemoteDailyDeals : public Engine::AssetOf<RemoteDailyDeals, AbstractRemoteEconomyObject>,
+                         public DailyDealsTable {
 public:
     using DailyDeal = PlayerProfileRecords::DailyDeal;
     using DailyDealsOfferType = PlayerProfileRecords::DailyDealsOfferType;
@@ -82,7 +84,7 @@ public:
 
     // The six deals of a new day, from the hub's part list, car list and player profile and the
     // remote configuration, drawn from the shared random source.
-    std::vector<DailyDeal> CreateDailyDeals() const;
+    std::vector<DailyDeal> CreateDailyDeals() const override;
     // The same from given sources. Deal 0 is the free offer; deals 1 to 3 are three different
     // categories of RareCarParts, EpicCarParts, LegendaryCarParts and CarCards; deals 4 and 5 two
     // different part categories among those of deals 1 to 3. A category that cannot be offered

@@ -8,7 +8,7 @@
 #include "core/logging/Log.h"
 #include "core/text/Format.h"
 #include "engine/serialization/Enum.h"
-#include "online/RemoteConfig.h"
+#include "online/config/RemoteConfig.h"
 
 namespace Pellucor::Quarnvane {
 

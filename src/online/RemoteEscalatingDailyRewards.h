@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/util/Duration.h"
+#include "enums/GameEnums.h"
 #include "online/AbstractRemoteEconomyObject.h"
-#include "profile/GameEnums.h"
 #include "store/RewardType.h"
 
 namespace Pellucor::Quarnvane {

@@ -4,7 +4,7 @@
 
 #include "core/logging/Log.h"
 #include "core/registry/AssetRegistry.h"
-#include "profile/IapProduct.h"
+#include "store/IapProduct.h"
 #include "store/StoreSheetSupport.h"
 
 namespace Pellucor::Quarnvane {

@@ -6,12 +6,14 @@
 #include <memory>
 #include <string>
 
+#include "enums/DefinitionEnums.h"
 #include "online/AbstractRemoteEconomyObject.h"
-#include "profile/DefinitionEnums.h"
+#include "profile/EconomyTables.h"
 
 namespace Pellucor::Quarnvane {
 
-class RemotePlayerProgression : public Engine::AssetOf<RemotePlayerProgression, AbstractRemoteEconomyObject> {
+class RemotePlayerProgression : public Engine::AssetOf<RemotePlayerProgression, AbstractRemoteEconomyObject>,
+                                public PlayerProgressionTable {
 public:
     static constexpr int maxLevel = 100;
 
@@ -48,7 +50,7 @@ public:
     // a logged error for a part level the table lacks.
     int GetXpRewardAmount(int oldLevel, Rarity rarity) const;
     // GainXp of the reward for upgrading a part of that rarity from oldLevel.
-    void GainXp(int oldLevel, Rarity rarity);
+    void GainXp(int oldLevel, Rarity rarity) override;
     // Adds the XP to the profile's progression, raises its level as far as the total reaches, and
     // raises the gain-XP channel with the amount and the levels gained. Does not save.
     void GainXp(int xpAmount);

@@ -15,11 +15,12 @@ namespace Pellucor::Quarnvane {
 namespace {
 
 using Reward = RemotePlayerProgressionRewards::LevelUpReward::Reward;
-using RewardType = RemotePlayerProgressionRewards::LevelUpReward::Type;
+using LevelRewardType = RemotePlayerProgressionRewards::LevelUpReward::Type;
 
 // A reward type cell: a defined value's name or number; anything else is no type.
-std::optional<RewardType> ReadRewardType(const Utils::CSVReader& reader, int row, int column) {
-    std::optional<RewardType> type = Utils::CSVReader::ParseEnum<RewardType>(reader.GetString(row, column));
+std::optional<LevelRewardType> ReadRewardType(const Utils::CSVReader& reader, int row, int column) {
+    std::optional<LevelRewardType> type =
+        Utils::CSVReader::ParseEnum<LevelRewardType>(reader.GetString(row, column));
     if (type && !Engine::IsDefined(*type)) return std::nullopt;
     return type;
 }
@@ -75,8 +76,8 @@ CarPart* RemotePlayerProgressionRewards::GetCarPartReward(int level) const {
 
 Reward RemotePlayerProgressionRewards::GetAvatarReward(int level) const {
     for (const Reward& reward : GetLevelUpRewards(level))
-        if (reward.type == RewardType::AVATAR) return reward;
-    return Reward{RewardType::PRONTO, 0};
+        if (reward.type == LevelRewardType::AVATAR) return reward;
+    return Reward{LevelRewardType::PRONTO, 0};
 }
 
 int RemotePlayerProgressionRewards::GetSecondaryRewardAmount(int level) const {
@@ -105,7 +106,7 @@ bool RemotePlayerProgressionRewards::ParseCSV(const std::string& csv,
         if (level <= 1) continue;
         LevelUpReward entry;
         for (int column : {1, 3}) {
-            std::optional<RewardType> type = ReadRewardType(reader, row, column);
+            std::optional<LevelRewardType> type = ReadRewardType(reader, row, column);
             int amount = reader.GetInt(row, column + 1, 0);
             if (!check.NotNegative(amount, row, column + 1, "Amount")) return false;
             if (type && amount > 0) entry.rewards.push_back({*type, amount});

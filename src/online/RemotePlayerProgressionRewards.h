@@ -8,6 +8,7 @@
 
 #include "engine/assets/AssetRef.h"
 #include "online/AbstractRemoteEconomyObject.h"
+#include "profile/EconomyRows.h"
 
 namespace Pellucor::Quarnvane {
 
@@ -24,33 +25,7 @@ public:
     static constexpr int minRewardEntries = 99;
 
     struct LevelUpReward {
-        // Fuels PRONTO to LIGHTNING (0 to 5), car cards FALCON to THUNDER (6 to 11), card packs
-        // BRONZEPACK to PLATINUMPACK (12 to 15), car parts COMMANDO to SPONSOR8 (16 to 21), AVATAR 22.
-        enum class Type {
-            PRONTO,
-            JUICE,
-            TWISTER,
-            TORPEDO,
-            HYPER,
-            LIGHTNING,
-            FALCON,
-            CAPRI,
-            DELTA,
-            ORION,
-            ILLUSION,
-            THUNDER,
-            BRONZEPACK,
-            SILVERPACK,
-            GOLDPACK,
-            PLATINUMPACK,
-            COMMANDO,
-            BOASTSIDESKIRT,
-            FACTORY,
-            PURPLE,
-            BRONZEGLASS,
-            SPONSOR8,
-            AVATAR
-        };
+        using Type = Quarnvane::LevelUpRewardType;
 
         struct Reward {
             Type type = Type::PRONTO;
@@ -155,9 +130,5 @@ public:
         v("carPartRewards", carPartRewards);
     }
 };
-
-ENGINE_ENUM(RemotePlayerProgressionRewards::LevelUpReward::Type, PRONTO, JUICE, TWISTER, TORPEDO, HYPER,
-            LIGHTNING, FALCON, CAPRI, DELTA, ORION, ILLUSION, THUNDER, BRONZEPACK, SILVERPACK, GOLDPACK,
-            PLATINUMPACK, COMMANDO, BOASTSIDESKIRT, FACTORY, PURPLE, BRONZEGLASS, SPONSOR8, AVATAR)
 
 }  // namespace Pellucor::Quarnvane

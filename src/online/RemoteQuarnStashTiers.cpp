@@ -6,7 +6,7 @@
 #include "core/logging/Log.h"
 #include "core/registry/AssetRegistry.h"
 #include "core/util/CSVReader.h"
-#include "online/RemoteConfig.h"
+#include "online/config/RemoteConfig.h"
 #include "profile/PlayerProfile.h"
 
 namespace Pellucor::Quarnvane {

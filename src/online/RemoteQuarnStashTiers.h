@@ -8,38 +8,15 @@
 
 #include "engine/assets/AssetRef.h"
 #include "online/AbstractRemoteEconomyObject.h"
-#include "profile/IapProduct.h"
+#include "profile/EconomyTables.h"
+#include "store/IapProduct.h"
 
 namespace Pellucor::Quarnvane {
 
-class RemoteQuarnStashTiers : public Engine::AssetOf<RemoteQuarnStashTiers, AbstractRemoteEconomyObject> {
+class RemoteQuarnStashTiers : public Engine::AssetOf<RemoteQuarnStashTiers, AbstractRemoteEconomyObject>,
+                              public QuarnStashTierTable {
 public:
-    struct QuarnStashTier {
-        int index = 0;  // tier number from 0
-        int minTokens = 0;
-        int startTokens = 0;                   // tokens after the previous tier was claimed or this one reset
-        int maxTokens = 0;                     // tokens that fill the tier
-        int savePercent = 0;                   // saving shown with the tier's offer
-        Engine::AssetRef<IapProduct> product;  // none for a tier claimed for free
-        int availableMinutes = 0;              // a full tier's claim window; below 0: no deadline
-
-        bool operator==(const QuarnStashTier& o) const {
-            return index == o.index && minTokens == o.minTokens && startTokens == o.startTokens &&
-                   maxTokens == o.maxTokens && savePercent == o.savePercent &&
-                   product.name() == o.product.name() && availableMinutes == o.availableMinutes;
-        }
-
-        template <class V>
-        void Fields(V& v) {
-            v("index", index);
-            v("minTokens", minTokens);
-            v("startTokens", startTokens);
-            v("maxTokens", maxTokens);
-            v("savePercent", savePercent);
-            v("product", product);
-            v("availableMinutes", availableMinutes);
-        }
-    };
+    using QuarnStashTier = Quarnvane::QuarnStashTier;
 
     class PendingQuarnStashTiersData : public AbstractPendingData {
     public:
@@ -66,9 +43,11 @@ public:
 
     // The tier with that index; a tier of zeros without product when there is none (the stash at
     // its maximum tier).
-    QuarnStashTier GetTierInfo(int tierIndex) const;
+    QuarnStashTier GetTierInfo(int tierIndex) const override;
     // The player's stash is past the last tier.
-    bool IsMaxTier(int tierIndex) const { return tierIndex >= static_cast<int>(quarnStashTiers.size()); }
+    bool IsMaxTier(int tierIndex) const override {
+        return tierIndex >= static_cast<int>(quarnStashTiers.size());
+    }
 
     // Enabled remotely and the player has completed enough races.
     bool IsQuarnStashUnlocked() const { return IsQuarnStashUnlocked(CurrentTokenRules(0)); }

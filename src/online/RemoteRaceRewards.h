@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "enums/DefinitionEnums.h"
+#include "enums/GameEnums.h"
 #include "online/AbstractRemoteEconomyObject.h"
-#include "profile/DefinitionEnums.h"
-#include "profile/GameEnums.h"
+#include "profile/EconomyTables.h"
 
 namespace Pellucor::Quarnvane {
 
@@ -21,30 +22,15 @@ class Fuel;
 enum class RaceFinishPosition { FirstPlace = 0, SecondPlace = 1, ThirdPlace = 2, FourthPlace = 3 };
 ENGINE_ENUM(RaceFinishPosition, FirstPlace, SecondPlace, ThirdPlace, FourthPlace)
 
-class RemoteRaceRewards : public Engine::AssetOf<RemoteRaceRewards, AbstractRemoteEconomyObject> {
+class RemoteRaceRewards : public Engine::AssetOf<RemoteRaceRewards, AbstractRemoteEconomyObject>,
+                          public RaceRewardTable {
 public:
     using RaceFinishPosition = Quarnvane::RaceFinishPosition;
     static constexpr int kZoneCount = 8;      // NewZealand .. USA
     static constexpr int kPositionCount = 4;  // FirstPlace .. FourthPlace
     static constexpr int kZoneRecordColumns = 36;
 
-    struct PositionBasedReward {
-        int gold = 0;
-        int gems = 0;
-        int podiumPoints = 0;
-        int trophies = 0;          // a change: negative for a loss
-        int quarnStashTokens = 0;  // reward-track tokens, filled in by the lookup
-
-        bool operator==(const PositionBasedReward&) const = default;
-        template <class V>
-        void Fields(V& v) {
-            v("gold", gold);
-            v("gems", gems);
-            v("podiumPoints", podiumPoints);
-            v("trophies", trophies);
-            v("quarnStashTokens", quarnStashTokens);
-        }
-    };
+    using PositionBasedReward = Quarnvane::PositionBasedReward;
 
     struct ZoneRewardData {
         std::vector<PositionBasedReward> rewards;        // by RaceFinishPosition
@@ -66,21 +52,7 @@ public:
         }
     };
 
-    // The reward of one race: the race-finished payload.
-    struct RaceReward {
-        PositionBasedReward positionBasedReward;
-        CardPack* cardPack = nullptr;
-        Fuel* fuel = nullptr;
-        int fuelAmount = 0;
-        Zone zone = Zone::NewZealand;
-
-        // Something to hand out (reward-track tokens alone do not count).
-        bool isValid() const {
-            const PositionBasedReward& r = positionBasedReward;
-            return r.gold > 0 || r.podiumPoints > 0 || r.trophies > 0 || r.gems > 0 || cardPack != nullptr ||
-                   fuelAmount > 0;
-        }
-    };
+    using RaceReward = Quarnvane::RaceReward;
 
     class PendingRaceRewardsData : public AbstractPendingData {
     public:
@@ -122,9 +94,9 @@ public:
     static Rarity RarityForRoll(float roll, float legendaryChance, float epicChance, float rareChance);
     int GetTrophyChange(RaceFinishPosition finishPosition, Zone zone) const;
     int GetGoldEntryFee(Zone zone, int defaultValue) const;
-    int GetRequiredTrophies(Zone zone, int defaultValue) const;
-    int GetMaxTrophies(Zone zone, int defaultValue) const;
-    int GetMaxCarPartLevel(Zone zone, int defaultValue) const;
+    int GetRequiredTrophies(Zone zone, int defaultValue) const override;
+    int GetMaxTrophies(Zone zone, int defaultValue) const override;
+    int GetMaxCarPartLevel(Zone zone, int defaultValue) const override;
 
 private:
     // The record of the zone: the tutorial record on the tutorial track; null outside the table.

@@ -19,13 +19,15 @@
 #include "engine/serialization/Enum.h"
 #include "online/AbstractRemoteEconomyObject.h"
 #include "profile/CardPack.h"
+#include "profile/EconomyTables.h"
 #include "profile/Fuel.h"
-#include "profile/IapProduct.h"
 #include "profile/RewardCard.h"
+#include "store/IapProduct.h"
 
 namespace Pellucor::Quarnvane {
 
-class RemoteStartPackage : public Engine::AssetOf<RemoteStartPackage, AbstractRemoteEconomyObject> {
+class RemoteStartPackage : public Engine::AssetOf<RemoteStartPackage, AbstractRemoteEconomyObject>,
+                           public StartPackageTable {
 public:
     static constexpr int kDaysPerStreak = 7;
 
@@ -179,6 +181,9 @@ public:
 
     StreakInfo freeStreak;
     StreakInfo paidStreak;
+
+    float paidStreakAvailableHours() const override { return paidStreak.availableHours; }
+    IapProduct* paidStreakProduct() const override { return paidStreak.product.get(); }
 
     // False once the player has unlocked the second streak; otherwise the base rule.
     bool needsDownload() const override;

@@ -7,17 +7,6 @@
 
 namespace Pellucor::Quarnvane {
 
-const std::vector<std::string>& RemoteStoreOffers::OfferContent::storeOfferIds() {
-    static const std::vector<std::string> ids = {
-        StoreOfferIds::DailyGold,         StoreOfferIds::DailyFuel,      StoreOfferIds::WelcomeOffer,
-        StoreOfferIds::JapanOffer,        StoreOfferIds::SpainOffer,     StoreOfferIds::FranceOffer,
-        StoreOfferIds::AustraliaOffer,    StoreOfferIds::ArgentinaOffer, StoreOfferIds::SwedenOffer,
-        StoreOfferIds::USAOffer,          StoreOfferIds::QuarnRiches,    StoreOfferIds::QuarnRoyalty,
-        StoreOfferIds::FirstPurchaseGift, StoreOfferIds::AvatarSpin,
-    };
-    return ids;
-}
-
 const std::vector<RemoteStoreOffers::OfferContent>* RemoteStoreOffers::PendingStoreOfferData::Find(
     const std::string& offerId) const {
     for (const auto& [id, contents] : offers)

@@ -15,85 +15,20 @@
 #include <vector>
 
 #include "engine/assets/AssetRef.h"
+#include "enums/DefinitionEnums.h"
+#include "enums/GameEnums.h"
 #include "online/AbstractRemoteEconomyObject.h"
 #include "profile/CardPackConditions.h"
-#include "profile/DefinitionEnums.h"
-#include "profile/GameEnums.h"
+#include "profile/EconomyTables.h"
 #include "store/OfferCategory.h"
 #include "store/StoreOfferSetting.h"
 
 namespace Pellucor::Quarnvane {
 
-// The offer ids the code knows, each text equal to its name.
-struct StoreOfferIds {
-    static constexpr const char* DailyGold = "DailyGold";
-    static constexpr const char* DailyFuel = "DailyFuel";
-    static constexpr const char* WelcomeOffer = "WelcomeOffer";
-    static constexpr const char* JapanOffer = "JapanOffer";
-    static constexpr const char* SpainOffer = "SpainOffer";
-    static constexpr const char* FranceOffer = "FranceOffer";
-    static constexpr const char* AustraliaOffer = "AustraliaOffer";
-    static constexpr const char* ArgentinaOffer = "ArgentinaOffer";
-    static constexpr const char* SwedenOffer = "SwedenOffer";
-    static constexpr const char* USAOffer = "USAOffer";
-    static constexpr const char* QuarnRiches = "QuarnRiches";
-    static constexpr const char* QuarnRoyalty = "QuarnRoyalty";
-    static constexpr const char* FirstPurchaseGift = "FirstPurchaseGift";
-    static constexpr const char* AvatarSpin = "AvatarSpin";
-};
-
-class RemoteStoreOffers : public Engine::AssetOf<RemoteStoreOffers, AbstractRemoteEconomyObject> {
+class RemoteStoreOffers : public Engine::AssetOf<RemoteStoreOffers, AbstractRemoteEconomyObject>,
+                          public StoreOfferTable {
 public:
-    // What one offer (or one part of a trifold offer) gives.
-    class OfferContent {
-    public:
-        std::string id;
-        int index = 0;  // the sheet's index column, kept with the content
-        OfferCategory category = OfferCategory::Gold;
-        int gemsAmount = 0;
-        int goldAmount = 0;
-        int podiumPointsAmount = 0;
-        int numCarCards = 0;
-        CarName carName = CarName::Falcon;
-        int fuelAmount = 0;
-        FuelType fuelType = FuelType::LowTest;
-        CardPackRarity cardPackType = CardPackRarity::Undefined;
-        CardPackId cardPack = CardPackId::Undefined;
-        int cardPackAmount = 0;
-        int savings = 0;
-        int avatarSpins = 0;
-        // Car part cards: only in contents the profile builds for daily deals, never from the sheet.
-        int carPartAmount = 0;
-        CarPartType carPartType = CarPartType::Body;
-        std::string carPartName;
-
-        // The known offer ids: the choice list of the authoring tools.
-        static const std::vector<std::string>& storeOfferIds();
-
-        bool operator==(const OfferContent&) const = default;
-
-        template <class V>
-        void Fields(V& v) {
-            v("id", id);
-            v("index", index);
-            v("category", category);
-            v("gemsAmount", gemsAmount);
-            v("goldAmount", goldAmount);
-            v("podiumPointsAmount", podiumPointsAmount);
-            v("numCarCards", numCarCards);
-            v("carName", carName);
-            v("fuelAmount", fuelAmount);
-            v("fuelType", fuelType);
-            v("cardPackType", cardPackType);
-            v("cardPack", cardPack);
-            v("cardPackAmount", cardPackAmount);
-            v("savings", savings);
-            v("avatarSpins", avatarSpins);
-            v("carPartAmount", carPartAmount);
-            v("carPartType", carPartType);
-            v("carPartName", carPartName);
-        }
-    };
+    using OfferContent = Quarnvane::StoreOfferContent;
 
     class Offer {
     public:
@@ -130,13 +65,13 @@ public:
 
     // The first content of the first offer with that id; null when there is none or that offer has
     // no contents (a later offer with the same id is not looked at).
-    const OfferContent* GetSingleOffer(const std::string& offerId) const;
+    const OfferContent* GetSingleOffer(const std::string& offerId) const override;
     // All contents of the first offer with that id; null when there is none.
-    const std::vector<OfferContent>* GetTrifoldOfferContents(const std::string& offerId) const;
+    const std::vector<OfferContent>* GetTrifoldOfferContents(const std::string& offerId) const override;
     // The first content of "WelcomeOffer".
-    const OfferContent* GetWelcomePack() const;
+    const OfferContent* GetWelcomePack() const override;
     // The first content of the zone's country offer; null for New Zealand without looking.
-    const OfferContent* GetZoneOffer(Zone zone) const;
+    const OfferContent* GetZoneOffer(Zone zone) const override;
     // The first offer of the first setting of the zone's offer category, when it is a real-money
     // offer; null otherwise and for New Zealand.
     IapOfferData* GetZoneOfferIap(Zone zone) const;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/assets/Asset.h"
+#include "enums/DefinitionEnums.h"
 #include "profile/CarPartUpgrade.h"
-#include "profile/DefinitionEnums.h"
 #include "profile/OwnedCards.h"
 
 namespace Pellucor::Quarnvane {

@@ -5,10 +5,10 @@
 
 #include "engine/assets/AssetRef.h"
 #include "engine/math/Color.h"
+#include "enums/DefinitionEnums.h"
+#include "enums/GameEnums.h"
 #include "profile/CarCard.h"
 #include "profile/CarPhysicsSettings.h"
-#include "profile/DefinitionEnums.h"
-#include "profile/GameEnums.h"
 
 namespace Pellucor::Quarnvane {
 

@@ -6,8 +6,8 @@
 #include "core/hub/DV.h"
 #include "core/util/PrefsUtil.h"
 #include "engine/io/PlayerPrefs.h"
-#include "online/RemoteRaceRewards.h"
 #include "profile/CarPartList.h"
+#include "profile/EconomyTables.h"
 #include "profile/PlayerProfile.h"
 
 namespace Pellucor::Quarnvane {
@@ -147,7 +147,7 @@ int CarPart::GetCurrentLevelCappedToZone(Zone zone) const {
     const PlayerProfileRecords::CarPartData* record = GetCarPartInventoryData();
     if (!record) return 1;
     // The table logs a zone it lacks; such a zone allows no part level.
-    const RemoteRaceRewards* table = DV::RaceCostsAndRewards();
+    const RaceRewardTable* table = DV::RaceRewardTable();
     const int zoneMax = table ? table->GetMaxCarPartLevel(zone, 0) : 0;
     return std::min(record->GetLevel(), zoneMax);
 }

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "engine/assets/Asset.h"
+#include "enums/DefinitionEnums.h"
+#include "enums/GameEnums.h"
 #include "profile/AuthoredTypeField.h"
 #include "profile/CarPartLevel.h"
-#include "profile/DefinitionEnums.h"
-#include "profile/GameEnums.h"
 #include "profile/OwnedCards.h"
 #include "profile/VisualAsset.h"
 

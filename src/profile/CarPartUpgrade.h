@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "profile/DefinitionEnums.h"
+#include "enums/DefinitionEnums.h"
 
 namespace Pellucor::Quarnvane {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/assets/Asset.h"
-#include "profile/DefinitionEnums.h"
-#include "profile/GameEnums.h"
+#include "enums/DefinitionEnums.h"
+#include "enums/GameEnums.h"
 
 namespace Pellucor::Quarnvane {
 

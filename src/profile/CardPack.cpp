@@ -11,10 +11,11 @@
 #include "engine/math/Random.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
-#include "online/AbstractRemoteEconomyObject.h"
-#include "online/RemoteCarPackRotation.h"
-#include "online/RemoteConfig.h"
+#include "online/config/RemoteConfig.h"
+#include "profile/CarCardPicker.h"
 #include "profile/CardGainRarityMultiplierSettings.h"
+#include "profile/CardPackFuel.h"
+#include "profile/EconomyTables.h"
 #include "profile/LevelUpPackRewardList.h"
 
 namespace Pellucor::Quarnvane {
@@ -36,20 +37,6 @@ CardPack* FindIn(const AssetRegistry::AssetList& list, CardPackId packId) {
     return nullptr;
 }
 
-// Copies of one fuel roll of that rarity (remote, defaulting to the card-gain settings).
-int FuelCopies(Rarity rarity) {
-    switch (rarity) {
-        case Rarity::Rare:
-            return RemoteConfig::CardPacks::fuelGainRare();
-        case Rarity::Epic:
-            return RemoteConfig::CardPacks::fuelGainEpic();
-        case Rarity::Legendary:
-            return RemoteConfig::CardPacks::fuelGainLegendary();
-        default:
-            return RemoteConfig::CardPacks::fuelGainCommon();
-    }
-}
-
 // value * multiplier^zone in single precision, rounded to the nearest integer with halves to even
 // and held inside the int range.
 int GoldForZone(int goldAmount, float multiplier, Zone zone) {
@@ -66,6 +53,27 @@ Engine::RandomGenerator* overrideRandomSource = nullptr;
 
 }  // namespace
 
+int CardPackFuelCopies(Rarity rarity) {
+    const CardGainRarityMultiplierSettings* settings = DV::CardGainRarityMultiplierSettings();
+    const auto fallback = [settings](int CardGainRarityMultiplierSettings::*field) {
+        return settings ? settings->*field : 1;
+    };
+    switch (rarity) {
+        case Rarity::Rare:
+            return RemoteConfig::CardPacks::fuelGainRare(
+                fallback(&CardGainRarityMultiplierSettings::fuelGainRare));
+        case Rarity::Epic:
+            return RemoteConfig::CardPacks::fuelGainEpic(
+                fallback(&CardGainRarityMultiplierSettings::fuelGainEpic));
+        case Rarity::Legendary:
+            return RemoteConfig::CardPacks::fuelGainLegendary(
+                fallback(&CardGainRarityMultiplierSettings::fuelGainLegendary));
+        default:
+            return RemoteConfig::CardPacks::fuelGainCommon(
+                fallback(&CardGainRarityMultiplierSettings::fuelGainCommon));
+    }
+}
+
 Engine::RandomGenerator& CardPack::randomSource() {
     return overrideRandomSource ? *overrideRandomSource : Engine::Random::Default();
 }
@@ -75,8 +83,7 @@ void CardPack::SetRandomSource(Engine::RandomGenerator* rng) {
 }
 
 CardPack* CardPack::GetCardPack(CardPackId packId) {
-    // The hub's registry; the sheets' accessor is the public way to it.
-    AssetRegistry* registry = AbstractRemoteEconomyObject::GetAssetRegistry();
+    AssetRegistry* registry = DV::Registry();
     if (!registry) return nullptr;
     if (CardPack* pack = FindIn(registry->CardPacks.all, packId)) return pack;
     if (CardPack* pack = FindIn(registry->CardPacks.LevelUp.all, packId)) return pack;
@@ -161,18 +168,16 @@ std::vector<RewardCard> CardPack::ApplyConditionsFirst(Zone zone, Engine::Random
                 case CardPackConditionType::Car:
                     // Only when the player has a car whose card may still come; the card given is any
                     // unlocked car card of the list.
-                    if (RemoteCarPackRotation::FindCarCardToGive(
-                            RemoteCarPackRotation::CardType::OwnedUnlocked, zone, rng)
+                    if (CarCardPicker::FindCarCardToGive(CarCardPicker::CardType::OwnedUnlocked, zone, rng)
                                 .cardType == CardType::CarCard &&
                         carLootList)
                         cards.push_back(carLootList->GetRandomUnlockedCardBasedOnType(CardType::CarCard, zone,
                                                                                       false, rng));
                     break;
                 case CardPackConditionType::CarPackRotation: {
-                    const RemoteCarPackRotation* rotation = DV::RemoteCarPackRotation();
+                    const CarPackRotationTable* rotation = DV::CarPackRotationTable();
                     if (!rotation) break;
-                    const RemoteCarPackRotation::CarCards carCards =
-                        rotation->GetCarCardsFromRotation(*this, rng);
+                    const RotationCarCards carCards = rotation->GetCarCardsFromRotation(*this, rng);
                     if (carCards.amount > 0 && carCards.carReward.cardType == CardType::CarCard)
                         for (int k = 0; k < CappedCount(carCards.amount, "rotation car cards", name); ++k)
                             cards.push_back(carCards.carReward);
@@ -217,7 +222,7 @@ std::vector<RewardCard> CardPack::GetContents(Zone zone, Engine::RandomGenerator
     const int rolls = CappedCount(fuelRolls - (drewFuel ? 1 : 0), "fuelRolls", name);
     for (int i = 0; i < rolls; ++i) {
         const RewardCard fuel = RandomlyGetOneFuelCard(rng);
-        const int copies = CappedCount(FuelCopies(fuel.rarity()), "fuel copies", name);
+        const int copies = CappedCount(CardPackFuelCopies(fuel.rarity()), "fuel copies", name);
         for (int k = 0; k < copies; ++k) contents.push_back(fuel);
     }
     if (goldAmount > 0)

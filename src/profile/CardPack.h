@@ -13,9 +13,9 @@
 #include "engine/math/Color.h"
 #include "engine/math/RandomGenerator.h"
 #include "engine/time/TimeSpan.h"
+#include "enums/GameEnums.h"
 #include "profile/CardPackConditions.h"
 #include "profile/CardPackRewards.h"
-#include "profile/GameEnums.h"
 #include "profile/RewardCard.h"
 
 namespace Engine {

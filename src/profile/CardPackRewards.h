@@ -5,7 +5,7 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/math/RandomGenerator.h"
-#include "profile/GameEnums.h"
+#include "enums/GameEnums.h"
 #include "profile/RewardCard.h"
 
 namespace Pellucor::Quarnvane {

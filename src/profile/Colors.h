@@ -6,8 +6,8 @@
 #include "engine/assets/Asset.h"
 #include "engine/math/Color.h"
 #include "engine/math/Gradient.h"
-#include "profile/DefinitionEnums.h"
-#include "profile/GameEnums.h"
+#include "enums/DefinitionEnums.h"
+#include "enums/GameEnums.h"
 
 namespace Pellucor::Quarnvane {
 

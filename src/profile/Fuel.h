@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/assets/Asset.h"
+#include "enums/DefinitionEnums.h"
 #include "profile/AuthoredTypeField.h"
-#include "profile/DefinitionEnums.h"
 
 namespace Pellucor::Quarnvane {
 

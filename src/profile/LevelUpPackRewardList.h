@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/assets/Asset.h"
-#include "profile/GameEnums.h"
+#include "enums/GameEnums.h"
 #include "profile/RewardCard.h"
 #include "profile/Wallet.h"
 

@@ -11,10 +11,10 @@
 #include "engine/assets/Asset.h"
 #include "engine/assets/AssetRef.h"
 #include "engine/serialization/Json.h"
-#include "online/RemotePlayerProgressionRewards.h"
+#include "enums/DefinitionEnums.h"
 #include "profile/CarPartList.h"
 #include "profile/CardPack.h"
-#include "profile/DefinitionEnums.h"
+#include "profile/EconomyRows.h"
 
 namespace Engine {
 class Image;
@@ -24,7 +24,7 @@ namespace Pellucor::Quarnvane {
 
 class LevelUpRewardImages : public Engine::AssetOf<LevelUpRewardImages> {
 public:
-    using RewardType = RemotePlayerProgressionRewards::LevelUpReward::Type;
+    using RewardType = LevelUpRewardType;
 
     // The pictures of one reward kind.
     class RewardImage {

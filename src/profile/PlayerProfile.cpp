@@ -20,16 +20,16 @@
 #include "engine/io/PlayerPrefs.h"
 #include "engine/math/Random.h"
 #include "engine/serialization/Enum.h"
-#include "online/RemoteConfig.h"
+#include "online/config/RemoteConfig.h"
 #include "profile/Avatars.h"
 #include "profile/CarCard.h"
 #include "profile/CarDefinitionList.h"
 #include "profile/CarPartList.h"
+#include "profile/ControlTypeTarget.h"
 #include "profile/Fuel.h"
 #include "profile/RaceTutorialSteps.h"
 #include "profile/Wallet.h"
 #include "profile/events/WalletChangedEventChannel.h"
-#include "race/input/InputReader.h"
 #include "store/StoreItem.h"
 
 namespace Pellucor::Quarnvane {
@@ -139,6 +139,16 @@ PlayerProfile::Inventory* PlayerProfile::inventory() const {
     return data ? &data->inventory : nullptr;
 }
 
+bool PlayerProfile::isBeforeFirstGemPurchase() const {
+    const Inventory* items = inventory();
+    return items && !items->hasBoughtGems;
+}
+
+std::optional<Zone> PlayerProfile::unlockedZone() const {
+    const ProfileData* data = profileData();
+    return data ? std::optional<Zone>(data->unlockedZone) : std::nullopt;
+}
+
 bool PlayerProfile::hasAgreedToTermsOfService() const {
     const UserSettings* settings = userSettings();
     return settings && settings->hasAgreedToTermsOfService;
@@ -176,7 +186,7 @@ void PlayerProfile::InstallHooks() {
 
     UserSettings::Hooks settings;
     settings.setInputControlType = [](ControlType type) {
-        if (InputReader* reader = DV::InputReader()) reader->SetControlType(type);
+        if (ControlTypeTarget* input = DV::ControlTypeTarget()) input->SetControlType(type);
     };
     settings.saveSettings = [this] {
         if (userSettingsObject) userSettingsObject->Save(true);

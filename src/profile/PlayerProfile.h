@@ -11,10 +11,10 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/assets/AssetRef.h"
-#include "online/RemoteRaceRewards.h"
-#include "online/RemoteStoreOffers.h"
-#include "profile/DefinitionEnums.h"
-#include "profile/GameEnums.h"
+#include "enums/DefinitionEnums.h"
+#include "enums/GameEnums.h"
+#include "profile/EconomyRows.h"
+#include "profile/JoystickConfiguration.h"
 #include "profile/RewardCard.h"
 #include "profile/RuntimeCarPhysicsSettings.h"
 #include "profile/records/PlayerProfileRecords.h"
@@ -22,9 +22,9 @@
 #include "profile/records/ProfileData.h"
 #include "profile/records/UserSettings.h"
 #include "profile/records/UserSettingsStorageObject.h"
-#include "race/input/JoystickConfiguration.h"
 #include "services/AdManager.h"
 #include "store/DynamicSoftProduct.h"
+#include "store/StoreCustomer.h"
 #include "store/events/PurchaseUpdatedChannel.h"
 
 namespace Pellucor::Quarnvane {
@@ -36,7 +36,7 @@ class CarDefinition;
 class CarPart;
 class RaceProgress;
 
-class PlayerProfile : public Engine::AssetOf<PlayerProfile> {
+class PlayerProfile : public Engine::AssetOf<PlayerProfile>, public StoreCustomer {
 public:
     using Inventory = PlayerProfileRecords::Inventory;
     using CardPackSlot = PlayerProfileRecords::CardPackSlot;
@@ -79,6 +79,9 @@ public:
     void setProfileData(std::unique_ptr<ProfileData> data);
     void setUserSettings(std::unique_ptr<UserSettings> settings);
     Inventory* inventory() const;
+    // What the store catalogue asks: an inventory without a gem purchase; the unlocked zone.
+    bool isBeforeFirstGemPurchase() const override;
+    std::optional<Zone> unlockedZone() const override;
     bool hasAgreedToTermsOfService() const;
     // Stores the value and saves the settings with the upload mark.
     void setHasAgreedToTermsOfService(bool value);
@@ -176,8 +179,7 @@ public:
     // Race results and statistics (the handlers are subscribed by RegisterEvents).
     void OnRaceStartedEvent();
     void OnCarFinishedEvent(Game::CarController* car, RaceProgress* raceProgress);
-    void OnRaceFinishedEvent(Game::CarController* localPlayerCar,
-                             const RemoteRaceRewards::RaceReward& reward);
+    void OnRaceFinishedEvent(Game::CarController* localPlayerCar, const RaceReward& reward);
     int GetNumStartedRaces() const;
     int GetNumCompletedRaces() const;
     int GetNumWonRaces() const;
@@ -334,11 +336,10 @@ public:
     // then forces the upload of the profile and the transaction log. Nothing throws out of it.
     void OnPurchaseUpdated(const PurchaseUpdatedChannel::Purchase& purchase);
     // Grants one remote offer's contents. Does not save: the purchase handler saves after it.
-    void AddOfferContentToInventory(const RemoteStoreOffers::OfferContent& offerContent,
-                                    const std::string& source);
+    void AddOfferContentToInventory(const StoreOfferContent& offerContent, const std::string& source);
     // Grants a race reward: currencies, trophies (in `zone`), fuel, the card pack (awarded in the
     // reward's own zone) and reward-track tokens.
-    void ApplyReward(const RemoteRaceRewards::RaceReward& reward, Zone zone, RewardSource source);
+    void ApplyReward(const RaceReward& reward, Zone zone, RewardSource source);
 
     // Pays tokens into the current reward-track tier, at most the room left; stamps and saves the
     // moment the tier becomes full. The token count itself is saved by the caller's next save.
@@ -387,8 +388,7 @@ private:
     void CountOfferPurchase(const StoreItem& item);
     void GrantStoreItem(const StoreItem& item);
     void GrantProductWithoutItem(const IapProduct& product);
-    void GrantOffer(const RemoteStoreOffers::OfferContent* content, const std::string& source,
-                    const std::string& offerId);
+    void GrantOffer(const StoreOfferContent* content, const std::string& source, const std::string& offerId);
     void GrantDailyDeal(const StoreItem& item);
     void OpenStorePack(CardPack* cardPack, int amount, bool addBonusCard);
     // ---- end private: purchases and rewards ----

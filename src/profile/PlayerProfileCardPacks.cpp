@@ -15,11 +15,10 @@
 #include "core/util/TimeUtil.h"
 #include "engine/core/Time.h"
 #include "engine/serialization/Enum.h"
-#include "online/AbstractRemoteEconomyObject.h"
-#include "online/RemoteConfig.h"
-#include "online/RemoteCuratedCardPacks.h"
+#include "online/config/RemoteConfig.h"
 #include "profile/CarPart.h"
 #include "profile/CardPack.h"
+#include "profile/EconomyTables.h"
 #include "profile/PlayerProfile.h"
 #include "profile/Wallet.h"
 #include "profile/events/CardPackAwardedEventChannel.h"
@@ -174,7 +173,7 @@ CardPack* PlayerProfile::GetCardPackFromSlot(int slotIndex) const {
         return nullptr;
     }
     if (!slot->hasCardPack) return nullptr;
-    if (AssetRegistry* registry = AbstractRemoteEconomyObject::GetAssetRegistry())
+    if (AssetRegistry* registry = DV::Registry())
         for (const auto& ref : registry->CardPacks.all)
             if (auto* pack = dynamic_cast<CardPack*>(ref.get()))
                 if (pack->packId == slot->packId || (slot->name && pack->id == *slot->name)) return pack;
@@ -464,7 +463,7 @@ std::vector<RewardCard> PlayerProfile::OpenCardPack(CardPack* cardPack, Zone zon
     }
     std::vector<RewardCard> contents = cardPack->GetContents(zone);
     // Asked before the pack is counted: the bonus belongs to the pack's own number.
-    const int bonus = DV::RemoteCuratedCardPacks() ? DV::RemoteCuratedCardPacks()->GetGemsInRegularPack() : 0;
+    const int bonus = DV::CuratedCardPackTable() ? DV::CuratedCardPackTable()->GetGemsInRegularPack() : 0;
     if (bonus > 0) contents.emplace_back("Gems", Zone::NewZealand, CardType::HardCurrency, bonus);
     ProfileData* data = profileData();
     data->totalCardPacksOpened = SaturatingAdd(data->totalCardPacksOpened, 1);
@@ -488,7 +487,7 @@ std::vector<RewardCard> PlayerProfile::OpenLevelUpCardPack(CardPack* cardPack, i
     }
     std::vector<RewardCard> contents = cardPack->GetLevelUpContent(playerLevel);
     const int bonus =
-        DV::RemoteCuratedCardPacks() ? DV::RemoteCuratedCardPacks()->GetGemsInXpPack(playerLevel) : 0;
+        DV::CuratedCardPackTable() ? DV::CuratedCardPackTable()->GetGemsInXpPack(playerLevel) : 0;
     if (bonus > 0) contents.emplace_back("Gems", Zone::NewZealand, CardType::HardCurrency, bonus);
     profileData()->totalCardPacksOpened = SaturatingAdd(profileData()->totalCardPacksOpened, 1);
     AddPackContentsToInventory(contents, cardPack->analyticsName);

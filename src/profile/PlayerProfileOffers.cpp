@@ -13,12 +13,9 @@
 #include "engine/core/Time.h"
 #include "engine/math/Random.h"
 #include "engine/serialization/Enum.h"
-#include "online/RemoteBonusCardRotation.h"
-#include "online/RemoteConfig.h"
-#include "online/RemoteDailyDeals.h"
-#include "online/RemoteQuarnStashTiers.h"
-#include "online/RemoteStartPackage.h"
+#include "online/config/RemoteConfig.h"
 #include "profile/CardPackRewards.h"
+#include "profile/EconomyTables.h"
 #include "profile/Fuel.h"
 #include "profile/PlayerProfile.h"
 #include "profile/events/QuarnStashEventChannel.h"
@@ -30,7 +27,7 @@ namespace Pellucor::Quarnvane {
 namespace {
 
 using Utils::TimeUtil;
-using Tier = RemoteQuarnStashTiers::QuarnStashTier;
+using Tier = QuarnStashTier;
 
 // The source text of bonus-card grants.
 constexpr const char* kBonusCardSource = "bonus_card";
@@ -41,7 +38,7 @@ Engine::DateTime DeviceUtcNow() {
 
 // The row of a tier; all zeros without a product when there is no sheet or no such row.
 Tier TierInfo(int tierIndex) {
-    const RemoteQuarnStashTiers* tiers = DV::RemoteQuarnStashTiers();
+    const QuarnStashTierTable* tiers = DV::QuarnStashTierTable();
     return tiers ? tiers->GetTierInfo(tierIndex) : Tier{};
 }
 
@@ -67,8 +64,8 @@ Engine::DateTime Today() {
 
 // Hours the paid streak's offer stays open after it was first shown.
 double PaidStreakAvailableHours() {
-    const RemoteStartPackage* sheet = DV::RemoteStartPackage();
-    return sheet ? sheet->paidStreak.availableHours : 0.0;
+    const StartPackageTable* sheet = DV::StartPackageTable();
+    return sheet ? sheet->paidStreakAvailableHours() : 0.0;
 }
 
 }  // namespace
@@ -170,8 +167,7 @@ RewardCard BonusFuelCard(const PlayerProfile& profile) {
 
 }  // namespace
 
-UpgradeCardContents BonusCards::EvaluateAndAddBonusToInventory(
-    const RemoteBonusCardRotation::BonusType& bonusType) {
+UpgradeCardContents BonusCards::EvaluateAndAddBonusToInventory(const BonusCardEntry& bonusType) {
     PlayerProfile* profile = DV::PlayerProfile();
     RewardCard card;
     switch (bonusType.cardType) {
@@ -191,7 +187,7 @@ UpgradeCardContents BonusCards::EvaluateAndAddBonusToInventory(
                                                                profile->profileData()->unlockedZone, true);
             break;
         case CardType::CarCard:
-            if (const RemoteBonusCardRotation* rotation = DV::RemoteBonusCardRotation()) {
+            if (const BonusCardTable* rotation = DV::BonusCardTable()) {
                 const std::vector<RewardCard> viable = rotation->GetViableCarCards();
                 if (!viable.empty())
                     card = viable[static_cast<std::size_t>(
@@ -287,7 +283,7 @@ void PlayerProfile::ResetDailyDeals(Engine::DateTime now) {
     ProfileData* data = profileData();
     if (!data) return;
     ProfileData::DailyDeals deals;
-    const RemoteDailyDeals* sheet = DV::RemoteDailyDeals();
+    const DailyDealsTable* sheet = DV::DailyDealsTable();
     deals.currentDeals = sheet ? sheet->CreateDailyDeals() : std::vector<DailyDeal>{};
     deals.endTime.dateTime = now.AddDays(1);
     deals.isActive = true;

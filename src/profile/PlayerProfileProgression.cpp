@@ -6,10 +6,10 @@
 
 #include "core/hub/DV.h"
 #include "core/logging/Log.h"
-#include "online/RemotePlayerProgression.h"
 #include "profile/CarCard.h"
 #include "profile/CarDefinitionList.h"
 #include "profile/CarPartList.h"
+#include "profile/EconomyTables.h"
 #include "profile/Fuel.h"
 #include "profile/PlayerProfile.h"
 #include "profile/RaceTutorialSteps.h"
@@ -30,7 +30,7 @@ int ClampToInt(std::int64_t value) {
 
 // Experience through the player-progression sheet; nothing without the sheet.
 void GainXp(int oldLevel, Rarity rarity) {
-    if (RemotePlayerProgression* sheet = DV::RemotePlayerProgression()) sheet->GainXp(oldLevel, rarity);
+    if (PlayerProgressionTable* sheet = DV::PlayerProgressionTable()) sheet->GainXp(oldLevel, rarity);
 }
 
 void AnnounceUpgrade(int lineupIndex) {

@@ -16,13 +16,11 @@
 #include "engine/core/Time.h"
 #include "engine/io/Debug.h"
 #include "engine/serialization/Enum.h"
-#include "online/RemoteConfig.h"
-#include "online/RemoteQuarnStashTiers.h"
-#include "online/RemoteStartPackage.h"
-#include "online/RemoteStoreOffers.h"
+#include "online/config/RemoteConfig.h"
 #include "profile/CarPart.h"
 #include "profile/CarPartList.h"
 #include "profile/CardPack.h"
+#include "profile/EconomyTables.h"
 #include "profile/Fuel.h"
 #include "profile/PlayerProfile.h"
 #include "profile/ProfilePopups.h"
@@ -142,8 +140,8 @@ CardPack* StorePackFor(RewardType rewardType) {
     }
 }
 
-const RemoteStoreOffers* StoreOffers() {
-    const RemoteStoreOffers* offers = DV::RemoteStoreOffers();
+const StoreOfferTable* StoreOffers() {
+    const StoreOfferTable* offers = DV::StoreOfferTable();
     if (!offers) Log::Error("No store offers to grant from");
     return offers;
 }
@@ -268,15 +266,15 @@ void PlayerProfile::CountOfferPurchase(const StoreItem& item) {
 
 void PlayerProfile::GrantProductWithoutItem(const IapProduct& product) {
     ProfileData* data = profileData();
-    const RemoteQuarnStashTiers* tiers = DV::RemoteQuarnStashTiers();
+    const QuarnStashTierTable* tiers = DV::QuarnStashTierTable();
     const IapProduct* tierProduct =
         tiers ? tiers->GetTierInfo(data->quarnStash.tierIndex).product.get() : nullptr;
     if (tierProduct == &product) {
         data->quarnStash.ClaimCurrentTier();
         return;
     }
-    const RemoteStartPackage* startPackage = DV::RemoteStartPackage();
-    if (startPackage && startPackage->paidStreak.product.get() == &product) {
+    const StartPackageTable* startPackage = DV::StartPackageTable();
+    if (startPackage && startPackage->paidStreakProduct() == &product) {
         data->startPackage.hasUnlockedSecondStreak = true;
         profileDataObject->Save(true);
         return;
@@ -327,7 +325,7 @@ void PlayerProfile::GrantStoreItem(const StoreItem& item) {
             // The screen that took the gems opens the slot's pack itself.
             break;
         case RewardType::WelcomePack:
-            if (const RemoteStoreOffers* offers = StoreOffers())
+            if (const StoreOfferTable* offers = StoreOffers())
                 GrantOffer(offers->GetWelcomePack(), source, "WelcomeOffer");
             break;
         case RewardType::ZoneOffer: {
@@ -337,7 +335,7 @@ void PlayerProfile::GrantStoreItem(const StoreItem& item) {
                 break;
             }
             inventory.MarkZoneOfferAsPurchased(*zone);
-            if (const RemoteStoreOffers* offers = StoreOffers())
+            if (const StoreOfferTable* offers = StoreOffers())
                 GrantOffer(offers->GetZoneOffer(*zone), source, item.id);
             break;
         }
@@ -346,7 +344,7 @@ void PlayerProfile::GrantStoreItem(const StoreItem& item) {
                           RegularPackHasBonusCard());
             break;
         case RewardType::Trifold: {
-            const RemoteStoreOffers* offers = StoreOffers();
+            const StoreOfferTable* offers = StoreOffers();
             const auto* contents = offers ? offers->GetTrifoldOfferContents(item.id) : nullptr;
             if (!contents) {
                 Log::Error("No trifold offer {0}", item.id);
@@ -360,7 +358,7 @@ void PlayerProfile::GrantStoreItem(const StoreItem& item) {
             break;
         }
         case RewardType::FirstPurchaseGift:
-            if (const RemoteStoreOffers* offers = StoreOffers())
+            if (const StoreOfferTable* offers = StoreOffers())
                 GrantOffer(offers->GetSingleOffer(item.id), source, item.id);
             break;
         case RewardType::AvatarSpin:
@@ -375,7 +373,7 @@ void PlayerProfile::GrantStoreItem(const StoreItem& item) {
     }
 }
 
-void PlayerProfile::GrantOffer(const RemoteStoreOffers::OfferContent* content, const std::string& source,
+void PlayerProfile::GrantOffer(const StoreOfferContent* content, const std::string& source,
                                const std::string& offerId) {
     if (!content) {
         Log::Error("No offer contents for {0}", offerId);
@@ -401,7 +399,7 @@ void PlayerProfile::GrantDailyDeal(const StoreItem& item) {
     }
     const DailyDeal deal = (*deals)[static_cast<std::size_t>(item.subType)];
 
-    RemoteStoreOffers::OfferContent content;
+    StoreOfferContent content;
     content.category = OfferCategory::DailyDeals;
     switch (deal.offerType) {
         case PlayerProfileRecords::DailyDealsOfferType::CardPack:
@@ -432,7 +430,7 @@ void PlayerProfile::GrantDailyDeal(const StoreItem& item) {
     profileDataObject->Save(true);
 }
 
-void PlayerProfile::AddOfferContentToInventory(const RemoteStoreOffers::OfferContent& offerContent,
+void PlayerProfile::AddOfferContentToInventory(const StoreOfferContent& offerContent,
                                                const std::string& source) {
     Inventory* held = inventory();
     if (!held) return;
@@ -467,7 +465,7 @@ void PlayerProfile::AddOfferContentToInventory(const RemoteStoreOffers::OfferCon
     }
 }
 
-void PlayerProfile::ApplyReward(const RemoteRaceRewards::RaceReward& reward, Zone zone, RewardSource source) {
+void PlayerProfile::ApplyReward(const RaceReward& reward, Zone zone, RewardSource source) {
     const std::string text = RewardSourceText(source);
     Inventory* held = inventory();
     if (!held) return;

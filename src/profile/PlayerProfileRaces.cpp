@@ -10,14 +10,12 @@
 #include "core/hub/DV.h"
 #include "core/logging/Log.h"
 #include "core/variables/StringVariable.h"
-#include "online/RemoteRaceRewards.h"
+#include "profile/EconomyTables.h"
 #include "profile/PlayerProfile.h"
 #include "profile/TrackInfo.h"
 #include "profile/TrackInfoVariable.h"
 #include "profile/TrackList.h"
 #include "profile/events/WalletChangedEventChannel.h"
-#include "race/events/CarFinishedEventChannel.h"
-#include "race/events/RaceFinishedEventChannel.h"
 
 namespace Pellucor::Quarnvane {
 
@@ -44,14 +42,14 @@ bool IsKnownZone(Zone zone) {
 
 // The zone's maximum trophy count; none when the table (or its row) is missing.
 std::optional<int> MaxTrophies(Zone zone) {
-    const RemoteRaceRewards* table = DV::RaceCostsAndRewards();
+    const RaceRewardTable* table = DV::RaceRewardTable();
     if (!table) return std::nullopt;
     const int max = table->GetMaxTrophies(zone, kUnknown);
     return max == kUnknown ? std::nullopt : std::optional<int>(std::max(max, 0));
 }
 
 std::optional<int> RequiredTrophies(Zone zone) {
-    const RemoteRaceRewards* table = DV::RaceCostsAndRewards();
+    const RaceRewardTable* table = DV::RaceRewardTable();
     if (!table) return std::nullopt;
     const int required = table->GetRequiredTrophies(zone, kUnknown);
     return required == kUnknown ? std::nullopt : std::optional<int>(required);
@@ -84,16 +82,15 @@ int SumOverTracks(const ProfileData* data, Count count) {
 }  // namespace
 
 void PlayerProfile::RegisterRaceEvents() {
-    if (auto* channel = DV::RaceFinishedChannel()) {
-        channel->OnEventRaised.Add(
-            {this, "OnRaceFinishedEvent",
-             [this](Game::CarController* car, const RemoteRaceRewards::RaceReward& reward,
-                    const RemoteRaceRewards::RaceReward&) { OnRaceFinishedEvent(car, reward); }});
+    if (auto* events = DV::RaceFinishedEvents()) {
+        events->Add({this, "OnRaceFinishedEvent",
+                     [this](Game::CarController* car, const RaceReward& reward, const RaceReward&) {
+                         OnRaceFinishedEvent(car, reward);
+                     }});
     }
     if (auto* channel = DV::RaceStartedChannel())
         channel->OnEventRaised.Add(this, &PlayerProfile::OnRaceStartedEvent);
-    if (auto* channel = DV::CarFinishedChannel())
-        channel->OnEventRaised.Add(this, &PlayerProfile::OnCarFinishedEvent);
+    if (auto* events = DV::CarFinishedEvents()) events->Add(this, &PlayerProfile::OnCarFinishedEvent);
 }
 
 PlayerProfile::TrackStatistics* PlayerProfile::CurrentTrackStatistics() {
@@ -120,8 +117,7 @@ void PlayerProfile::OnCarFinishedEvent(Game::CarController*, RaceProgress*) {
     if (links().updateLocalPlayersDistanceRaced) links().updateLocalPlayersDistanceRaced();
 }
 
-void PlayerProfile::OnRaceFinishedEvent(Game::CarController* localPlayerCar,
-                                        const RemoteRaceRewards::RaceReward&) {
+void PlayerProfile::OnRaceFinishedEvent(Game::CarController* localPlayerCar, const RaceReward&) {
     TrackStatistics* statistics = CurrentTrackStatistics();
     if (!statistics) return;
     ProfileData* data = profileData();

@@ -2,7 +2,7 @@
 // The reward popups that granting a purchase opens: the daily-fuel claim popup and the avatar
 // popup, each on the top layer and one at a time. The main menu's popup code provides them; while
 // none is set the grant goes on without a popup.
-#include "profile/DefinitionEnums.h"
+#include "enums/DefinitionEnums.h"
 
 namespace Pellucor::Quarnvane::UI::Popups {
 

@@ -5,8 +5,8 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/assets/AssetRef.h"
-#include "profile/DefinitionEnums.h"
-#include "profile/GameEnums.h"
+#include "enums/DefinitionEnums.h"
+#include "enums/GameEnums.h"
 #include "profile/records/RecordEnums.h"
 
 namespace Pellucor::Quarnvane {

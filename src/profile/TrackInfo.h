@@ -9,11 +9,12 @@
 
 #include "engine/assets/AssetReference.h"
 #include "engine/serialization/Enum.h"
-#include "profile/DefinitionEnums.h"
-#include "profile/GameEnums.h"
-#include "race/pictures/MinimapAsset.h"
+#include "enums/DefinitionEnums.h"
+#include "enums/GameEnums.h"
 
 namespace Pellucor::Quarnvane {
+
+class MinimapAsset;  // the race's picture of the track, loaded by the hub
 
 class TrackInfo {
 public:

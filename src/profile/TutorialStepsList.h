@@ -53,11 +53,6 @@ public:
     bool IsCompleted(const PlayerProfileStorageObject& profile) const;
     // Writes the flag and saves the profile (for upload) when it changed; an equal flag writes nothing.
     void SetCompletionStatus(bool completed, PlayerProfileStorageObject& profile) const;
-    // Shows this step in the menu tutorial popup (on top of everything, beside other popups). When
-    // the popup completes, whatever its result, the steps that complete with this one are marked
-    // and the step named by stepToActivateAtClosingPopup is shown next.
-    void ActivateTutorialStep() const;
-
     template <class V>
     void Fields(V& v) {
         v("stepID", stepID);

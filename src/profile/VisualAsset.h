@@ -6,7 +6,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/serialization/Json.h"
-#include "profile/DefinitionEnums.h"
+#include "enums/DefinitionEnums.h"
 
 namespace Pellucor::Quarnvane {
 

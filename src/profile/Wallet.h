@@ -14,8 +14,8 @@
 #include <map>
 #include <string>
 
-#include "engine/serialization/Enum.h"
 #include "engine/serialization/Reflection.h"
+#include "enums/Currency.h"
 
 namespace Pellucor::Quarnvane {
 
@@ -23,7 +23,7 @@ class TransactionLogStorageObject;
 
 class Wallet {
 public:
-    enum class Currency { PODIUM_POINTS = 0, GOLD = 1, GEMS = 2 };
+    using Currency = Quarnvane::Currency;
 
     // What the wallet calls outside itself; any hook may be empty (then that step is skipped).
     struct Hooks {
@@ -86,6 +86,5 @@ public:
 private:
     int* Balance(Currency currency);
 };
-ENGINE_ENUM(Wallet::Currency, PODIUM_POINTS, GOLD, GEMS)
 
 }  // namespace Pellucor::Quarnvane

@@ -4,18 +4,18 @@
 #include <cstdint>
 
 #include "engine/assets/AssetRef.h"
-#include "profile/Wallet.h"
+#include "enums/Currency.h"
 #include "store/StoreItem.h"
 
 namespace Pellucor::Quarnvane::Store {
 
 class DynamicSoftProduct {
 public:
-    DynamicSoftProduct(StoreItem* item, Wallet::Currency currency, int cost)
+    DynamicSoftProduct(StoreItem* item, Currency currency, int cost)
         : item(item), currency(currency), cost(cost) {}
 
     StoreItem* item = nullptr;
-    Wallet::Currency currency = Wallet::Currency::GOLD;
+    Currency currency = Currency::GOLD;
     std::int32_t cost = 0;
 
     // Written for logs only (the item by name).

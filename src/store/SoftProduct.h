@@ -5,7 +5,7 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/assets/AssetRef.h"
-#include "profile/Wallet.h"
+#include "enums/Currency.h"
 #include "store/StoreItem.h"
 
 namespace Pellucor::Quarnvane {
@@ -13,7 +13,7 @@ namespace Pellucor::Quarnvane {
 class SoftProduct : public Engine::AssetOf<SoftProduct> {
 public:
     Engine::AssetRef<StoreItem> item;
-    Wallet::Currency currency = Wallet::Currency::GOLD;
+    Currency currency = Currency::GOLD;
     // 0 makes the product free.
     std::int32_t cost = 0;
 

@@ -1,11 +1,12 @@
 #include "store/StoreItem.h"
 
 #include <limits>
+#include <optional>
 
 #include "core/hub/DV.h"
 #include "core/logging/Log.h"
 #include "core/util/TimeUtil.h"
-#include "profile/PlayerProfile.h"
+#include "store/StoreCustomer.h"
 
 namespace Pellucor::Quarnvane {
 
@@ -29,17 +30,15 @@ int StoreItem::GetRewardAmount(Zone zone) const {
 
 int StoreItem::GetBonusMultiplier() const {
     if (rewardType != RewardType::Gems || !DV::hasInstance()) return 1;
-    const PlayerProfile* profile = DV::PlayerProfile();
-    const PlayerProfile::Inventory* inventory = profile ? profile->inventory() : nullptr;
-    return inventory && !inventory->hasBoughtGems ? 2 : 1;
+    const StoreCustomer* customer = DV::StoreCustomer();
+    return customer && customer->isBeforeFirstGemPurchase() ? 2 : 1;
 }
 
 int StoreItem::GetRewardAmountForCurrentZone() const {
-    Zone zone = Zone::NewZealand;
+    std::optional<Zone> zone;
     if (DV::hasInstance())
-        if (const PlayerProfile* profile = DV::PlayerProfile())
-            if (const ProfileData* data = profile->profileData()) zone = data->unlockedZone;
-    return GetRewardAmount(zone);
+        if (const StoreCustomer* customer = DV::StoreCustomer()) zone = customer->unlockedZone();
+    return GetRewardAmount(zone.value_or(Zone::NewZealand));
 }
 
 bool StoreItem::IsVisible(Engine::DateTime startTime, Engine::DateTime endTime, int numTimesPurchased) const {

@@ -7,7 +7,7 @@
 #include "core/util/Duration.h"
 #include "engine/assets/Asset.h"
 #include "engine/time/DateTime.h"
-#include "profile/GameEnums.h"
+#include "enums/GameEnums.h"
 #include "store/RewardAmount.h"
 #include "store/RewardType.h"
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/assets/Asset.h"
-#include "profile/OfferData.h"
 #include "store/OfferCategory.h"
+#include "store/OfferData.h"
 
 namespace Pellucor::Quarnvane {
 

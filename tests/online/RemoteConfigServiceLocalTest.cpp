@@ -10,7 +10,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/io/DataDir.h"
-#include "online/RemoteConfig.h"
+#include "online/config/RemoteConfig.h"
 #include "platform/RemoteConfigServiceLocal.h"
 #include "support/TestWorld.h"
 

@@ -13,7 +13,7 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
-#include "online/RemoteConfig.h"
+#include "online/config/RemoteConfig.h"
 #include "platform/RemoteConfigService.h"
 #include "support/ShippedData.h"
 #include "support/TestWorld.h"

@@ -8,7 +8,7 @@
 #include "online/RemoteHardProducts.h"
 #include "online/RemoteSoftProducts.h"
 #include "online/StoreSheetsTestSupport.h"
-#include "profile/IapProduct.h"
+#include "store/IapProduct.h"
 #include "store/SoftProduct.h"
 
 using namespace Pellucor::Quarnvane;

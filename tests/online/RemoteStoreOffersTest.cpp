@@ -8,7 +8,7 @@
 
 #include "online/RemoteStoreOffers.h"
 #include "online/StoreSheetsTestSupport.h"
-#include "profile/OfferData.h"
+#include "store/OfferData.h"
 
 using namespace Pellucor::Quarnvane;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CardPackTestSupport.h"
-#include "online/RemoteConfig.h"
+#include "online/config/RemoteConfig.h"
 #include "platform/RemoteConfigService.h"
 
 namespace ProfileTests {

@@ -1,5 +1,5 @@
 // The price texts of the offer-data classes and their data form, and the level-up reward images.
-#include "profile/OfferData.h"
+#include "store/OfferData.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "profile/Colors.h"
 #include "profile/LevelUpRewardImages.h"
+#include "profile/Wallet.h"
 #include "support/fakes/FakeIapStore.h"
 
 namespace Pellucor::Quarnvane {

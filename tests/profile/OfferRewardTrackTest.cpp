@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "online/RemoteBonusCardRotation.h"
 #include "profile/PurchaseTestSupport.h"
 
 namespace PurchaseTests {

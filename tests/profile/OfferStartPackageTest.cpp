@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "online/RemoteConfig.h"
+#include "online/config/RemoteConfig.h"
 #include "platform/RemoteConfigService.h"
 #include "profile/PurchaseTestSupport.h"
 

@@ -6,8 +6,8 @@
 
 #include "core/events/IntEventChannel.h"
 #include "engine/io/PlayerPrefs.h"
-#include "online/RemoteConfig.h"
 #include "online/RemoteRaceRewards.h"
+#include "online/config/RemoteConfig.h"
 #include "profile/Avatars.h"
 #include "profile/CarPartList.h"
 #include "profile/PlayerProfileFixture.h"

@@ -7,6 +7,7 @@
 
 #include "core/util/TimeUtil.h"
 #include "engine/core/Time.h"
+#include "online/RemoteRaceRewards.h"
 #include "profile/PurchaseTestSupport.h"
 #include "profile/events/CardPackAwardedEventChannel.h"
 #include "store/events/DynamicSoftPurchaseStartedChannel.h"

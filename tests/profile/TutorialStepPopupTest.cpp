@@ -76,7 +76,7 @@ protected:
 
 TEST_F(TutorialStepPopupTest, ClosingAStepsPopupCompletesItAndOpensTheNextStepOfTheChain) {
     // The store chain: GoToStore opens AboutStore, which ends the chain.
-    steps->GetTutorialStep(Step::GoToStore)->ActivateTutorialStep();
+    MenuTutorialPopup::ShowStep(*steps->GetTutorialStep(Step::GoToStore));
     ASSERT_EQ(popups.size(), 1u);
     EXPECT_EQ(static_cast<MenuTutorialPopup*>(popups[0].popup)->shownStep(), Step::GoToStore);
     EXPECT_EQ(popups[0].layer, PopupLayer::AboveAll);
@@ -97,12 +97,12 @@ TEST_F(TutorialStepPopupTest, ClosingAStepsPopupCompletesItAndOpensTheNextStepOf
 
 TEST_F(TutorialStepPopupTest, AStepCompletesTheStepsWaitingForItNotItselfWhenItNamesAnother) {
     // GoToFuel completes with GoToFuel_part2, so closing its own popup leaves it open.
-    steps->GetTutorialStep(Step::GoToFuel)->ActivateTutorialStep();
+    MenuTutorialPopup::ShowStep(*steps->GetTutorialStep(Step::GoToFuel));
     CloseOldest();
     EXPECT_FALSE(Completed(Step::GoToFuel));
     EXPECT_TRUE(popups.empty());
 
-    steps->GetTutorialStep(Step::GoToFuel_part2)->ActivateTutorialStep();
+    MenuTutorialPopup::ShowStep(*steps->GetTutorialStep(Step::GoToFuel_part2));
     CloseOldest();
     EXPECT_TRUE(Completed(Step::GoToFuel));
     EXPECT_TRUE(Completed(Step::GoToFuel_part2));

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/physics/PhysicMaterial.h"
-#include "profile/DefinitionEnums.h"
+#include "enums/DefinitionEnums.h"
 
 namespace Engine {
 class AssetStore;

@@ -10,7 +10,7 @@
 
 #include "engine/math/Vector3.h"
 #include "engine/serialization/Enum.h"
-#include "profile/GameEnums.h"
+#include "enums/GameEnums.h"
 #include "race/graph/SplineResetZone.h"
 
 namespace Pellucor::Quarnvane::Content {

@@ -17,13 +17,14 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "online/RemoteConfig.h"
+#include "online/config/RemoteConfig.h"
 #include "platform/RemoteConfigService.h"
 #include "profile/PlayerProfile.h"
 #include "profile/TrackInfo.h"
 #include "profile/TrackInfoVariable.h"
 #include "profile/TrackList.h"
 #include "profile/storage/TransactionLogStorageObject.h"
+#include "race/pictures/MinimapAsset.h"
 
 namespace Pellucor::Quarnvane {
 

@@ -12,6 +12,7 @@
 #include <type_traits>
 
 #include "core/ObjectSingleton.h"
+#include "core/events/MulticastCallback.h"
 #include "core/events/Subscription.h"
 #include "core/hub/DVAssetList.h"
 #include "core/hub/Services.h"
@@ -42,9 +43,25 @@ class RemoteConfig;
 
 namespace Pellucor::Quarnvane {
 
+namespace Game {
+class CarController;
+}
 class AssetRegistry;
-class TransactionLogStorageObject;
+class BonusCardTable;
+class CarPackRotationTable;
+class ControlTypeTarget;
+class CuratedCardPackTable;
+class DailyDealsTable;
+class PlayerProgressionTable;
+class QuarnStashTierTable;
+class RaceProgress;
+class RaceRewardTable;
+class StartPackageTable;
+class StoreCustomer;
+class StoreOfferTable;
 class TrackInfo;
+class TransactionLogStorageObject;
+struct RaceReward;
 
 class DV : public ObjectSingleton<DV> {
 public:
@@ -130,6 +147,8 @@ public:
         return value;
     }
 
+    // The hub instance's registry, taken from the asset store when none is set; null without hub.
+    static AssetRegistry* Registry();
     // The registry is set (or found in the asset store).
     static bool HasLoaded();
     // The current track is the tutorial or the parking-lot track (scene names compared exactly).
@@ -142,6 +161,27 @@ public:
     QV_DV_ASSETS(QV_DV_DECLARE_GETTER)
 #undef QV_DV_DECLARE_GETTER
     static Gui::GUISkin* PelluGuiSkin();
+
+    // What a higher layer provides to a lower one, through an interface the lower one declares:
+    // the same objects as the getters above (null when they are), seen as that interface.
+    // The player, as the store catalogue asks about it.
+    static const Quarnvane::StoreCustomer* StoreCustomer();
+    // The economy sheets, as the player profile reads them.
+    static const Quarnvane::RaceRewardTable* RaceRewardTable();
+    static const Quarnvane::QuarnStashTierTable* QuarnStashTierTable();
+    static const Quarnvane::StartPackageTable* StartPackageTable();
+    static const Quarnvane::BonusCardTable* BonusCardTable();
+    static const Quarnvane::DailyDealsTable* DailyDealsTable();
+    static const Quarnvane::StoreOfferTable* StoreOfferTable();
+    static const Quarnvane::CuratedCardPackTable* CuratedCardPackTable();
+    static Quarnvane::PlayerProgressionTable* PlayerProgressionTable();
+    static const Quarnvane::CarPackRotationTable* CarPackRotationTable();
+    // The race's input reader, as the player's settings tell it the control type.
+    static Quarnvane::ControlTypeTarget* ControlTypeTarget();
+    // The listeners of the race's result channels, for the layers below the race.
+    static MulticastCallback<Game::CarController*, const RaceReward&, const RaceReward&>*
+    RaceFinishedEvents();
+    static MulticastCallback<Game::CarController*, RaceProgress*>* CarFinishedEvents();
 
     // The hub's subscriptions, made once when it starts.
     void RegisterEvents();
@@ -173,9 +213,6 @@ protected:
     void Update() override;
 
 private:
-    // The hub instance's registry, taken from the asset store when none is set; null without hub.
-    static AssetRegistry* Registry();
-
     template <class T>
     static Engine::JsonValue ToJsonValue(const T& value, bool pretty) {
         if constexpr (std::is_same_v<T, std::nullptr_t>) {

@@ -289,5 +289,7 @@ ColliderState* ShapeCollider(const btCollisionShape* shape);
 ColliderState* WrapperCollider(const btCollisionObjectWrapper* wrapper);
 // Where a collider's shape is in the world, once placed.
 bool ColliderWorldTransform(const ColliderState& s, btTransform& out);
+// Installs the contact and compound-pair callbacks (process-wide in Bullet); every world does it.
+void InstallContactCallbacks();
 
 }  // namespace Engine

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/events/EventChannel.h"
+#include "enums/GameEnums.h"
 #include "profile/CardPack.h"
-#include "profile/GameEnums.h"
 
 namespace Pellucor::Quarnvane {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Channel: a card pack was queued or consumed; the breadcrumb writes the pack id as its name.
 #include "core/events/EventChannel.h"
+#include "enums/GameEnums.h"
 #include "profile/CardPack.h"
-#include "profile/GameEnums.h"
 
 namespace Pellucor::Quarnvane {
 

@@ -12,11 +12,11 @@
 #include "core/logging/Log.h"
 #include "core/util/PrefsUtil.h"
 #include "engine/math/Random.h"
-#include "online/RemoteQuarnStashTiers.h"
 #include "profile/Avatars.h"
 #include "profile/CarCard.h"
 #include "profile/CarDefinitionList.h"
 #include "profile/CarPartList.h"
+#include "profile/EconomyTables.h"
 #include "profile/PlayerProfile.h"
 #include "profile/events/ChangedLineupEventChannel.h"
 #include "profile/events/SelectedCarPartChangedEvent.h"
@@ -369,7 +369,7 @@ void QuarnStash::SetIsMaxTierHook(std::function<bool(const QuarnStash&)> hook) {
 bool QuarnStash::isMaxTier() const {
     const auto& hook = IsMaxTierHook();
     if (hook) return hook(*this);
-    const RemoteQuarnStashTiers* tiers = DV::RemoteQuarnStashTiers();
+    const QuarnStashTierTable* tiers = DV::QuarnStashTierTable();
     return tiers && tiers->IsMaxTier(tierIndex);
 }
 

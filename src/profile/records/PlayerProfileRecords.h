@@ -17,11 +17,11 @@
 #include "engine/serialization/Json.h"
 #include "engine/time/DateTime.h"
 #include "engine/time/TimeSpan.h"
-#include "online/RemoteBonusCardRotation.h"
+#include "enums/DefinitionEnums.h"
+#include "enums/GameEnums.h"
 #include "profile/AvatarId.h"
 #include "profile/CarPart.h"
-#include "profile/DefinitionEnums.h"
-#include "profile/GameEnums.h"
+#include "profile/EconomyRows.h"
 #include "profile/UpgradeCardContents.h"
 #include "profile/Wallet.h"
 #include "profile/records/RecordEnums.h"
@@ -345,7 +345,7 @@ struct BonusCards {
     int GetNumCollectedCards() const;
     // Builds the card of a bonus kind, counts it, grants it (one transaction with the source
     // "bonus_card", saved) and returns what the bonus-card widget shows.
-    UpgradeCardContents EvaluateAndAddBonusToInventory(const RemoteBonusCardRotation::BonusType& bonusType);
+    UpgradeCardContents EvaluateAndAddBonusToInventory(const BonusCardEntry& bonusType);
 
     template <class V>
     void Fields(V& v) {

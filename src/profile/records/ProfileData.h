@@ -13,7 +13,7 @@
 #include "engine/serialization/Json.h"
 #include "engine/time/DateTime.h"
 #include "engine/time/TimeSpan.h"
-#include "profile/GameEnums.h"
+#include "enums/GameEnums.h"
 #include "profile/RaceTutorialSteps.h"
 #include "profile/records/PlayerProfileRecords.h"
 #include "profile/records/RecordEnums.h"

@@ -11,7 +11,7 @@
 #include "core/events/MulticastCallback.h"
 #include "engine/serialization/Reflection.h"
 #include "engine/time/DateTime.h"
-#include "profile/DefinitionEnums.h"
+#include "enums/DefinitionEnums.h"
 #include "profile/records/PlayerProfileRecords.h"
 #include "profile/records/RecordEnums.h"
 

@@ -12,7 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "online/RemoteBotSettings.h"
-#include "online/RemoteConfig.h"
+#include "online/config/RemoteConfig.h"
 #include "profile/CarPhysicsSettings.h"
 #include "profile/RaceScoreboard.h"
 #include "profile/TrackInfo.h"

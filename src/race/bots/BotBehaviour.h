@@ -11,8 +11,8 @@
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
+#include "enums/DefinitionEnums.h"
 #include "online/RemoteFixedRaces.h"
-#include "profile/DefinitionEnums.h"
 
 namespace Engine {
 class Collider;

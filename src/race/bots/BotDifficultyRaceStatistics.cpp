@@ -17,8 +17,8 @@
 #include "engine/io/Debug.h"
 #include "engine/math/Random.h"
 #include "online/RemoteBotSettings.h"
-#include "online/RemoteConfig.h"
 #include "online/RemoteFixedRaces.h"
+#include "online/config/RemoteConfig.h"
 #include "profile/PlayerProfile.h"
 #include "race/bots/BotSkillManager.h"
 

@@ -9,8 +9,8 @@
 // Stateless: everything lives in the profile's bot difficulty statistics. Remote table lookups by
 // zone, bot index and race number are bounds-checked; a missing row logs an error and uses neutral
 // values.
-#include "profile/DefinitionEnums.h"
-#include "profile/GameEnums.h"
+#include "enums/DefinitionEnums.h"
+#include "enums/GameEnums.h"
 #include "profile/records/PlayerProfileRecords.h"
 
 namespace Pellucor::Quarnvane::Race {

@@ -1,7 +1,7 @@
 #include "race/car/CarCompanions.h"
 
 #include "engine/physics/Collision.h"
-#include "online/RemoteConfig.h"
+#include "online/config/RemoteConfig.h"
 #include "profile/records/PlayerProfileRecords.h"
 #include "race/bots/BotSkillManager.h"
 #include "race/car/CarController.h"

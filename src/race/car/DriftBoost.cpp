@@ -14,7 +14,7 @@
 #include "engine/math/Random.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
-#include "online/RemoteConfig.h"
+#include "online/config/RemoteConfig.h"
 #include "profile/Colors.h"
 #include "profile/RuntimeCarPhysicsSettings.h"
 #include "profile/VehicleRuntimeValues.h"

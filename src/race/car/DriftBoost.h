@@ -14,7 +14,7 @@
 #include "engine/math/Gradient.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
-#include "profile/DefinitionEnums.h"
+#include "enums/DefinitionEnums.h"
 
 namespace Engine {
 class ParticleSystem;

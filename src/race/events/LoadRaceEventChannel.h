@@ -1,7 +1,7 @@
 #pragma once
 // Channel: load a track for a race in a game mode.
 #include "core/events/EventChannel.h"
-#include "profile/GameEnums.h"
+#include "enums/GameEnums.h"
 #include "profile/TrackInfo.h"
 
 namespace Pellucor::Quarnvane {

@@ -8,8 +8,8 @@
 
 #include "core/events/Subscription.h"
 #include "engine/core/Component.h"
-#include "profile/DefinitionEnums.h"
-#include "profile/GameEnums.h"
+#include "enums/DefinitionEnums.h"
+#include "enums/GameEnums.h"
 
 namespace Pellucor::Quarnvane {
 

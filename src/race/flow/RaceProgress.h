@@ -8,7 +8,7 @@
 
 #include "core/events/MulticastCallback.h"
 #include "engine/math/Vector3.h"
-#include "profile/GameEnums.h"
+#include "enums/GameEnums.h"
 
 namespace Engine {
 class Collider;

@@ -16,9 +16,10 @@
 #include "engine/assets/Asset.h"
 #include "engine/assets/AssetRef.h"
 #include "engine/math/Vector2.h"
+#include "profile/ControlTypeTarget.h"
+#include "profile/JoystickConfiguration.h"
 #include "profile/records/RecordEnums.h"
 #include "race/input/GameInput.h"
-#include "race/input/JoystickConfiguration.h"
 
 namespace Pellucor::Quarnvane {
 
@@ -27,7 +28,8 @@ using ControlType = PlayerProfileRecords::ControlType;
 
 class InputReader : public Engine::AssetOf<InputReader>,
                     public GameInput::IVirtualJoystickActions,
-                    public GameInput::IButtonsActions {
+                    public GameInput::IButtonsActions,
+                    public ControlTypeTarget {
 public:
     using CallbackContext = Engine::InputAction::CallbackContext;
     // The operating system's horizontal display density in dots per inch; none when the query
@@ -70,7 +72,7 @@ public:
     // Switches every map off and forgets the current drag, without raising anything.
     void DisableInput();
     // VirtualJoystick: the stick map on and the button map off; any other type the reverse.
-    void SetControlType(ControlType type);
+    void SetControlType(ControlType type) override;
 
     void OnSteering(const CallbackContext& context) override;
     void OnBoost(const CallbackContext& context) override;

@@ -5,13 +5,13 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
+#include "profile/JoystickConfiguration.h"
 #include "profile/PlayerProfile.h"
 #include "race/ai/AutoPilot.h"
 #include "race/car/CarController.h"
 #include "race/car/DriftBoost.h"
 #include "race/events/CarFinishedEventChannel.h"
 #include "race/input/InputReader.h"
-#include "race/input/JoystickConfiguration.h"
 
 namespace Pellucor::Quarnvane {
 

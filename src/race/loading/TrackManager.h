@@ -17,7 +17,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
-#include "profile/GameEnums.h"
+#include "enums/GameEnums.h"
 #include "profile/TrackInfo.h"
 #include "services/AdManager.h"
 #include "ui/framework/MenuScreen.h"

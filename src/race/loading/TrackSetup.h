@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "profile/GameEnums.h"
+#include "enums/GameEnums.h"
 #include "race/graph/TrackNavigation.h"
 
 namespace Engine {

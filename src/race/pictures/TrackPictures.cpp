@@ -17,6 +17,7 @@
 #include "race/graph/TrackNavigation.h"
 #include "race/graph/TrackSection.h"
 #include "race/loading/TrackSetup.h"
+#include "race/pictures/MinimapAsset.h"
 #include "race/pictures/RaceLineGenerator.h"
 
 namespace Pellucor::Quarnvane {

@@ -8,7 +8,7 @@
 #include "core/events/Subscription.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "profile/GameEnums.h"
+#include "enums/GameEnums.h"
 #include "profile/TrackInfo.h"
 
 namespace Pellucor::Quarnvane {

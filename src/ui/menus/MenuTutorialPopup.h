@@ -10,6 +10,11 @@ class MenuTutorialPopup : public Popup {
 public:
     static constexpr const char* TypeName = "MenuTutorialPopup";
 
+    // Opens the popup on the step (on top of everything, beside other popups). When the popup
+    // completes, whatever its result, the steps that complete with this one are marked and the step
+    // named by stepToActivateAtClosingPopup is shown next.
+    static void ShowStep(const TutorialStep& step);
+
     // Shows the step; no step closes the popup.
     void ActivateStep(const TutorialStep* step);
 

@@ -20,7 +20,7 @@
 #include "engine/time/Clock.h"
 #include "engine/ui/Text.h"
 #include "localization/LocalizedStrings.h"
-#include "online/RemoteConfig.h"
+#include "online/config/RemoteConfig.h"
 #include "profile/PlayerProfile.h"
 #include "race/events/LoadRaceEventChannel.h"
 #include "race/events/LoadTrackSceneChannel.h"

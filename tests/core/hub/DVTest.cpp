@@ -11,7 +11,7 @@
 #include "core/variables/FloatVariable.h"
 #include "engine/serialization/Enum.h"
 #include "engine/time/DateTime.h"
-#include "profile/GameEnums.h"
+#include "enums/GameEnums.h"
 #include "profile/PlayerProfile.h"
 #include "profile/TrackInfo.h"
 #include "profile/TrackInfoVariable.h"

@@ -13,7 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/io/Files.h"
 #include "engine/time/DateTime.h"
-#include "online/RemoteConfig.h"
+#include "online/config/RemoteConfig.h"
 #include "support/fakes/RemoteConfigServiceFake.h"
 
 using Pellucor::Quarnvane::DV;

@@ -4,6 +4,7 @@
 #include "engine/assets/Addresses.h"
 #include "profile/PlayerProfile.h"
 #include "profile/TrackList.h"
+#include "race/pictures/MinimapAsset.h"
 
 using namespace Pellucor::Quarnvane;
 

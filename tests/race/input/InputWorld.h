@@ -14,9 +14,9 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Screen.h"
+#include "profile/JoystickConfiguration.h"
 #include "profile/PlayerProfile.h"
 #include "race/input/InputReader.h"
-#include "race/input/JoystickConfiguration.h"
 #include "support/TestWorld.h"
 
 namespace RaceInputTests {

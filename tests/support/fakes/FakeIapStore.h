@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "profile/IapProduct.h"
+#include "store/IapProduct.h"
 #include "store/IapStore.h"
 
 namespace Platform {

@@ -18,8 +18,8 @@
 #include "engine/tasks/Task.h"
 #include "engine/time/DateTime.h"
 #include "engine/time/TimeSpan.h"
+#include "enums/GameEnums.h"
 #include "platform/RemoteConfigService.h"
-#include "profile/GameEnums.h"
 #include "services/AdManager.h"
 
 namespace Pellucor::Quarnvane::Analytics {
@@ -154,11 +154,11 @@ public:
 
     struct CardPacks {
         static bool closePopupAfterQueueingNormally();
-        // Defaults: the same-named fields of the registry's card-gain rarity settings (1 without).
-        static int fuelGainCommon();
-        static int fuelGainRare();
-        static int fuelGainEpic();
-        static int fuelGainLegendary();
+        // The caller gives the default (the card packs: their card-gain settings).
+        static int fuelGainCommon(int defaultValue);
+        static int fuelGainRare(int defaultValue);
+        static int fuelGainEpic(int defaultValue);
+        static int fuelGainLegendary(int defaultValue);
         static int maxCardPacksInQueue();
     };
 

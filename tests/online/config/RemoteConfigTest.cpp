@@ -15,7 +15,8 @@
 #include "engine/io/PlayerPrefs.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/time/Clock.h"
-#include "online/RemoteConfig.h"
+#include "online/config/RemoteConfig.h"
+#include "profile/CardPackFuel.h"
 #include "support/TestWorld.h"
 #include "support/fakes/FakeCrashReporter.h"
 #include "support/fakes/RemoteConfigServiceFake.h"
@@ -379,10 +380,10 @@ TEST_F(RemoteConfigTest, EveryKeyReadsItsOwnValueAndDefaultsWithout) {
          [] { return double(RC::BonusCard::tutorialPackHasBonusCard()); }, 1, 0},
         {"cardpacks_close_popup_after_queueing", "true",
          [] { return double(RC::CardPacks::closePopupAfterQueueingNormally()); }, 0, 1},
-        {"cardpacks_fuel_gain_common", "7", [] { return double(RC::CardPacks::fuelGainCommon()); }, 1, 7},
-        {"cardpacks_fuel_gain_rare", "7", [] { return double(RC::CardPacks::fuelGainRare()); }, 1, 7},
-        {"cardpacks_fuel_gain_epic", "7", [] { return double(RC::CardPacks::fuelGainEpic()); }, 1, 7},
-        {"cardpacks_fuel_gain_legendary", "7", [] { return double(RC::CardPacks::fuelGainLegendary()); }, 1,
+        {"cardpacks_fuel_gain_common", "7", [] { return double(RC::CardPacks::fuelGainCommon(1)); }, 1, 7},
+        {"cardpacks_fuel_gain_rare", "7", [] { return double(RC::CardPacks::fuelGainRare(1)); }, 1, 7},
+        {"cardpacks_fuel_gain_epic", "7", [] { return double(RC::CardPacks::fuelGainEpic(1)); }, 1, 7},
+        {"cardpacks_fuel_gain_legendary", "7", [] { return double(RC::CardPacks::fuelGainLegendary(1)); }, 1,
          7},
         {"cardpacks_max_queue_size", "7", [] { return double(RC::CardPacks::maxCardPacksInQueue()); }, 1, 7},
         {"daily_deals_gems_amount", "7", [] { return double(RC::DailyDeals::gemsAmount()); }, 5, 7},
@@ -473,14 +474,14 @@ TEST_F(RemoteConfigTest, DefaultsTakenFromDataFollowThatData) {
     Engine::GameObject::Create("Hub")->AddComponent<DV>();
     Engine::PlayerPrefs::SetFloat("defaultBoostFillTimeMultiplier", 0.75f);
 
-    EXPECT_EQ(RemoteConfig::CardPacks::fuelGainRare(), 3);
-    EXPECT_EQ(RemoteConfig::CardPacks::fuelGainLegendary(), 9);
-    EXPECT_EQ(RemoteConfig::CardPacks::fuelGainCommon(), 1);
+    EXPECT_EQ(CardPackFuelCopies(Rarity::Rare), 3);
+    EXPECT_EQ(CardPackFuelCopies(Rarity::Legendary), 9);
+    EXPECT_EQ(CardPackFuelCopies(Rarity::Common), 1);
     EXPECT_FLOAT_EQ(RemoteConfig::Race::boostFillTimeMultiplier(), 0.75f);
     service->SetRemoteValue("cardpacks_fuel_gain_rare", "5");
     Activate();
-    EXPECT_EQ(RemoteConfig::CardPacks::fuelGainRare(), 5);
-    EXPECT_EQ(RemoteConfig::CardPacks::fuelGainLegendary(), 9);
+    EXPECT_EQ(CardPackFuelCopies(Rarity::Rare), 5);
+    EXPECT_EQ(CardPackFuelCopies(Rarity::Legendary), 9);
 }
 
 TEST_F(RemoteConfigTest, OfferPeriodsOfTheBuiltInTableAndTheirEndTimes) {

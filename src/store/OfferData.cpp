@@ -1,4 +1,4 @@
-#include "profile/OfferData.h"
+#include "store/OfferData.h"
 
 #include <cstdlib>
 #include <optional>
@@ -41,9 +41,9 @@ std::string SoftPrice(const SoftProduct* product) {
 
 }  // namespace
 
-std::string OfferData::GetCurrencyString(int amount, Wallet::Currency currency) {
+std::string OfferData::GetCurrencyString(int amount, Currency currency) {
     if (amount == 0) return ClaimText();
-    const char* prefix = currency == Wallet::Currency::GEMS ? "<sprite name=gems> " : "<sprite name=coins> ";
+    const char* prefix = currency == Currency::GEMS ? "<sprite name=gems> " : "<sprite name=coins> ";
     return prefix + FormatNumber(amount);
 }
 
@@ -69,8 +69,7 @@ std::string SoftCurrencyOfferData::GetPriceString() const {
 }
 
 std::string DynamicSoftCurrencyOfferData::GetPriceString() const {
-    return GetCurrencyString(product ? product->cost : 0,
-                             product ? product->currency : Wallet::Currency::GOLD);
+    return GetCurrencyString(product ? product->cost : 0, product ? product->currency : Currency::GOLD);
 }
 
 std::string VideoOfferData::GetPriceString() const {

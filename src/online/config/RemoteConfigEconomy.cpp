@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "online/RemoteConfig.h"
+#include "online/config/RemoteConfig.h"
 
 namespace Pellucor::Quarnvane::Analytics {
 

@@ -12,16 +12,17 @@
 #include "engine/assets/Asset.h"
 #include "engine/assets/AssetRef.h"
 #include "engine/serialization/Json.h"
-#include "profile/CardPack.h"
-#include "profile/IapProduct.h"
-#include "profile/Wallet.h"
+#include "enums/Currency.h"
 #include "services/AdManager.h"
 #include "store/DynamicSoftProduct.h"
+#include "store/IapProduct.h"
 #include "store/SoftProduct.h"
 #include "store/StoreItem.h"
 #include "store/VideoProduct.h"
 
 namespace Pellucor::Quarnvane {
+
+class CardPack;
 
 class OfferData {
 public:
@@ -39,7 +40,7 @@ public:
 
     // The claim text for 0; otherwise the gems or coins sprite tag and the number formatted for the
     // selected locale.
-    static std::string GetCurrencyString(int amount, Wallet::Currency currency);
+    static std::string GetCurrencyString(int amount, Currency currency);
 
     // The class name written as "$type" in data.
     virtual const char* TypeName() const = 0;

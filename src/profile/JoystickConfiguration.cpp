@@ -1,4 +1,4 @@
-#include "race/input/JoystickConfiguration.h"
+#include "profile/JoystickConfiguration.h"
 
 #include <cmath>
 

@@ -19,7 +19,7 @@
 #include "engine/io/Debug.h"
 #include "engine/io/Files.h"
 #include "engine/time/Clock.h"
-#include "online/RemoteConfig.h"
+#include "online/config/RemoteConfig.h"
 #include "support/TestWorld.h"
 #include "support/fakes/FakeCrashReporter.h"
 #include "support/fakes/RemoteConfigServiceFake.h"

@@ -8,8 +8,7 @@
 #include "core/text/Format.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/time/DateTime.h"
-#include "online/RemoteConfig.h"
-#include "profile/CardGainRarityMultiplierSettings.h"
+#include "online/config/RemoteConfig.h"
 
 namespace Pellucor::Quarnvane::Analytics {
 
@@ -37,13 +36,6 @@ Value PlacementEntry(const std::map<RemoteConfig::Ads::AdPlacement, Value>& map,
                      RemoteConfig::Ads::AdPlacement placement, Value defaultValue) {
     auto it = map.find(placement);
     return it == map.end() ? defaultValue : it->second;
-}
-
-// Fields of the registry's card-gain rarity settings, or 1 without that asset.
-template <class Member>
-int CardGainDefault(Member member) {
-    const CardGainRarityMultiplierSettings* settings = DV::CardGainRarityMultiplierSettings();
-    return settings ? settings->*member : 1;
 }
 
 }  // namespace
@@ -137,19 +129,17 @@ using CardPacks = RemoteConfig::CardPacks;
 bool CardPacks::closePopupAfterQueueingNormally() {
     return Bool("cardpacks_close_popup_after_queueing", false);
 }
-int CardPacks::fuelGainCommon() {
-    return Int("cardpacks_fuel_gain_common",
-               CardGainDefault(&CardGainRarityMultiplierSettings::fuelGainCommon));
+int CardPacks::fuelGainCommon(int defaultValue) {
+    return Int("cardpacks_fuel_gain_common", defaultValue);
 }
-int CardPacks::fuelGainRare() {
-    return Int("cardpacks_fuel_gain_rare", CardGainDefault(&CardGainRarityMultiplierSettings::fuelGainRare));
+int CardPacks::fuelGainRare(int defaultValue) {
+    return Int("cardpacks_fuel_gain_rare", defaultValue);
 }
-int CardPacks::fuelGainEpic() {
-    return Int("cardpacks_fuel_gain_epic", CardGainDefault(&CardGainRarityMultiplierSettings::fuelGainEpic));
+int CardPacks::fuelGainEpic(int defaultValue) {
+    return Int("cardpacks_fuel_gain_epic", defaultValue);
 }
-int CardPacks::fuelGainLegendary() {
-    return Int("cardpacks_fuel_gain_legendary",
-               CardGainDefault(&CardGainRarityMultiplierSettings::fuelGainLegendary));
+int CardPacks::fuelGainLegendary(int defaultValue) {
+    return Int("cardpacks_fuel_gain_legendary", defaultValue);
 }
 int CardPacks::maxCardPacksInQueue() {
     return Int("cardpacks_max_queue_size", 1);

@@ -1,4 +1,4 @@
-#include "online/RemoteConfig.h"
+#include "online/config/RemoteConfig.h"
 
 #include <cmath>
 #include <exception>

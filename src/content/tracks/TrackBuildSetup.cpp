@@ -1,0 +1,138 @@
+// The track's setup with the grid and the intro cameras, the start/finish gate and the podium.
+#include "content/tracks/TrackBuild.h"
+
+namespace Pellucor::Quarnvane::Content::TrackBuild {
+
+void SceneBuild::BuildSetup() {
+    GameObject* root = GameObject::Create("TrackSetup");
+    setup_ = root->AddComponent<Game::TrackSetup>();
+    setup_->Name = d_.name;
+    setup_->LapCount = d_.laps;
+    setup_->introDuration = d_.introDuration;
+    setup_->roadNetwork = track_;
+    setup_->NoSpawnZones = noSpawn_;
+    setup_->AIObstacles = obstacles_;
+    GameObject* grid = Child("StartPositions", root);
+    for (size_t i = 0; i < d_.startPositions.size(); ++i) {
+        Vector3 position;
+        Quaternion rotation;
+        Resolve(d_.startPositions[i], position, rotation);
+        GameObject* slot = Child("StartPosition_" + std::to_string(i), grid);
+        slot->transform()->SetPositionAndRotation(position + Vector3::up() * kStartLift, rotation);
+        setup_->StartPositions.push_back(slot->transform());
+    }
+    GameObject* cameras = Child("IntroCameras", root);
+    for (size_t i = 0; i < d_.introCameras.size(); ++i) {
+        const RoadPlace& place = d_.introCameras[i];
+        Vector3 position;
+        Quaternion rotation;
+        Resolve(place, position, rotation);
+        GameObject* camera = Child("IntroCamera_" + std::to_string(i), cameras);
+        camera->transform()->SetPosition(position);
+        if (!place.position) {
+            // Looks at the road a little ahead of where it stands.
+            const RoadFrame target =
+                RoadOf(place.road)
+                    .geometry.AtDistance(RoadOf(place.road).geometry.KnotToDistance(place.at) + 20.0f);
+            const Vector3 look = target.position - position;
+            if (look.magnitude() > 0.1f)
+                camera->transform()->SetRotation(Quaternion::LookRotation(look.normalized()));
+        }
+        setup_->introCameraAngles.push_back(camera->transform());
+    }
+
+    TrackNavigation* nav = setup_->CreateNavigation();
+    nav->DisableBots = d_.disableBots;
+    nav->HasJokerLap = d_.joker.has_value();
+    nav->MissedJokerPenaltyTime = d_.missedJokerPenaltyTime;
+    for (size_t i = 0; i < d_.sections.size(); ++i)
+        if (d_.sections[i].name == d_.startSection) nav->StartSection = sections_[i];
+    for (size_t i = 0; i < d_.guides.size(); ++i) {
+        nav->RaceGuides.push_back(guides_[i]);
+        if (d_.guides[i].name == d_.startGuide) nav->StartRaceGuide = guides_[i];
+    }
+    nav->MeasureLapLengths();
+}
+
+void SceneBuild::BuildFinishLine() {
+    const SectionDescription* first = nullptr;
+    for (const SectionDescription& s : d_.sections)
+        if (s.isFirst) {
+            first = &s;
+            break;
+        }
+    if (!first) return;
+    const Road& r = RoadOf(first->road);
+    const RoadFrame f = r.geometry.AtKnot(first->from);
+    const Quaternion rot = Quaternion::LookRotation(f.forward);
+    GameObject* root = GameObject::Create("FinishLine");
+    root->transform()->SetPositionAndRotation(f.position, rot);
+    auto* line = root->AddComponent<Game::FinishLine>();
+    line->isPracticeTrack = d_.isPracticeTrack;
+    GameObject* gate = Child("Gate", root);
+    gate->transform()->SetPositionAndRotation(f.position, rot);
+    line->finishLine = gate->transform();
+
+    // Two posts beside the road and a banner across it, 5 m up.
+    const float postOut = r.curbWidth + 2.5f;
+    const Vector3 left = f.Beside(-(f.widthLeft + postOut)), right = f.Beside(f.widthRight + postOut);
+    for (const auto& [name, at] : {std::pair{"PostLeft", left}, std::pair{"PostRight", right}}) {
+        GameObject* post = Child(name, gate, RaceLayers::StaticProps);
+        post->transform()->SetPositionAndRotation(at + Vector3::up() * 3.0f, rot);
+        auto* box = post->AddComponent<Engine::BoxCollider>();
+        box->SetSize({0.6f, 6.0f, 0.6f});
+        MeshData mesh;
+        mesh.Box(Vector3::zero(), {0.6f, 6.0f, 0.6f}, Quaternion::identity());
+        post->AddComponent<Engine::MeshFilter>()->SetSharedMesh(mesh.ToMesh("FinishPost"));
+        post->AddComponent<Engine::MeshRenderer>()->SetSharedMaterial(
+            Visual("FinishPost", {0.9f, 0.9f, 0.9f}));
+    }
+    GameObject* banner = Child("Banner", gate);
+    banner->transform()->SetPositionAndRotation((left + right) * 0.5f + Vector3::up() * 5.5f, rot);
+    MeshData mesh;
+    mesh.Box(Vector3::zero(), {(right - left).magnitude(), 1.0f, 0.2f}, Quaternion::identity());
+    banner->AddComponent<Engine::MeshFilter>()->SetSharedMesh(mesh.ToMesh("FinishBanner"));
+    line->bannerRend = banner->AddComponent<Engine::MeshRenderer>();
+    line->startBannerMat = Visual("BannerStart", {0.1f, 0.3f, 0.8f});
+    line->finishBannerMat = Visual("BannerFinish", {0.95f, 0.95f, 0.95f});
+    line->bannerRend->SetSharedMaterial(line->startBannerMat);
+    line->textMesh = banner->AddComponent<Game::FinishLineText>();
+}
+
+// Three podium spots in a row on a small platform beside the finish gate, behind the barrier on
+// the left, and the decoration shown once the player has finished.
+void SceneBuild::BuildPodium() {
+    const SectionDescription* first = nullptr;
+    for (const SectionDescription& s : d_.sections)
+        if (s.isFirst) {
+            first = &s;
+            break;
+        }
+    if (!first) return;
+    const Road& r = RoadOf(first->road);
+    const RoadFrame f = r.geometry.AtKnot(first->from);
+    const Quaternion rot = Quaternion::LookRotation(-f.right);
+    const Vector3 centre = f.Beside(-(f.widthLeft + r.curbWidth + 14.0f));
+    GameObject* root = GameObject::Create("Podium");
+    root->transform()->SetPositionAndRotation(centre, rot);
+    GameObject* floor = Child("Platform", root, RaceLayers::Track);
+    floor->transform()->SetPositionAndRotation(centre - Vector3::up() * 0.25f, rot);
+    auto* box = floor->AddComponent<Engine::BoxCollider>();
+    box->SetSize({18.0f, 0.5f, 8.0f});
+    box->sharedMaterial = Physic(TrackBuilder::SurfaceMaterialName("Podium", RoadSurface::asphalt),
+                                 TrackBuilder::SurfaceFriction(RoadSurface::asphalt));
+    auto* podium = root->AddComponent<Podium>();
+    const float offsets[] = {0.0f, -5.5f, 5.5f};  // first place in the middle
+    for (int i = 0; i < 3; ++i) {
+        GameObject* spot = Child("Spot" + std::to_string(i + 1), root);
+        spot->transform()->SetPositionAndRotation(centre + f.forward * offsets[i] + Vector3::up() * 0.6f,
+                                                  rot);
+        podium->carPositions.push_back(spot->transform());
+    }
+    GameObject* decoration = Child("Decoration", root);
+    decoration->transform()->SetPositionAndRotation(centre + Vector3::up() * 4.0f, rot);
+    podium->visualObjects = decoration;
+    podium->ResetPodium();
+}
+
+}  // namespace Pellucor::Quarnvane::Content::TrackBuild
