@@ -153,8 +153,9 @@ namespace Engine {
 
 template <class T>
 T* Runtime::FindObjectOfType(bool includeInactive) const {
+    // The cheap tests first: finding a root's scene walks up the hierarchy.
     for (GameObject* go : objectOrder_) {
-        if (!go || go->destroyed_ || !go->scene() || (!includeInactive && !go->activeInHierarchy())) continue;
+        if (!go || go->destroyed_ || (!includeInactive && !go->activeInHierarchy()) || !go->scene()) continue;
         if (T* c = go->GetComponent<T>()) {
             if (!includeInactive && c->IsBehaviour() && !c->isActiveAndEnabled()) continue;
             return c;
@@ -167,9 +168,12 @@ template <class T>
 std::vector<T*> Runtime::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
     for (GameObject* go : objectOrder_) {
-        if (!go || go->destroyed_ || !go->scene() || (!includeInactive && !go->activeInHierarchy())) continue;
-        for (T* c : go->GetComponents<T>())
+        if (!go || go->destroyed_ || (!includeInactive && !go->activeInHierarchy()) || !go->scene()) continue;
+        for (const auto& owned : go->components_) {
+            T* c = dynamic_cast<T*>(owned.get());
+            if (!c || owned->destroyed_) continue;
             if (includeInactive || !c->IsBehaviour() || c->isActiveAndEnabled()) out.push_back(c);
+        }
     }
     return out;
 }
