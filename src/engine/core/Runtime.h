@@ -114,6 +114,7 @@ private:
     void FlushDestroys();
     void AwakeAndEnable(Component* c);
     void DisableComponent(Component* c);
+    void ForgetComponent(Component* c);  // out of the dispatch lists, as it is destroyed
 
     std::unique_ptr<Clock> clock_;
     RuntimeSettings settings_;
@@ -126,7 +127,9 @@ private:
 
     std::unordered_map<GameObject*, std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> objectOrder_;
-    std::vector<Component*> live_;  // awoken components, in wake order
+    std::vector<Component*> live_;   // awoken components, in wake order
+    std::vector<Component*> frame_;  // the awoken ones with frame callbacks, in wake order
+    bool deadEntries_ = false;       // destroyed entries wait to be dropped from the lists
     std::vector<Ref<Component>> startQueue_;
     struct DelayedDestroy {
         Ref<Object> target;
@@ -140,7 +143,9 @@ private:
     std::vector<Component*> destroyComp_;
 
     std::unordered_map<std::type_index, std::unique_ptr<EngineSystem>> systems_;
-    std::vector<EngineSystem*> systemOrder_;
+    // Replaced, never changed, when a system joins: a pass holds on to the list it started with.
+    std::shared_ptr<const std::vector<EngineSystem*>> systemOrder_ =
+        std::make_shared<const std::vector<EngineSystem*>>();
     RoutineRunner routines_;
     std::unique_ptr<SceneManager> scenes_;
 };
