@@ -218,7 +218,8 @@ void Runtime::Step() {
         deadEntries_ = false;
         live_.erase(std::remove(live_.begin(), live_.end(), nullptr), live_.end());
         frame_.erase(std::remove(frame_.begin(), frame_.end(), nullptr), frame_.end());
-        objectOrder_.erase(std::remove(objectOrder_.begin(), objectOrder_.end(), nullptr), objectOrder_.end());
+        objectOrder_.erase(std::remove(objectOrder_.begin(), objectOrder_.end(), nullptr),
+                           objectOrder_.end());
     }
 }
 
