@@ -23,6 +23,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/io/BackgroundWriter.h"
 #include "engine/io/DataDir.h"
 #include "engine/io/Debug.h"
 #include "engine/io/Files.h"
@@ -124,6 +125,8 @@ struct HeadlessRace {
         DV::ResetForTests();
         Engine::AssetStore::Current().Clear();
         Engine::Debug::SetSink(Engine::Debug::StderrSink());
+        // The race's last profile save may still be on the writer thread.
+        Engine::BackgroundWriter::WaitForAll();
         std::error_code ec;
         std::filesystem::remove_all(root, ec);
     }

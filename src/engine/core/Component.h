@@ -77,7 +77,8 @@ protected:
     virtual bool SelfEnabled() const { return true; }
     // For types that do nothing in FixedUpdate, Update, LateUpdate and OnGUI (colliders, meshes,
     // track data): the frame loop then skips them. A subclass that does override one of these
-    // must call SetFrameCallbacks(true) in its constructor.
+    // must call SetFrameCallbacks(true) in its constructor. The engine reads the flag once, when
+    // the component wakes.
     void SetFrameCallbacks(bool wanted) { frameCallbacks_ = wanted; }
 
 private:

@@ -46,7 +46,8 @@ Runtime::~Runtime() {
             objectOrder_.pop_back();
     }
     routines_.Clear();
-    for (auto it = systemOrder_.rbegin(); it != systemOrder_.rend(); ++it) {
+    const auto order = systemOrder_;
+    for (auto it = order->rbegin(); it != order->rend(); ++it) {
         for (auto& [type, sys] : systems_)
             if (sys.get() == *it) {
                 sys.reset();
@@ -70,16 +71,18 @@ Runtime& Runtime::Get() {
 void Runtime::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> sys) {
     EngineSystem* raw = sys.get();
     systems_[type] = std::move(sys);
-    systemOrder_.push_back(raw);
-    std::stable_sort(systemOrder_.begin(), systemOrder_.end(),
+    auto order = std::make_shared<std::vector<EngineSystem*>>(*systemOrder_);
+    order->push_back(raw);
+    std::stable_sort(order->begin(), order->end(),
                      [](EngineSystem* a, EngineSystem* b) { return a->order() < b->order(); });
+    systemOrder_ = std::move(order);
 }
 
 template <class F>
 void Runtime::ForEachSystem(F&& f) {
     // A system created during the pass (looked up for the first time) joins from the next pass.
-    const std::vector<EngineSystem*> systems = systemOrder_;
-    for (EngineSystem* s : systems) f(*s);
+    const auto systems = systemOrder_;
+    for (EngineSystem* s : *systems) f(*s);
 }
 
 void Runtime::ReportException(std::exception_ptr e, const char* where) {
@@ -107,11 +110,12 @@ void Runtime::ReportException(std::exception_ptr e, const char* where) {
 
 template <class F>
 void Runtime::ForEachLive(F&& f, bool needStarted, bool frameCallback) {
-    const size_t n = live_.size();
+    // Components woken during the pass join from the next one.
+    const std::vector<Component*>& list = frameCallback ? frame_ : live_;
+    const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = live_[i];
+        Component* c = list[i];
         if (!c || c->destroyed_) continue;
-        if (frameCallback && !c->frameCallbacks_) continue;
         if (needStarted && !c->started_) continue;
         if (!c->isActiveAndEnabled()) continue;
         f(c);
@@ -210,8 +214,13 @@ void Runtime::Step() {
     ForEachSystem([](EngineSystem& s) { s.OnFrameEnd(); });
 
     // Drop destroyed entries from the dispatch lists.
-    live_.erase(std::remove(live_.begin(), live_.end(), nullptr), live_.end());
-    objectOrder_.erase(std::remove(objectOrder_.begin(), objectOrder_.end(), nullptr), objectOrder_.end());
+    if (deadEntries_) {
+        deadEntries_ = false;
+        live_.erase(std::remove(live_.begin(), live_.end(), nullptr), live_.end());
+        frame_.erase(std::remove(frame_.begin(), frame_.end(), nullptr), frame_.end());
+        objectOrder_.erase(std::remove(objectOrder_.begin(), objectOrder_.end(), nullptr),
+                           objectOrder_.end());
+    }
 }
 
 void Runtime::StepFrame(double seconds) {
@@ -283,6 +292,7 @@ void Runtime::AwakeAndEnable(Component* c) {
     if (!c->awoken_) {
         c->awoken_ = true;
         live_.push_back(c);
+        if (c->frameCallbacks_) frame_.push_back(c);
         QV_GUARD("Awake", c->Awake());
     }
     if (c->destroyed_ || !c->gameObject_->activeInHierarchy_) return;
@@ -384,6 +394,14 @@ void Runtime::FlushDestroys() {
     }
 }
 
+void Runtime::ForgetComponent(Component* c) {
+    // Only awoken components are in the dispatch lists; transforms never are.
+    if (!c->awoken_ || c == c->gameObject_->transform_) return;
+    std::replace(live_.begin(), live_.end(), c, static_cast<Component*>(nullptr));
+    if (c->frameCallbacks_) std::replace(frame_.begin(), frame_.end(), c, static_cast<Component*>(nullptr));
+    deadEntries_ = true;
+}
+
 void Runtime::DestroyNow(Component* c) {
     if (!c || c->destroyed_) return;
     GameObject* go = c->gameObject_;
@@ -396,7 +414,7 @@ void Runtime::DestroyNow(Component* c) {
     if (c->awoken_) QV_GUARD("OnDestroy", c->OnDestroy());
     c->destroyed_ = true;
     c->MarkDead();
-    std::replace(live_.begin(), live_.end(), c, static_cast<Component*>(nullptr));
+    ForgetComponent(c);
     auto& comps = go->components_;
     auto it = std::find_if(comps.begin(), comps.end(), [c](auto& p) { return p.get() == c; });
     if (it != comps.end()) comps.erase(it);
@@ -426,7 +444,7 @@ void Runtime::DestroyNow(GameObject* go) {
             if (c->awoken_ && c != g->transform_) QV_GUARD("OnDestroy", c->OnDestroy());
             c->destroyed_ = true;
             c->MarkDead();
-            std::replace(live_.begin(), live_.end(), c, static_cast<Component*>(nullptr));
+            ForgetComponent(c);
         }
         g->MarkDead();
     }
@@ -448,6 +466,7 @@ void Runtime::DestroyNow(GameObject* go) {
     }
     for (GameObject* g : toFree) {
         std::replace(objectOrder_.begin(), objectOrder_.end(), g, static_cast<GameObject*>(nullptr));
+        deadEntries_ = true;
         if (shuttingDown_)
             objectOrder_.erase(std::remove(objectOrder_.begin(), objectOrder_.end(), nullptr),
                                objectOrder_.end());

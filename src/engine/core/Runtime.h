@@ -114,6 +114,7 @@ private:
     void FlushDestroys();
     void AwakeAndEnable(Component* c);
     void DisableComponent(Component* c);
+    void ForgetComponent(Component* c);  // out of the dispatch lists, as it is destroyed
 
     std::unique_ptr<Clock> clock_;
     RuntimeSettings settings_;
@@ -126,7 +127,9 @@ private:
 
     std::unordered_map<GameObject*, std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> objectOrder_;
-    std::vector<Component*> live_;  // awoken components, in wake order
+    std::vector<Component*> live_;   // awoken components, in wake order
+    std::vector<Component*> frame_;  // the awoken ones with frame callbacks, in wake order
+    bool deadEntries_ = false;       // destroyed entries wait to be dropped from the lists
     std::vector<Ref<Component>> startQueue_;
     struct DelayedDestroy {
         Ref<Object> target;
@@ -140,7 +143,9 @@ private:
     std::vector<Component*> destroyComp_;
 
     std::unordered_map<std::type_index, std::unique_ptr<EngineSystem>> systems_;
-    std::vector<EngineSystem*> systemOrder_;
+    // Replaced, never changed, when a system joins: a pass holds on to the list it started with.
+    std::shared_ptr<const std::vector<EngineSystem*>> systemOrder_ =
+        std::make_shared<const std::vector<EngineSystem*>>();
     RoutineRunner routines_;
     std::unique_ptr<SceneManager> scenes_;
 };
@@ -153,8 +158,9 @@ namespace Engine {
 
 template <class T>
 T* Runtime::FindObjectOfType(bool includeInactive) const {
+    // The cheap tests first: finding a root's scene walks up the hierarchy.
     for (GameObject* go : objectOrder_) {
-        if (!go || go->destroyed_ || !go->scene() || (!includeInactive && !go->activeInHierarchy())) continue;
+        if (!go || go->destroyed_ || (!includeInactive && !go->activeInHierarchy()) || !go->scene()) continue;
         if (T* c = go->GetComponent<T>()) {
             if (!includeInactive && c->IsBehaviour() && !c->isActiveAndEnabled()) continue;
             return c;
@@ -167,9 +173,12 @@ template <class T>
 std::vector<T*> Runtime::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
     for (GameObject* go : objectOrder_) {
-        if (!go || go->destroyed_ || !go->scene() || (!includeInactive && !go->activeInHierarchy())) continue;
-        for (T* c : go->GetComponents<T>())
+        if (!go || go->destroyed_ || (!includeInactive && !go->activeInHierarchy()) || !go->scene()) continue;
+        for (const auto& owned : go->components_) {
+            T* c = dynamic_cast<T*>(owned.get());
+            if (!c || owned->destroyed_) continue;
             if (includeInactive || !c->IsBehaviour() || c->isActiveAndEnabled()) out.push_back(c);
+        }
     }
     return out;
 }

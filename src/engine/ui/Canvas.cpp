@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Runtime.h"
@@ -11,6 +12,29 @@
 
 namespace Engine {
 
+namespace {
+
+// The first (or last) enabled canvas on the object, without collecting them into a list: these
+// walks run for every canvas each frame.
+Canvas* EnabledCanvasOn(const GameObject* go, bool last) {
+    Canvas* found = nullptr;
+    for (const auto& c : go->components()) {
+        auto* canvas = dynamic_cast<Canvas*>(c.get());
+        if (!canvas || !canvas->IsAlive() || !canvas->enabled()) continue;
+        if (!last) return canvas;
+        found = canvas;
+    }
+    return found;
+}
+
+// Scene-wide search order: objects by creation, then components by creation.
+bool CreatedBefore(const Canvas* a, const Canvas* b) {
+    const auto ga = a->gameObject()->GetInstanceID(), gb = b->gameObject()->GetInstanceID();
+    return ga != gb ? ga < gb : a->GetInstanceID() < b->GetInstanceID();
+}
+
+}  // namespace
+
 void Canvas::Awake() {
     UIBehaviour::Awake();
     Runtime& rt = Runtime::Get();
@@ -19,7 +43,13 @@ void Canvas::Awake() {
 }
 
 void Canvas::OnEnable() {
+    Runtime::Get().GetSystem<CanvasUpdateSystem>().Register(this);
     UpdateScreenRect();
+}
+
+void Canvas::OnDisable() {
+    if (Runtime* rt = Runtime::Current())
+        if (auto* system = rt->FindSystem<CanvasUpdateSystem>()) system->Unregister(this);
 }
 
 void Canvas::SetScaleFactor(float s) {
@@ -30,24 +60,21 @@ void Canvas::SetScaleFactor(float s) {
 
 bool Canvas::isRootCanvas() const {
     for (Transform* t = transform() ? transform()->parent() : nullptr; t; t = t->parent())
-        for (Canvas* c : t->gameObject()->GetComponents<Canvas>())
-            if (c->enabled()) return false;
+        if (EnabledCanvasOn(t->gameObject(), false)) return false;
     return true;
 }
 
 Canvas* Canvas::rootCanvas() const {
     Canvas* top = const_cast<Canvas*>(this);
     for (Transform* t = transform() ? transform()->parent() : nullptr; t; t = t->parent())
-        for (Canvas* c : t->gameObject()->GetComponents<Canvas>())
-            if (c->enabled()) top = c;
+        if (Canvas* c = EnabledCanvasOn(t->gameObject(), true)) top = c;
     return top;
 }
 
 int Canvas::effectiveSortingOrder() const {
     if (overrideSorting || isRootCanvas()) return sortingOrder;
     for (Transform* t = transform()->parent(); t; t = t->parent())
-        for (Canvas* c : t->gameObject()->GetComponents<Canvas>())
-            if (c->enabled()) return c->effectiveSortingOrder();
+        if (Canvas* c = EnabledCanvasOn(t->gameObject(), false)) return c->effectiveSortingOrder();
     return sortingOrder;
 }
 
@@ -81,8 +108,14 @@ void Canvas::UpdateScreenRect() {
 
 void Canvas::ForceUpdateCanvases() {
     Runtime* rt = Runtime::Current();
-    if (!rt) return;
-    auto canvases = rt->FindObjectsOfType<Canvas>();
+    auto* system = rt ? rt->FindSystem<CanvasUpdateSystem>() : nullptr;
+    if (!system || system->canvases().empty()) return;
+    // A copy, as scalers and layout callbacks may switch canvases on and off; its buffer is kept
+    // from frame to frame.
+    std::vector<Canvas*> canvases = std::move(system->snapshot_);
+    canvases.clear();
+    for (Canvas* c : system->canvases())
+        if (c->gameObject()->scene()) canvases.push_back(c);
     for (Canvas* c : canvases) {
         if (!c->isRootCanvas()) continue;
         bool scaled = false;
@@ -96,10 +129,20 @@ void Canvas::ForceUpdateCanvases() {
     }
     for (Canvas* c : canvases)
         if (c->isRootCanvas()) LayoutRebuilder::ForceRebuildLayoutImmediate(c->rectTransform());
+    system->snapshot_ = std::move(canvases);
 }
 
 void CanvasUpdateSystem::OnRender() {
     Canvas::ForceUpdateCanvases();
+}
+
+void CanvasUpdateSystem::Register(Canvas* canvas) {
+    if (!canvas || std::find(canvases_.begin(), canvases_.end(), canvas) != canvases_.end()) return;
+    canvases_.insert(std::upper_bound(canvases_.begin(), canvases_.end(), canvas, CreatedBefore), canvas);
+}
+
+void CanvasUpdateSystem::Unregister(Canvas* canvas) {
+    canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), canvas), canvases_.end());
 }
 
 }  // namespace Engine

@@ -43,6 +43,7 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
 
 private:
     float scaleFactor_ = 1.0f;

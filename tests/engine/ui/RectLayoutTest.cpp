@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "UITestSupport.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/CanvasUpdateSystem.h"
 
 using namespace Engine;
 using UITest::ExpectNear;
@@ -129,3 +131,48 @@ TEST_F(RectLayoutTest, DerivedScalerReplacesTheScreenSizeStep) {
 }
 
 }  // namespace
+
+// The frame lays out the canvases the system keeps, never searching the scene: the list must name
+// exactly the canvases a scene-wide search finds, in the same order, however they come and go.
+TEST_F(RectLayoutTest, CanvasListMatchesTheSceneSearchAsCanvasesComeAndGo) {
+    auto listed = [&] { return rt.GetSystem<CanvasUpdateSystem>().canvases(); };
+    auto expectAgree = [&](const char* step) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(listed(), FindObjectsOfType<Canvas>());
+    };
+    RectTransform* popup = RectTransform::Create("Popup");
+    auto* popupCanvas = popup->gameObject()->AddComponent<Canvas>();
+    RectTransform* hud = RectTransform::Create("Hud");
+    auto* hudCanvas = hud->gameObject()->AddComponent<Canvas>();
+    auto* nested = Box("Nested", {0, 0}, {10, 10})->gameObject()->AddComponent<Canvas>();
+    expectAgree("created");
+    EXPECT_EQ(listed().size(), 4u);
+
+    // Enabled again later, a canvas takes its creation place, not the end of the list.
+    canvas->SetEnabled(false);
+    expectAgree("disabled");
+    canvas->SetEnabled(true);
+    expectAgree("enabled again");
+    EXPECT_EQ(listed().front(), canvas);
+
+    popup->gameObject()->SetActive(false);
+    root->gameObject()->SetActive(false);  // takes the nested canvas along
+    expectAgree("objects deactivated");
+    EXPECT_EQ(listed(), std::vector<Canvas*>{hudCanvas});
+    root->gameObject()->SetActive(true);
+    popup->gameObject()->SetActive(true);
+    expectAgree("objects activated");
+
+    Destroy(nested);
+    Destroy(popupCanvas->gameObject());
+    Frame();
+    expectAgree("destroyed");
+    EXPECT_EQ(listed(), (std::vector<Canvas*>{canvas, hudCanvas}));
+
+    // The list is what gets laid out: a canvas switched off keeps the rectangle it had.
+    hudCanvas->SetEnabled(false);
+    Screen::SetResolution(800, 400);
+    Frame();
+    EXPECT_EQ(root->rect(), Rect(-400, -200, 800, 400));
+    EXPECT_EQ(hud->rect(), Rect(-500, -250, 1000, 500));
+}
