@@ -51,6 +51,7 @@ class Pass {
 public:
     Pass(const TextLayoutSettings& s, FontLibrary& fonts, float baseSize) : s_(s), fonts_(fonts) {
         ppu_ = std::isfinite(s.pixelsPerUnit) && s.pixelsPerUnit > 0.0f ? s.pixelsPerUnit : 1.0f;
+        spacing_ = std::isfinite(s.lineSpacing) && s.lineSpacing > 0.0f ? s.lineSpacing : 1.0f;
         text_ = s.richText ? RichText::Parse(s.markup, baseSize, s.color, s.bold)
                            : RichText::Plain(s.markup, baseSize, s.color, s.bold);
         base_ = Metrics(baseSize);
@@ -120,7 +121,7 @@ public:
                 }
                 pen += it.advance;
             }
-            top += line.height * s_.lineSpacing;
+            top += line.height * spacing_;
         }
         if (any) mesh.bounds = Rect::MinMaxRect(minX, minY, maxX, maxY);
         return mesh;
@@ -227,13 +228,14 @@ private:
         Close(start, items_.size());
         const Line& last = lines_.back();
         float top = 0.0f;
-        for (std::size_t k = 0; k + 1 < lines_.size(); ++k) top += lines_[k].height * s_.lineSpacing;
+        for (std::size_t k = 0; k + 1 < lines_.size(); ++k) top += lines_[k].height * spacing_;
         blockHeight_ = top + last.ascent + last.descent;
     }
 
     const TextLayoutSettings& s_;
     FontLibrary& fonts_;
     float ppu_ = 1.0f;
+    float spacing_ = 1.0f;
     RichText text_;
     FontLibrary::LineMetrics base_;
     std::vector<Item> items_;
@@ -245,9 +247,11 @@ private:
 TextMesh LayoutOnce(const TextLayoutSettings& s, FontLibrary& fonts) {
     float size = s.fontSize;
     if (s.bestFit) {
-        int lo = static_cast<int>(std::ceil(std::max(1.0f, s.minSize)));
-        int hi = std::max(
-            lo, static_cast<int>(std::floor(std::min(s.maxSize, float(FontLibrary::kMaxPixelSize)))));
+        const float top = static_cast<float>(FontLibrary::kMaxPixelSize);
+        const float minSize = std::isfinite(s.minSize) ? std::clamp(s.minSize, 1.0f, top) : 1.0f;
+        const float maxSize = std::isfinite(s.maxSize) ? std::clamp(s.maxSize, 1.0f, top) : minSize;
+        int lo = static_cast<int>(std::ceil(minSize));
+        int hi = std::max(lo, static_cast<int>(std::floor(maxSize)));
         size = static_cast<float>(lo);
         while (lo <= hi) {
             const int mid = lo + (hi - lo) / 2;
