@@ -4,6 +4,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc)"
+# Sound runs on OpenAL's null driver where the machine has no sound device.
+export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
 
 "$root/scripts/setup.sh" "$root/build" -DQV_BUILD_TESTS=ON -DQV_BUILD_BENCH=ON
 bash "$root/scripts/check-format.sh"

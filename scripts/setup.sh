@@ -8,6 +8,7 @@ shift || true
 
 packages=(g++ cmake pkg-config ccache clang-format
           libbullet-dev nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libfmt-dev libimgui-dev
+          libopenal-dev libfreetype-dev fonts-dejavu-core fonts-wqy-microhei libstb-dev
           libgtest-dev libgmock-dev libbenchmark-dev)
 missing=()
 for p in "${packages[@]}"; do

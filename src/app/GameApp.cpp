@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include "app/QuickRace.h"
+#include "app/SoundBackend.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -71,6 +72,7 @@ int RunGame(const Options& options) {
                            .SpecifyKind(Engine::DateTimeKind::Utc)
                            .ToString("O") +
                        " (--start-time repeats it).");
+    InstallSoundBackend(runtime, options);
     Engine::Random::InitState(options.seed ? static_cast<int>(*options.seed)
                                            : static_cast<int>(runtime.clock().UtcUnixMicros()));
 

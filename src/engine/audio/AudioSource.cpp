@@ -54,6 +54,7 @@ AudioVoice AudioSource::Describe(const Voice& v, bool oneShot) const {
     out.id = v.id;
     out.source = this;
     out.clip = v.clip.get();
+    out.clipHandle = v.clip;
     out.sourceName = gameObject() ? gameObject()->name : name;
     out.clipName = v.clip ? v.clip->name : std::string();
     out.oneShot = oneShot;

@@ -107,6 +107,13 @@ void AudioSystem::OnFrameEnd() {
     std::vector<Mixed> mix;
     std::vector<Ref<AudioSource>> sources(sources_.begin(), sources_.end());
     std::vector<AudioVoice> voices;
+    AudioListenerPose pose;
+    if (const AudioListener* l = activeListener(); l && l->transform()) {
+        pose.present = true;
+        pose.position = l->transform()->position();
+        pose.rotation = l->transform()->rotation();
+    }
+    backend_->SetListener(pose);
     for (auto& ref : sources) {
         AudioSource* s = ref.get();
         if (!s || !s->isActiveAndEnabled()) continue;
@@ -118,6 +125,8 @@ void AudioSystem::OnFrameEnd() {
             float scale = v.oneShot ? v.volume : 1.0f;
             v.volume = EffectiveVolume(*s, scale);
             v.pan = Pan(*s);
+            v.spatialBlend = s->spatialBlend();
+            if (s->transform()) v.position = s->transform()->position();
             v.audible = !frozen;
             mix.push_back({v, s->priority()});
         }

@@ -22,6 +22,10 @@ public:
     bool wordWrap = true;
     float lineSpacing = 1.0f;
     std::string font;
+    // Best fit: the largest base size from min to max at which the text fits its rectangle.
+    bool resizeTextForBestFit = false;
+    float resizeTextMinSize = 10.0f;
+    float resizeTextMaxSize = 40.0f;
 
     const std::string& text() const { return text_; }
     void SetText(std::string value) { text_ = std::move(value); }

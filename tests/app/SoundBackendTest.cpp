@@ -1,0 +1,31 @@
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <string>
+
+#include "app/SoundBackend.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Runtime.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+using Quarnvane::App::InstallSoundBackend;
+using Quarnvane::App::Options;
+
+TEST(SoundBackend, HeadlessRunsStaySilentOthersPlayThroughOpenAL) {
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    TestSupport::LogCapture log;
+    for (bool headless : {true, false}) {
+        Engine::Runtime runtime{nullptr, Engine::RuntimeSettings{}};
+        Options options;
+        options.headless = headless;
+        InstallSoundBackend(runtime, options);
+        EXPECT_EQ(std::string(runtime.GetSystem<Engine::AudioSystem>().backend().name()),
+                  headless ? "null" : "openal");
+    }
+    EXPECT_TRUE(log.errors.empty());
+}
+
+}  // namespace
