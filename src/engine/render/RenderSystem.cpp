@@ -11,6 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/io/Debug.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderContext.h"
@@ -108,6 +109,18 @@ void RenderSystem::Register(ParticleSystem* p) {
 }
 void RenderSystem::Unregister(ParticleSystem* p) {
     RemoveAll(particleSystems_, p);
+}
+void RenderSystem::Register(Light* l) {
+    AddUnique(lights_, l);
+}
+void RenderSystem::Unregister(Light* l) {
+    RemoveAll(lights_, l);
+}
+
+Light* RenderSystem::sun() const {
+    for (Light* l : lights_)
+        if (l->type == LightType::Directional && l->isActiveAndEnabled()) return l;
+    return nullptr;
 }
 
 template <class F>
