@@ -76,6 +76,8 @@ GlShaderLibrary::GlShaderLibrary() {
     Register("Particles", {GlShaderKind::Surface, {kVertexColor}});
     Register("UI/Default", {GlShaderKind::Surface, {kUi}});
     Register("Skybox", {GlShaderKind::Sky, {kSky}});
+    Register("Quarnvane/TrackShader_Unlit", {GlShaderKind::Surface, {std::string(kNoise) + kTrack}});
+    Register("Quarnvane/Terrain", {GlShaderKind::Surface, {std::string(kNoise) + kTerrain}});
     Register("Hidden/BlitCopy", {GlShaderKind::Blit, {kBlitCopy}});
     // Passes: 0 copies, 1 multiplies by _Color, 2 inverts the colour.
     Register("Hidden/ColorAdjust", {GlShaderKind::Blit, {kBlitCopy, kBlitTint, kBlitInvert}});

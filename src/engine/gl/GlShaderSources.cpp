@@ -172,6 +172,41 @@ void main() {
 }
 )";
 
+// Ground textures without image files: value noise over the world position at three scales.
+const char* const kNoise = R"(
+float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float Noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(Hash(i), Hash(i + vec2(1, 0)), u.x), mix(Hash(i + vec2(0, 1)), Hash(i + vec2(1, 1)), u.x), u.y);
+}
+float Grain(vec2 p) { return Noise(p * 0.08) * 0.45 + Noise(p * 0.6) * 0.35 + Noise(p * 4.0) * 0.2; }
+)";
+
+const char* const kTrack = R"(
+void main() {
+    vec3 albedo = (_Color * MainTex()).rgb * (0.75 + 0.5 * Grain(v_world.xz));
+    // Mostly unlit, with a touch of the sun so bends and slopes read.
+    vec3 n = normalize(v_normal);
+    if (dot(n, u_CameraPos - v_world) < 0.0) n = -n;
+    float sun = max(dot(n, u_LightDir), 0.0);
+    o_color = vec4(ApplyFog(albedo * (0.8 + 0.25 * sun)), 1.0);
+}
+)";
+
+const char* const kTerrain = R"(
+void main() {
+    vec3 n = normalize(v_normal);
+    if (dot(n, u_CameraPos - v_world) < 0.0) n = -n;
+    float g = Grain(v_world.xz * 0.7);
+    // Patches of lighter and darker ground, steeper ground a little bare.
+    vec3 albedo = (_Color * MainTex()).rgb * (0.7 + 0.6 * g);
+    albedo = mix(albedo, albedo * vec3(1.15, 1.0, 0.8), clamp((1.0 - n.y) * 2.5, 0.0, 1.0));
+    vec3 light = u_Ambient + u_LightColor * max(dot(n, u_LightDir), 0.0);
+    o_color = vec4(ApplyFog(albedo * light), 1.0);
+}
+)";
+
 const char* const kBlitCopy = R"(
 void main() { o_color = MainTex(); }
 )";

@@ -15,6 +15,9 @@ extern const char* const kUnlit;        // colour x texture, fog
 extern const char* const kVertexColor;  // colour x texture x vertex colour, fog (particles, lines)
 extern const char* const kUi;           // colour x texture x vertex colour, no fog
 extern const char* const kSky;          // gradient or panorama turned by _Rotation, sun glow
+extern const char* const kNoise;        // Grain(world xz) for ground without image files
+extern const char* const kTrack;        // road surfaces: colour with a ground grain, fog
+extern const char* const kTerrain;      // lit ground with a grain and patches, fog
 extern const char* const kBlitCopy;
 extern const char* const kBlitTint;    // x _Color
 extern const char* const kBlitInvert;  // 1 - rgb

@@ -11,6 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/io/Debug.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LODGroup.h"
 #include "engine/render/Light.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/ParticleSystem.h"
@@ -158,6 +159,14 @@ void RenderSystem::OnRender() {
         if (!r) continue;
         r->visible_ = false;
         if (r->isActiveAndEnabled()) Guarded("Renderer", [&] { r->PrepareFrame(dt, udt); });
+    }
+
+    // Nothing to draw into and nothing written down: the cameras have nothing to do.
+    if (const NullRenderBackend* null = nullBackend(); null && !null->recording) {
+        backend_->EndFrame();
+        frameOpen_ = false;
+        ++framesRendered_;
+        return;
     }
 
     // Base cameras by depth; overlays only render inside a stack.
@@ -316,9 +325,12 @@ std::vector<Renderer*> RenderSystem::Cull(const Camera& camera, const Matrix4x4&
     };
     std::vector<Item> items;
     Vector3 eye = camera.transform() ? camera.transform()->position() : Vector3::zero();
+    std::vector<const Renderer*> hidden;
+    LODGroup::HiddenFor(camera, hidden);
     for (size_t i = 0; i < renderers_.size(); ++i) {
         Renderer* r = renderers_[i];
         if (!r->isActiveAndEnabled() || r->forceRenderingOff) continue;
+        if (!hidden.empty() && std::binary_search(hidden.begin(), hidden.end(), r)) continue;
         if (r->shadowCastingMode == ShadowCastingMode::ShadowsOnly) continue;
         if (!camera.cullingMask.Contains(r->gameObject()->layer())) continue;
         if (!r->HasGeometry()) continue;
