@@ -8,6 +8,7 @@ shift || true
 
 packages=(g++ cmake pkg-config ccache clang-format
           libbullet-dev nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libfmt-dev libimgui-dev
+          libsdl2-dev libegl-dev libopengl-dev libgl-dev libgl1-mesa-dri libstb-dev
           libgtest-dev libgmock-dev libbenchmark-dev)
 missing=()
 for p in "${packages[@]}"; do

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "content/tracks/RoadGeometry.h"
+#include "content/tracks/TrackCamera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Mesh.h"
 #include "engine/math/Mathf.h"
@@ -16,9 +17,12 @@
 #include "engine/physics/HeightFieldCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicMaterial.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
 #include "race/RaceLayers.h"
 #include "race/ai/AIObstacle.h"
 #include "race/flow/Podium.h"
@@ -200,6 +204,8 @@ private:
     void BuildSetup();
     void BuildFinishLine();
     void BuildPodium();
+    // The sun, the sky, the fog and the plain camera behind the grid.
+    void BuildLook();
     // Writes road data on every control point of a spline built from frames; lateral offsets move
     // the spline off the centre line, so its share of the width on either side changes.
     void AddRoadData(SplineComponent& spline, const std::vector<RoadFrame>& frames,
@@ -410,10 +416,10 @@ void SceneBuild::BuildShoulders(GameObject* parent) {
         }
     }
     if (data.empty()) return;
-    MeshObject(
-        "Shoulders", parent, RaceLayers::Terrain, data,
-        Visual("Terrain_" + Engine::EnumToString(d_.terrain.surface), SurfaceColour(d_.terrain.surface)),
-        SurfacePhysic("Terrain", d_.terrain.surface));
+    MeshObject("Shoulders", parent, RaceLayers::Terrain, data,
+               Visual("Terrain_" + Engine::EnumToString(d_.terrain.surface),
+                      SurfaceColour(d_.terrain.surface), "Quarnvane/Terrain"),
+               SurfacePhysic("Terrain", d_.terrain.surface));
 }
 
 void SceneBuild::BuildBarriers(GameObject* parent) {
@@ -557,7 +563,7 @@ void SceneBuild::BuildTerrain(GameObject* parent) {
         for (int x = 0; x + 1 < nx; ++x) mesh.Quad(at(x, z), at(x, z + 1), at(x + 1, z), at(x + 1, z + 1));
     ground->AddComponent<Engine::MeshFilter>()->SetSharedMesh(mesh.ToMesh("Terrain"));
     ground->AddComponent<Engine::MeshRenderer>()->SetSharedMaterial(
-        Visual("Terrain_" + Engine::EnumToString(t.surface), SurfaceColour(t.surface)));
+        Visual("Terrain_" + Engine::EnumToString(t.surface), SurfaceColour(t.surface), "Quarnvane/Terrain"));
 }
 
 void SceneBuild::BuildJumps(GameObject* parent) {
@@ -923,6 +929,48 @@ void SceneBuild::BuildFinishLine() {
     line->textMesh = banner->AddComponent<Game::FinishLineText>();
 }
 
+void SceneBuild::BuildLook() {
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform()->SetRotation(Quaternion::Euler(42.0f, -35.0f, 0.0f));
+    auto* light = sun->AddComponent<Engine::Light>();
+    light->type = Engine::LightType::Directional;
+    light->color = {1.0f, 0.95f, 0.85f, 1.0f};
+    light->intensity = 1.0f;
+
+    // The ground fades into the horizon's haze towards the edge of the terrain.
+    const Engine::Color haze{0.74f, 0.80f, 0.86f, 1.0f};
+    Engine::RenderSettings& look = Engine::RenderSettings::Get();
+    look.fog = true;
+    look.fogMode = Engine::FogMode::Linear;
+    look.fogColor = haze;
+    look.fogStartDistance = 60.0f;
+    look.fogEndDistance = 650.0f;
+    look.ambientLight = {0.50f, 0.54f, 0.60f, 1.0f};
+    look.ambientIntensity = 1.0f;
+    auto sky = std::make_shared<Engine::Material>(std::string("Skybox/Procedural"), "Sky");
+    sky->SetColor("_SkyTint", {0.26f, 0.46f, 0.80f, 1.0f});
+    sky->SetColor("_HorizonColor", haze);
+    sky->SetColor("_GroundColor", {0.45f, 0.42f, 0.36f, 1.0f});
+    sky->SetFloat("_Rotation", 0.0f);
+    look.skybox = sky;
+
+    GameObject* cameraObject = GameObject::Create("TrackCamera");
+    cameraObject->tag = "MainCamera";
+    if (setup_ && !setup_->StartPositions.empty()) {
+        const Engine::Transform* slot = setup_->StartPositions.front();
+        const Vector3 forward = slot->forward();
+        cameraObject->transform()->SetPosition(slot->position() - forward * 7.5f + Vector3::up() * 3.0f);
+        cameraObject->transform()->LookAt(slot->position() + forward * 4.0f + Vector3::up());
+    }
+    auto* camera = cameraObject->AddComponent<Engine::Camera>();
+    camera->fieldOfView = 60.0f;
+    camera->nearClipPlane = 0.3f;
+    camera->farClipPlane = 1500.0f;
+    camera->clearFlags = Engine::CameraClearFlags::Skybox;
+    camera->backgroundColor = haze;
+    cameraObject->AddComponent<TrackCamera>();
+}
+
 // Three podium spots in a row on a small platform beside the finish gate, behind the barrier on
 // the left, and the decoration shown once the player has finished.
 void SceneBuild::BuildPodium() {
@@ -996,6 +1044,7 @@ Game::TrackSetup* SceneBuild::BuildTrack() {
     BuildSetup();
     BuildFinishLine();
     BuildPodium();
+    BuildLook();
     return setup_;
 }
 
