@@ -30,6 +30,8 @@
 #include "engine/io/PreferenceStore.h"
 #include "engine/math/Random.h"
 #include "engine/physics/PhysicMaterial.h"
+#include "engine/render/NullRenderBackend.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/time/Clock.h"
 #include "profile/CarDefinition.h"
 #include "profile/PlayerProfile.h"
@@ -90,6 +92,8 @@ struct HeadlessRace {
         settings.fixedDeltaTime = fixedStep;
         runtime = std::make_unique<Engine::Runtime>(std::make_unique<Engine::VirtualClock>(), settings);
         Engine::GameObject::Create("Hub")->AddComponent<DV>();
+        // Headless as the game runs it: the null back end keeps nothing and the cameras rest.
+        runtime->GetSystem<Engine::RenderSystem>().nullBackend()->recording = false;
         runtime->StepFrame();
         ok = ok && Content::RegisterTrackScenes(runtime->scenes(), DataDir()).errors.empty();
 

@@ -6,6 +6,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc)"
 # Sound runs on OpenAL's null driver where the machine has no sound device.
 export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
+# Offscreen pictures need no display: Mesa compiles shaders afresh instead of caching them in $HOME.
+export MESA_SHADER_CACHE_DISABLE=true SDL_VIDEODRIVER=offscreen
 
 "$root/scripts/setup.sh" "$root/build" -DQV_BUILD_TESTS=ON -DQV_BUILD_BENCH=ON
 bash "$root/scripts/check-format.sh"
@@ -37,6 +39,14 @@ quick_race "Reward:" --quick-race Zone1_NewZealand_01 --autodrive
 quick_race "Reward:" --quick-race Zone6_Argentina_02 --autodrive --fixed-step 0.01
 quick_race "lap 1:" --quick-race Zone2_Japan_01 --autodrive --practice
 echo "quick races completed"
+
+# A picture of a race, rendered offscreen; kept in the build folder to look at.
+save="$(mktemp -d)"
+out="$("$root/build/src/quarnvane" --offscreen --quick-race Zone1_NewZealand_01 --autodrive --save-dir "$save" \
+  --start-time "$start_time" --screenshot "$root/build/race.png" --screenshot-frame 600)" || { echo "$out" | tail -20; echo "offscreen race picture failed"; exit 1; }
+rm -rf "$save"
+[ -s "$root/build/race.png" ] || { echo "$out" | tail -20; echo "no race picture written"; exit 1; }
+echo "race picture written to build/race.png"
 
 # Soak, short: every shipped track once at the default step, all in parallel; fails when a race does
 # not end with its result or prints an order that contradicts the total times.

@@ -34,6 +34,10 @@ std::optional<std::int64_t> ParseStartTime(const std::string& text) {
 std::string UsageText() {
     return "Usage: quarnvane [options]\n"
            "  --headless         run without a window on the virtual clock\n"
+           "  --offscreen        render every frame without a display (EGL) on the virtual clock\n"
+           "  --window WxH       size of the window or offscreen image (default 540x960)\n"
+           "  --screenshot FILE  write the last rendered frame as PNG\n"
+           "  --screenshot-frame N  with --screenshot: write frame N instead, then stop\n"
            "  --frames N         stop after N frames (N from 1)\n"
            "  --until-boot       stop once the boot has completed\n"
            "  --save-dir DIR     folder for saved files (default: " +
@@ -80,6 +84,28 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         const std::string& a = args[i];
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--offscreen") {
+            o.offscreen = true;
+        } else if (a == "--window") {
+            const std::string* v = value(i, a);
+            int w = 0, h = 0;
+            const size_t x = v ? v->find('x') : std::string::npos;
+            if (v && (x == std::string::npos || !ParseNumber(v->substr(0, x), w) ||
+                      !ParseNumber(v->substr(x + 1), h) || w < 16 || h < 16 || w > 8192 || h > 8192))
+                r.error = "option --window needs a size like 540x960 (16 to 8192 each), not '" + *v + "'";
+            else if (v) {
+                o.windowWidth = w;
+                o.windowHeight = h;
+            }
+        } else if (a == "--screenshot") {
+            if (const std::string* v = name(i, a, "a file")) o.screenshotPath = *v;
+        } else if (a == "--screenshot-frame") {
+            const std::string* v = value(i, a);
+            long long n = 0;
+            if (v && (!ParseNumber(*v, n) || n < 1))
+                r.error = "option --screenshot-frame needs a frame number from 1, not '" + *v + "'";
+            else if (v)
+                o.screenshotFrame = n;
         } else if (a == "--until-boot") {
             o.untilBoot = true;
         } else if (a == "--help" || a == "-h") {
@@ -128,6 +154,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             r.error = "unknown option '" + a + "'";
         }
     }
+    if (r.error.empty() && o.headless && o.offscreen)
+        r.error = "options --headless and --offscreen exclude each other";
+    if (r.error.empty() && o.screenshotFrame && o.screenshotPath.empty())
+        r.error = "option --screenshot-frame needs --screenshot";
+    if (r.error.empty() && !o.screenshotPath.empty() && o.headless)
+        r.error = "option --screenshot needs pictures: use --offscreen or a window, not --headless";
     if (r.error.empty() && (o.autodrive || o.practice) && o.quickRaceScene.empty())
         r.error =
             std::string("option ") + (o.autodrive ? "--autodrive" : "--practice") + " needs --quick-race";

@@ -9,6 +9,11 @@ namespace Quarnvane::App {
 
 struct Options {
     bool headless = false;
+    bool offscreen = false;  // render every frame into an image on the virtual clock, no window
+    int windowWidth = 540;   // the window (and offscreen image) size: portrait, as on a phone
+    int windowHeight = 960;
+    std::string screenshotPath;                // write a rendered frame here as PNG
+    std::optional<long long> screenshotFrame;  // that frame, then stop; unset: the last frame
     bool help = false;
     bool untilBoot = false;           // stop once the boot has completed
     std::optional<long long> frames;  // stop after this many frames

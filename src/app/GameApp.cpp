@@ -1,5 +1,6 @@
 #include "app/GameApp.h"
 
+#include "app/Display.h"
 #include "app/QuickRace.h"
 #include "app/SoundBackend.h"
 
@@ -19,6 +20,8 @@
 #include "engine/io/Files.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/math/Random.h"
+#include "engine/render/NullRenderBackend.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/time/Clock.h"
 #include "engine/time/DateTime.h"
 #include "platform/RemoteConfigServiceLocal.h"
@@ -45,8 +48,22 @@ int RunGame(const Options& options) {
     // The game's output is its log.
     Engine::Debug::SetSink(Engine::Debug::StdoutSink());
 
-    // No window back end is built yet, so every run is headless.
-    if (!options.headless && HasDisplay()) Engine::Debug::Log("Running headless: this build has no window.");
+    // Pictures offscreen, in a window, or none. Without a display (or a window) the game runs headless.
+    std::unique_ptr<Display> display;
+    std::string displayError;
+    if (options.offscreen) {
+        display = Display::Offscreen(options.windowWidth, options.windowHeight, displayError);
+        if (!display) {
+            std::fprintf(stderr, "quarnvane: cannot render offscreen: %s\n", displayError.c_str());
+            return 2;
+        }
+    } else if (!options.headless) {
+        if (!HasDisplay())
+            Engine::Debug::Log("No display found (DISPLAY and WAYLAND_DISPLAY are unset): running headless.");
+        else if (!(display = Display::Window(options.windowWidth, options.windowHeight, displayError)))
+            Engine::Debug::Log("Cannot open a window (" + displayError + "): running headless.");
+    }
+    const bool windowed = display && display->kind() == Display::Kind::Window;
 
     Engine::Files::SetSaveFolder(options.saveDir.empty() ? DefaultSaveDir() : options.saveDir);
     std::string error;
@@ -66,7 +83,17 @@ int RunGame(const Options& options) {
     if (options.fixedStep) settings.fixedDeltaTime = *options.fixedStep;
     // The device time starts now, or where --start-time says for a run that must repeat.
     const std::int64_t startTime = options.startTimeUtcMicros.value_or(Engine::SystemUtcUnixMicros());
-    Engine::Runtime runtime(std::make_unique<Engine::VirtualClock>(startTime), settings);
+    // A window runs on the real clock; everything else on the virtual one.
+    std::unique_ptr<Engine::Clock> clock;
+    if (windowed)
+        clock = std::make_unique<Engine::RealClock>();
+    else
+        clock = std::make_unique<Engine::VirtualClock>(startTime);
+    Engine::Runtime runtime(std::move(clock), settings);
+    if (display)
+        display->Install(runtime);
+    else if (Engine::NullRenderBackend* null = runtime.GetSystem<Engine::RenderSystem>().nullBackend())
+        null->recording = false;  // headless: nothing to see, nothing to keep
     Engine::Debug::Log("Device time starts at " +
                        Engine::DateTime::FromUnixTimeMicroseconds(startTime)
                            .SpecifyKind(Engine::DateTimeKind::Utc)
@@ -105,9 +132,34 @@ int RunGame(const Options& options) {
     bool quickRaceStarted = false;
 
     long long frame = 0;
+    bool screenshotWritten = false, stoppedForScreenshot = false;
+    auto writeScreenshot = [&] {
+        if (options.screenshotPath.empty() || screenshotWritten) return;
+        screenshotWritten = true;
+        std::string error;
+        if (!display)
+            Engine::Debug::LogError("No screenshot: nothing is rendered without a display.");
+        else if (display->WriteScreenshot(options.screenshotPath, error))
+            Engine::Debug::Log("Wrote the screenshot of frame " + std::to_string(frame) + " to " +
+                               options.screenshotPath);
+        else
+            Engine::Debug::LogError("Cannot write the screenshot " + options.screenshotPath + ": " + error);
+    };
     while (!runtime.quitRequested() && (!options.frames || frame < *options.frames)) {
+        // Closing the window quits as the application would.
+        if (display && !display->BeginFrame(runtime)) {
+            runtime.Quit();
+            break;
+        }
         runtime.StepFrame();
         ++frame;
+        if (display) display->EndFrame();
+        if (options.screenshotFrame && frame == *options.screenshotFrame) {
+            writeScreenshot();
+            stoppedForScreenshot = true;
+            runtime.Quit();
+            break;
+        }
         if (quickRace) {
             if (booted && !quickRaceStarted) {
                 quickRaceStarted = true;
@@ -119,10 +171,16 @@ int RunGame(const Options& options) {
             runtime.Quit();
         }
     }
+    writeScreenshot();
     bootedSubscription.Reset();
     Engine::PreferenceStore::Current().Save();
     Engine::BackgroundWriter::Flush();  // the records saved so far are on disk before the program ends
     Engine::Debug::Log("Stopped after " + std::to_string(frame) + " frames.");
+    if (quickRace && stoppedForScreenshot) {
+        Engine::Debug::Log("Stopped at the screenshot frame, before the race's end.");
+        quickRace.reset();
+        return 0;
+    }
     if (quickRace) {
         int code = quickRace->exitCode();
         if (!quickRace->error().empty())

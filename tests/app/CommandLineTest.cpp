@@ -21,6 +21,19 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_TRUE(race.options.autodrive);
     EXPECT_TRUE(race.options.practice);
     EXPECT_FLOAT_EQ(*race.options.fixedStep, 0.01f);
+
+    auto pictures = ParseCommandLine(
+        {"--offscreen", "--window", "720x1280", "--screenshot", "race.png", "--screenshot-frame", "600"});
+    ASSERT_EQ(pictures.error, "");
+    EXPECT_TRUE(pictures.options.offscreen);
+    EXPECT_EQ(pictures.options.windowWidth, 720);
+    EXPECT_EQ(pictures.options.windowHeight, 1280);
+    EXPECT_EQ(pictures.options.screenshotPath, "race.png");
+    EXPECT_EQ(pictures.options.screenshotFrame, 600);
+    // Portrait, as on a phone, unless told otherwise.
+    auto plain = ParseCommandLine({});
+    EXPECT_EQ(plain.options.windowWidth, 540);
+    EXPECT_EQ(plain.options.windowHeight, 960);
 }
 
 TEST(CommandLine, RejectsBadInputWithAClearMessage) {
@@ -64,6 +77,16 @@ TEST(CommandLine, RejectsBadInputWithAClearMessage) {
         {{"--fixed-step", "nan"}, "option --fixed-step needs seconds from 0.001 to 0.1, not 'nan'"},
         {{"--fixed-step", "inf"}, "option --fixed-step needs seconds from 0.001 to 0.1, not 'inf'"},
         {{"--fixed-step", ""}, "option --fixed-step needs seconds from 0.001 to 0.1, not ''"},
+        {{"--window", "540"}, "option --window needs a size like 540x960 (16 to 8192 each), not '540'"},
+        {{"--window", "0x960"}, "option --window needs a size like 540x960 (16 to 8192 each), not '0x960'"},
+        {{"--window", "540x-9"}, "option --window needs a size like 540x960 (16 to 8192 each), not '540x-9'"},
+        {{"--screenshot-frame", "0", "--screenshot", "a.png"},
+         "option --screenshot-frame needs a frame number from 1, not '0'"},
+        {{"--screenshot-frame", "5"}, "option --screenshot-frame needs --screenshot"},
+        {{"--screenshot", ""}, "option --screenshot needs a file, not an empty value"},
+        {{"--headless", "--screenshot", "a.png"},
+         "option --screenshot needs pictures: use --offscreen or a window, not --headless"},
+        {{"--headless", "--offscreen"}, "options --headless and --offscreen exclude each other"},
     };
     for (const auto& c : cases) EXPECT_EQ(ParseCommandLine(c.args).error, c.error) << c.args.front();
 }

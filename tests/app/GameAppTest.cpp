@@ -152,3 +152,55 @@ TEST(GameApp, AStartRemovesStaleTemporaryFilesAndTheQuitLeavesEverySaveOnDisk) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GameApp, OffscreenWritesTheChosenFrameAtTheWindowSizeAndStops) {
+    TestSupport::TempFolder save("qv-app-offscreen");
+    Options o;
+    o.offscreen = true;
+    o.windowWidth = 48;
+    o.windowHeight = 80;
+    o.frames = 50;
+    o.screenshotPath = (save.Path() / "shot.png").string();
+    o.screenshotFrame = 3;
+    o.saveDir = save.Path().string();
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int code = RunGame(o);
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    if (code == 2 && err.find("cannot render offscreen") != std::string::npos) GTEST_SKIP() << err;
+    ASSERT_EQ(code, 0) << err;
+    EXPECT_NE(out.find("Stopped after 3 frames."), std::string::npos) << out;
+    std::ifstream png(o.screenshotPath, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(png)), std::istreambuf_iterator<char>());
+    ASSERT_GE(bytes.size(), 24u);
+    // The PNG header's width and height, big-endian.
+    auto u32 = [&](size_t at) {
+        return (static_cast<unsigned char>(bytes[at]) << 24) |
+               (static_cast<unsigned char>(bytes[at + 1]) << 16) |
+               (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
+    };
+    EXPECT_EQ(u32(16), 48u);
+    EXPECT_EQ(u32(20), 80u);
+}
+
+TEST(GameApp, WithoutADisplayTheGameSaysSoAndRunsHeadless) {
+    TestSupport::TempFolder save("qv-app-nodisplay");
+    const char* display = std::getenv("DISPLAY");
+    const std::string saved = display ? display : "";
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    Options o;
+    o.frames = 2;
+    o.saveDir = save.Path().string();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(RunGame(o), 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    if (display) setenv("DISPLAY", saved.c_str(), 1);
+    EXPECT_NE(out.find("No display found"), std::string::npos) << out;
+    EXPECT_NE(out.find("Stopped after 2 frames."), std::string::npos);
+}
+
+}  // namespace

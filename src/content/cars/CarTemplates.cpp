@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "content/cars/CarTemplateData.h"
+#include "content/cars/CarVisuals.h"
 #include "core/physics/ColliderEventSpawner.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
@@ -109,6 +110,19 @@ Game::CarController* CreateCar(CarName car, CarTemplateKind kind, Engine::Transf
         wheel->radius = data->wheelRadius;
         wheel->mass = data->wheelMass;
         controller->wheels[i] = wheel;
+    }
+    {
+        // Each car built takes the next colour, so the field tells its cars apart.
+        static constexpr std::array<Engine::Color, 6> colours = {
+            Engine::Color{0.85f, 0.12f, 0.10f, 1}, Engine::Color{0.10f, 0.35f, 0.85f, 1},
+            Engine::Color{0.95f, 0.75f, 0.10f, 1}, Engine::Color{0.15f, 0.65f, 0.25f, 1},
+            Engine::Color{0.90f, 0.90f, 0.92f, 1}, Engine::Color{0.95f, 0.45f, 0.05f, 1}};
+        static std::size_t built = 0;
+        const Engine::Color colour = colours[built++ % colours.size()];
+        std::array<Engine::WheelCollider*, 4> colliders{};
+        for (int i = 0; i < Game::CarController::numWheels && i < 4; ++i)
+            colliders[i] = controller->wheels[i];
+        CarVisuals::Build(root, *data, colliders, colour);
     }
     controller->rigidbody = body;
     controller->chassisCollider = chassis;

@@ -121,10 +121,10 @@ void SceneBuild::BuildShoulders(GameObject* parent) {
         }
     }
     if (data.empty()) return;
-    MeshObject(
-        "Shoulders", parent, RaceLayers::Terrain, data,
-        Visual("Terrain_" + Engine::EnumToString(d_.terrain.surface), SurfaceColour(d_.terrain.surface)),
-        SurfacePhysic("Terrain", d_.terrain.surface));
+    MeshObject("Shoulders", parent, RaceLayers::Terrain, data,
+               Visual("Terrain_" + Engine::EnumToString(d_.terrain.surface),
+                      SurfaceColour(d_.terrain.surface), "Quarnvane/Terrain"),
+               SurfacePhysic("Terrain", d_.terrain.surface));
 }
 
 void SceneBuild::BuildBarriers(GameObject* parent) {
@@ -268,7 +268,7 @@ void SceneBuild::BuildTerrain(GameObject* parent) {
         for (int x = 0; x + 1 < nx; ++x) mesh.Quad(at(x, z), at(x, z + 1), at(x + 1, z), at(x + 1, z + 1));
     ground->AddComponent<Engine::MeshFilter>()->SetSharedMesh(mesh.ToMesh("Terrain"));
     ground->AddComponent<Engine::MeshRenderer>()->SetSharedMaterial(
-        Visual("Terrain_" + Engine::EnumToString(t.surface), SurfaceColour(t.surface)));
+        Visual("Terrain_" + Engine::EnumToString(t.surface), SurfaceColour(t.surface), "Quarnvane/Terrain"));
 }
 
 void SceneBuild::BuildJumps(GameObject* parent) {

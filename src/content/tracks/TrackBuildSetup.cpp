@@ -1,5 +1,10 @@
-// The track's setup with the grid and the intro cameras, the start/finish gate and the podium.
+// The track's setup with the grid and the intro cameras, the start/finish gate, the podium, and its
+// look: the sun, the sky, the fog and the plain camera.
 #include "content/tracks/TrackBuild.h"
+#include "content/tracks/TrackCamera.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderSettings.h"
 
 namespace Pellucor::Quarnvane::Content::TrackBuild {
 
@@ -133,6 +138,48 @@ void SceneBuild::BuildPodium() {
     decoration->transform()->SetPositionAndRotation(centre + Vector3::up() * 4.0f, rot);
     podium->visualObjects = decoration;
     podium->ResetPodium();
+}
+
+void SceneBuild::BuildLook() {
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform()->SetRotation(Quaternion::Euler(42.0f, -35.0f, 0.0f));
+    auto* light = sun->AddComponent<Engine::Light>();
+    light->type = Engine::LightType::Directional;
+    light->color = {1.0f, 0.95f, 0.85f, 1.0f};
+    light->intensity = 1.0f;
+
+    // The ground fades into the horizon's haze towards the edge of the terrain.
+    const Engine::Color haze{0.74f, 0.80f, 0.86f, 1.0f};
+    Engine::RenderSettings& look = Engine::RenderSettings::Get();
+    look.fog = true;
+    look.fogMode = Engine::FogMode::Linear;
+    look.fogColor = haze;
+    look.fogStartDistance = 60.0f;
+    look.fogEndDistance = 650.0f;
+    look.ambientLight = {0.50f, 0.54f, 0.60f, 1.0f};
+    look.ambientIntensity = 1.0f;
+    auto sky = std::make_shared<Engine::Material>(std::string("Skybox/Procedural"), "Sky");
+    sky->SetColor("_SkyTint", {0.26f, 0.46f, 0.80f, 1.0f});
+    sky->SetColor("_HorizonColor", haze);
+    sky->SetColor("_GroundColor", {0.45f, 0.42f, 0.36f, 1.0f});
+    sky->SetFloat("_Rotation", 0.0f);
+    look.skybox = sky;
+
+    GameObject* cameraObject = GameObject::Create("TrackCamera");
+    cameraObject->tag = "MainCamera";
+    if (setup_ && !setup_->StartPositions.empty()) {
+        const Engine::Transform* slot = setup_->StartPositions.front();
+        const Vector3 forward = slot->forward();
+        cameraObject->transform()->SetPosition(slot->position() - forward * 7.5f + Vector3::up() * 3.0f);
+        cameraObject->transform()->LookAt(slot->position() + forward * 4.0f + Vector3::up());
+    }
+    auto* camera = cameraObject->AddComponent<Engine::Camera>();
+    camera->fieldOfView = 60.0f;
+    camera->nearClipPlane = 0.3f;
+    camera->farClipPlane = 1500.0f;
+    camera->clearFlags = Engine::CameraClearFlags::Skybox;
+    camera->backgroundColor = haze;
+    cameraObject->AddComponent<TrackCamera>();
 }
 
 }  // namespace Pellucor::Quarnvane::Content::TrackBuild

@@ -114,6 +114,7 @@ Game::TrackSetup* SceneBuild::BuildTrack() {
     BuildSetup();
     BuildFinishLine();
     BuildPodium();
+    BuildLook();
     return setup_;
 }
 

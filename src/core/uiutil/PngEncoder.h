@@ -1,8 +1,6 @@
 #pragma once
 // PNG encoding of a texture's pixels: 8 bits per channel, RGB for RGB24 textures and RGBA for the
-// others, rows from the top as PNG stores them (textures keep theirs from the bottom). The image
-// data is stored without compression, which every PNG reader accepts; capture files are large but
-// exact.
+// others, rows from the top as PNG stores them (textures keep theirs from the bottom).
 #include <string>
 
 namespace Engine {

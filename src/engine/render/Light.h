@@ -1,5 +1,5 @@
 #pragma once
-// A light: enough for game code to read and pass on to shaders (type, colour, intensity, range).
+// A light: type, colour, intensity, range. A directional light shines along its transform's forward.
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
 
@@ -16,6 +16,10 @@ public:
     float range = 10.0f;
     float spotAngle = 30.0f;
     LightShadows shadows = LightShadows::None;
+
+    // Enabled lights are known to the render system, which hands them to the back end.
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace Engine

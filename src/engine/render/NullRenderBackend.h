@@ -68,7 +68,8 @@ public:
     // What was recorded since the last frame finished.
     const RenderFrameLog& current() const { return current_; }
     size_t historyLimit = 16;
-    // Off, frames are still counted but nothing is written down (long headless runs).
+    // Off, frames are still counted but nothing is written down, and the render system skips the
+    // cameras (there is nothing to see): long headless runs and benchmarks.
     bool recording = true;
 
     void BeginFrame(std::uint64_t frame) override;

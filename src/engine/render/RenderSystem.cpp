@@ -11,6 +11,8 @@
 #include "engine/core/Transform.h"
 #include "engine/io/Debug.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LODGroup.h"
+#include "engine/render/Light.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderContext.h"
@@ -109,6 +111,18 @@ void RenderSystem::Register(ParticleSystem* p) {
 void RenderSystem::Unregister(ParticleSystem* p) {
     RemoveAll(particleSystems_, p);
 }
+void RenderSystem::Register(Light* l) {
+    AddUnique(lights_, l);
+}
+void RenderSystem::Unregister(Light* l) {
+    RemoveAll(lights_, l);
+}
+
+Light* RenderSystem::sun() const {
+    for (Light* l : lights_)
+        if (l->type == LightType::Directional && l->isActiveAndEnabled()) return l;
+    return nullptr;
+}
 
 template <class F>
 void RenderSystem::Guarded(const char* where, F&& f) {
@@ -145,6 +159,14 @@ void RenderSystem::OnRender() {
         if (!r) continue;
         r->visible_ = false;
         if (r->isActiveAndEnabled()) Guarded("Renderer", [&] { r->PrepareFrame(dt, udt); });
+    }
+
+    // Nothing to draw into and nothing written down: the cameras have nothing to do.
+    if (const NullRenderBackend* null = nullBackend(); null && !null->recording) {
+        backend_->EndFrame();
+        frameOpen_ = false;
+        ++framesRendered_;
+        return;
     }
 
     // Base cameras by depth; overlays only render inside a stack.
@@ -303,9 +325,12 @@ std::vector<Renderer*> RenderSystem::Cull(const Camera& camera, const Matrix4x4&
     };
     std::vector<Item> items;
     Vector3 eye = camera.transform() ? camera.transform()->position() : Vector3::zero();
+    std::vector<const Renderer*> hidden;
+    LODGroup::HiddenFor(camera, hidden);
     for (size_t i = 0; i < renderers_.size(); ++i) {
         Renderer* r = renderers_[i];
         if (!r->isActiveAndEnabled() || r->forceRenderingOff) continue;
+        if (!hidden.empty() && std::binary_search(hidden.begin(), hidden.end(), r)) continue;
         if (r->shadowCastingMode == ShadowCastingMode::ShadowsOnly) continue;
         if (!camera.cullingMask.Contains(r->gameObject()->layer())) continue;
         if (!r->HasGeometry()) continue;

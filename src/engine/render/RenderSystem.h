@@ -28,6 +28,7 @@
 namespace Engine {
 
 class Camera;
+class Light;
 class Renderer;
 class ParticleSystem;
 class NullRenderBackend;
@@ -82,12 +83,17 @@ public:
     const std::vector<Camera*>& cameras() const { return cameras_; }
     const std::vector<Renderer*>& renderers() const { return renderers_; }
     const std::vector<ParticleSystem*>& particleSystems() const { return particleSystems_; }
+    const std::vector<Light*>& lights() const { return lights_; }
+    // The first enabled directional light, or null: the one light the shaders use.
+    Light* sun() const;
     void Register(Camera* c);
     void Unregister(Camera* c);
     void Register(Renderer* r);
     void Unregister(Renderer* r);
     void Register(ParticleSystem* p);
     void Unregister(ParticleSystem* p);
+    void Register(Light* l);
+    void Unregister(Light* l);
 
     // The camera being rendered, or null.
     Camera* currentCamera() const { return current_ ? current_->camera : nullptr; }
@@ -149,6 +155,7 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<Renderer*> renderers_;
     std::vector<ParticleSystem*> particleSystems_;
+    std::vector<Light*> lights_;
 
     CameraState* current_ = nullptr;
     CameraState immediate_;  // immediate drawing: no camera, targets of Graphics

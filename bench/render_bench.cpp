@@ -1,0 +1,170 @@
+// One rendered frame of a race on the largest track with four cars on the grid, at 720x1280
+// offscreen (EGL, the software rasterizer where there is no GPU): the render phase of a frame, from
+// the cameras' culling to the finished picture, in milliseconds.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "content/cars/CarTemplates.h"
+#include "content/tracks/TrackScenes.h"
+#include "core/events/VoidEventChannel.h"
+#include "core/hub/DV.h"
+#include "core/registry/EventAssetTypes.h"
+#include "core/registry/RegistryAssetTypes.h"
+#include "core/variables/BoolVariable.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/gl/EglContext.h"
+#include "engine/gl/GlRenderBackend.h"
+#include "engine/io/Debug.h"
+#include "engine/io/Files.h"
+#include "engine/io/PreferenceStore.h"
+#include "engine/math/Random.h"
+#include "engine/physics/PhysicMaterial.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/time/Clock.h"
+#include "profile/CarDefinition.h"
+#include "profile/PlayerProfile.h"
+#include "profile/TrackList.h"
+#include "race/RaceLayers.h"
+#include "race/car/CarSet.h"
+#include "race/events/LoadRaceEventChannel.h"
+#include "race/events/LoadTrackSceneChannel.h"
+#include "race/flow/PlayerSpawner.h"
+#include "race/flow/RaceManager.h"
+#include "race/flow/RaceProfileLinks.h"
+#include "race/loading/TrackManager.h"
+
+namespace {
+
+using namespace Pellucor::Quarnvane;
+
+std::string DataDir() {
+    const char* env = std::getenv("QV_TEST_DATA");
+    return env && *env ? env : QV_DATA_DIR;
+}
+
+// The game's race setup without menus: designer data, the hub, the track manager, race manager
+// and spawner on one object, and a fresh save folder.
+struct HeadlessRace {
+    explicit HeadlessRace(float fixedStep) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "qv-render-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data())) root = pattern;
+        Engine::Files::SetSaveFolder(root.string());
+        Engine::PreferenceStore::SetCurrent(std::make_shared<Engine::PreferenceStore>(root / "prefs.json"));
+        Game::RaceLayers::SetUp();
+        Engine::Debug::SetSink({});
+        Engine::AssetStore& store = Engine::AssetStore::Current();
+        store.Clear();
+        RegisterEventAssetTypes(store);
+        RegisterRegistryAssetTypes(store);
+        ok = !store.LoadFolder(DataDir() + "/assets") &&
+             Content::RegisterCarTemplates(store, DataDir() + "/cars");
+        DV::ResetForTests();
+        Engine::RuntimeSettings settings;
+        settings.fixedDeltaTime = fixedStep;
+        runtime = std::make_unique<Engine::Runtime>(std::make_unique<Engine::VirtualClock>(), settings);
+        Engine::GameObject::Create("Hub")->AddComponent<DV>();
+        runtime->StepFrame();
+        ok = ok && Content::RegisterTrackScenes(runtime->scenes(), DataDir()).errors.empty();
+
+        Engine::PhysicMaterialPtr asphalt = std::make_shared<Engine::PhysicMaterial>("asphalt");
+        Engine::GameObject* managers = Engine::GameObject::Create("Managers");
+        Game::TrackManager::AddTo(*managers);
+        raceManager = managers->AddComponent<RaceManager>();
+        raceManager->carCount = DV::PlayerCount();
+        auto* spawner = managers->AddComponent<PlayerSpawner>();
+        spawner->LocalPlayerTemplate = [asphalt](const CarDefinition& model) {
+            return Content::CreateCar(model.name, Content::CarTemplateKind::LocalPlayer, nullptr, asphalt);
+        };
+        spawner->RemotePlayerTemplate = [asphalt](const CarDefinition& model) {
+            return Content::CreateCar(model.name, Content::CarTemplateKind::RemotePlayer, nullptr, asphalt);
+        };
+        if (auto* remote = DV::SpawnRemotePlayers()) remote->SetValue(true);
+        RaceProfileLinks::Install();
+        DV::RaceStartedChannel()->OnEventRaised +=
+            Callback<>(this, "bench.started", [this] { started = true; });
+        DV::SceneLoadedInBackgroundChannel()->OnEventRaised +=
+            Callback<>(this, "bench.inBackground", [this] { inBackground = true; });
+    }
+
+    ~HeadlessRace() {
+        runtime.reset();
+        PlayerProfile::SetLinks({});
+        DV::ResetForTests();
+        Engine::AssetStore::Current().Clear();
+        Engine::Debug::SetSink(Engine::Debug::StderrSink());
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+
+    // Loads the track and runs until the race has started (the cars are on the grid).
+    bool RunUntilStarted(const std::string& sceneName, int maxFrames) {
+        if (TrackList* list = DV::TrackList()) track = list->GetTrackInfoFromSceneName(sceneName);
+        if (!ok || !track) return false;
+        DV::LoadTrackSceneChannel()->RaiseEvent(&*track);
+        bool swapped = false;
+        for (int frame = 0; frame < maxFrames; ++frame) {
+            runtime->StepFrame();
+            if (inBackground && !swapped) {
+                swapped = true;
+                DV::LoadRaceEventChannel()->RaiseEvent(&*track, GameMode::Racing);
+            }
+            if (started) return true;
+        }
+        return false;
+    }
+
+    std::filesystem::path root;
+    bool ok = false;
+    std::unique_ptr<Engine::Runtime> runtime;
+    RaceManager* raceManager = nullptr;
+    std::optional<TrackInfo> track;
+    bool inBackground = false;
+    bool started = false;
+};
+
+void BM_RenderFrame(benchmark::State& state) {
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+    std::string error;
+    std::unique_ptr<Engine::EglContext> context = Engine::EglContext::Create(error);
+    if (!context) {
+        state.SkipWithError(("no offscreen OpenGL: " + error).c_str());
+        return;
+    }
+    Engine::Random::InitState(1);
+    auto race = std::make_unique<HeadlessRace>(0.02f);
+    if (!race->RunUntilStarted("Zone8_USA_01", 60 * 60)) {
+        state.SkipWithError("the race did not start");
+        return;
+    }
+    Engine::RenderSystem& rs = race->runtime->GetSystem<Engine::RenderSystem>();
+    rs.SetScreenSize(720, 1280);
+    auto backend = std::make_unique<Engine::GlRenderBackend>();
+    Engine::GlRenderBackend* gl = backend.get();
+    rs.SetBackend(std::move(backend));
+    // A few frames first: shaders compile and meshes upload once.
+    for (int i = 0; i < 5; ++i) race->runtime->StepFrame();
+    int cars = 0;
+    if (CarSet* set = DV::CarSet()) cars = static_cast<int>(set->items.size());
+    for (auto _ : state) {
+        rs.OnRender();
+        // Reading a pixel waits for the picture to be finished.
+        benchmark::DoNotOptimize(gl->ReadPixels({}, 0, 0, 1, 1));
+    }
+    state.counters["cars"] = cars;
+    rs.SetBackend(nullptr);
+    race.reset();
+}
+BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();

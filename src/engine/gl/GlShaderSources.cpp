@@ -1,0 +1,226 @@
+#include "engine/gl/GlShaderSources.h"
+
+namespace Engine::GlSources {
+
+const char* const kFragmentPrelude = R"(
+in vec3 v_world;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec2 v_uv0;
+in vec4 v_color;
+in float v_dist;
+out vec4 o_color;
+
+uniform mat4 u_InvViewProj;
+uniform vec3 u_CameraPos;
+uniform vec3 u_LightDir;    // towards the light
+uniform vec3 u_LightColor;  // colour x intensity
+uniform vec3 u_Ambient;
+uniform int u_FogMode;      // 0 off, 1 linear, 2 exponential, 3 exponential squared
+uniform vec4 u_FogColor;
+uniform vec3 u_FogParams;   // density, start, end
+uniform int u_HasLightmap;
+uniform vec4 u_LightmapST;
+uniform sampler2D _LightMap;
+uniform int u_HasMainTex;
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+
+vec4 MainTex() { return u_HasMainTex != 0 ? texture(_MainTex, v_uv) : vec4(1.0); }
+
+vec3 ApplyFog(vec3 c) {
+    if (u_FogMode == 0) return c;
+    // Per pixel: distance does not interpolate linearly across a large triangle.
+    float d = length(v_world - u_CameraPos);
+    float f;
+    if (u_FogMode == 1)
+        f = clamp((u_FogParams.z - d) / max(u_FogParams.z - u_FogParams.y, 1e-4), 0.0, 1.0);
+    else if (u_FogMode == 2)
+        f = exp(-u_FogParams.x * d);
+    else {
+        float x = u_FogParams.x * d;
+        f = exp(-x * x);
+    }
+    return mix(u_FogColor.rgb, c, f);
+}
+)";
+
+const char* const kSurfaceVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
+uniform mat4 u_Model;
+uniform mat4 u_View;
+uniform mat4 u_Proj;
+uniform vec4 _MainTex_ST;
+out vec3 v_world;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec2 v_uv0;
+out vec4 v_color;
+out float v_dist;
+void main() {
+    vec4 w = u_Model * vec4(a_position, 1.0);
+    v_world = w.xyz;
+    v_normal = mat3(u_Model) * a_normal;
+    v_uv0 = a_uv;
+    v_uv = a_uv * _MainTex_ST.xy + _MainTex_ST.zw;
+    v_color = a_color;
+    vec4 view = u_View * w;
+    v_dist = length(view.xyz);
+    gl_Position = u_Proj * view;
+}
+)";
+
+const char* const kBlitVertex = R"(
+out vec3 v_world;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec2 v_uv0;
+out vec4 v_color;
+out float v_dist;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    v_world = vec3(0.0);
+    v_normal = vec3(0.0, 1.0, 0.0);
+    v_uv = p;
+    v_uv0 = p;
+    v_color = vec4(1.0);
+    v_dist = 0.0;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kSkyVertex = R"(
+out vec3 v_world;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec2 v_uv0;
+out vec4 v_color;
+out float v_dist;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    v_world = vec3(0.0);
+    v_normal = vec3(0.0, 1.0, 0.0);
+    v_uv = p * 0.5 + 0.5;
+    v_uv0 = p;
+    v_color = vec4(1.0);
+    v_dist = 0.0;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kStandard = R"(
+uniform vec4 _EmissionColor;
+void main() {
+    vec4 albedo = _Color * MainTex() * v_color;
+    vec3 n = normalize(v_normal);
+    // Lit from whichever side faces the camera, so open surfaces look the same both ways.
+    if (dot(n, u_CameraPos - v_world) < 0.0) n = -n;
+    vec3 light = u_Ambient + u_LightColor * max(dot(n, u_LightDir), 0.0);
+    if (u_HasLightmap != 0) light *= texture(_LightMap, v_uv0 * u_LightmapST.xy + u_LightmapST.zw).rgb;
+    vec3 c = albedo.rgb * light;
+#ifdef _EMISSION
+    c += _EmissionColor.rgb;
+#endif
+    o_color = vec4(ApplyFog(c), albedo.a);
+}
+)";
+
+const char* const kUnlit = R"(
+void main() {
+    vec4 c = _Color * MainTex() * v_color;
+    o_color = vec4(ApplyFog(c.rgb), c.a);
+}
+)";
+
+const char* const kVertexColor = R"(
+void main() {
+    vec4 c = _Color * MainTex() * v_color;
+    o_color = vec4(ApplyFog(c.rgb), c.a);
+}
+)";
+
+const char* const kUi = R"(
+void main() { o_color = _Color * MainTex() * v_color; }
+)";
+
+const char* const kSky = R"(
+uniform float _Rotation;  // degrees about the up axis
+uniform float _Exposure;
+uniform vec4 _SkyTint;
+uniform vec4 _HorizonColor;
+uniform vec4 _GroundColor;
+void main() {
+    vec4 p = u_InvViewProj * vec4(v_uv0, 1.0, 1.0);
+    vec3 dir = normalize(p.xyz / p.w - u_CameraPos);
+    float r = radians(_Rotation);
+    vec3 d = vec3(cos(r) * dir.x - sin(r) * dir.z, dir.y, sin(r) * dir.x + cos(r) * dir.z);
+    vec3 c;
+    if (u_HasMainTex != 0) {
+        vec2 uv = vec2(atan(d.x, d.z) / 6.2831853 + 0.5, asin(clamp(d.y, -1.0, 1.0)) / 3.1415927 + 0.5);
+        c = texture(_MainTex, uv).rgb * _Color.rgb;
+    } else {
+        float h = d.y;
+        c = h >= 0.0 ? mix(_HorizonColor.rgb, _SkyTint.rgb, pow(h, 0.6))
+                     : mix(_HorizonColor.rgb, _GroundColor.rgb, min(-h * 6.0, 1.0));
+        float sun = max(dot(dir, u_LightDir), 0.0);
+        c += u_LightColor * (pow(sun, 600.0) * 4.0 + pow(sun, 12.0) * 0.15);
+    }
+    o_color = vec4(c * (_Exposure > 0.0 ? _Exposure : 1.0), 1.0);
+}
+)";
+
+// Ground textures without image files: value noise over the world position at three scales.
+const char* const kNoise = R"(
+float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float Noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(Hash(i), Hash(i + vec2(1, 0)), u.x), mix(Hash(i + vec2(0, 1)), Hash(i + vec2(1, 1)), u.x), u.y);
+}
+float Grain(vec2 p) { return Noise(p * 0.08) * 0.45 + Noise(p * 0.6) * 0.35 + Noise(p * 4.0) * 0.2; }
+)";
+
+const char* const kTrack = R"(
+void main() {
+    vec3 albedo = (_Color * MainTex()).rgb * (0.75 + 0.5 * Grain(v_world.xz));
+    // Mostly unlit, with a touch of the sun so bends and slopes read.
+    vec3 n = normalize(v_normal);
+    if (dot(n, u_CameraPos - v_world) < 0.0) n = -n;
+    float sun = max(dot(n, u_LightDir), 0.0);
+    o_color = vec4(ApplyFog(albedo * (0.8 + 0.25 * sun)), 1.0);
+}
+)";
+
+const char* const kTerrain = R"(
+void main() {
+    vec3 n = normalize(v_normal);
+    if (dot(n, u_CameraPos - v_world) < 0.0) n = -n;
+    float g = Grain(v_world.xz * 0.7);
+    // Patches of lighter and darker ground, steeper ground a little bare.
+    vec3 albedo = (_Color * MainTex()).rgb * (0.7 + 0.6 * g);
+    albedo = mix(albedo, albedo * vec3(1.15, 1.0, 0.8), clamp((1.0 - n.y) * 2.5, 0.0, 1.0));
+    vec3 light = u_Ambient + u_LightColor * max(dot(n, u_LightDir), 0.0);
+    o_color = vec4(ApplyFog(albedo * light), 1.0);
+}
+)";
+
+const char* const kBlitCopy = R"(
+void main() { o_color = MainTex(); }
+)";
+
+const char* const kBlitTint = R"(
+void main() { o_color = MainTex() * _Color; }
+)";
+
+const char* const kBlitInvert = R"(
+void main() { vec4 c = MainTex(); o_color = vec4(1.0 - c.rgb, c.a); }
+)";
+
+const char* const kPlaceholder = R"(
+void main() { o_color = vec4(1.0, 0.0, 1.0, 1.0); }
+)";
+
+}  // namespace Engine::GlSources
