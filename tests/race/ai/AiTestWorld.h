@@ -25,6 +25,8 @@
 #include "race/events/RepositionCarEventChannel.h"
 #include "race/graph/SplineComponent.h"
 #include "race/graph/TrackAssistMeta.h"
+#include "race/loading/TrackSetup.h"
+#include "race/loading/TrackSetupVariable.h"
 #include "support/TestWorld.h"
 
 namespace AiTests {
