@@ -267,20 +267,39 @@ TEST_P(ShippedTrackTest, BuildsADrivableTrack) {
     auto walls = barriers->GetComponentsInChildren<Engine::BoxCollider>();
     EXPECT_GT(walls.size(), 20u);
     for (auto* wall : walls) ASSERT_EQ(wall->gameObject()->layer(), RaceLayers::Barriers);
-    // Barriers line both sides nearly all the way; gaps only where another road branches off.
+    // Barriers line both sides nearly all the way; gaps only where another road branches off. Each
+    // reaches down into the ground it stands on, so no car slides under it, and a trigger strip in
+    // front of it (the push back to the road) is met first.
+    const Engine::LayerMask belowBarrier{kGround.value & ~(1u << RaceLayers::Barriers)};
     for (float side : {-1.0f, 1.0f}) {
-        int samples = 0, walled = 0;
+        int samples = 0, walled = 0, warned = 0;
         for (float at = 0; at < mainRoad->Length(); at += 10.0f, ++samples) {
             const float tf = mainRoad->DistanceToTF(at, true);
             RaycastHit hit;
             const Vector3 from = mainRoad->Interpolate(tf) + Vector3::up() * 0.5f;
             const Vector3 right = Vector3::Cross(Vector3::up(), mainRoad->GetTangent(tf)).normalized();
             const float reach = GetTrackAssistData(*mainRoad, tf).TrackWidth * 0.5f + d.road.curbWidth + 6.0f;
-            walled +=
-                Physics::Raycast(from, right * side, hit, reach, Engine::LayerMask::Of(RaceLayers::Barriers))
-                    ? 1
-                    : 0;
+            if (!Physics::Raycast(from, right * side, hit, reach,
+                                  Engine::LayerMask::Of(RaceLayers::Barriers)))
+                continue;
+            ++walled;
+            RaycastHit ground;
+            ASSERT_TRUE(Physics::Raycast(hit.point + right * (side * 0.3f) + Vector3::up() * 3.0f,
+                                         Vector3::down(), ground, 12.0f, belowBarrier,
+                                         Engine::QueryTriggerInteraction::Ignore))
+                << name << " at " << at;
+            EXPECT_LT(hit.collider->bounds().min().y, ground.point.y)
+                << name << ": a gap under the barrier at " << at;
+            RaycastHit first;
+            if (Physics::Raycast(from, right * side, first, reach,
+                                 Engine::LayerMask::Of(RaceLayers::Barriers),
+                                 Engine::QueryTriggerInteraction::Collide) &&
+                first.collider->isTrigger())
+                ++warned;
         }
+        // Box ends in bends and the barriers of the joker lane's junctions may leave a place uncovered.
+        EXPECT_GT(warned, walled * 0.9f)
+            << name << ": barrier triggers in front of " << warned << " of " << walled;
         EXPECT_GT(walled, samples * 0.85f) << name << ": barriers on the " << (side < 0 ? "left" : "right")
                                            << " cover " << walled << " of " << samples << " places";
     }

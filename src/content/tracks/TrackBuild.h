@@ -52,6 +52,9 @@ inline constexpr float kRoadLift = 0.0f;   // road surface above the centre line
 inline constexpr float kCurbLift = 0.03f;  // curbs sit just above the road
 inline constexpr float kBarrierThickness = 0.6f;
 inline constexpr float kBarrierSink = 0.5f;  // barriers reach below the road so nothing slips under
+// In front of every barrier, on the road's side, a trigger strip on the barriers layer: a car that
+// enters it is pushed back towards the road and turned along it before it wedges in the barrier.
+inline constexpr float kBarrierTriggerDepth = 1.5f;
 inline constexpr float kBarrierMaxLength = 12.0f;
 inline constexpr float kAreaMargin = 1.0f;  // clearance kept between a barrier and another road
 inline constexpr float kOwnRoadReach =

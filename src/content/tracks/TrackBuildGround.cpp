@@ -173,16 +173,33 @@ void SceneBuild::BuildBarriers(GameObject* parent) {
                 const Vector3 along = pb - pa;
                 if (!gap && along.magnitude() > 0.05f) {
                     const Quaternion rot = Quaternion::LookRotation(along.normalized());
-                    const Vector3 size{kBarrierThickness, run.height + kBarrierSink,
-                                       along.magnitude() + 0.3f};
-                    const Vector3 centre = mid + Vector3::up() * ((run.height - kBarrierSink) * 0.5f);
+                    // Down past the foot of the shoulder, which the barrier line stands on, and the
+                    // road's rise along the box, so no car slides under it.
+                    const float sink = kBarrierSink + kShoulderDrop + 1.0f;
+                    const Vector3 size{kBarrierThickness, run.height + sink, along.magnitude() + 0.3f};
+                    const Vector3 centre = mid + Vector3::up() * ((run.height - sink) * 0.5f);
+                    const int index = boxes++;
                     GameObject* box =
-                        Child("Barrier_" + std::to_string(boxes++), runObject, RaceLayers::Barriers);
+                        Child("Barrier_" + std::to_string(index), runObject, RaceLayers::Barriers);
                     box->transform()->SetPositionAndRotation(centre, rot);
                     auto* collider = box->AddComponent<Engine::BoxCollider>();
                     collider->SetSize(size);
                     collider->sharedMaterial = physic;
                     render.Box(centre, size, rot);
+
+                    Vector3 toRoad = frames[(a + b) / 2].position - mid;
+                    toRoad.y = 0.0f;
+                    if (toRoad.sqrMagnitude() > 1e-6f) {
+                        GameObject* strip =
+                            Child("BarrierTrigger_" + std::to_string(index), runObject, RaceLayers::Barriers);
+                        strip->transform()->SetPositionAndRotation(
+                            centre +
+                                toRoad.normalized() * ((kBarrierThickness + kBarrierTriggerDepth) * 0.5f),
+                            rot);
+                        auto* trigger = strip->AddComponent<Engine::BoxCollider>();
+                        trigger->SetIsTrigger(true);
+                        trigger->SetSize({kBarrierTriggerDepth, size.y, size.z});
+                    }
                 }
                 a = b;
             }

@@ -145,7 +145,9 @@ void CarAssist::PhysicsStep(float dt) {
     if (spline && !DebugSettings.disableGetInterpolatedMetadata)
         assistData = AiSplineOps::AssistData(*spline, currentTF);
 
-    if (HasMode(AssistMode::AutoReset) && car->raceProgress && car->raceProgress->raceTime > 0.0f && spline) {
+    // Only while the race runs for the car: a finished car stands on its podium spot, not off the road.
+    if (HasMode(AssistMode::AutoReset) && raceStarted && car->raceProgress &&
+        car->raceProgress->raceTime > 0.0f && spline) {
         resetTimer -= dt;
         if (resetTimer < 0.0f) {
             Respawn(*spline);

@@ -196,6 +196,21 @@ TEST_F(Bots, AStrongerBotGetsAFasterCarThanAWeakerOne) {
     EXPECT_GT(strong->autoPilot->SkillLevel, weak->autoPilot->SkillLevel);
 }
 
+// The drive fades out at the top speed times the drift speed factor of a car driving straight; with
+// the shipped weights skill raises the top speed alone, so a strong bot is not also given a factor
+// above its car's (which compounded to over three times the car's top speed).
+TEST_F(Bots, SkillRaisesTheTopSpeedButNotTheStraightLineSpeedFactor) {
+    BotBehaviour* bot = MakeBot(1.0f);
+    const float factor = bot->car->runtimeCarPhysicsSettings->DriftMaxSpeedFactor;
+    const float top = bot->car->runtimeCarPhysicsSettings->TopSpeed.current;
+    PlayerPassesTrigger();
+    bot->PhysicsStep(0.02f);
+    const auto& s = *bot->car->runtimeCarPhysicsSettings;
+    EXPECT_GT(s.TopSpeed.current, top);
+    EXPECT_FLOAT_EQ(s.DriftMaxSpeedFactor, factor);
+    EXPECT_LE(s.TopSpeed.current * s.DriftMaxSpeedFactor, 2.0f * top * factor + 1e-3f);
+}
+
 // Without a target place, a bot far behind the player drives with more skill and one far ahead
 // with less; the change reaches the car's physics one step later.
 TEST_F(Bots, TheRubberBandNarrowsTheGapToThePlayer) {

@@ -17,6 +17,7 @@
 #include "race/events/CarCompleteLapEventChannel.h"
 #include "race/events/CarFinishedEventChannel.h"
 #include "race/events/RaceFinishedEventChannel.h"
+#include "race/events/RepositionCarEventChannel.h"
 #include "race/events/TrackTriggerEventChannel.h"
 #include "race/flow/RaceFlowWorld.h"
 #include "race/flow/RaceProgress.h"
@@ -67,6 +68,12 @@ struct RaceLog {
                 this, "log.result", [this](Game::CarController* car, const Reward& r, const Reward&) {
                     results.push_back({car, r, world.raceManager->raceState, Engine::Time::time()});
                 });
+        DV::RepositionCarEventChannel()->OnEventRaised +=
+            Callback<Game::CarController*, Engine::Vector3, Engine::Quaternion, float>(
+                this, "log.respawn",
+                [this](Game::CarController*, Engine::Vector3, Engine::Quaternion, float) {
+                    if (starts > 0) ++respawns;
+                });
         DV::RaceWillEndChannel()->OnEventRaised +=
             Callback<float>(this, "log.willEnd", [this](float seconds) { willEnd.push_back(seconds); });
     }
@@ -93,6 +100,7 @@ struct RaceLog {
     std::vector<Lap> playerLaps;
     std::vector<Result> results;
     std::vector<float> willEnd;
+    int respawns = 0;  // cars put back on the road by their assist after the start
 };
 
 std::string Describe(const RaceLog::Finish& f) {
@@ -190,6 +198,10 @@ TEST_P(WholeRace, FourCarsFinishAndTheResultReachesTheProfileAndItsSave) {
         EXPECT_LE(order[i]->raceProgress->totalTime(), order[i + 1]->raceProgress->totalTime());
     for (std::size_t i = 0; i < order.size(); ++i)
         EXPECT_EQ(order[i]->raceProgress->racePosition, static_cast<int>(i) + 1);
+
+    // Cars stay on the road and are not put back once parked after the finish. Races used to need
+    // about three respawns per car; these races need about two.
+    EXPECT_LE(log.respawns, 10) << "respawns in the race";
 
     // One result, for the player's car, with the rewards of the player's zone and place.
     ASSERT_EQ(log.results.size(), 1u);
