@@ -23,6 +23,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/gl/EglContext.h"
 #include "engine/gl/GlRenderBackend.h"
+#include "engine/io/DataDir.h"
 #include "engine/io/Debug.h"
 #include "engine/io/Files.h"
 #include "engine/io/PreferenceStore.h"
@@ -48,7 +49,7 @@ using namespace Pellucor::Quarnvane;
 
 std::string DataDir() {
     const char* env = std::getenv("QV_TEST_DATA");
-    return env && *env ? env : QV_DATA_DIR;
+    return env && *env ? env : Engine::DefaultDataDir();
 }
 
 // The game's race setup without menus: designer data, the hub, the track manager, race manager
