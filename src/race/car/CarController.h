@@ -227,6 +227,8 @@ public:
     void SetupRandomCustomization();
 
     // ---- physics step ----
+    // One step in order: timers, motion, wheel contacts, tyre grip, steering, drive, attitude,
+    // penalties and jumps, the forces applied, the values published.
     void UpdatePhysics(float dt);
     // Surface by material name: "dirt", "asphalt", "gravel", "snow", "water" (case-sensitive,
     // first match), anything else or no material Offroad.
@@ -246,6 +248,18 @@ public:
     void OnTriggerEnter(Engine::Collider& other) override;
 
 private:
+    struct PhysicsStep;
+    void UpdateTimers(PhysicsStep& p);
+    void MeasureMotion(PhysicsStep& p);
+    void ReadWheelContacts(PhysicsStep& p);
+    void ApplyTyreGrip(PhysicsStep& p);
+    void ShapeSteering(PhysicsStep& p);
+    void ComputeDriveForces(PhysicsStep& p);
+    void ControlAttitude(PhysicsStep& p);
+    void ApplyPenaltiesAndJumps(PhysicsStep& p);
+    void ApplyForces(PhysicsStep& p);
+    void PublishState(PhysicsStep& p);
+
     void CommonEnableReset();
     void SetWheelSpringStrength(float spring);
     void SubscribeRaceChannels(bool subscribe);
