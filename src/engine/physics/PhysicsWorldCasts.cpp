@@ -162,6 +162,34 @@ bool PhysicsWorldImpl::ClipToWorld(const btVector3& origin, const btVector3& dir
     return end > 0.0f && std::isfinite(end);
 }
 
+void PhysicsWorldImpl::GatherRayCandidates(const btVector3& mn, const btVector3& mx) {
+    RayCandidates& c = rayCandidates;
+    // Padded so that rounding in the ray-box test never accepts a leaf the box query missed.
+    btVector3 far = mn.absolute();
+    far.setMax(mx.absolute());
+    const float pad = 0.05f + 1e-4f * std::max({far.x(), far.y(), far.z()});
+    c.box = btDbvtAabbMm::FromMM(mn - btVector3(pad, pad, pad), mx + btVector3(pad, pad, pad));
+    c.leaves.clear();
+    // The same depth-first order as the ray test: the moving set first, last child first.
+    for (const btDbvt& set : broadphase->m_sets) {
+        if (!set.m_root) continue;
+        c.stack.clear();
+        c.stack.push_back(set.m_root);
+        while (!c.stack.empty()) {
+            const btDbvtNode* n = c.stack.back();
+            c.stack.pop_back();
+            if (!Intersect(n->volume, c.box)) continue;
+            if (n->isinternal()) {
+                c.stack.push_back(n->childs[0]);
+                c.stack.push_back(n->childs[1]);
+            } else {
+                c.leaves.push_back(n);
+            }
+        }
+    }
+    c.active = true;
+}
+
 void PhysicsWorldImpl::PrepareQuery() {
     if (owner.autoSyncTransforms)
         SyncTransforms();
@@ -182,7 +210,21 @@ bool PhysicsWorldImpl::RayClosest(const btVector3& origin, const btVector3& dir,
         btCollisionWorld::rayTestSingle(fromT, toT, obj, shape, t, cb);
     };
     CastVisitor<decltype(test)> visitor(*this, f, test, origin, to);
-    broadphase->rayTest(origin, to, visitor);
+    btVector3 mn = origin, mx = origin;
+    mn.setMin(to);
+    mx.setMax(to);
+    if (rayCandidates.active && rayCandidates.box.Contain(btDbvtAabbMm::FromMM(mn, mx))) {
+        // A leaf meets the ray exactly when Bullet's walk would reach it: its parents' boxes hold it.
+        for (const btDbvtNode* leaf : rayCandidates.leaves) {
+            const btVector3 bounds[2] = {leaf->volume.Mins(), leaf->volume.Maxs()};
+            btScalar tmin = 1.0f;
+            if (btRayAabb2(origin, visitor.m_rayDirectionInverse, visitor.m_signs, bounds, tmin, 0.0f,
+                           visitor.m_lambda_max))
+                visitor.process(static_cast<const btBroadphaseProxy*>(leaf->data));
+        }
+    } else {
+        broadphase->rayTest(origin, to, visitor);
+    }
     if (!cb.found) return false;
     out = cb.best;
     out.distance *= end;

@@ -12,6 +12,7 @@
 // compound children are told apart when contacts are turned into events.
 #include <btBulletDynamicsCommon.h>
 
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <array>
 #include <cstdint>
@@ -95,6 +96,10 @@ struct WheelState {
     int id = 0;
     BodyState* body = nullptr;
     bool needsPlacement = true;
+    // This step's suspension ray, worked out before the body's wheels run.
+    Vector3 rayTop{0, 0, 0};
+    Vector3 rayUp{0, 1, 0};
+    float rayLength = 0.0f;  // 0: no ray
 };
 
 struct BodyState {
@@ -161,6 +166,16 @@ struct QueryFilter {
     int matrixLayer = -1;  // when set, skip layers the matrix keeps away from this one
 };
 
+// Broad-phase leaves that may meet any ray inside `box`, in the order Bullet's ray test visits
+// them. Gathered once for rays cast in a row while the tree stays as it is (a body's wheels), so
+// each ray skips the walk down the trees.
+struct RayCandidates {
+    btDbvtAabbMm box;
+    std::vector<const btDbvtNode*> leaves;
+    std::vector<const btDbvtNode*> stack;
+    bool active = false;
+};
+
 // Who a Bullet object stands for.
 struct ObjectInfo {
     BodyState* body = nullptr;          // the body (compound), or the body a trigger follows
@@ -206,6 +221,7 @@ struct PhysicsWorldImpl {
     };
     std::vector<TrackedPair> triggerPairs;    // sorted by key
     std::vector<TrackedPair> collisionPairs;  // sorted by key
+    RayCandidates rayCandidates;              // active only while a body's wheels run
 
     // ---- registration (Collider, Rigidbody, WheelCollider call these) ----
     void RegisterCollider(Collider& c);
@@ -250,6 +266,7 @@ struct PhysicsWorldImpl {
     void PrepareBodies(float dt);
     void WriteBack();
     void UpdateSprungMasses(BodyState& b);
+    void PrepareWheelRays(BodyState& b);          // WheelCollider.cpp
     void SimulateWheel(WheelState& w, float dt);  // WheelCollider.cpp
 
     // ---- filtering ----
@@ -278,6 +295,8 @@ struct PhysicsWorldImpl {
     std::vector<ColliderState*> Overlap(btCollisionShape& shape, const btTransform& pose,
                                         const QueryFilter& f);
     bool Accepts(const QueryFilter& f, const ColliderState& s) const;
+    // Gathers rayCandidates for rays inside the box [mn, mx] and turns them on.
+    void GatherRayCandidates(const btVector3& mn, const btVector3& mx);
     bool ClipToWorld(const btVector3& origin, const btVector3& dir, float maxDistance, float grow,
                      float& end) const;
 };

@@ -201,7 +201,9 @@ void PhysicsWorldImpl::Step(float dt) {
     for (auto& b : bodies) {
         if (!b->inWorld || b->wheels.empty()) continue;
         UpdateSprungMasses(*b);
+        PrepareWheelRays(*b);
         for (WheelState* w : b->wheels) SimulateWheel(*w, dt);
+        rayCandidates.active = false;
     }
     world->stepSimulation(dt, 1, dt);
     WriteBack();

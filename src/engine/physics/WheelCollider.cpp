@@ -106,6 +106,33 @@ void WheelCollider::ConfigureVehicleSubsteps(float speedThreshold, int stepsBelo
     substepsAbove_ = std::max(1, stepsAboveThreshold);
 }
 
+// Works out the suspension rays of a body's wheels and gathers the broad-phase leaves around
+// them once, for all of them.
+void PhysicsWorldImpl::PrepareWheelRays(BodyState& b) {
+    const Vector3 up = (b.rb->transform()->rotation() * Vector3::up()).normalized();
+    btVector3 mn(0, 0, 0), mx(0, 0, 0);
+    bool any = false;
+    for (WheelState* ws : b.wheels) {
+        WheelCollider& w = *ws->wheel;
+        const Transform* wt = w.transform();
+        const float reach = Clean(w.radius) + Clean(w.suspensionDistance);
+        ws->rayUp = up;
+        ws->rayTop = wt->position() + wt->rotation() * w.center;
+        ws->rayLength = reach > 0.0f && up.sqrMagnitude() > 0.0f ? reach : 0.0f;
+        if (ws->rayLength == 0.0f) continue;
+        const btVector3 from = ToBt(ws->rayTop), to = ToBt(ws->rayTop - up * reach);
+        if (!any) {
+            mn = mx = from;
+            any = true;
+        }
+        mn.setMin(from);
+        mn.setMin(to);
+        mx.setMax(from);
+        mx.setMax(to);
+    }
+    if (any && b.wheels.size() > 1) GatherRayCandidates(mn, mx);
+}
+
 // One suspension and tyre update, before the body is simulated.
 void PhysicsWorldImpl::SimulateWheel(WheelState& ws, float dt) {
     WheelCollider& w = *ws.wheel;
@@ -117,19 +144,18 @@ void PhysicsWorldImpl::SimulateWheel(WheelState& ws, float dt) {
     if (!kinematic && std::isfinite(w.motorTorque) && w.motorTorque != 0.0f) body.activate(true);
 
     const Transform* wt = w.transform();
-    const Quaternion bodyRotation = b->rb->transform()->rotation();
-    const Vector3 up = (bodyRotation * Vector3::up()).normalized();
+    const Vector3 up = ws.rayUp;
     const float radius = Clean(w.radius);
     const float travel = Clean(w.suspensionDistance);
     const float inertia = std::max(0.5f * Clean(w.mass) * radius * radius, 1e-3f);
-    const Vector3 top = wt->position() + wt->rotation() * w.center;
+    const Vector3 top = ws.rayTop;
 
     QueryFilter filter;
     filter.excludeBody = b;
     filter.matrixLayer = w.gameObject()->layer();
     QueryHit ground;
-    const bool grounded = radius + travel > 0.0f && up.sqrMagnitude() > 0.0f &&
-                          RayClosest(ToBt(top), ToBt(-up), radius + travel, filter, ground);
+    const bool grounded =
+        ws.rayLength > 0.0f && RayClosest(ToBt(top), ToBt(-up), ws.rayLength, filter, ground);
     if (!grounded) {
         w.extension_ = travel;
         if (std::isfinite(w.motorTorque)) w.angularVelocity_ += w.motorTorque / inertia * dt;
@@ -173,7 +199,8 @@ void PhysicsWorldImpl::SimulateWheel(WheelState& ws, float dt) {
                             (wt->rotation() * Vector3::forward());
     Vector3 forward = Vector3::ProjectOnPlane(steered, normal).normalized();
     if (forward.sqrMagnitude() == 0.0f)
-        forward = Vector3::ProjectOnPlane(bodyRotation * Vector3::forward(), normal).normalized();
+        forward =
+            Vector3::ProjectOnPlane(b->rb->transform()->rotation() * Vector3::forward(), normal).normalized();
     const Vector3 sideways = Vector3::Cross(normal, forward).normalized();
     const float vForward = Vector3::Dot(v, forward);
     const float vSideways = Vector3::Dot(v, sideways);

@@ -104,6 +104,32 @@ TEST_F(WheelColliderTest, WheelsInTheAirAndSpringsNeverPull) {
     EXPECT_EQ(hit.force, 0.0f);
 }
 
+// Each wheel of a tilted car finds the block under itself: statics at different heights and, under
+// one wheel, another body; a trigger around them all is never the ground.
+TEST_F(WheelColliderTest, EveryWheelFindsTheGroundUnderItself) {
+    Car car = MakeCar("Car", {3, 0.65f, -2}, 1000.0f, 0.5f);
+    car.body->transform()->SetRotation(Quaternion::Euler(5, 30, 0));
+    GameObject* trigger = StaticBox("Trigger", {3, 0.3f, -2}, {8, 1, 8});
+    trigger->GetComponent<BoxCollider>()->SetIsTrigger(true);
+    const float tops[4] = {0.0f, 0.1f, 0.2f, 0.15f};
+    Collider* under[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        Vector3 at = car.wheels[i]->transform()->position();
+        at.y = tops[i] - 0.15f;
+        const Vector3 size{0.6f, 0.3f, 0.6f};
+        under[i] = i < 3 ? StaticBox("Block" + std::to_string(i), at, size)->GetComponent<BoxCollider>()
+                         : DynamicBox("Crate", at, size, 50.0f)->GetComponent<BoxCollider>();
+    }
+    rt.StepFrame();
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        WheelHit hit;
+        ASSERT_TRUE(car.wheels[i]->GetGroundHit(hit));
+        EXPECT_EQ(hit.collider.get(), under[i]);
+        EXPECT_NEAR(hit.point.y, tops[i], 0.02f);
+    }
+}
+
 TEST_F(WheelColliderTest, TyreForcesFollowTheFrictionCurves) {
     StaticBox("Ground", {0, -0.5f, 0}, {200, 1, 200});
     Car slide = MakeCar("Slide", {0, 0.5f, 0}, 1000.0f, 0.5f);   // zero curves: no tyre force
