@@ -81,6 +81,13 @@ if [ "${QV_SKIP_SANITIZERS:-0}" != "1" ]; then
   # -O1 keeps the sanitized whole-race tests quick; line tables name the lines in reports.
   "$root/scripts/setup.sh" "$root/build-sanitize" -DQV_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" \
     -DQV_BUILD_TESTS=ON -DQV_BUILD_BENCH=OFF
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$jobs"
+  # Mesa's software rasterizer keeps allocations to the end of the process in a driver it unloads,
+  # which the leak checker reports without a name: the tests that open a GL context or a display
+  # run without the leak check (AddressSanitizer and UBSan still watch them).
+  gl_tests='^(GlRenderTest\.|GameApp\.Offscreen|GameApp\.WithoutADisplay)'
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+    ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$jobs" -E "$gl_tests"
+  ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
+    ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$jobs" -R "$gl_tests"
 fi
