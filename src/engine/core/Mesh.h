@@ -23,7 +23,12 @@ public:
     int triangleCount() const { return static_cast<int>(triangles.size() / 3); }
     // Bumped by MarkChanged so colliders and renderers rebuild their copies.
     unsigned version() const { return version_; }
-    void MarkChanged() { ++version_; }
+    void MarkChanged() {
+        ++version_;
+        ++editEpoch_;
+    }
+    // Counts the edits of every mesh, so a user of many meshes can tell in one read that none changed.
+    static unsigned editEpoch() { return editEpoch_; }
 
     // Axis-aligned bounds of the vertices (zero when empty).
     void GetBounds(Vector3& min, Vector3& max) const {
@@ -54,6 +59,7 @@ public:
 
 private:
     unsigned version_ = 0;
+    static inline unsigned editEpoch_ = 0;
 };
 
 using MeshPtr = std::shared_ptr<Mesh>;

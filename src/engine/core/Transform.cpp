@@ -142,18 +142,26 @@ unsigned Transform::poseVersion() const {
     return v;
 }
 
+void Transform::WatchPose() {
+    // Every ancestor of a watched transform is watched, so the walk stops at the first one.
+    for (Transform* t = this; t && !t->poseWatched_; t = t->parent_) t->poseWatched_ = true;
+    ++watchedPoseEpoch_;
+}
+
 void Transform::AttachChild(Transform* child, int index) {
     if (index < 0 || index > childCount())
         children_.push_back(child);
     else
         children_.insert(children_.begin() + index, child);
     child->parent_ = this;
+    if (child->poseWatched_) WatchPose();
 }
 
 void Transform::DetachChild(Transform* child) {
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it != children_.end()) children_.erase(it);
     child->parent_ = nullptr;
+    if (child->poseWatched_) ++watchedPoseEpoch_;
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {

@@ -72,13 +72,20 @@ public:
 
     // Counts every change of the world pose of this transform; physics uses it to spot moved objects.
     unsigned poseVersion() const;
+    // Marks this transform and its ancestors as followed by a static collider: a change of any of
+    // them advances watchedPoseEpoch(), so the physics world checks its static colliders only then.
+    void WatchPose();
+    static unsigned watchedPoseEpoch() { return watchedPoseEpoch_; }
 
 private:
     friend class GameObject;
     friend class Runtime;
     void AttachChild(Transform* child, int index = -1);
     void DetachChild(Transform* child);
-    void Touch() { ++localVersion_; }
+    void Touch() {
+        ++localVersion_;
+        if (poseWatched_) ++watchedPoseEpoch_;
+    }
 
     Vector3 localPosition_{};
     Quaternion localRotation_{};
@@ -86,6 +93,8 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     unsigned localVersion_ = 0;
+    bool poseWatched_ = false;
+    static inline unsigned watchedPoseEpoch_ = 0;
 };
 
 }  // namespace Engine

@@ -282,6 +282,7 @@ void PhysicsWorldImpl::CreateColliderObject(ColliderState& s) {
     world->addCollisionObject(obj.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     // Riders of a body are moved every step; static objects only when their transform moves.
     obj->forceActivationState(s.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    if (!s.body) s.collider->transform()->WatchPose();
     s.object = std::move(obj);
     s.objectInWorld = true;
 }

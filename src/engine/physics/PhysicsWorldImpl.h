@@ -200,6 +200,9 @@ struct PhysicsWorldImpl {
     std::set<std::pair<std::uint64_t, std::uint64_t>> ignoredPairs;  // by instance id, low first
     int nextId = 1;
     bool structureDirty = false;
+    // The watched-pose and mesh epochs the static colliders were last checked at.
+    unsigned staticPoseEpoch = ~0u;
+    unsigned staticMeshEpoch = ~0u;
     bool writebackOrderDirty = true;
     bool stepping = false;
 
@@ -256,6 +259,7 @@ struct PhysicsWorldImpl {
     // ---- poses ----
     void SyncTransforms();
     bool CheckColliderChanges(ColliderState& s);
+    void SyncStaticColliders();
     static btTransform PoseOf(const Transform* t);
     btTransform BodyPose(const BodyState& b) const;  // body origin (not the centre of mass)
     void SetBodyPose(BodyState& b, const btTransform& pose, bool teleport);

@@ -120,8 +120,14 @@ bool PhysicsWorldImpl::CheckColliderChanges(ColliderState& s) {
     return structural;
 }
 
-void PhysicsWorldImpl::SyncTransforms() {
-    Flush();
+// Static colliders follow their transforms. Their transforms (and ancestors) are watched, so
+// the whole list is checked only in a step after one of them or a mesh changed.
+void PhysicsWorldImpl::SyncStaticColliders() {
+    const unsigned poseEpoch = Transform::watchedPoseEpoch();
+    const unsigned meshEpoch = Mesh::editEpoch();
+    if (poseEpoch == staticPoseEpoch && meshEpoch == staticMeshEpoch) return;
+    staticPoseEpoch = poseEpoch;
+    staticMeshEpoch = meshEpoch;
     for (auto& sp : colliders) {
         ColliderState& s = *sp;
         if (s.body || !s.object) continue;  // body parts move with their body
@@ -140,6 +146,11 @@ void PhysicsWorldImpl::SyncTransforms() {
         s.object->setInterpolationWorldTransform(pose);
         world->updateSingleAabb(s.object.get());
     }
+}
+
+void PhysicsWorldImpl::SyncTransforms() {
+    Flush();
+    SyncStaticColliders();
     for (auto& bp : bodies) {
         BodyState& b = *bp;
         if (!b.inWorld) continue;
@@ -207,8 +218,10 @@ void PhysicsWorldImpl::Step(float dt) {
     }
     world->stepSimulation(dt, 1, dt);
     WriteBack();
-    // Bring the broad phase up to date with the new poses so queries after the step are exact.
-    world->updateAabbs();
+    // Bring the broad phase up to date with the new poses so queries after the step are exact: only
+    // the bodies that were awake can have moved (their triggers followed them in the write-back).
+    for (BodyState* b : writebackOrder)
+        if (b->inWorld && b->activeBeforeStep && !b->kinematicInWorld) world->updateSingleAabb(b->body.get());
     stepping = false;
     ProcessContacts();
 }

@@ -88,6 +88,11 @@ NullRenderBackend* RenderSystem::nullBackend() const {
     return dynamic_cast<NullRenderBackend*>(backend_.get());
 }
 
+bool RenderSystem::drawsCameras() const {
+    const NullRenderBackend* null = nullBackend();
+    return !null || null->recording;
+}
+
 void RenderSystem::SetPipeline(std::shared_ptr<RenderPipelineAsset> pipeline) {
     pipeline_ = pipeline ? std::move(pipeline) : std::make_shared<RenderPipelineAsset>();
 }
@@ -162,7 +167,7 @@ void RenderSystem::OnRender() {
     }
 
     // Nothing to draw into and nothing written down: the cameras have nothing to do.
-    if (const NullRenderBackend* null = nullBackend(); null && !null->recording) {
+    if (!drawsCameras()) {
         backend_->EndFrame();
         frameOpen_ = false;
         ++framesRendered_;

@@ -48,6 +48,9 @@ public:
     void SetBackend(std::unique_ptr<RenderBackend> backend);
     // The back end when it is the null one (the default), else null.
     NullRenderBackend* nullBackend() const;
+    // False when the back end neither draws nor writes down cameras (headless runs and benchmarks):
+    // whatever only moves cameras can rest.
+    bool drawsCameras() const;
 
     RenderPipelineAsset& pipeline() { return *pipeline_; }
     const std::shared_ptr<RenderPipelineAsset>& pipelineAsset() const { return pipeline_; }

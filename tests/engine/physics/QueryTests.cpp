@@ -185,4 +185,41 @@ TEST_F(QueryTest, HeightFieldIsGround) {
                 0.05f);
 }
 
+TEST_F(QueryTest, StaticCollidersFollowTheirTransformsAndAncestorsAfterQuietSteps) {
+    // The world skips its static colliders while none of their transforms moved: every way a
+    // static pose or shape can change must still reach the queries.
+    GameObject* parent = GameObject::Create("Parent");
+    GameObject* wall = StaticBox("Wall", {0, 0, 5}, {2, 2, 0.5f});
+    wall->transform()->SetParent(parent->transform());
+    GameObject* other = GameObject::Create("OtherParent");
+    GameObject* ground = Ground(GridMesh(2, 4.0f, -1.0f));
+    auto hitZ = [](Vector3 from) {
+        RaycastHit hit;
+        return Physics::Raycast(from, {0, 0, 1}, hit, 100.0f) ? hit.point.z : -1.0f;
+    };
+    auto groundY = [] {
+        RaycastHit hit;
+        return Physics::Raycast({0, 5, 0}, {0, -1, 0}, hit, 100.0f) ? hit.point.y : 99.0f;
+    };
+    rt.RunFrames(5);
+    EXPECT_NEAR(hitZ(Vector3::zero()), 4.75f, 1e-3f);
+
+    parent->transform()->SetPosition({0, 0, 2});  // an ancestor moves
+    rt.RunFrames(1);
+    EXPECT_NEAR(hitZ(Vector3::zero()), 6.75f, 1e-3f);
+
+    wall->transform()->SetParent(other->transform());  // a new ancestor, then it moves
+    rt.RunFrames(3);
+    other->transform()->SetPosition({0, 0, -3});
+    rt.RunFrames(1);
+    EXPECT_NEAR(hitZ({0, 0, -5}), 3.75f, 1e-3f);
+
+    EXPECT_NEAR(groundY(), -1.0f, 1e-3f);
+    const MeshPtr& mesh = ground->GetComponent<MeshCollider>()->sharedMesh();
+    for (Vector3& v : mesh->vertices) v.y = -2.0f;  // the mesh is edited in place
+    mesh->MarkChanged();
+    rt.RunFrames(2);
+    EXPECT_NEAR(groundY(), -2.0f, 1e-3f);
+}
+
 }  // namespace
