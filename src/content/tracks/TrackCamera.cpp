@@ -2,22 +2,42 @@
 
 #include <cmath>
 
+#include "core/hub/DV.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "race/input/PlayerInput.h"
+#include "engine/render/RenderSystem.h"
+#include "race/car/CarController.h"
+#include "race/events/PlayerDespawnedEventChannel.h"
+#include "race/events/PlayerSpawnedEventChannel.h"
 
 namespace Pellucor::Quarnvane::Content {
 
+void TrackCamera::Awake() {
+    if (auto* channel = DV::PlayerSpawnedChannel())
+        subscriptions_ += channel->OnEventRaised.Subscribe(this, &TrackCamera::PlayerDidSpawn);
+    if (auto* channel = DV::PlayerDespawnedChannel())
+        subscriptions_ += channel->OnEventRaised.Subscribe(this, &TrackCamera::PlayerDidDespawn);
+}
+
+void TrackCamera::OnDestroy() {
+    subscriptions_.Clear();
+}
+
+void TrackCamera::PlayerDidSpawn(Game::CarController* car) {
+    if (!car || !car->profile.isLocalPlayer) return;
+    player_ = car;
+    placed_ = false;
+}
+
+void TrackCamera::PlayerDidDespawn(Game::CarController* car) {
+    if (car && car == player_.get()) player_ = nullptr;
+}
+
 void TrackCamera::LateUpdate() {
-    if (!player_ && --searchWait_ <= 0) {
-        // The car arrives some frames after the scene; looking for it now and then is enough.
-        player_ = Engine::FindObjectOfType<PlayerInput>();
-        searchWait_ = 30;
-        placed_ = false;
-    }
     if (!player_) return;
+    // Headless runs draw no camera: following the car would be thrown away.
+    if (const auto* render = Engine::RenderSystem::Find(); render && !render->drawsCameras()) return;
     const Engine::Transform* car = player_->transform();
     Engine::Vector3 forward = car->forward();
     forward.y = 0;
