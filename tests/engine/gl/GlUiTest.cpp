@@ -12,7 +12,10 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/gl/EglContext.h"
+#include "engine/gl/GlGuiRenderer.h"
 #include "engine/gl/GlRenderBackend.h"
+#include "engine/gui/Gui.h"
+#include "engine/gui/ImmediateGui.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/RenderSystem.h"
@@ -301,6 +304,36 @@ TEST_F(GlUiTest, RawImageShowsItsTextureAndAMaterialReplacesTheShaderValues) {
     EXPECT_TRUE(Near(At(px, 25, 50), 255, 0, 0));
     EXPECT_TRUE(Near(At(px, 75, 50), 0, 255, 0));
     EXPECT_TRUE(Near(At(px, 150, 50), 0, 0, 255));
+}
+
+class ToolWindow : public Behaviour {
+public:
+    void OnGUI() override {
+        Gui::BeginWindow("Tools", Rect(20, 10, 120, 70));
+        Gui::Label("Quarnvane");
+        Gui::EndWindow();
+    }
+};
+
+TEST_F(GlUiTest, DeveloperGuiWindowDrawsOverTheCanvases) {
+    RectTransform* canvas = MakeCanvas();
+    Solid(Place(canvas, "Backdrop", {0, 0}, {200, 100}), {0, 0, 1, 1});
+    ImmediateGui& gui = ImmediateGui::Get();
+    gui.SetScreenSize({200, 100});
+    gui.SetRenderer(std::make_unique<GlGuiRenderer>());
+    GameObject::Create("Tools")->AddComponent<ToolWindow>();
+    const auto px = Frame();
+    Dump("/tmp/ui_gui.png", px);
+    // GUI pixels run from the top-left: the window covers x 20..140 and screen rows 20..90.
+    int covered = 0, outside = 0;
+    ForEach(px, [&](int x, int y, Color32 c) {
+        const bool inWindow = x >= 22 && x < 138 && y >= 22 && y < 88;
+        const bool farOutside = x < 18 || x > 142 || y < 18 || y > 92;
+        if (inWindow && !Near(c, 0, 0, 255)) ++covered;
+        if (farOutside && !Near(c, 0, 0, 255)) ++outside;
+    });
+    EXPECT_GT(covered, 116 * 66 * 9 / 10);
+    EXPECT_EQ(outside, 0);
 }
 
 }  // namespace
