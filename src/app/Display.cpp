@@ -4,7 +4,9 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/gl/EglContext.h"
+#include "engine/gl/GlGuiRenderer.h"
 #include "engine/gl/GlRenderBackend.h"
+#include "engine/gui/ImmediateGui.h"
 #include "engine/input/InputSystem.h"
 #include "engine/io/Debug.h"
 #include "engine/render/ImageFile.h"
@@ -15,13 +17,16 @@ namespace Quarnvane::App {
 
 namespace {
 
-// The OpenGL back end, with the screen of the given size.
+// The OpenGL back end, with the screen of the given size, and the developer GUI drawn over it.
 Engine::GlRenderBackend* InstallBackend(Engine::Runtime& runtime, int width, int height) {
     Engine::RenderSystem& rs = runtime.GetSystem<Engine::RenderSystem>();
     rs.SetScreenSize(width, height);
     auto backend = std::make_unique<Engine::GlRenderBackend>();
     Engine::GlRenderBackend* gl = backend.get();
     rs.SetBackend(std::move(backend));
+    Engine::ImmediateGui& gui = runtime.GetSystem<Engine::ImmediateGui>();
+    gui.SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
+    gui.SetRenderer(std::make_unique<Engine::GlGuiRenderer>());
     return gl;
 }
 
@@ -67,8 +72,11 @@ public:
         const bool open = window_->PumpEvents(runtime.GetSystem<Engine::InputSystem>());
         // The screen follows the window's size.
         Engine::RenderSystem& rs = runtime.GetSystem<Engine::RenderSystem>();
-        if (rs.screenWidth() != window_->width() || rs.screenHeight() != window_->height())
+        if (rs.screenWidth() != window_->width() || rs.screenHeight() != window_->height()) {
             rs.SetScreenSize(window_->width(), window_->height());
+            runtime.GetSystem<Engine::ImmediateGui>().SetScreenSize(
+                {static_cast<float>(window_->width()), static_cast<float>(window_->height())});
+        }
         return open;
     }
     void EndFrame() override {

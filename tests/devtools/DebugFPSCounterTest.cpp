@@ -39,7 +39,7 @@ TEST_F(DebugFPSCounterTest, ReadsCollectingThenRatesColouredByTheAverage) {
         rt.StepFrame(1.0 / c.fps);
         DebugFPSCounter* counter = DebugFPSCounter::instance();
         ASSERT_NE(counter, nullptr);
-        EXPECT_EQ(counter->style.fontSize, 1280 / 20);
+        EXPECT_EQ(counter->style.fontSize, 540 / 20);
         EXPECT_EQ(counter->printText, "Collecting Data!");
         Run(0.5, c.fps);
         EXPECT_NE(counter->printText.find("Fps\t0.00\t0.00\t"), std::string::npos)

@@ -19,6 +19,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/text/FontLibrary.h"
 
 namespace Engine {
 
@@ -124,6 +125,7 @@ GlRenderBackend::~GlRenderBackend() {
     freeMesh(dynamic_);
     glDeleteVertexArrays(1, &emptyVao_);
     glDeleteTextures(1, &white_);
+    if (glyphs_) glDeleteTextures(1, &glyphs_);
 }
 
 // ---- targets ----
@@ -196,10 +198,98 @@ void GlRenderBackend::BeginFrame(std::uint64_t frame) {
     glEnable(GL_SCISSOR_TEST);
     glDisable(GL_CULL_FACE);
     glDepthFunc(GL_LEQUAL);
+    // A frame without a camera (a menu with only canvases) starts empty, not from the last frame.
+    BindScreen();
+    glClearColor(0, 0, 0, 0);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void GlRenderBackend::EndFrame() {
+    DrawCanvases();
     if (frame_ % 120 == 0) Prune();
+}
+
+void GlRenderBackend::BindScreen() {
+    glBindFramebuffer(GL_FRAMEBUFFER, screen_.framebuffer);
+    bound_ = RenderTargetIdentifier();
+    boundTarget_ = &screen_;
+    glViewport(0, 0, screen_.width, screen_.height);
+    glScissor(0, 0, screen_.width, screen_.height);
+}
+
+// ---- the UI ----
+
+unsigned GlRenderBackend::GlyphTexture() {
+    const GlyphAtlas& atlas = FontLibrary::Default().atlas();
+    if (!glyphs_) {
+        glGenTextures(1, &glyphs_);
+        glyphsVersion_ = 0;
+    }
+    glBindTexture(GL_TEXTURE_2D, glyphs_);
+    if (glyphsVersion_ != atlas.version()) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width(), atlas.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                     atlas.pixels().data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glyphsVersion_ = atlas.version();
+    }
+    return glyphs_;
+}
+
+void GlRenderBackend::DrawCanvases() {
+    const size_t count = canvas_.Collect(FontLibrary::Default(), frame_);
+    if (count == 0) return;
+    BindScreen();
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    const FrameState saved = state_;
+    const auto w = static_cast<float>(screen_.width), h = static_cast<float>(screen_.height);
+    SetViewProjection(Matrix4x4::identity(), Matrix4x4::Ortho(0, w, 0, h, -10000, 10000));
+    const Matrix4x4 identity = Matrix4x4::identity();
+    for (size_t i = 0; i < count; ++i) {
+        const UiBatch& b = canvas_.batches()[i];
+        if (b.geometry.indices.empty()) continue;
+        const Material* m = b.material;
+        const std::string shader = shaders_.Resolve(m ? m->shaderName() : "UI/Default");
+        const unsigned program = shaders_.Program(shader, 0, Keywords(m), false);
+        glUseProgram(program);
+        SetFrameUniforms(program);
+        SetMaterialUniforms(program, m, b.texture);
+        ProgramInfo& info = Info(program);
+        auto loc = [&](const char* n) {
+            auto it = info.locations.find(n);
+            return it == info.locations.end() ? -1 : it->second;
+        };
+        if (b.glyphs) {
+            glActiveTexture(GL_TEXTURE0);
+            GlyphTexture();
+            glUniform1i(loc("_MainTex"), 0);
+            glUniform1i(loc("u_HasMainTex"), 1);
+        }
+        glUniform1i(loc("u_AlphaTexture"), b.glyphs ? 1 : 0);
+        glUniformMatrix4fv(loc("u_Model"), 1, GL_FALSE, identity.m.data());
+        if (b.clipped) {
+            const int x0 = std::max(0, Mathf::RoundToInt(b.clip.xMin()));
+            const int y0 = std::max(0, Mathf::RoundToInt(b.clip.yMin()));
+            const int x1 = std::min(screen_.width, Mathf::RoundToInt(b.clip.xMax()));
+            const int y1 = std::min(screen_.height, Mathf::RoundToInt(b.clip.yMax()));
+            if (x1 <= x0 || y1 <= y0) continue;
+            glScissor(x0, y0, x1 - x0, y1 - y0);
+        } else {
+            glScissor(0, 0, screen_.width, screen_.height);
+        }
+        DrawGeometry(b.geometry);
+    }
+    glBindVertexArray(0);
+    glScissor(0, 0, screen_.width, screen_.height);
+    glDisable(GL_BLEND);
+    state_ = saved;
 }
 
 void GlRenderBackend::BeginCamera(const CameraView& view) {

@@ -1,7 +1,8 @@
 #pragma once
 // The OpenGL 3.3 core back end. It needs a current context (EglContext offscreen, or a window's).
 // The screen is a framebuffer object of the screen's size, so pictures are the same offscreen and
-// in a window; Present copies it to a window. Render textures get framebuffers of their own, 2-D
+// in a window; Present copies it to a window. The frame ends with the UI canvases drawn over the
+// cameras (GlCanvas.h) and a hook for the developer GUI. Render textures get framebuffers of their own, 2-D
 // textures are uploaded when their content changes, meshes when their version changes; objects
 // unused for a while are freed.
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/gl/GlCanvas.h"
 #include "engine/gl/GlGeometry.h"
 #include "engine/gl/GlShaderLibrary.h"
 #include "engine/render/RenderBackend.h"
@@ -44,6 +46,10 @@ public:
     void Blit(const RenderTargetIdentifier& source, const RenderTargetIdentifier& destination,
               const Material* material, int pass) override;
     void ReleaseTexture(const Texture& texture) override;
+    // The GPU texture of an engine texture, uploaded if needed (0 for none); for the GUI's images.
+    unsigned TextureName(const Texture* texture) { return TextureId(texture); }
+    // Binds the screen for drawing over it whole (the developer GUI after the frame).
+    void BindScreen();
     std::vector<Color32> ReadPixels(const RenderTargetIdentifier& source, int x, int y, int width,
                                     int height) override;
 
@@ -96,6 +102,8 @@ private:
     void SetMaterialUniforms(unsigned program, const Material* material, const Texture* mainOverride);
     void DrawGeometry(const GlGeometry& geometry);
     void DrawSky(const Material& sky);
+    void DrawCanvases();
+    unsigned GlyphTexture();
     void Prune();
 
     GlShaderLibrary shaders_;
@@ -109,6 +117,9 @@ private:
     GpuMesh dynamic_;
     GlGeometry scratch_;
     Target blitCopy_;
+    GlCanvas canvas_;
+    unsigned glyphs_ = 0;
+    std::uint64_t glyphsVersion_ = 0;
 
     std::uint64_t frame_ = 0;
     bool inCamera_ = false;

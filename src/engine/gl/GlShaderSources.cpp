@@ -143,7 +143,12 @@ void main() {
 )";
 
 const char* const kUi = R"(
-void main() { o_color = _Color * MainTex() * v_color; }
+uniform int u_AlphaTexture;  // the font atlas: coverage in the red channel
+void main() {
+    vec4 t = MainTex();
+    if (u_AlphaTexture != 0) t = vec4(1.0, 1.0, 1.0, t.r);
+    o_color = _Color * t * v_color;
+}
 )";
 
 const char* const kSky = R"(

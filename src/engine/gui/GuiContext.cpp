@@ -273,6 +273,7 @@ void ImmediateGui::Impl::ApplyText(ImGuiIO& io) {
 
 void ImmediateGui::Impl::Begin() {
     MakeCurrent();
+    if (owner && owner->renderer()) owner->renderer()->NewFrame();
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(size.x, size.y);
     float dt = kDefaultDeltaTime;
@@ -327,6 +328,7 @@ void ImmediateGui::Impl::End() {
     scopes.clear();
     ImGui::Render();
     if (ImDrawData* dd = ImGui::GetDrawData(); dd && dd->Valid) {
+        if (owner && owner->renderer()) owner->renderer()->Render(dd);
         stats.drawLists = dd->CmdListsCount;
         stats.vertices = dd->TotalVtxCount;
         for (int i = 0; i < dd->CmdListsCount; ++i) stats.drawCommands += dd->CmdLists[i]->CmdBuffer.Size;

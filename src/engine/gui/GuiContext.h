@@ -47,7 +47,7 @@ struct GuiScrollMemory {
 struct ImmediateGui::Impl {
     ImmediateGui* owner = nullptr;
     ImGuiContext* context = nullptr;
-    Vector2 size{1280.0f, 720.0f};
+    Vector2 size{540.0f, 960.0f};
     bool inFrame = false;
 
     // ---- input ----

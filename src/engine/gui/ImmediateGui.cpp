@@ -17,6 +17,16 @@ ImmediateGui::~ImmediateGui() {
         // A frame cut short (the runtime went away mid-frame): close it so the context is sound.
         impl_->End();
     }
+    // The renderer frees its GPU objects with the toolkit context current.
+    if (renderer_) {
+        impl_->MakeCurrent();
+        renderer_.reset();
+    }
+}
+
+void ImmediateGui::SetRenderer(std::unique_ptr<GuiRenderer> renderer) {
+    impl_->MakeCurrent();
+    renderer_ = std::move(renderer);
 }
 
 ImmediateGui& ImmediateGui::Get() {

@@ -22,6 +22,16 @@
 
 namespace Engine {
 
+// Turns each ended GUI frame into pixels (the OpenGL back end's GlGuiRenderer). Both calls run with
+// the GUI's toolkit context current: NewFrame before a frame opens, Render with the toolkit's draw
+// data (an ImDrawData) once it ended.
+class GuiRenderer {
+public:
+    virtual ~GuiRenderer() = default;
+    virtual void NewFrame() {}
+    virtual void Render(void* drawData) = 0;
+};
+
 class ImmediateGui : public EngineSystem {
 public:
     ImmediateGui();
@@ -45,7 +55,11 @@ public:
     void EndFrame();
     bool inFrame() const;
 
-    // Size of the GUI in pixels (default 1280 x 720). Pointer positions of the engine input
+    // Draws the frames from now on; null: headless again.
+    void SetRenderer(std::unique_ptr<GuiRenderer> renderer);
+    GuiRenderer* renderer() const { return renderer_.get(); }
+
+    // Size of the GUI in pixels (default 540 x 960, the portrait screen). Pointer positions of the engine input
     // system, in screen pixels, are mapped onto it. Sizes below 1 become 1; non-finite ones are
     // ignored.
     Vector2 screenSize() const;
@@ -84,6 +98,7 @@ public:
 
 private:
     std::unique_ptr<Impl> impl_;
+    std::unique_ptr<GuiRenderer> renderer_;
 };
 
 }  // namespace Engine

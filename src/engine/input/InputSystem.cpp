@@ -123,10 +123,11 @@ bool InputSystem::IsRegistered(const InputActionMap* map) const {
 
 // ---- feeding ----
 
-void InputSystem::QueueTouch(int touchId, TouchPhase phase, Vector2 position) {
+void InputSystem::QueueTouch(int touchId, TouchPhase phase, Vector2 position, bool fromMouse) {
     if (touchId < 0) return;  // -1 is the mouse's pointer id
     QueuedEvent e{QueuedEvent::Kind::Touch};
     e.code = touchId;
+    e.fromMouse = fromMouse;
     e.phase = phase;
     e.value = Finite(position);
     queue_.push_back(std::move(e));
@@ -225,7 +226,7 @@ void InputSystem::Apply(const QueuedEvent& e, double now, std::vector<InputContr
             p.position = t.position;
             p.delta = known != touchPositions_.end() ? t.position - known->second : Vector2{};
             p.time = now;
-            pointerEvents_.push_back(p);
+            if (!e.fromMouse) pointerEvents_.push_back(p);
             if (p.phase == TouchPhase::Ended || p.phase == TouchPhase::Canceled)
                 touchPositions_.erase(e.code);
             else

@@ -64,7 +64,9 @@ public:
     // ---- feeding: applied in order by the next OnInput ----
     // Touch ids are 0 or more (others are dropped). A touch that moves or ends without having begun
     // is ignored; Stationary only updates the position.
-    void QueueTouch(int touchId, TouchPhase phase, Vector2 position);
+    // `fromMouse`: a touch a window makes from the mouse for the touch controls. It moves the
+    // touchscreen but sends the UI no pointer event, since the mouse's own events already do.
+    void QueueTouch(int touchId, TouchPhase phase, Vector2 position, bool fromMouse = false);
     void QueueKey(Key key, bool down);
     // UTF-8 text typed on the keyboard; invalid bytes are dropped.
     void QueueText(std::string_view utf8);
@@ -110,6 +112,7 @@ private:
         int code = 0;
         TouchPhase phase = TouchPhase::None;
         bool down = false;
+        bool fromMouse = false;
         Vector2 value{};
         std::u32string text;
     };

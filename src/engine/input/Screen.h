@@ -7,8 +7,8 @@
 namespace Engine {
 
 struct ScreenState {
-    int width = 1280;
-    int height = 720;
+    int width = 540;
+    int height = 960;
     float dpi = 96.0f;  // 0 when the platform does not know
     bool hasSafeArea = false;
     Rect safeArea{};

@@ -18,8 +18,8 @@ float Camera::aspect() const {
 
 Rect Camera::pixelRect() const {
     const RenderSystem* rs = RenderSystem::Find();
-    float tw = static_cast<float>(targetTexture ? targetTexture->width() : (rs ? rs->screenWidth() : 1280));
-    float th = static_cast<float>(targetTexture ? targetTexture->height() : (rs ? rs->screenHeight() : 720));
+    float tw = static_cast<float>(targetTexture ? targetTexture->width() : (rs ? rs->screenWidth() : 540));
+    float th = static_cast<float>(targetTexture ? targetTexture->height() : (rs ? rs->screenHeight() : 960));
     float x0 = Mathf::Clamp01(rect.xMin()), x1 = Mathf::Clamp01(rect.xMax());
     float y0 = Mathf::Clamp01(rect.yMin()), y1 = Mathf::Clamp01(rect.yMax());
     if (x1 < x0) std::swap(x0, x1);

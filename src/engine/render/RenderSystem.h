@@ -61,7 +61,7 @@ public:
     RenderSettings& renderSettings() { return renderSettings_; }
     RenderTexturePool& texturePool() { return pool_; }
 
-    // Pixel size of the screen that cameras without a target texture draw to (1280 x 720 until
+    // Pixel size of the screen that cameras without a target texture draw to (540 x 960 until
     // set; sizes are clamped to 1..16384). The display's own Screen lives in the input module,
     // which this module does not link; whoever sets the resolution sets both.
     // The display size is the engine's one Screen (engine/input).

@@ -1,6 +1,7 @@
 #pragma once
 // Base of everything drawn in a canvas. Pointer events hit graphics that are raycast targets.
 #include "engine/math/Color.h"
+#include "engine/render/Material.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector4.h"
 #include "engine/ui/UIBehaviour.h"
@@ -10,6 +11,9 @@ namespace Engine {
 class Graphic : public UIBehaviour {
 public:
     Color color = Color::white();
+    // Drawn with this material's shader and values instead of the default UI shader; the
+    // graphic's texture stands in for its main texture. Null: the default.
+    MaterialPtr material;
     bool raycastTarget = true;
     // Shrinks (positive) or grows (negative) the area that pointer events hit: left, bottom, right, top.
     Vector4 raycastPadding{};

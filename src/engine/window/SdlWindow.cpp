@@ -83,7 +83,7 @@ bool SdlWindow::PumpEvents(InputSystem& input) {
             case SDL_MOUSEMOTION: {
                 const Vector2 p = point(e.motion.x, e.motion.y);
                 input.QueueMouseMove(p);
-                if (mouseDown_) input.QueueTouch(0, TouchPhase::Moved, p);
+                if (mouseDown_) input.QueueTouch(0, TouchPhase::Moved, p, /*fromMouse=*/true);
                 break;
             }
             case SDL_MOUSEBUTTONDOWN:
@@ -97,7 +97,7 @@ bool SdlWindow::PumpEvents(InputSystem& input) {
                 if (e.button.button == SDL_BUTTON_LEFT && down != mouseDown_) {
                     mouseDown_ = down;
                     input.QueueTouch(0, down ? TouchPhase::Began : TouchPhase::Ended,
-                                     point(e.button.x, e.button.y));
+                                     point(e.button.x, e.button.y), /*fromMouse=*/true);
                 }
                 break;
             }

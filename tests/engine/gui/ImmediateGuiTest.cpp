@@ -231,6 +231,7 @@ TEST_F(GuiTest, LeftOpenScopesAreClosedAndStrayEndsIgnored) {
 
 TEST_F(GuiTest, EngineInputAndTheMatrixMapOntoGuiCoordinates) {
     InputSystem& input = InputSystem::Get();
+    gui().SetScreenSize({1280, 720});
     Screen::SetResolution(640, 360);  // half the GUI's size in each direction
     int clicks = 0;
     GuiPointer pointer;

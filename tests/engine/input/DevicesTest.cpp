@@ -122,7 +122,7 @@ TEST_F(DevicesTest, ScreenValuesBelongToTheRuntimeAndAreValidated) {
     EXPECT_EQ(Screen::dpi(), 0.0f);
     {
         Runtime other;
-        EXPECT_EQ(Screen::width(), 1280) << "a new runtime starts from the defaults";
+        EXPECT_EQ(Screen::width(), 540) << "a new runtime starts from the defaults";
     }
     EXPECT_EQ(Screen::width(), 1);
 }

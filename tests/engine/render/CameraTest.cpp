@@ -31,12 +31,12 @@ protected:
 TEST_F(CameraTest, ProjectsKnownPoints) {
     Camera* cam = MakeCamera("cam", {0, 0, 0}, {0, 0, 0});
     // Straight ahead lands in the middle of the screen, at its distance.
-    ExpectNear(cam->WorldToScreenPoint({0, 0, 10}), {640, 360, 10});
+    ExpectNear(cam->WorldToScreenPoint({0, 0, 10}), {270, 480, 10});
     // The top edge of a 60-degree view at distance 1 is tan(30) up.
     ExpectNear(cam->WorldToViewportPoint({0, std::tan(30.0f * Mathf::Deg2Rad), 1}), {0.5f, 1.0f, 1.0f});
     // +x is to the right.
-    EXPECT_GT(cam->WorldToScreenPoint({1, 0, 10}).x, 640.0f);
-    EXPECT_FLOAT_EQ(cam->aspect(), 1280.0f / 720.0f);
+    EXPECT_GT(cam->WorldToScreenPoint({1, 0, 10}).x, 270.0f);
+    EXPECT_FLOAT_EQ(cam->aspect(), 540.0f / 960.0f);
 }
 
 TEST_F(CameraTest, WorldScreenRoundTrip) {
@@ -74,7 +74,7 @@ TEST_F(CameraTest, WorldScreenRoundTrip) {
 TEST_F(CameraTest, ViewportFollowsTargetTextureAndScreen) {
     Camera* cam = MakeCamera("cam", {}, {});
     cam->rect = Rect(0.5f, 0.0f, 0.5f, 0.5f);
-    EXPECT_EQ(cam->pixelRect(), Rect(640, 0, 640, 360));
+    EXPECT_EQ(cam->pixelRect(), Rect(270, 0, 270, 480));
     RenderSystem::Get().SetScreenSize(800, 600);
     EXPECT_EQ(cam->pixelWidth(), 400);
     cam->targetTexture = std::make_shared<RenderTexture>(512, 256);

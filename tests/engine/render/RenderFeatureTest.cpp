@@ -169,7 +169,7 @@ TEST_F(RenderFeatureTest, TemporariesAPassForgetsAreReturnedAfterTheCamera) {
     EXPECT_EQ(pool.inUseCount(), 0);
     EXPECT_EQ(pool.createdCount(), 1);  // B reused what A gave back
     RenderTexturePtr t =
-        RenderTexture::GetTemporary(640, 360, 0, RenderTextureFormat::Default, FilterMode::Point);
+        RenderTexture::GetTemporary(270, 480, 0, RenderTextureFormat::Default, FilterMode::Point);
     EXPECT_EQ(pool.createdCount(), 1);
     RenderTexture::ReleaseTemporary(t);
 }

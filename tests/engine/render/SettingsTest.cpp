@@ -32,8 +32,8 @@ TEST(QualitySettingsTest, LevelsByIndexOrNameAndBadRequestsIgnored) {
 TEST(RenderSystemSettingsTest, ScreenSizeIsClampedAndFogStartsOff) {
     Runtime rt;
     auto& rs = RenderSystem::Get();
-    EXPECT_EQ(rs.screenWidth(), 1280);
-    EXPECT_EQ(rs.screenHeight(), 720);
+    EXPECT_EQ(rs.screenWidth(), 540);
+    EXPECT_EQ(rs.screenHeight(), 960);
     rs.SetScreenSize(0, 1 << 20);
     EXPECT_EQ(rs.screenWidth(), 1);
     EXPECT_EQ(rs.screenHeight(), 16384);

@@ -100,6 +100,23 @@ TEST_F(EventSystemTest, ButtonClickFromQueuedTouches) {
     EXPECT_EQ(clicks, 3);
 }
 
+TEST_F(EventSystemTest, WindowMouseClickWithItsTouchCopyClicksOnce) {
+    // A window turns the left button into the mouse's events and a touch for the touch controls.
+    Image* img = ImageBox("Play", {0, 0}, {200, 100});
+    int clicks = 0;
+    img->gameObject()->AddComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+    const Vector2 p{500, 250};
+    input.QueueMouseMove(p);
+    input.QueueMouseButton(PointerControl::LeftButton, true);
+    input.QueueTouch(0, TouchPhase::Began, p, /*fromMouse=*/true);
+    Frame();
+    EXPECT_TRUE(input.touchscreen().primaryTouch().isDown()) << "the touch controls see the finger";
+    input.QueueMouseButton(PointerControl::LeftButton, false);
+    input.QueueTouch(0, TouchPhase::Ended, p, /*fromMouse=*/true);
+    Frame();
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(EventSystemTest, EventOrderForPressDragAndRelease) {
     Image* parent = ImageBox("List", {0, 0}, {600, 400});
     parent->gameObject()->AddComponent<EventLog>("list");
