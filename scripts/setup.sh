@@ -6,7 +6,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"
 shift || true
 
-packages=(g++ cmake pkg-config ccache clang-format
+packages=(g++ cmake ninja-build pkg-config ccache clang-format
           libbullet-dev nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libfmt-dev libimgui-dev
           libopenal-dev libfreetype-dev fonts-dejavu-core fonts-wqy-microhei libstb-dev
           libsdl2-dev libegl-dev libopengl-dev libgl-dev libgl1-mesa-dri
@@ -28,5 +28,8 @@ if command -v ccache >/dev/null 2>&1; then
   export CCACHE_BASEDIR="$root"
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
-cmake -S "$root" -B "$build" "${launcher[@]}" "$@" >/dev/null
+# Ninja builds the layer libraries side by side; a build folder made earlier keeps its generator.
+generator=(-G Ninja)
+[ -f "$build/CMakeCache.txt" ] && generator=()
+cmake -S "$root" -B "$build" "${generator[@]}" "${launcher[@]}" "$@" >/dev/null
 cmake --build "$build" -j "$(bash "$root/scripts/build-jobs.sh" "$@")"
