@@ -19,11 +19,13 @@
 #include "engine/io/Debug.h"
 #include "engine/io/Files.h"
 #include "engine/io/PreferenceStore.h"
+#include "engine/localization/StringTableFile.h"
 #include "engine/math/Random.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/time/Clock.h"
 #include "engine/time/DateTime.h"
+#include "localization/LocalizationStartup.h"
 #include "platform/RemoteConfigServiceLocal.h"
 
 namespace Quarnvane::App {
@@ -110,6 +112,14 @@ int RunGame(const Options& options) {
     const std::string assets = DataDir(options) + "/assets";
     if (Engine::AssetLoadError e = store.LoadFolder(assets)) {
         std::fprintf(stderr, "quarnvane: cannot start: %s\n", e.ToString().c_str());
+        return 1;
+    }
+
+    // The string table; a malformed file stops the start with its file, line and entry.
+    try {
+        Pellucor::Quarnvane::Localization::LocalizationStartup::Start(DataDir(options) + "/localization");
+    } catch (const Engine::StringTableError& e) {
+        std::fprintf(stderr, "quarnvane: cannot start: %s\n", e.what());
         return 1;
     }
 

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 #include "core/util/TypedJson.h"
 #include "store/IapStore.h"
@@ -10,16 +11,21 @@ namespace Pellucor::Quarnvane {
 
 namespace {
 
-// The localized texts of the offer prices (English until the string tables are reachable).
-std::string ClaimText() {
-    return "Claim";
-}
-std::string WatchAdPriceText() {
-    return "Watch ad";
+OfferData::Texts& TextHooks() {
+    static OfferData::Texts texts;
+    return texts;
 }
 
-// A whole number with the thousands grouped by commas, as the default locale writes it.
+std::string ClaimText() {
+    return TextHooks().claim ? TextHooks().claim() : "Claim";
+}
+std::string WatchAdPriceText() {
+    return TextHooks().watchAd ? TextHooks().watchAd() : "Watch ad";
+}
+
+// A whole number in the selected locale; without the localization grouped by commas.
 std::string FormatNumber(int value) {
+    if (TextHooks().formatNumber) return TextHooks().formatNumber(value);
     const long long magnitude = std::llabs(static_cast<long long>(value));
     std::string digits = std::to_string(magnitude);
     std::string grouped;
@@ -40,6 +46,10 @@ std::string SoftPrice(const SoftProduct* product) {
 }
 
 }  // namespace
+
+void OfferData::SetTexts(Texts texts) {
+    TextHooks() = std::move(texts);
+}
 
 std::string OfferData::GetCurrencyString(int amount, Currency currency) {
     if (amount == 0) return ClaimText();

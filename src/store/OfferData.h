@@ -3,6 +3,7 @@
 // its price reads. They are plain records inside the store's offer-setting assets; the purchase
 // facade picks the payment by the entry's class and the offer cards show GetPriceString(). In data
 // an entry is an object whose "$type" names its class.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,6 +42,15 @@ public:
     // The claim text for 0; otherwise the gems or coins sprite tag and the number formatted for the
     // selected locale.
     static std::string GetCurrencyString(int amount, Currency currency);
+
+    // The localized texts of the prices; the localization installs them (unset: English texts
+    // and numbers grouped by commas).
+    struct Texts {
+        std::function<std::string()> claim;
+        std::function<std::string()> watchAd;
+        std::function<std::string(int)> formatNumber;
+    };
+    static void SetTexts(Texts texts);
 
     // The class name written as "$type" in data.
     virtual const char* TypeName() const = 0;

@@ -66,7 +66,6 @@ void UserSettings::ApplyQualitySettings() const {
 }
 
 void UserSettings::ApplySelectedLanguage() const {
-    if (language.empty()) return;
     if (hooks().selectLanguage) hooks().selectLanguage(language);
 }
 

@@ -51,7 +51,7 @@ public:
     int nrOfClaimedFreePackOffers = 0;  // in the current 4-hour period
     std::optional<std::vector<PlayerProfileRecords::Lineup>> lineups;
     int currentLineupIndex = 0;
-    std::string language;         // locale code; "" follows the device
+    std::string language;         // locale code; "" until the first start picked one
     int graphicQualityValue = 2;  // graphic quality + 1
     bool haveSeenRateUsPopup = false;
     int cardPackSpeedUpAdsSeenToday = 0;
@@ -69,7 +69,8 @@ public:
     // Value 1: keyword "PERFORMANCEMODE_ON" on and the quality level "LowQuality"; anything else:
     // keyword off and "Baseline". A level name the engine does not know leaves the level as it is.
     void ApplyQualitySettings() const;
-    // Hands a non-empty language to the localization system; "" leaves the selection alone.
+    // Hands the language to the localization system ("" on a first start: it keeps the locale it
+    // picked from the system language and stores that code here).
     void ApplySelectedLanguage() const;
     // Stores the control type, hands it to the input reader and raises OnChangeControlType.
     // Does not save.

@@ -15,6 +15,7 @@
 #include "engine/core/Transform.h"
 #include "engine/io/Debug.h"
 #include "engine/math/Random.h"
+#include "localization/LocalizedStrings.h"
 #include "online/RemoteBotSettings.h"
 #include "online/RemoteFixedRaces.h"
 #include "profile/AttributeCaps.h"
@@ -259,7 +260,7 @@ Game::CarController* PlayerSpawner::CreateCar(const CarDefinition* definition, b
         AvatarId avatar = AvatarId::Invalid;
         if (profile && profile->inventory()) avatar = profile->inventory()->equippedAvatar;
         // The backend's player name comes with the leaderboards; until then the player is "YOU".
-        face = PublicProfile::localPlayer(std::string(), avatar, "YOU");
+        face = PublicProfile::localPlayer(std::string(), avatar, Localization::LocalizedStrings::ProfilePopup::YOU());
     }
     car->SetProfile(face);
     car->SetCarDefinition(definition);

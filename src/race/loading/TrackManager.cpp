@@ -15,6 +15,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "localization/LocalizationFunctions.h"
 #include "profile/PlayerProfile.h"
 #include "profile/TrackInfoVariable.h"
 #include "profile/records/ProfileData.h"
@@ -86,25 +87,7 @@ TrackManager* TrackManager::AddTo(Engine::GameObject& managers) {
 
 std::string TrackManager::ZoneNameText(Zone zone) {
     if (localizedZoneName) return localizedZoneName(zone);
-    switch (zone) {
-        case Zone::NewZealand:
-            return "New Zealand";
-        case Zone::Japan:
-            return "Japan";
-        case Zone::Spain:
-            return "Spain";
-        case Zone::France:
-            return "France";
-        case Zone::Australia:
-            return "Australia";
-        case Zone::Argentina:
-            return "Argentina";
-        case Zone::Sweden:
-            return "Sweden";
-        case Zone::USA:
-            return "USA";
-    }
-    return Engine::EnumToString(zone);
+    return Localization::LocalizationFunctions::ZoneName(zone);
 }
 
 void TrackManager::OnEnable() {

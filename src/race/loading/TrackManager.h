@@ -99,7 +99,7 @@ public:
     // Asks the garage door for a screen change behind it once the garage has loaded. Set by the menu
     // framework; without it the garage simply stays on the screen raised on the visibility channel.
     static inline std::function<void(UI::MenuScreen)> garageDoorGoToMenu;
-    // The localized name of a zone; English names when unset.
+    // The zone name shown for a track; the localized name when unset.
     static inline std::function<std::string(Zone)> localizedZoneName;
     static std::string ZoneNameText(Zone zone);
 

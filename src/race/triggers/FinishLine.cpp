@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
+#include "localization/LocalizedStrings.h"
 #include "race/car/CarController.h"
 #include "race/events/CarCompleteLapEventChannel.h"
 #include "race/flow/RaceProgress.h"
@@ -14,18 +15,8 @@
 
 namespace Pellucor::Quarnvane::Game {
 
-namespace {
-
-// The banner texts. They move to the string tables with the localization system.
-struct FinishLineTexts {
-    static std::string START() { return "START"; }
-    static std::string LEAVE() { return "LEAVE"; }
-    static std::string LAP(int lapNumber) { return "LAP " + std::to_string(lapNumber); }
-    static std::string LASTLAP() { return "LAST LAP"; }
-    static std::string FINISH() { return "FINISH"; }
-};
-
-}  // namespace
+// The banner texts, in the selected language.
+using Banner = Localization::LocalizedStrings::FinishLine;
 
 void FinishLine::SetText(const std::string& text) {
     if (textMesh) textMesh->text = text;
@@ -52,7 +43,7 @@ void FinishLine::Start() {
 void FinishLine::Prepare() {
     prepared_ = true;
     if (bannerRend) bannerRend->SetSharedMaterial(startBannerMat);
-    SetText(isPracticeTrack ? FinishLineTexts::LEAVE() : FinishLineTexts::START());
+    SetText(isPracticeTrack ? Banner::LEAVE() : Banner::START());
     if (useRaycastToFindGround) PlaceOnGround();
 }
 
@@ -87,19 +78,19 @@ void FinishLine::OnCarCompletedLap(CarController* car, RaceProgress* progress) {
     if (progress->isLastLap())
         textRoutine_ = StartRoutine(LastLapRoutine());
     else
-        SetText(FinishLineTexts::LAP(currentLap));
+        SetText(Banner::LAP(currentLap));
 }
 
 Engine::Routine FinishLine::FirstLapRoutine() {
-    SetText(FinishLineTexts::START());
+    SetText(Banner::START());
     co_await Engine::Wait::Seconds(textSwitchDelay);
-    SetText(FinishLineTexts::LAP(currentLap));
+    SetText(Banner::LAP(currentLap));
 }
 
 Engine::Routine FinishLine::LastLapRoutine() {
-    SetText(FinishLineTexts::LASTLAP());
+    SetText(Banner::LASTLAP());
     co_await Engine::Wait::Seconds(textSwitchDelay);
-    SetText(FinishLineTexts::FINISH());
+    SetText(Banner::FINISH());
     if (bannerRend) bannerRend->SetSharedMaterial(finishBannerMat);
 }
 
