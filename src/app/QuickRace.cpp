@@ -1,7 +1,6 @@
 #include "app/QuickRace.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -22,7 +21,6 @@
 #include "race/ai/AutoPilot.h"
 #include "race/car/CarController.h"
 #include "race/car/CarSet.h"
-#include "race/car/DriftBoost.h"
 #include "race/events/CarCompleteLapEventChannel.h"
 #include "race/events/CarFinishedEventChannel.h"
 #include "race/events/LoadRaceEventChannel.h"
@@ -226,14 +224,6 @@ void QuickRace::Start() {
 void QuickRace::Tick() {
     State& s = *s_;
     if (s.phase == Phase::Idle || s.phase == Phase::Finished || s.phase == Phase::Failed) return;
-    // The autodriven player spends its boost as a player would: a level at a time, once it drives
-    // straight again after the drift that filled it.
-    if (s.options.autodrive && s.raceStarted && s.phase == Phase::Racing)
-        if (Game::CarController* car = s.PlayerCar())
-            if (DriftBoost* boost = car->driftBoost; boost && boost->currentBoostLevel >= 1 &&
-                                                     !boost->isBoostingManually &&
-                                                     std::fabs(car->driftFactor) < 0.01f && car->isGrounded)
-                boost->StartBoost();
     if (s.options.timeLimitSeconds > 0.0 && Engine::Time::time() - s.startTime > s.options.timeLimitSeconds)
         s.Fail("the race did not end within " + std::to_string(static_cast<int>(s.options.timeLimitSeconds)) +
                " simulated seconds");

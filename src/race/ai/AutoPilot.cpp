@@ -20,6 +20,7 @@
 #include "race/ai/AiWorldSensor.h"
 #include "race/ai/PerlinNoise.h"
 #include "race/car/CarController.h"
+#include "race/car/DriftBoost.h"
 #include "race/events/CarEventChannel.h"
 #include "race/events/RepositionCarEventChannel.h"
 #include "race/flow/RaceManager.h"
@@ -214,6 +215,15 @@ void AutoPilot::FixedUpdate() {
     if (targetSpline && !targetSplineLife_) targetSpline = nullptr;
     if (DebugSettings.earlyReturn || !car || !Game::TrackSetup::Published() || !targetSpline) return;
     SteeringStep(Engine::Time::fixedDeltaTime());
+    SpendBoostLikeAPlayer();
+}
+
+void AutoPilot::SpendBoostLikeAPlayer() {
+    if (car->botBehaviour || !car->raceProgress || car->raceProgress->hasFinished()) return;
+    DriftBoost* boost = car->driftBoost;
+    if (boost && boost->currentBoostLevel >= 1 && !boost->isBoostingManually &&
+        std::fabs(car->driftFactor) < 0.01f && car->isGrounded)
+        boost->StartBoost();
 }
 
 void AutoPilot::SteeringStep(float dt) {

@@ -3,7 +3,8 @@
 // through the race's world sensor, predicts where the car will be a moment later, blends the
 // heading and lateral errors now and then, and sends one steering value to the car. It only
 // steers; the throttle stays as the car controller holds it. Skill-dependent noise and collisions
-// make weaker drivers sloppier.
+// make weaker drivers sloppier. Driving a car without a bot driver (the player's), it also spends the
+// drift boost as a player would.
 #include <array>
 
 #include "core/util/PidController.h"
@@ -131,6 +132,9 @@ public:
 
 private:
     void SteeringStep(float dt);
+    // The player's car while racing: a boost level at a time, once the car drives straight again
+    // after the drift that filled it. Bots decide their boosts themselves.
+    void SpendBoostLikeAPlayer();
     void ContactUpdate(const Engine::Collision& collision);
     void OnTrackSetupChanged();
     void OnRepositionCar(Game::CarController* repositioned, Engine::Vector3, Engine::Quaternion, float);

@@ -183,7 +183,12 @@ float BotBehaviour::TargetPlacementModifier(TargetPlacement target, const Progre
     const float absGap = std::fabs(gap);
     const float range = rb.maxDistance - rb.minDistance;
     float x;
-    if (range != 0.0f)
+    // Within minDistance of its target the bot is left alone: the distance formula alone would turn
+    // negative there and push the bot away from its target, so a bot meant to follow the player
+    // settled ahead of it.
+    if (absGap < rb.minDistance)
+        x = 0.0f;
+    else if (range != 0.0f)
         x = (absGap - rb.minDistance) / range;
     else
         x = absGap > rb.minDistance

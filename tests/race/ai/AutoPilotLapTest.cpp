@@ -2,6 +2,7 @@
 // no respawn. The race manager's part (section triggers into race progress, race time) is played
 // by the test.
 #include <cstdlib>
+#include <tuple>
 
 #include "AiTestWorld.h"
 #include "content/cars/CarTemplates.h"
@@ -124,6 +125,41 @@ INSTANTIATE_TEST_SUITE_P(ShippedTracks, AutoPilotLaps,
                          [](const ::testing::TestParamInfo<LapCase>& info) {
                              return std::string(info.param.scene);
                          });
+
+// Every shipped joker track: a car on a joker guide drives into the joker lane through the lane's
+// entry trigger (not the normal road's), and the lap counts the joker as taken. Both guide skills
+// the bots choose with (the safe line and the racing line).
+using JokerCase = std::tuple<const char*, float>;
+class JokerLanes : public AutoPilotLapTest, public ::testing::WithParamInterface<JokerCase> {};
+
+TEST_P(JokerLanes, ACarOnAJokerGuideTakesTheJokerLaneAndItCounts) {
+    StartOn(std::get<0>(GetParam()), CarName::Falcon);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(setup->Navigation->HasJokerLap);
+    pilot->SetTargetSpline(
+        setup->Navigation->GetRaceGuide(std::get<1>(GetParam()), TrackNavigation::GuideFilter::JokerGuides));
+    ASSERT_TRUE(pilot->isOnJokerTrackGuide());
+    while (!progress.hasTakenJoker && progress.raceTime < 150.0f) {
+        runtime->StepFrame();
+        progress.AddTime(Engine::Time::unscaledDeltaTime());
+    }
+    EXPECT_TRUE(progress.hasTakenJoker)
+        << "after " << progress.raceTime << " s the car was at " << Text(car->transform()->position())
+        << " in section " << progress.currentSectionIndex() << " of lap " << progress.currentLap;
+    EXPECT_TRUE(repositions.empty()) << repositions.size() << " respawns, the first at "
+                                     << Text(repositions.empty() ? Vector3() : repositions.front().position);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ShippedJokerTracks, JokerLanes,
+    ::testing::Combine(::testing::Values("Zone0_Tutorial", "Zone1_NewZealand_02", "Zone2_Japan_02",
+                                         "Zone3_Spain_02", "Zone4_France_02", "Zone5_Australia_02",
+                                         "Zone6_Argentina_02", "Zone7_Sweden_02", "Zone8_USA_02"),
+                       ::testing::Values(0.05f, 0.95f)),
+    [](const ::testing::TestParamInfo<JokerCase>& info) {
+        return std::string(std::get<0>(info.param)) +
+               (std::get<1>(info.param) < 0.5f ? "_SafeLine" : "_RacingLine");
+    });
 
 }  // namespace
 }  // namespace AiTests

@@ -114,6 +114,27 @@ TEST_F(TargetPlacementBand, ALeadingBotHoldingItsPlaceIsNotSlowedBelowTheEndFloo
                     -0.4f);
 }
 
+TEST_F(TargetPlacementBand, ABotWithinMinDistanceOfItsTargetIsLeftAlone) {
+    // Holding third behind a player in second: it aims distanceOffset (20 m) past the reference car,
+    // at 820 m. Within minDistance of that on either side the modifier is 0, never a push away;
+    // beyond it the bot is driven towards the target.
+    Sample leadingPlayer = player;
+    leadingPlayer.racePosition = 2;
+    const Sample reference{.distanceRaced = 800.0f, .racePosition = 2};
+    struct Case {
+        float botDistance;
+        float expected;
+    };
+    for (const Case c : {Case{700.0f, 0.4f}, Case{811.0f, 0.0f}, Case{820.0f, 0.0f}, Case{829.0f, 0.0f},
+                         Case{900.0f, -0.4f}}) {
+        const Sample bot{.distanceRaced = c.botDistance, .racePosition = 3};
+        EXPECT_FLOAT_EQ(BotBehaviour::TargetPlacementModifier(TargetPlacement::Third, bot, leadingPlayer,
+                                                              &reference, rb, 0.3f),
+                        c.expected)
+            << c.botDistance;
+    }
+}
+
 TEST_F(TargetPlacementBand, NoReferenceCarOrNoTargetKeepsThePreviousModifier) {
     const Sample bot{.distanceRaced = 500.0f, .racePosition = 4};
     EXPECT_FLOAT_EQ(
