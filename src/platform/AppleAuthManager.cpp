@@ -163,7 +163,8 @@ void AppleAuthManagerLocal::Watch() {
     const std::string user = s.watchedUser;
     After(PostJson(baseUrl_ + "apple/state", {{"user", user}}), [shared, user](const ServiceAnswer& answer) {
         shared->watching = false;
-        if (!shared->alive || !answer.ok() || answer.body.value("state", "") == "Authorized") return;
+        const std::string state = answer.ok() ? answer.body.value("state", "") : std::string();
+        if (!shared->alive || (state != "Revoked" && state != "NotFound")) return;
         if (shared->watchedUser != user) return;
         shared->watchedUser.clear();
         SecureStorage::Current().Delete(kDeviceCredentialKey);

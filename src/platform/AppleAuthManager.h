@@ -62,8 +62,8 @@ public:
 
 // Over the local Apple sign-in service at baseUrl. The full login's account comes from
 // SignInPrompt; the device credential that allows a quick login is kept in the secure storage.
-// While a user is known, Update asks for its state every kWatchSeconds and sends the revoked notice
-// when it is no longer Authorized.
+// While an authorized user is known, Update asks for its state every kWatchSeconds and sends the
+// revoked notice when it becomes Revoked or NotFound.
 class AppleAuthManagerLocal : public AppleAuthManager {
 public:
     static constexpr const char* kDeviceCredentialKey = "apple_sign_in_sdk.device_credential";

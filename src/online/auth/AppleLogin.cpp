@@ -162,7 +162,6 @@ void AppleLogin::OnCredentialsWasRevoked(const std::string&) {
     Engine::PlayerPrefs::DeleteKey(userIdKey);
     Platform::SecureStorage::Current().Delete(authorizationCodeKey);
     Engine::PlayerPrefs::Save();
-    credentialState = CredentialState::Revoked;
 }
 
 void AppleLogin::Update() {

@@ -21,7 +21,10 @@ void SetLibraryDebugLogging() {
 Engine::Task<std::optional<Platform::GoogleSignInUser>> Attempt(bool interactive) {
     try {
         Platform::GoogleSignIn& library = Platform::GoogleSignIn::Current();
-        co_return co_await (interactive ? library.SignIn() : library.SignInSilently());
+        // Not a conditional inside co_await: g++ 12 evaluates both of its arms there.
+        Engine::Task<Platform::GoogleSignInUser> attempt =
+            interactive ? library.SignIn() : library.SignInSilently();
+        co_return co_await attempt;
     } catch (const Platform::GoogleSignInException& e) {
         Log::Login("GoogleSignInException: " + std::string(e.what()));
         Log::Login("{\n  \"Status\": " + std::to_string(e.statusCode) +

@@ -31,7 +31,7 @@ RealWWW::RealWWW(const std::string& url, const Engine::HttpForm& form)
 }
 
 void RealWWW::Send() {
-    request_->SetTimeout(kTimeout);
+    request_->SetTimeout(timeout);
     request_->Send();
 }
 

@@ -13,6 +13,8 @@ namespace Pellucor::Net {
 class RealWWW : public IWWW {
 public:
     static constexpr std::chrono::milliseconds kTimeout{12'000};
+    // The timeout of new requests (tests shorten it).
+    static inline std::chrono::milliseconds timeout = kTimeout;
 
     explicit RealWWW(const std::string& url);                       // GET
     RealWWW(const std::string& url, const Engine::HttpForm& form);  // POST of the form

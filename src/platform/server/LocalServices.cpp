@@ -125,6 +125,7 @@ bool LocalServices::Start(std::string* error) {
     server.set_payload_max_length(o.maxBodyBytes * 4);
     server.set_read_timeout(10, 0);
     server.set_write_timeout(10, 0);
+    server.set_keep_alive_timeout(1);
     ServiceContext& context = impl_->context;
     std::atomic<int>& delay = impl_->delayMillis;
     server.set_pre_routing_handler([&delay](const httplib::Request&, httplib::Response&) {
@@ -133,7 +134,13 @@ bool LocalServices::Start(std::string* error) {
     });
     server.set_error_handler([&context](const httplib::Request& req, httplib::Response& res) {
         if (!res.body.empty()) return;
-        if (res.status == 413) {
+        if (res.status == 413 && req.path.rfind("/pellunet/", 0) == 0) {
+            // The web service answers in its own form, whatever the size.
+            res.status = 200;
+            ServiceContext::Answer(
+                res, {{"result", "WRONG_PARAMETERS"}, {"errorMessage", "the request is too large"}});
+            context.Log("Refused " + req.path + ": WRONG_PARAMETERS (the request is too large)");
+        } else if (res.status == 413) {
             context.Refuse(req, res, 413, "body too large");
         } else if (res.status == 404) {
             context.Refuse(req, res, 404, "no such service");
@@ -158,6 +165,9 @@ bool LocalServices::Start(std::string* error) {
         return fail("cannot listen on " + o.host + ":" + std::to_string(o.port));
     }
     impl_->thread = std::thread([&server] { server.listen_after_bind(); });
+    // A stop before the loop runs would be lost (and the thread never end): wait for it.
+    for (int i = 0; i < 2000 && !server.is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return true;
 }
 
