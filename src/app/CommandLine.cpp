@@ -51,6 +51,11 @@ std::string UsageText() {
            "  --fixed-step S     physics step length in seconds (0.001 to 0.1; default 0.02)\n"
            "  --start-time T     device time the virtual clock starts at, in ISO 8601 UTC\n"
            "                     (e.g. 2026-01-01T00:00:00Z; default: now), for repeatable runs\n"
+           "  --server URL       the online services of a separately run quarnvane-server\n"
+           "                     (e.g. http://127.0.0.1:8470/; default: the \"server_url\" preference,\n"
+           "                     else the services run in-process on loopback)\n"
+           "  --sign-in-as NAME  once booted, sign in with the device's login method as account NAME\n"
+           "  --device KIND      android (Google sign-in, the default), iphone (Apple) or other\n"
            "  --help             show this text\n";
 }
 
@@ -150,6 +155,21 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                     *v + "'";
             else if (v)
                 o.startTimeUtcMicros = micros;
+        } else if (a == "--server") {
+            const std::string* v = name(i, a, "an address");
+            if (v && v->rfind("http://", 0) != 0 && v->rfind("https://", 0) != 0)
+                r.error = "option --server needs an http:// or https:// address, not '" + *v + "'";
+            else if (v)
+                o.serverUrl = *v;
+        } else if (a == "--sign-in-as") {
+            if (const std::string* v = name(i, a, "an account name")) o.signInAs = *v;
+        } else if (a == "--device") {
+            const std::string* v = value(i, a);
+            std::optional<Platform::DevicePlatform> device = v ? Platform::Device::Parse(*v) : std::nullopt;
+            if (v && !device)
+                r.error = "option --device needs android, iphone or other, not '" + *v + "'";
+            else if (v)
+                o.device = *device;
         } else {
             r.error = "unknown option '" + a + "'";
         }

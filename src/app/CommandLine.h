@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/DevicePlatform.h"
+
 namespace Quarnvane::App {
 
 struct Options {
@@ -27,6 +29,12 @@ struct Options {
     std::optional<float> fixedStep;  // physics step length in seconds
     // Device time (UTC, microseconds since 1970) at which the virtual clock starts; unset: now.
     std::optional<std::int64_t> startTimeUtcMicros;
+    // The online services: a separately run quarnvane-server; empty: the "server_url" preference,
+    // else the services in-process.
+    std::string serverUrl;
+    // Signs in once the boot is done, answering the interactive sign-in with this account name.
+    std::optional<std::string> signInAs;
+    Platform::DevicePlatform device = Platform::DevicePlatform::Android;
 };
 
 struct ParseResult {

@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include "app/Display.h"
+#include "app/OnlineServices.h"
 #include "app/QuickRace.h"
 #include "app/SoundBackend.h"
 
@@ -83,6 +84,8 @@ int RunGame(const Options& options) {
     Pellucor::Quarnvane::LifetimeEventCrashReportLogger::ApplicationStarting();
     Engine::RuntimeSettings settings;
     if (options.fixedStep) settings.fixedDeltaTime = *options.fixedStep;
+    // On the virtual clock the network takes no time: each frame waits for the requests in flight.
+    if (!windowed) settings.httpSettleTimeout = std::chrono::milliseconds(15'000);
     // The device time starts now, or where --start-time says for a run that must repeat.
     const std::int64_t startTime = options.startTimeUtcMicros.value_or(Engine::SystemUtcUnixMicros());
     // A window runs on the real clock; everything else on the virtual one.
@@ -127,6 +130,12 @@ int RunGame(const Options& options) {
     DV::SetRemoteConfigService(
         std::make_unique<Platform::RemoteConfigServiceLocal>(DataDir(options) + "/remote-config.json"));
 
+    OnlineServices online;
+    if (std::string onlineError; !online.Start(options, runtime.clock(), &onlineError)) {
+        std::fprintf(stderr, "quarnvane: cannot start the local services: %s\n", onlineError.c_str());
+        return 1;
+    }
+
     Content::RegisterScenes(runtime.scenes(), DataDir(options));
     runtime.scenes().LoadScene(Content::kBootSceneName);
     bool booted = false;
@@ -140,6 +149,13 @@ int RunGame(const Options& options) {
         quickRace = std::make_unique<QuickRace>(
             QuickRace::Options{options.quickRaceScene, options.autodrive, options.practice});
     bool quickRaceStarted = false;
+    // --sign-in-as: the device's sign-in runs once the boot is done, before anything else.
+    std::optional<Engine::Task<bool>> signIn;
+    auto signInPending = [&] {
+        if (!booted || !options.signInAs) return false;
+        if (!signIn) signIn = online.SignIn();
+        return !signIn->IsCompleted();
+    };
 
     long long frame = 0;
     bool screenshotWritten = false, stoppedForScreenshot = false;
@@ -170,6 +186,7 @@ int RunGame(const Options& options) {
             runtime.Quit();
             break;
         }
+        if (signInPending()) continue;
         if (quickRace) {
             if (booted && !quickRaceStarted) {
                 quickRaceStarted = true;

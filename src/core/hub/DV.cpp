@@ -36,6 +36,7 @@ struct HubStatics {
     std::unique_ptr<IAdManager> adManager;
     std::unique_ptr<IAuthenticator> authenticator;
     std::unique_ptr<IBackendClient> backendClient;
+    std::unique_ptr<IMakerWebService> makerWebService;
     std::unique_ptr<Analytics::RemoteConfig> remoteConfig;
     std::unique_ptr<IFrameRateSampler> frameRateSampler;
     std::unique_ptr<TransactionLogStorageObject> transactionLog;
@@ -110,6 +111,9 @@ IAuthenticator* DV::Authenticator() {
 IBackendClient* DV::BackendClient() {
     return Statics().backendClient.get();
 }
+IMakerWebService* DV::MakerWebService() {
+    return Statics().makerWebService.get();
+}
 Analytics::RemoteConfig* DV::RemoteConfig() {
     std::unique_ptr<Analytics::RemoteConfig>& config = Statics().remoteConfig;
     if (!config) config = std::make_unique<Analytics::RemoteConfig>();
@@ -133,9 +137,15 @@ void DV::SetRemoteConfigService(std::unique_ptr<Platform::RemoteConfigService> s
 }
 
 void DV::SetBackendClient(std::unique_ptr<IBackendClient> service) {
-    // The server clock asks the new client before the old one goes away.
-    Utils::TimeUtil::SetServerTimeSource(service.get());
+    // The server clock asks the new client before the old one goes away; without one, the web service.
+    Utils::TimeUtil::SetServerTimeSource(service ? static_cast<Utils::IServerTimeSource*>(service.get())
+                                                 : Statics().makerWebService.get());
     Statics().backendClient = std::move(service);
+}
+
+void DV::SetMakerWebService(std::unique_ptr<IMakerWebService> service) {
+    if (!Statics().backendClient) Utils::TimeUtil::SetServerTimeSource(service.get());
+    Statics().makerWebService = std::move(service);
 }
 
 void DV::SetFrameRateSampler(std::unique_ptr<IFrameRateSampler> sampler) {
@@ -144,6 +154,7 @@ void DV::SetFrameRateSampler(std::unique_ptr<IFrameRateSampler> sampler) {
 
 void DV::ResetForTests() {
     ResetSingletonForTests();
+    Statics().makerWebService.reset();
     SetBackendClient(nullptr);
     Statics() = HubStatics();
     IsGamePaused = false;
@@ -312,6 +323,8 @@ void DV::Update() {
     if (IFrameRateSampler* sampler = FrameRateSampler()) sampler->Tick();
     if (useLowResources()) return;
 
+    // Web-service answers complete here, before the services that wait for them.
+    if (IMakerWebService* web = MakerWebService()) web->Poll();
     if (IAuthenticator* authenticator = Authenticator()) authenticator->Update();
     if (IBackendClient* backend = BackendClient()) backend->Update();
     if (Analytics::RemoteConfig* remoteConfig = RemoteConfig(); remoteConfig->info.isInitialized)

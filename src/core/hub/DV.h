@@ -102,6 +102,9 @@ public:
     static IAdManager* AdManager();
     static IAuthenticator* Authenticator();
     static IBackendClient* BackendClient();
+    // The maker's web service; the server clock's source until a backend client is set.
+    static IMakerWebService* MakerWebService();
+    static void SetMakerWebService(std::unique_ptr<IMakerWebService> service);
     // The one remote-configuration wrapper; never null (created on first use).
     static Analytics::RemoteConfig* RemoteConfig();
     static IFrameRateSampler* FrameRateSampler();

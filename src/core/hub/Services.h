@@ -30,6 +30,13 @@ public:
     virtual void Update() = 0;
 };
 
+// The client of the maker's web service: the server clock's source of server times. Its requests
+// complete only when polled; the hub polls it once per frame.
+class IMakerWebService : public Utils::IServerTimeSource {
+public:
+    virtual void Poll() = 0;
+};
+
 // The game-backend client. It is also the server clock's source of server times.
 class IBackendClient : public Utils::IServerTimeSource {
 public:

@@ -1,6 +1,7 @@
 #pragma once
 // The game loop: owns objects, scenes, routines and engine systems, and steps frames in a fixed
 // order (see docs/architecture.md, "Frame order").
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <typeindex>
@@ -24,6 +25,10 @@ struct RuntimeSettings {
     // Length of one frame when the runtime steps a virtual clock.
     double virtualFrameSeconds = 1.0 / 60.0;
     int targetFrameRate = -1;
+    // Each frame start waits (up to this long) for the HTTP transfers in flight before completing
+    // them, so that on a virtual clock the network takes no time and a run repeats frame by frame.
+    // Zero: never wait (a window on the real clock, and tests that measure delays).
+    std::chrono::milliseconds httpSettleTimeout{0};
 };
 
 class Runtime {

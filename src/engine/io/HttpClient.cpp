@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
@@ -70,6 +71,21 @@ void HttpClient::NotifyLater(std::uint64_t serial) {
 
 std::size_t HttpClient::PendingCount() {
     return S().running;
+}
+
+void HttpClient::Settle(std::chrono::milliseconds maxWait) {
+    State& s = S();
+    if (!s.multi || s.running == 0 || s.polling) return;
+    const auto deadline = std::chrono::steady_clock::now() + maxWait;
+    while (true) {
+        int stillRunning = 0;
+        if (curl_multi_perform(s.multi, &stillRunning) != CURLM_OK || stillRunning == 0) return;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return;
+        curl_multi_poll(s.multi, nullptr, 0, static_cast<int>(std::min<long long>(left.count(), 50)),
+                        nullptr);
+    }
 }
 
 void HttpClient::Poll() {

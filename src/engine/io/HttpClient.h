@@ -2,6 +2,7 @@
 // Drives every HttpRequest through one libcurl multi handle. Call Poll() once per frame on the main
 // thread: it never waits on the network, finishes requests whose transfer ended and runs their
 // completion callbacks.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,6 +14,10 @@ class HttpRequest;
 class HttpClient {
 public:
     static void Poll();
+    // Moves every running transfer along, waiting on the network, until none is left running or
+    // maxWait has passed; completions still run at the next Poll. A loop on a virtual clock calls
+    // it before Poll so that a request always completes in the frame after it was sent.
+    static void Settle(std::chrono::milliseconds maxWait);
     // Requests sent and not yet finished.
     static std::size_t PendingCount();
 

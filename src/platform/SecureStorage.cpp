@@ -1,0 +1,120 @@
+#include "platform/SecureStorage.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "engine/io/Debug.h"
+#include "engine/io/Files.h"
+#include "engine/serialization/Json.h"
+
+namespace Platform {
+
+namespace {
+
+std::unique_ptr<SecureStorage>& CurrentStorage() {
+    static std::unique_ptr<SecureStorage> storage = std::make_unique<SecureStorageMemory>();
+    return storage;
+}
+
+// Through a temporary file created with mode 0600 and a rename, so the secrets are never readable by
+// others, not even for a moment, and a crash leaves the old file or the new one.
+bool WritePrivateFile(const std::filesystem::path& path, const std::string& text) {
+    const std::filesystem::path temporary =
+        path.parent_path() / ("." + path.filename().string() + "." + std::to_string(::getpid()) + ".0.tmp");
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    bool ok = ::fchmod(fd, 0600) == 0;
+    for (std::size_t written = 0; ok && written < text.size();) {
+        ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n <= 0)
+            ok = false;
+        else
+            written += static_cast<std::size_t>(n);
+    }
+    ok = ::fsync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    if (ok) ok = ::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!ok) ::unlink(temporary.c_str());
+    return ok;
+}
+
+}  // namespace
+
+SecureStorage& SecureStorage::Current() {
+    return *CurrentStorage();
+}
+
+void SecureStorage::SetCurrent(std::unique_ptr<SecureStorage> storage) {
+    CurrentStorage() = storage ? std::move(storage) : std::make_unique<SecureStorageMemory>();
+}
+
+std::optional<std::string> SecureStorageMemory::Get(const std::string& key) {
+    auto it = values_.find(key);
+    return it == values_.end() ? std::nullopt : std::optional<std::string>(it->second);
+}
+
+void SecureStorageMemory::Set(const std::string& key, const std::string& value) {
+    values_[key] = value;
+}
+
+void SecureStorageMemory::Delete(const std::string& key) {
+    values_.erase(key);
+}
+
+SecureStorageFile::SecureStorageFile(std::filesystem::path path) : path_(std::move(path)) {}
+
+void SecureStorageFile::Load() {
+    if (loaded_) return;
+    loaded_ = true;
+    Engine::Files::ReadResult read = Engine::Files::ReadFileLimited(path_, kMaxFileBytes);
+    if (read.status == Engine::Files::ReadStatus::Missing) return;
+    bool readable = read.status == Engine::Files::ReadStatus::Ok;
+    if (readable) {
+        Engine::JsonValue json = Engine::JsonValue::parse(read.text, nullptr, false);
+        readable = json.is_object();
+        for (auto it = json.begin(); readable && it != json.end(); ++it) {
+            if (!it.value().is_string())
+                readable = false;
+            else
+                values_[it.key()] = it.value().get<std::string>();
+        }
+    }
+    if (!readable) {
+        values_.clear();
+        std::optional<std::filesystem::path> aside = Engine::Files::KeepAside(path_);
+        Engine::Debug::LogWarning("The secure storage " + path_.filename().string() +
+                                  " cannot be read; kept aside as " +
+                                  (aside ? aside->filename().string() : std::string("(not moved)")) +
+                                  ". Every account is signed out.");
+        return;
+    }
+    // Only the user may read it, also when someone widened its mode.
+    ::chmod(path_.c_str(), 0600);
+}
+
+void SecureStorageFile::Write() {
+    Engine::JsonValue json = Engine::JsonValue::object();
+    for (const auto& [key, value] : values_) json[key] = value;
+    if (!WritePrivateFile(path_, json.dump(2) + "\n"))
+        Engine::Debug::LogError("Cannot write the secure storage " + path_.filename().string());
+}
+
+std::optional<std::string> SecureStorageFile::Get(const std::string& key) {
+    Load();
+    auto it = values_.find(key);
+    return it == values_.end() ? std::nullopt : std::optional<std::string>(it->second);
+}
+
+void SecureStorageFile::Set(const std::string& key, const std::string& value) {
+    Load();
+    values_[key] = value;
+    Write();
+}
+
+void SecureStorageFile::Delete(const std::string& key) {
+    Load();
+    if (values_.erase(key)) Write();
+}
+
+}  // namespace Platform
