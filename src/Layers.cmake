@@ -15,6 +15,8 @@ set(QV_LAYERS
   online          # the economy sheets and their downloads (they read the player's inventory)
   localization    # texts and formatting
   race            # tracks, the race, cars, bots, input
+  ui/widgets      # value formatters, timers and small animated widgets of menus and race screens
+  ui/settings     # the settings screen's language, controls and graphics quality widgets
   presentation    # car visuals, cameras, effects and sound
   ui/race         # race screens and tutorials
   ui/menus        # main menu, popups and progression screens

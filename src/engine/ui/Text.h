@@ -3,6 +3,7 @@
 // reports to layout are estimates until fonts exist: each character advances half its size (or its
 // monospace advance), a sprite its size, and a line is 1.2 sizes high.
 #include <string>
+#include <string_view>
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutInterfaces.h"
@@ -29,6 +30,9 @@ public:
 
     const std::string& text() const { return text_; }
     void SetText(std::string value) { text_ = std::move(value); }
+    // Copies into the text's own storage, so a label rewritten often allocates nothing once its
+    // storage is large enough.
+    void AssignText(std::string_view value) { text_.assign(value.data(), value.size()); }
 
     // Parsed lazily and kept until the text or its base style changes.
     const RichText& parsed() const;
