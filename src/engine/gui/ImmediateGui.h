@@ -59,8 +59,8 @@ public:
     void SetRenderer(std::unique_ptr<GuiRenderer> renderer);
     GuiRenderer* renderer() const { return renderer_.get(); }
 
-    // Size of the GUI in pixels (default 540 x 960, the portrait screen). Pointer positions of the engine input
-    // system, in screen pixels, are mapped onto it. Sizes below 1 become 1; non-finite ones are
+    // Size of the GUI in pixels (default 540 x 960, the portrait screen). Pointer positions of the engine
+    // input system, in screen pixels, are mapped onto it. Sizes below 1 become 1; non-finite ones are
     // ignored.
     Vector2 screenSize() const;
     void SetScreenSize(Vector2 size);

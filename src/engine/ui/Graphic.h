@@ -1,9 +1,9 @@
 #pragma once
 // Base of everything drawn in a canvas. Pointer events hit graphics that are raycast targets.
 #include "engine/math/Color.h"
-#include "engine/render/Material.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector4.h"
+#include "engine/render/Material.h"
 #include "engine/ui/UIBehaviour.h"
 
 namespace Engine {

@@ -260,7 +260,8 @@ Game::CarController* PlayerSpawner::CreateCar(const CarDefinition* definition, b
         AvatarId avatar = AvatarId::Invalid;
         if (profile && profile->inventory()) avatar = profile->inventory()->equippedAvatar;
         // The backend's player name comes with the leaderboards; until then the player is "YOU".
-        face = PublicProfile::localPlayer(std::string(), avatar, Localization::LocalizedStrings::ProfilePopup::YOU());
+        face = PublicProfile::localPlayer(std::string(), avatar,
+                                          Localization::LocalizedStrings::ProfilePopup::YOU());
     }
     car->SetProfile(face);
     car->SetCarDefinition(definition);
