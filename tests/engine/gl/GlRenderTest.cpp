@@ -21,6 +21,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
 #include "engine/time/Clock.h"
+#include "support/GlOffscreen.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -29,29 +30,9 @@ using namespace Engine;
 
 constexpr int kSize = 64;
 
-class GlRenderTest : public ::testing::Test {
+class GlRenderTest : public TestSupport::GlOffscreenTest {
 protected:
-    static void SetUpTestSuite() {
-        setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
-        std::string error;
-        context_ = EglContext::Create(error).release();
-        if (!context_) skipReason_ = new std::string(error);
-    }
-    static void TearDownTestSuite() {
-        delete context_;
-        context_ = nullptr;
-    }
-
-    void SetUp() override {
-        if (!context_) GTEST_SKIP() << "no offscreen OpenGL: " << *skipReason_;
-        runtime_ = std::make_unique<Runtime>(std::make_unique<VirtualClock>());
-        RenderSystem& rs = RenderSystem::Get();
-        rs.SetScreenSize(kSize, kSize);
-        auto backend = std::make_unique<GlRenderBackend>();
-        gl_ = backend.get();
-        rs.SetBackend(std::move(backend));
-    }
-    void TearDown() override { runtime_.reset(); }
+    GlRenderTest() : GlOffscreenTest(kSize, kSize) {}
 
     // A camera 6 m behind the origin and 2 m up, looking a little down at it.
     static Camera* MakeCamera(const std::string& name = "Camera") {
@@ -96,11 +77,6 @@ protected:
     static bool IsGrey(Color32 c, int level) {
         return std::abs(c.r - level) < 8 && std::abs(c.g - level) < 8 && std::abs(c.b - level) < 8;
     }
-
-    inline static EglContext* context_ = nullptr;
-    inline static std::string* skipReason_ = nullptr;
-    std::unique_ptr<Runtime> runtime_;
-    GlRenderBackend* gl_ = nullptr;
 };
 
 TEST_F(GlRenderTest, RedCubeAtTheCentreOnGreyGroundBelowTheSkyAbove) {

@@ -30,6 +30,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/Text.h"
+#include "support/GlOffscreen.h"
 
 namespace {
 
@@ -40,37 +41,14 @@ struct Box {
     bool Contains(int x, int y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
 };
 
-class GlUiTest : public ::testing::Test {
+class GlUiTest : public TestSupport::GlOffscreenTest {
 protected:
-    static void SetUpTestSuite() {
-        setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
-        std::string error;
-        context_ = EglContext::Create(error).release();
-        if (!context_) skipReason_ = new std::string(error);
-    }
-    static void TearDownTestSuite() {
-        delete context_;
-        context_ = nullptr;
-    }
-
-    void SetUp() override {
-        if (!context_) GTEST_SKIP() << "no offscreen OpenGL: " << *skipReason_;
-        runtime_ = std::make_unique<Runtime>(std::make_unique<VirtualClock>());
-        Resize(200, 100);
-        auto backend = std::make_unique<GlRenderBackend>();
-        gl_ = backend.get();
-        RenderSystem::Get().SetBackend(std::move(backend));
-    }
+    GlUiTest() : GlOffscreenTest(200, 100) {}
     void TearDown() override {
-        runtime_.reset();
+        GlOffscreenTest::TearDown();
         SpriteLibrary::Default().Clear();
     }
 
-    void Resize(int w, int h) {
-        width_ = w;
-        height_ = h;
-        RenderSystem::Get().SetScreenSize(w, h);
-    }
     // A root overlay canvas at one canvas unit per pixel.
     static RectTransform* MakeCanvas(const std::string& name = "Canvas", int sortingOrder = 0) {
         RectTransform* rt = RectTransform::Create(name);
@@ -91,44 +69,22 @@ protected:
         image->color = c;
         return image;
     }
-    std::vector<Color32> Frame() {
-        runtime_->RunFrames(1);
-        return gl_->ReadScreen();
-    }
     void Dump(const std::string& path, std::vector<Color32> px) {
         if (!getenv("QV_UI_DUMP")) return;
         for (auto& c : px) c.a = 255;
         WritePng(path, px, width_, height_);
     }
-    Color32 At(const std::vector<Color32>& px, int x, int y) const {
-        return px.at(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x));
-    }
-    // Every pixel, inside the box or not.
-    void ForEach(const std::vector<Color32>& px, const std::function<void(int, int, Color32)>& f) const {
-        for (int y = 0; y < height_; ++y)
-            for (int x = 0; x < width_; ++x) f(x, y, At(px, x, y));
-    }
     static bool Near(Color32 c, int r, int g, int b) {
         return std::abs(c.r - r) < 12 && std::abs(c.g - g) < 12 && std::abs(c.b - b) < 12;
     }
     static bool Black(Color32 c) { return c.r < 8 && c.g < 8 && c.b < 8; }
-
-    inline static EglContext* context_ = nullptr;
-    inline static std::string* skipReason_ = nullptr;
-    std::unique_ptr<Runtime> runtime_;
-    GlRenderBackend* gl_ = nullptr;
-    int width_ = 0, height_ = 0;
 };
 
 TEST_F(GlUiTest, ImageFillsItsScaledRectangleOverTheCameraAtTwoScreenSizes) {
     // A portrait reference of 1080 x 1920; the image covers x 270..810, y 960..1440 of it.
     for (int scale : {1, 2}) {
         SCOPED_TRACE(scale);
-        runtime_ = std::make_unique<Runtime>(std::make_unique<VirtualClock>());
-        Resize(54 * scale, 96 * scale);
-        auto backend = std::make_unique<GlRenderBackend>();
-        gl_ = backend.get();
-        RenderSystem::Get().SetBackend(std::move(backend));
+        Restart(54 * scale, 96 * scale);
         auto* cam = GameObject::Create("Camera")->AddComponent<Camera>();
         cam->clearFlags = CameraClearFlags::SolidColor;
         cam->backgroundColor = {0, 0, 1, 1};
