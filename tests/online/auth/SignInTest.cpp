@@ -8,8 +8,10 @@
 #include "online/auth/AppleLogin.h"
 #include "online/auth/Authenticator.h"
 #include "online/auth/GoogleLogin.h"
+#include "online/auth/GooglePlayGamesLogin.h"
 #include "online/auth/PellucorianLogin.h"
 #include "platform/AppleAuthManager.h"
+#include "platform/GamesService.h"
 #include "platform/GoogleSignIn.h"
 #include "platform/SecureStorage.h"
 #include "platform/SignInPrompt.h"
@@ -138,6 +140,39 @@ TEST(GoogleLogin, ACancelledOrFailedSignInEndsNotLoggedInAndStoresNothing) {
 }
 
 // Each credential state at start-up; Revoked and NotFound forget the stored account.
+// The games-service login, kept though never enabled: its silent start finds no account, a login
+// prompts and answers the service's ID token with no platform id; a cancelled one fails.
+TEST(GooglePlayGamesLogin, SilentStartThenAPromptedLoginAndSignOut) {
+    SignInWorld w;
+    Platform::GamesService::SetCurrent(std::make_unique<Platform::GamesServiceLocal>());
+    GooglePlayGamesLogin login;
+    w.Initialize(login);
+    EXPECT_TRUE(login.isInitialized);
+    EXPECT_FALSE(login.IsLoggedIn());
+    EXPECT_EQ(w.prompts, 0);
+
+    Credentials c = w.LogIn(login);
+    EXPECT_EQ(c.status, LogInStatus::LoggedIn);
+    EXPECT_EQ(c.loginType, LoginType::GooglePlay);
+    EXPECT_FALSE(c.token.empty());
+    EXPECT_EQ(c.platformId, "");
+    EXPECT_EQ(login.GetServerToken(), c.token);
+    EXPECT_FALSE(login.GetId().empty());
+    EXPECT_THROW(login.SetCredentials(c), std::logic_error);
+
+    login.LogOut();
+    EXPECT_FALSE(login.IsLoggedIn());
+    EXPECT_EQ(login.GetServerToken(), "");
+    EXPECT_EQ(login.GetId(), "");
+
+    Platform::GoogleSignIn::Current().SignOut();
+    w.account.reset();
+    Credentials cancelled = w.LogIn(login);
+    EXPECT_EQ(cancelled.status, LogInStatus::Fail);
+    EXPECT_EQ(cancelled.loginType, LoginType::Invalid);
+    Platform::GamesService::SetCurrent(nullptr);
+}
+
 TEST(AppleLogin, CredentialStateAtStartUp) {
     struct Case {
         CredentialState state;
