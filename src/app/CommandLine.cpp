@@ -54,7 +54,9 @@ std::string UsageText() {
            "  --server URL       the online services of a separately run quarnvane-server\n"
            "                     (e.g. http://127.0.0.1:8470/; default: the \"server_url\" preference,\n"
            "                     else the services run in-process on loopback)\n"
-           "  --sign-in-as NAME  once booted, sign in with the device's login method as account NAME\n"
+           "  --sign-in          once booted, sign in with the device's login method; in a window\n"
+           "                     a dialog asks for the account name\n"
+           "  --sign-in-as NAME  the same, signing in as account NAME without asking\n"
            "  --device KIND      android (Google sign-in, the default), iphone (Apple) or other\n"
            "  --help             show this text\n";
 }
@@ -161,8 +163,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 r.error = "option --server needs an http:// or https:// address, not '" + *v + "'";
             else if (v)
                 o.serverUrl = *v;
+        } else if (a == "--sign-in") {
+            o.signIn = true;
         } else if (a == "--sign-in-as") {
-            if (const std::string* v = name(i, a, "an account name")) o.signInAs = *v;
+            if (const std::string* v = name(i, a, "an account name")) {
+                o.signInAs = *v;
+                o.signIn = true;
+            }
         } else if (a == "--device") {
             const std::string* v = value(i, a);
             std::optional<Platform::DevicePlatform> device = v ? Platform::Device::Parse(*v) : std::nullopt;

@@ -32,7 +32,9 @@ struct Options {
     // The online services: a separately run quarnvane-server; empty: the "server_url" preference,
     // else the services in-process.
     std::string serverUrl;
-    // Signs in once the boot is done, answering the interactive sign-in with this account name.
+    // Signs in with the device's login method once the boot is done.
+    bool signIn = false;
+    // Answers the interactive sign-in with this account name (implies signIn).
     std::optional<std::string> signInAs;
     Platform::DevicePlatform device = Platform::DevicePlatform::Android;
 };

@@ -28,6 +28,8 @@
 #include "engine/time/DateTime.h"
 #include "localization/LocalizationStartup.h"
 #include "platform/RemoteConfigServiceLocal.h"
+#include "platform/SignInDialog.h"
+#include "platform/SignInPrompt.h"
 
 namespace Quarnvane::App {
 
@@ -142,17 +144,19 @@ int RunGame(const Options& options) {
     Pellucor::Quarnvane::Callback<> onBooted(&runtime, "booted", [&booted] { booted = true; });
     Pellucor::Quarnvane::Subscription bootedSubscription;
     if (auto* bootDone = DV::BootstrapDoneChannel();
-        bootDone && (options.untilBoot || !options.quickRaceScene.empty()))
+        bootDone && (options.untilBoot || options.signIn || !options.quickRaceScene.empty()))
         bootedSubscription = bootDone->OnEventRaised.Subscribe(onBooted);
     std::unique_ptr<QuickRace> quickRace;
     if (!options.quickRaceScene.empty())
         quickRace = std::make_unique<QuickRace>(
             QuickRace::Options{options.quickRaceScene, options.autodrive, options.practice});
     bool quickRaceStarted = false;
-    // --sign-in-as: the device's sign-in runs once the boot is done, before anything else.
+    // --sign-in(-as): the device's sign-in runs once the boot is done, before anything else; in a
+    // window the stand-ins ask for the account in a dialog.
+    if (windowed && !options.signInAs) Platform::SignInPrompt::SetChooser(&Platform::SignInDialog::Show);
     std::optional<Engine::Task<bool>> signIn;
     auto signInPending = [&] {
-        if (!booted || !options.signInAs) return false;
+        if (!booted || !options.signIn) return false;
         if (!signIn) signIn = online.SignIn();
         return !signIn->IsCompleted();
     };

@@ -25,6 +25,7 @@ OnlineServices::~OnlineServices() {
     Platform::AppleSignInPlatform::SetFactory({});
     Platform::GoogleSignIn::SetCurrent(nullptr);
     Platform::SignInPrompt::Set({});
+    Platform::SignInPrompt::SetChooser({});
     Platform::SecureStorage::SetCurrent(nullptr);
     if (services_) services_->Stop();
 }

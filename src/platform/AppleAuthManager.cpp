@@ -139,11 +139,15 @@ void AppleAuthManagerLocal::QuickLogin(OnCredential onSuccess, OnError onError) 
 }
 
 void AppleAuthManagerLocal::LoginWithAppleId(OnCredential onSuccess, OnError onError) {
-    std::optional<std::string> name = SignInPrompt::AskAccountName("Apple");
+    AskThenAuthorize(std::move(onSuccess), std::move(onError)).Forget();
+}
+
+Engine::Task<> AppleAuthManagerLocal::AskThenAuthorize(OnCredential onSuccess, OnError onError) {
+    std::optional<std::string> name = co_await SignInPrompt::AskAccountNameAsync("Apple");
     if (!name) {
         shared_->pending.push_back(
             [onError] { onError(ErrorOf(AuthorizationErrorCode::Canceled, "The user canceled")); });
-        return;
+        co_return;
     }
     Authorize("apple/authorize", Engine::JsonValue{{"account", *name}}.dump(), std::move(onSuccess),
               std::move(onError));

@@ -5,9 +5,12 @@
 // local sign-in services; tests script a fake (tests/support/fakes).
 #include <cstdint>
 #include <functional>
+
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/tasks/Task.h"
 
 namespace Platform {
 
@@ -79,6 +82,8 @@ public:
     void Update() override;
 
 private:
+    // Asks for the account (in the window, the dialog), then authorises it.
+    Engine::Task<> AskThenAuthorize(OnCredential onSuccess, OnError onError);
     struct Shared;
     void Authorize(const std::string& path, std::string body, OnCredential onSuccess, OnError onError);
     void Watch();

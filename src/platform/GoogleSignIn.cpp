@@ -73,7 +73,7 @@ Engine::Task<GoogleSignInUser> GoogleSignInLocal::SignInSilently() {
 
 Engine::Task<GoogleSignInUser> GoogleSignInLocal::SignIn() {
     if (!configured_) throw GoogleSignInException(GoogleSignInException::DeveloperError, "not configured");
-    std::optional<std::string> name = SignInPrompt::AskAccountName("Google");
+    std::optional<std::string> name = co_await SignInPrompt::AskAccountNameAsync("Google");
     if (!name) {
         DebugLog("the player cancelled the account chooser");
         throw Engine::OperationCanceledException("The Google sign-in was cancelled");

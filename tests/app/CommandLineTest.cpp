@@ -30,8 +30,15 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(pictures.options.windowHeight, 1280);
     EXPECT_EQ(pictures.options.screenshotPath, "race.png");
     EXPECT_EQ(pictures.options.screenshotFrame, 600);
+    // --sign-in asks for the account (in a window); --sign-in-as answers it and signs in too.
+    EXPECT_TRUE(ParseCommandLine({"--sign-in"}).options.signIn);
+    auto as = ParseCommandLine({"--sign-in-as", "alice"});
+    EXPECT_TRUE(as.options.signIn);
+    EXPECT_EQ(as.options.signInAs, "alice");
+
     // Portrait, as on a phone, unless told otherwise.
     auto plain = ParseCommandLine({});
+    EXPECT_FALSE(plain.options.signIn);
     EXPECT_EQ(plain.options.windowWidth, 540);
     EXPECT_EQ(plain.options.windowHeight, 960);
 }

@@ -30,6 +30,7 @@ void ExpectNoSecretOutsideSecureStorage(Platform::DevicePlatform device, const s
     o.saveDir = save.Path().string();
     o.startTimeUtcMicros = 1767225600LL * 1000000;
     o.signInAs = account;
+    o.signIn = true;
     o.device = device;
     testing::internal::CaptureStdout();
     const int code = Quarnvane::App::RunGame(o);

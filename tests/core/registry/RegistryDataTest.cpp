@@ -60,6 +60,17 @@ struct RegistryWalker {
     std::set<std::string> categoryNames;  // the named assets of the category being walked
 };
 
+// A hub getter's answer and the store's asset of the getter's name.
+struct GetterCheck {
+    const char* name;
+    const void* got;
+    const void* stored;
+};
+template <class T>
+GetterCheck Check(const char* name, const T* got) {
+    return {name, got, Engine::AssetStore::Current().Find<T>(name)};
+}
+
 TEST(RegistryDataTest, EveryRegistryFieldResolvesAndEveryAssetIsInTheRegistry) {
     // The world loads the shipped data and reports a load error.
     TestSupport::TestWorld world{{.tag = "qv-registry", .hub = false}};
@@ -81,14 +92,21 @@ TEST(RegistryDataTest, EveryRegistryFieldResolvesAndEveryAssetIsInTheRegistry) {
         }
     }
 
-    // Each hub getter reaches the registry's asset of its name.
+    // Each hub getter reaches the registry's asset of its name. The getters are gathered into a
+    // table first and checked in one loop: one assertion per getter made this file the slowest of
+    // the build to compile.
     {
         world.CreateHub();
-#define QV_CHECK_GETTER(path, Type, Name)                                         \
-    EXPECT_EQ(DV::Name(), store.Find<Pellucor::Quarnvane::Type>(#Name)) << #Name; \
-    EXPECT_NE(DV::Name(), nullptr) << #Name;
-        QV_DV_ASSETS(QV_CHECK_GETTER)
-#undef QV_CHECK_GETTER
+        std::vector<GetterCheck> checks;
+#define QV_COLLECT_GETTER(path, Type, Name) \
+    checks.push_back(Check<Pellucor::Quarnvane::Type>(#Name, DV::Name()));
+        QV_DV_ASSETS(QV_COLLECT_GETTER)
+#undef QV_COLLECT_GETTER
+        EXPECT_EQ(checks.size(), 415u);
+        for (const GetterCheck& c : checks) {
+            EXPECT_NE(c.got, nullptr) << c.name;
+            EXPECT_EQ(c.got, c.stored) << c.name;
+        }
         EXPECT_NE(DV::PelluGuiSkin(), nullptr);
     }
 }

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "engine/gui/ImmediateGui.h"
 #include "engine/io/PlayerPrefs.h"
 #include "online/auth/AppleLogin.h"
 #include "online/auth/Authenticator.h"
@@ -14,6 +15,7 @@
 #include "platform/GamesService.h"
 #include "platform/GoogleSignIn.h"
 #include "platform/SecureStorage.h"
+#include "platform/SignInDialog.h"
 #include "platform/SignInPrompt.h"
 #include "platform/server/LocalServices.h"
 #include "support/TestWorld.h"
@@ -140,6 +142,45 @@ TEST(GoogleLogin, ACancelledOrFailedSignInEndsNotLoggedInAndStoresNothing) {
 }
 
 // Each credential state at start-up; Revoked and NotFound forget the stored account.
+// In a window the account is asked in the stand-ins' dialog: an empty name is not taken, a typed
+// one signs in; Cancel ends the sign-in as cancelled, and the dialog is gone either way.
+TEST(GoogleLogin, TheWindowDialogAsksForTheAccount) {
+    SignInWorld w;
+    Platform::SignInPrompt::Set({});
+    Platform::SignInPrompt::SetChooser(&Platform::SignInDialog::Show);
+    Engine::ImmediateGui& gui = Engine::ImmediateGui::Get();
+    Engine::Runtime& rt = *w.world.runtime;
+    GoogleLogin login;
+    w.Initialize(login);
+    auto dialogOpen = [] { return Engine::GameObject::Find("SignInDialog") != nullptr; };
+
+    Engine::Task<Credentials> signIn = login.LogIn();
+    rt.RunUntil([&] { return gui.FindWidget(Platform::SignInDialog::kSignInLabel) != nullptr; }, 600);
+    ASSERT_TRUE(gui.QueueClick(Platform::SignInDialog::kSignInLabel));
+    rt.RunFrames(3);
+    EXPECT_TRUE(dialogOpen()) << "an empty name is not an answer";
+    ASSERT_TRUE(gui.QueueClick("SignInDialog.account"));
+    rt.RunFrames(3);
+    gui.FeedText(" bob ");
+    rt.RunUntil([&] { return !gui.inputPending(); }, 20);
+    rt.RunFrames(2);
+    ASSERT_TRUE(gui.QueueClick(Platform::SignInDialog::kSignInLabel));
+    rt.RunUntil([&] { return signIn.IsCompleted(); }, 600);
+    ASSERT_TRUE(signIn.IsCompleted());
+    EXPECT_EQ(signIn.Result().status, LogInStatus::LoggedIn);
+    EXPECT_FALSE(dialogOpen());
+
+    login.LogOut();
+    Engine::Task<Credentials> cancelled = login.LogIn();
+    rt.RunUntil([&] { return gui.FindWidget(Platform::SignInDialog::kCancelLabel) != nullptr; }, 600);
+    ASSERT_TRUE(gui.QueueClick(Platform::SignInDialog::kCancelLabel));
+    rt.RunUntil([&] { return cancelled.IsCompleted(); }, 600);
+    ASSERT_TRUE(cancelled.IsCompleted());
+    EXPECT_EQ(cancelled.Result().status, LogInStatus::NotLoggedIn);
+    EXPECT_FALSE(dialogOpen());
+    Platform::SignInPrompt::SetChooser({});
+}
+
 // The games-service login, kept though never enabled: its silent start finds no account, a login
 // prompts and answers the service's ID token with no platform id; a cancelled one fails.
 TEST(GooglePlayGamesLogin, SilentStartThenAPromptedLoginAndSignOut) {
