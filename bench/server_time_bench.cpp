@@ -14,6 +14,8 @@
 
 namespace {
 
+// The server runs 16 workers. A kept-alive connection holds its worker for up to five requests, so
+// the clients beyond 16 wait in the queue: that wait is the 99th percentile.
 void ServerTime1000From50Clients(benchmark::State& state) {
     const auto folder = std::filesystem::temp_directory_path() / "qv-server-bench";
     Platform::Server::LocalServicesOptions options;
@@ -29,6 +31,7 @@ void ServerTime1000From50Clients(benchmark::State& state) {
         R"({"version":"1.0","game":"dv-release","gameVersion":"1.0.0","platform":"android","data":{}})";
     constexpr int kClients = 50, kRequests = 1000;
     std::vector<double> latencies;
+    std::atomic<int> retries{0};
     for (auto _ : state) {
         std::vector<std::vector<double>> perClient(kClients);
         std::atomic<int> next{0}, failures{0};
@@ -37,10 +40,17 @@ void ServerTime1000From50Clients(benchmark::State& state) {
             clients.emplace_back([&, c] {
                 httplib::Client http("127.0.0.1", services.port());
                 http.set_keep_alive(true);
+                http.set_tcp_nodelay(true);  // as the game's HTTP client does
                 while (next.fetch_add(1) < kRequests) {
                     const auto start = std::chrono::steady_clock::now();
                     httplib::Result res =
                         http.Post("/pellunet/getservertime%20", httplib::Params{{"json", envelope}});
+                    // A kept-alive connection that the server closed as the request went out is
+                    // opened again once, as the game's HTTP client does.
+                    if (!res && res.error() == httplib::Error::Read) {
+                        ++retries;
+                        res = http.Post("/pellunet/getservertime%20", httplib::Params{{"json", envelope}});
+                    }
                     const auto end = std::chrono::steady_clock::now();
                     if (!res || res->status != 200) ++failures;
                     perClient[c].push_back(std::chrono::duration<double, std::micro>(end - start).count());
@@ -54,6 +64,7 @@ void ServerTime1000From50Clients(benchmark::State& state) {
     if (!latencies.empty()) {
         state.counters["median_us"] = latencies[latencies.size() / 2];
         state.counters["p99_us"] = latencies[latencies.size() * 99 / 100];
+        state.counters["reopened"] = retries.load();
     }
     services.Stop();
     std::filesystem::remove_all(folder);

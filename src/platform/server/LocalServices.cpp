@@ -126,6 +126,9 @@ bool LocalServices::Start(std::string* error) {
     server.set_read_timeout(10, 0);
     server.set_write_timeout(10, 0);
     server.set_keep_alive_timeout(1);
+    // Answers leave at once: with Nagle's algorithm a small answer waits for the client's delayed
+    // acknowledgement, about 40 ms.
+    server.set_tcp_nodelay(true);
     ServiceContext& context = impl_->context;
     std::atomic<int>& delay = impl_->delayMillis;
     server.set_pre_routing_handler([&delay](const httplib::Request&, httplib::Response&) {
