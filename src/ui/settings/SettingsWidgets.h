@@ -70,30 +70,31 @@ protected:
     void OnLocaleChanged(const Engine::Locale& locale) override { RefreshLang(locale); }
 };
 
-class ControlsButton : public LocaleFollower {
+// A button that cycles one setting and shows its current option in the selected language.
+class SettingOptionButton : public LocaleFollower {
 public:
     Engine::Text* selectedOptionText = nullptr;
 
-    // Swipe steering and button steering in turn; any other stored type goes to swipe steering.
-    void OnButtonClick();
-    void RefreshText();
+    virtual void OnButtonClick() = 0;
+    virtual void RefreshText() = 0;
     void OnLanguageWasChanged(const Engine::Locale&) { RefreshText(); }
 
 protected:
     void OnLocaleChanged(const Engine::Locale& locale) override { OnLanguageWasChanged(locale); }
 };
 
-class GraphicQualityButton : public LocaleFollower {
+class ControlsButton : public SettingOptionButton {
 public:
-    Engine::Text* selectedOptionText = nullptr;
+    // Swipe steering and button steering in turn; any other stored type goes to swipe steering.
+    void OnButtonClick() override;
+    void RefreshText() override;
+};
 
+class GraphicQualityButton : public SettingOptionButton {
+public:
     // LOW and NORMAL in turn, applied to the engine's quality level at once.
-    void OnButtonClick();
-    void RefreshText();
-    void OnLanguageWasChanged(const Engine::Locale&) { RefreshText(); }
-
-protected:
-    void OnLocaleChanged(const Engine::Locale& locale) override { OnLanguageWasChanged(locale); }
+    void OnButtonClick() override;
+    void RefreshText() override;
 };
 
 }  // namespace Pellucor::Quarnvane
