@@ -1,0 +1,10 @@
+#pragma once
+// Connects the menu framework to the game's services: what a screen change activates, the press
+// curves of buttons, the menu-sound volumes, and the race-loading signal that closes popups.
+
+namespace Pellucor::Quarnvane {
+
+// Installs the hooks once; later calls do nothing.
+void InstallMenuHooks();
+
+}  // namespace Pellucor::Quarnvane
