@@ -17,7 +17,8 @@ void Popup::InitPopup(Completion onComplete) {
     canvasGroup_ = gameObject()->GetComponent<Engine::CanvasGroup>();
     onPopupComplete_ = std::move(onComplete);
     raceListener_ = MenuSignals::raceStartingToLoad.AddListener([this] { OnRaceStartingToLoad(); });
-    if (useAppearAnimation) StartAppearSequence({0, 0, 0}, {0, 0, 0});
+    // The content appears in place: its resting point is where the template put it.
+    if (useAppearAnimation && content) StartAppearSequence(content->position(), content->position());
 }
 
 void Popup::OnDestroy() {
