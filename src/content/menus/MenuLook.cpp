@@ -11,6 +11,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "ui/framework/buttons/ResponsiveButton.h"
+#include "ui/framework/sound/MenuSoundComponents.h"
 
 namespace Pellucor::Quarnvane::Content::Menus {
 
@@ -89,7 +90,9 @@ UI::Common::ResponsiveButton* Button(const std::string& name, Engine::Transform*
     rect->gameObject()->AddComponent<Engine::Button>();
     Solid(Rect("Face", rect, {0, 0}, {1, 1}, {6, 10}, {-6, -4}), color, true);
     Label(Rect("Label", rect, {0, 0}, {1, 1}, {10, 10}, {-10, -4}), label, 44);
-    return rect->gameObject()->AddComponent<UI::Common::ResponsiveButton>();
+    auto* button = rect->gameObject()->AddComponent<UI::Common::ResponsiveButton>();
+    rect->gameObject()->AddComponent<UI::ButtonClickSound>();
+    return button;
 }
 
 }  // namespace Pellucor::Quarnvane::Content::Menus

@@ -5,20 +5,28 @@
 #include "online/config/RemoteConfig.h"
 #include "profile/PlayerProfile.h"
 #include "profile/ScaleCurveTypes.h"
+#include "race/car/CarController.h"
+#include "race/events/CarFinishedEventChannel.h"
 #include "race/events/LoadRaceEventChannel.h"
 #include "ui/framework/MenuManager.h"
 #include "ui/framework/MenuSignals.h"
 #include "ui/framework/buttons/ResponsiveButton.h"
+#include "ui/framework/events/MenuScreenEvent.h"
 #include "ui/framework/sound/MenuSoundManager.h"
 
 namespace Pellucor::Quarnvane {
 
 namespace {
 
-// Relays the race's load channel into the framework's signal for the whole process.
-struct RaceLoadRelay {
+// Relays the race's channels to the menus for the whole process: a race load closes every popup,
+// and the local player's finish shows the finish screen (a bot's finish changes nothing).
+struct RaceRelay {
     void OnLoadRace(TrackInfo*, GameMode) { UI::MenuSignals::raceStartingToLoad.Invoke(); }
-    Subscription subscription;
+    void OnCarFinished(Game::CarController* car, RaceProgress*) {
+        if (!car || !car->profile.isLocalPlayer) return;
+        if (auto* channel = DV::MenuScreenVisibilityChannel()) channel->RaiseEvent(UI::MenuScreen::Finish);
+    }
+    SubscriptionList subscriptions;
 };
 
 }  // namespace
@@ -51,9 +59,11 @@ void InstallMenuHooks() {
         return true;
     };
 
-    static RaceLoadRelay relay;
+    static RaceRelay relay;
     if (auto* channel = DV::LoadRaceEventChannel())
-        relay.subscription = channel->OnEventRaised.Subscribe(&relay, &RaceLoadRelay::OnLoadRace);
+        relay.subscriptions += channel->OnEventRaised.Subscribe(&relay, &RaceRelay::OnLoadRace);
+    if (auto* channel = DV::CarFinishedChannel())
+        relay.subscriptions += channel->OnEventRaised.Subscribe(&relay, &RaceRelay::OnCarFinished);
 }
 
 }  // namespace Pellucor::Quarnvane

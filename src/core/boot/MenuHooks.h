@@ -1,6 +1,6 @@
 #pragma once
 // Connects the menu framework to the game's services: what a screen change activates, the press
-// curves of buttons, the menu-sound volumes, and the race-loading signal that closes popups.
+// curves of buttons, the menu-sound volumes, and the race channels the menus follow.
 
 namespace Pellucor::Quarnvane {
 
