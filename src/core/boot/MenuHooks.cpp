@@ -1,6 +1,7 @@
 #include "core/boot/MenuHooks.h"
 
 #include "core/hub/DV.h"
+#include "localization/LocalizationFunctions.h"
 #include "online/RemoteEconomyManager.h"
 #include "online/config/RemoteConfig.h"
 #include "profile/PlayerProfile.h"
@@ -13,6 +14,7 @@
 #include "ui/framework/buttons/ResponsiveButton.h"
 #include "ui/framework/events/MenuScreenEvent.h"
 #include "ui/framework/sound/MenuSoundManager.h"
+#include "ui/framework/widgets/ProgressBar.h"
 
 namespace Pellucor::Quarnvane {
 
@@ -57,6 +59,10 @@ void InstallMenuHooks() {
         if (!settings) return false;
         scale = settings->audioSettings.masterVolume * settings->audioSettings.sfxVolume;
         return true;
+    };
+
+    UI::ProgressBarUtility::formatNumber = [](long long value) {
+        return Localization::LocalizationFunctions::FormatNumber(static_cast<int>(value));
     };
 
     static RaceRelay relay;
