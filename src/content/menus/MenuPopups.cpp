@@ -77,9 +77,10 @@ BackButtonPopup* BuildBackButton(Engine::Transform* parent) {
     auto* popup = root->gameObject()->AddComponent<BackButtonPopup>();
     popup->useAppearAnimation = false;
     popup->playOpenSound = false;
-    popup->animTargetPosIn = Rect("In", root, {0, 0}, {0, 0}, {20, 20}, {220, 160});
-    popup->animTargetPosOut = Rect("Out", root, {0, 0}, {0, 0}, {-220, 20}, {-20, 160});
-    Engine::RectTransform* bg = Rect("Bg", root, {0, 0}, {0, 0}, {-220, 20}, {-20, 160});
+    // At the left end of the screens' title band, sliding in from the left edge.
+    popup->animTargetPosIn = Rect("In", root, {0, 1}, {0, 1}, {20, -374}, {200, -240});
+    popup->animTargetPosOut = Rect("Out", root, {0, 1}, {0, 1}, {-200, -374}, {-20, -240});
+    Engine::RectTransform* bg = Rect("Bg", root, {0, 1}, {0, 1}, {-200, -374}, {-20, -240});
     Solid(bg, Palette::panelEdge, true);
     Solid(Rect("Face", bg, {0, 0}, {1, 1}, {6, 10}, {-6, -4}), Palette::accent, true);
     Label(Rect("Arrow", bg, {0, 0}, {1, 1}), "<", 80);

@@ -217,6 +217,26 @@ TEST_F(Popups, BackButtonSlidesInBacksOutAndClosesCancelledOnAScreenChange) {
     EXPECT_TRUE(changed.cancelled);
 }
 
+TEST_F(Popups, BackButtonsStackAndGoBackOneAtATime) {
+    Outcome outer, inner;
+    std::vector<BackButtonPopup*> opened;
+    auto keep = [&](BackButtonPopup& p) { opened.push_back(&p); };
+    channel->RaiseEvent<BackButtonPopup>(keep, outer.Record(), PopupLayer::BeforeTopMenu, true);
+    channel->RaiseEvent<BackButtonPopup>(keep, inner.Record(), PopupLayer::BeforeTopMenu, true);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(manager->layers[1]->children().back(), opened[1]->transform());
+    Frames(30);
+    opened[1]->OnBackPressed();
+    Frames(40);
+    EXPECT_EQ(inner.calls, 1);
+    EXPECT_EQ(outer.calls, 0);
+    EXPECT_EQ(manager->activePopups(), std::vector<Popup*>{opened[0]});
+    opened[0]->OnBackPressed();
+    Frames(40);
+    EXPECT_EQ(outer.calls, 1);
+    EXPECT_FALSE(outer.cancelled);
+}
+
 TEST_F(Popups, LoadingAdPanelCallsTheLoadedActionAtTheFirstCheckOrGivesUpAfterTenSeconds) {
     auto* root = Engine::GameObject::Create("Loading");
     auto* panel = root->AddComponent<LoadingAdPanel>();
