@@ -34,10 +34,6 @@ struct RaceRelay {
 }  // namespace
 
 void InstallMenuHooks() {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
-
     UI::MenuManager::hooks.activateRemoteConfigIfNeeded = [] {
         if (auto* config = DV::RemoteConfig(); config && config->info.needsActivation)
             config->ActivateConfigNow();
@@ -65,7 +61,9 @@ void InstallMenuHooks() {
         return Localization::LocalizationFunctions::FormatNumber(static_cast<int>(value));
     };
 
+    // Each boot has its own channels: the relay follows the latest.
     static RaceRelay relay;
+    relay.subscriptions.Clear();
     if (auto* channel = DV::LoadRaceEventChannel())
         relay.subscriptions += channel->OnEventRaised.Subscribe(&relay, &RaceRelay::OnLoadRace);
     if (auto* channel = DV::CarFinishedChannel())

@@ -4,7 +4,7 @@
 
 namespace Pellucor::Quarnvane {
 
-// Installs the hooks once; later calls do nothing.
+// Installs the hooks; a later call (a new boot in the same process) installs them again.
 void InstallMenuHooks();
 
 }  // namespace Pellucor::Quarnvane
