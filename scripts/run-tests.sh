@@ -69,6 +69,13 @@ rm -rf "$save"
 [ -s "$build/race.png" ] || { echo "$out" | tail -20; echo "no race picture written"; exit 1; }
 echo "race picture written to ${build#"$root"/}/race.png"
 
+# The menus walked offscreen: a picture of every screen and popup built so far, at a phone and a
+# desktop size, kept in the build folder to look at (skipped with a message where no GL context can
+# be made).
+rm -rf "$build/menus"
+walk="$("$build/tools/menu_walk" "$build/menus")" || { echo "$walk"; echo "menu walk failed"; exit 1; }
+grep -E "^menu_walk: " <<<"$walk" | tail -1
+
 # Soak, short: every shipped track once at the default step, all in parallel; fails when a race does
 # not end with its result or prints an order that contradicts the total times.
 "$root/tools/soak" --build "$build" --steps 0.02 --seeds 1 --profiles fresh --quiet

@@ -117,9 +117,9 @@ TEST(MenuTutorialPopupTest, NoStepClosesThePopup) {
     step.stepID = Step::LootSlots;
     popup->ActivateStep(&step);
     EXPECT_EQ(popup->shownStep(), Step::LootSlots);
-    EXPECT_FALSE(popup->isClosed());
+    EXPECT_FALSE(popup->isClosing());
     popup->ActivateStep(nullptr);
-    EXPECT_TRUE(popup->isClosed());
+    EXPECT_TRUE(popup->isClosing());
     EXPECT_EQ(popup->shownStep(), Step::None);
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/boot/MenuHooks.h"
 #include "core/events/BoolEventChannel.h"
 #include "core/events/StringEventChannel.h"
 #include "core/events/VoidEventChannel.h"
@@ -147,6 +148,7 @@ void Bootstrap::BeginBoot() {
     Fill(0.0f);
     Engine::Runtime::Get().SetTargetFrameRate(60);
     Log::Startup("Booting!");
+    InstallMenuHooks();
 }
 
 Routine Bootstrap::WaitForLocalization() {

@@ -18,38 +18,28 @@ void Show(Engine::GameObject* object, bool visible) {
 }
 }  // namespace
 
-void JokerGate::PingPongTick::Tick(float deltaTime) {
-    if (duration > 0.0f && std::isfinite(deltaTime)) elapsed = std::fmod(elapsed + deltaTime, duration);
-    if (onProgress) onProgress(Progress());
-}
-
-float JokerGate::PingPongTick::Progress() const {
-    if (!(duration > 0.0f)) return 0.0f;
-    const float phase = Engine::Mathf::Clamp01(elapsed / duration);
-    const float x = phase < 0.5f ? phase * 2.0f : 2.0f - phase * 2.0f;  // out, then back
-    return x < 0.5f ? 2.0f * x * x : 1.0f - 2.0f * (1.0f - x) * (1.0f - x);
-}
-
 void JokerGate::Awake() {
     if (auto* channel = DV::PlayerSpawnedChannel())
         subscriptions_ += channel->OnEventRaised.Subscribe(this, &JokerGate::PlayerDidSpawn);
     if (auto* channel = DV::PlayerDespawnedChannel())
         subscriptions_ += channel->OnEventRaised.Subscribe(this, &JokerGate::PlayerDidDespawn);
 
-    crossAnim = {crossCycleSeconds, 0.0f, [this](float p) {
-                     const float scale = 1.0f + (crossScale - 1.0f) * Engine::Mathf::Clamp01(p);
-                     for (Engine::GameObject* crosses : {jokerCrosses, normalCrosses})
-                         if (crosses) crosses->transform()->SetLocalScale({scale, scale, scale});
-                 }};
-    gateArrowAnim = {arrowCycleSeconds, 0.0f, [this](float p) {
-                         const float offset = arrowTravel * Engine::Mathf::Clamp01(p);
-                         if (gateArrowLeft)
-                             gateArrowLeft->transform()->SetLocalPosition(leftArrowStart_ +
-                                                                          Engine::Vector3(-offset, 0, 0));
-                         if (gateArrowRight)
-                             gateArrowRight->transform()->SetLocalPosition(rightArrowStart_ +
-                                                                           Engine::Vector3(offset, 0, 0));
-                     }};
+    crossAnim = UI::TweenTick(UI::Tween::Animation::IN_OUT_QUAD, UI::Tween::Mode::PING_PONG_REPEAT,
+                              crossCycleSeconds);
+    crossAnim.onProgress = [this](float p) {
+        const float scale = 1.0f + (crossScale - 1.0f) * Engine::Mathf::Clamp01(p);
+        for (Engine::GameObject* crosses : {jokerCrosses, normalCrosses})
+            if (crosses) crosses->transform()->SetLocalScale({scale, scale, scale});
+    };
+    gateArrowAnim = UI::TweenTick(UI::Tween::Animation::IN_OUT_QUAD, UI::Tween::Mode::PING_PONG_REPEAT,
+                                  arrowCycleSeconds);
+    gateArrowAnim.onProgress = [this](float p) {
+        const float offset = arrowTravel * Engine::Mathf::Clamp01(p);
+        if (gateArrowLeft)
+            gateArrowLeft->transform()->SetLocalPosition(leftArrowStart_ + Engine::Vector3(-offset, 0, 0));
+        if (gateArrowRight)
+            gateArrowRight->transform()->SetLocalPosition(rightArrowStart_ + Engine::Vector3(offset, 0, 0));
+    };
 }
 
 void JokerGate::Start() {
@@ -81,9 +71,8 @@ void JokerGate::Update() {
         Show(gateArrowLeft, !taken);
         Show(gateArrowRight, !taken);
     }
-    const float dt = Engine::Time::deltaTime();
-    crossAnim.Tick(dt);
-    gateArrowAnim.Tick(dt);
+    crossAnim.Tick();
+    gateArrowAnim.Tick();
 }
 
 }  // namespace Pellucor::Quarnvane

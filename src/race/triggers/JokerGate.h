@@ -3,12 +3,11 @@
 // has driven the joker lane the gate icon and arrows show; on the last lap without it the joker
 // arrow and the crosses over the normal road appear; once it is taken the crosses over the joker
 // lane show instead. Crosses pulse and the gate arrows slide to and fro.
-#include <functional>
-
 #include "core/events/Subscription.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Vector3.h"
+#include "ui/framework/tween/TweenTick.h"
 
 namespace Pellucor::Quarnvane::Game {
 class CarController;
@@ -18,17 +17,6 @@ namespace Pellucor::Quarnvane {
 
 class JokerGate : public Engine::Behaviour {
 public:
-    // An eased out-and-back cycle of `duration` seconds of scaled time, repeated without end;
-    // reports its progress (0..1, in-out quadratic) every tick.
-    struct PingPongTick {
-        float duration = 1.0f;
-        float elapsed = 0.0f;
-        std::function<void(float)> onProgress;
-
-        void Tick(float deltaTime);
-        float Progress() const;
-    };
-
     Engine::GameObject* jokerArrow = nullptr;
     Engine::GameObject* jokerCrosses = nullptr;
     Engine::GameObject* normalCrosses = nullptr;
@@ -36,8 +24,9 @@ public:
     Engine::GameObject* gateArrowLeft = nullptr;
     Engine::GameObject* gateArrowRight = nullptr;
     Game::CarController* localPlayer = nullptr;  // from the spawn channels
-    PingPongTick crossAnim;
-    PingPongTick gateArrowAnim;
+    // Eased out-and-back cycles on scaled time, repeated without end.
+    UI::TweenTick crossAnim{UI::Tween::Animation::IN_OUT_QUAD, UI::Tween::Mode::PING_PONG_REPEAT, 1.5f};
+    UI::TweenTick gateArrowAnim{UI::Tween::Animation::IN_OUT_QUAD, UI::Tween::Mode::PING_PONG_REPEAT, 2.0f};
 
     static constexpr float crossCycleSeconds = 1.5f;
     static constexpr float arrowCycleSeconds = 2.0f;

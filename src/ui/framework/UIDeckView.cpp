@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/logging/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 
@@ -19,22 +20,37 @@ bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
 
 }  // namespace
 
+bool UIDeckView::Accepts(const std::string& stateName) const {
+    if (stateName.empty()) return true;  // no state: every child off
+    const Engine::Transform* t = transform();
+    for (int i = 0; i < t->childCount(); ++i)
+        if (EqualsIgnoringCase(t->GetChild(i)->gameObject()->name, stateName)) return true;
+    Log::Warning("Deck view {0} has no state {1}", gameObject()->name, stateName);
+    return false;
+}
+
 void UIDeckView::setState(const std::string& value) {
     useDefault_ = false;
-    if (value == state_) return;
+    if (value == state_ || !Accepts(value)) return;
     state_ = value;
     Refresh();
 }
 
 void UIDeckView::SetState(const std::string& stateName) {
     useDefault_ = false;
+    if (!Accepts(stateName)) return;
     state_ = stateName;
     Refresh();
 }
 
 void UIDeckView::SetState(int index) {
     const Engine::Transform* t = transform();
-    SetState(index >= 0 && index < t->childCount() ? t->GetChild(index)->gameObject()->name : defaultState);
+    if (index < 0 || index >= t->childCount()) {
+        Log::Warning("Deck view {0} has no state at index {1} of {2}", gameObject()->name, index,
+                     t->childCount());
+        return;
+    }
+    SetState(t->GetChild(index)->gameObject()->name);
 }
 
 void UIDeckView::Refresh() {

@@ -1,8 +1,9 @@
 #pragma once
 // A container that keeps the one direct child active whose name equals its state (ignoring case),
-// so screens switch sections, button states and icons by naming them. A state naming no child
-// leaves every child inactive. On its first frame, when no state was chosen yet, the deck takes
-// defaultState.
+// so screens switch sections, button states and icons by naming them. A state naming no child (or an
+// index past the children) is a designer-data fault: it logs a warning and changes nothing; the
+// empty state turns every child off. On its first frame, when no state was chosen yet, the deck
+// takes defaultState.
 #include <string>
 #include <vector>
 
@@ -23,7 +24,7 @@ public:
     void setState(const std::string& value);
     // Stores the state and refreshes, changed or not.
     void SetState(const std::string& stateName);
-    // The name of the child at index; defaultState for an index outside the children.
+    // The name of the child at index.
     void SetState(int index);
     void Refresh();
 
@@ -37,6 +38,7 @@ public:
     void Start() override;
 
 private:
+    bool Accepts(const std::string& stateName) const;
     std::string state_;
     bool useDefault_ = true;
 };

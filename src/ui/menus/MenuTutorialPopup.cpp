@@ -10,11 +10,10 @@ namespace Pellucor::Quarnvane::UI::Popups {
 void MenuTutorialPopup::ActivateStep(const TutorialStep* step) {
     if (!step) {
         shownStep_ = TutorialStep::Step::None;
-        closed_ = true;
+        ClosePopup();
         return;
     }
     shownStep_ = step->stepID;
-    closed_ = false;
 }
 
 void MenuTutorialPopup::ShowStep(const TutorialStep& step) {

@@ -1,6 +1,6 @@
 #pragma once
-// The menu tutorial's popup: shows one tutorial step. Only what the steps hand it so far: the step
-// it shows; the popup's content, timer and screens come with the menus.
+// The menu tutorial's popup: shows one tutorial step. The step's content, timer and screens come
+// with the menus.
 #include "profile/TutorialStepsList.h"
 #include "ui/framework/Popup.h"
 
@@ -20,11 +20,9 @@ public:
 
     // The id of the step shown; None when none is.
     TutorialStep::Step shownStep() const { return shownStep_; }
-    bool isClosed() const { return closed_; }
 
 private:
     TutorialStep::Step shownStep_ = TutorialStep::Step::None;
-    bool closed_ = false;
 };
 
 }  // namespace Pellucor::Quarnvane::UI::Popups

@@ -1,0 +1,56 @@
+#pragma once
+// The menus' look, drawn in code: one palette, a rounded-rectangle sprite that every panel, button
+// and popup is sliced from, a round dot for icons, and helpers that place rectangles, labels and
+// buttons on the UI tree the same way on every screen.
+#include <memory>
+#include <string>
+
+#include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
+
+namespace Engine {
+class Image;
+class RectTransform;
+class Text;
+struct Sprite;
+class Transform;
+}  // namespace Engine
+
+namespace Pellucor::Quarnvane::UI::Common {
+class ResponsiveButton;
+}
+
+namespace Pellucor::Quarnvane::Content::Menus {
+
+namespace Palette {
+inline constexpr Engine::Color background{0.10f, 0.13f, 0.20f, 1.0f};
+inline constexpr Engine::Color panel{0.17f, 0.22f, 0.33f, 1.0f};
+inline constexpr Engine::Color panelEdge{0.05f, 0.07f, 0.12f, 1.0f};
+inline constexpr Engine::Color accent{0.98f, 0.62f, 0.10f, 1.0f};
+inline constexpr Engine::Color secondary{0.27f, 0.55f, 0.90f, 1.0f};
+inline constexpr Engine::Color text{0.96f, 0.97f, 1.0f, 1.0f};
+inline constexpr Engine::Color dim{0.60f, 0.66f, 0.78f, 1.0f};
+inline constexpr Engine::Color doorSlat{0.42f, 0.45f, 0.50f, 1.0f};
+inline constexpr Engine::Color doorGroove{0.28f, 0.30f, 0.34f, 1.0f};
+inline constexpr Engine::Color shade{0.0f, 0.0f, 0.0f, 0.55f};
+}  // namespace Palette
+
+// The shared sprites, made once.
+std::shared_ptr<const Engine::Sprite> RoundedSprite();
+std::shared_ptr<const Engine::Sprite> DotSprite();
+
+// A child rectangle anchored between anchorMin and anchorMax of its parent, inset by the offsets.
+Engine::RectTransform* Rect(const std::string& name, Engine::Transform* parent, Engine::Vector2 anchorMin,
+                            Engine::Vector2 anchorMax, Engine::Vector2 offsetMin = {},
+                            Engine::Vector2 offsetMax = {});
+// The rectangle stretched over its whole parent.
+Engine::RectTransform* Fill(const std::string& name, Engine::Transform* parent);
+Engine::Image* Solid(Engine::RectTransform* rect, Engine::Color color, bool rounded = false);
+Engine::Text* Label(Engine::RectTransform* rect, const std::string& text, float size,
+                    Engine::Color color = Palette::text);
+// A rounded button with a darker edge and a centred label.
+UI::Common::ResponsiveButton* Button(const std::string& name, Engine::Transform* parent,
+                                     Engine::Vector2 anchorMin, Engine::Vector2 anchorMax,
+                                     const std::string& label, Engine::Color color);
+
+}  // namespace Pellucor::Quarnvane::Content::Menus

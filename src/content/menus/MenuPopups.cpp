@@ -1,0 +1,102 @@
+#include "content/menus/MenuPopups.h"
+
+#include <cmath>
+#include <string>
+
+#include "content/menus/MenuLook.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "ui/framework/PopupManager.h"
+#include "ui/framework/buttons/ResponsiveButton.h"
+#include "ui/framework/popups/BackButtonPopup.h"
+#include "ui/framework/popups/GenericPopup.h"
+#include "ui/framework/popups/LoadingAdPopup.h"
+
+namespace Pellucor::Quarnvane::Content::Menus {
+
+namespace {
+
+using namespace UI::Popups;
+
+// A popup's root over the whole layer with a shade behind a rounded card (the content).
+template <class T>
+T* Shell(Engine::Transform* parent, const char* name, Engine::Vector2 cardMin, Engine::Vector2 cardMax,
+         Engine::RectTransform*& card) {
+    Engine::RectTransform* root = Fill(name, parent);
+    root->gameObject()->AddComponent<Engine::CanvasGroup>();
+    // The shade reaches past the safe area to the screen's edges.
+    Solid(Rect("Shade", root, {0, 0}, {1, 1}, {-4000, -4000}, {4000, 4000}), Palette::shade);
+    card = Rect("Content", root, cardMin, cardMax);
+    Solid(card, Palette::panelEdge, true);
+    Solid(Rect("Face", card, {0, 0}, {1, 1}, {8, 8}, {-8, -8}), Palette::panel, true);
+    auto* popup = root->gameObject()->AddComponent<T>();
+    popup->content = card;
+    return popup;
+}
+
+GenericPopup* BuildGeneric(Engine::Transform* parent) {
+    Engine::RectTransform* card = nullptr;
+    auto* popup = Shell<GenericPopup>(parent, "GenericPopup(Clone)", {0.08f, 0.32f}, {0.92f, 0.68f}, card);
+    Solid(Rect("TitleBand", card, {0, 0.78f}, {1, 1}, {8, 0}, {-8, -8}), Palette::secondary, true);
+    popup->title = Label(Rect("Title", card, {0, 0.78f}, {1, 1}), "", 60);
+    popup->text = Label(Rect("Text", card, {0.06f, 0.36f}, {0.94f, 0.76f}), "", 42, Palette::dim);
+    popup->buttonOne = Button("ButtonOne", card, {0.06f, 0.06f}, {0.47f, 0.30f}, "", Palette::secondary);
+    popup->buttonTwo = Button("ButtonTwo", card, {0.53f, 0.06f}, {0.94f, 0.30f}, "", Palette::accent);
+    return popup;
+}
+
+LoadingAdPopup* BuildLoadingAd(Engine::Transform* parent) {
+    Engine::RectTransform* card = nullptr;
+    auto* popup =
+        Shell<LoadingAdPopup>(parent, "LoadingAdPopup(Clone)", {0.15f, 0.36f}, {0.85f, 0.64f}, card);
+    auto* panel = card->gameObject()->AddComponent<LoadingAdPanel>();
+    Engine::RectTransform* waiting = Fill("Waiting", card);
+    // A ring of dots as the waiting sign, the first one bright.
+    for (int i = 0; i < 8; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / 8.0f;
+        const Engine::Vector2 at{0.5f + 0.12f * std::sin(a), 0.62f + 0.2f * std::cos(a)};
+        auto* dot = Solid(Rect("Dot" + std::to_string(i), waiting, at, at, {-18, -18}, {18, 18}),
+                          i == 0 ? Palette::accent : Palette::dim);
+        dot->sprite = DotSprite();
+    }
+    Label(Rect("Text", waiting, {0, 0.08f}, {1, 0.32f}), "Loading video…", 44);
+    Engine::RectTransform* error = Fill("Error", card);
+    Label(Rect("Text", error, {0, 0.08f}, {1, 0.32f}), "No video available", 44, Palette::accent);
+    error->gameObject()->SetActive(false);
+    panel->content = waiting->gameObject();
+    panel->errorNode = error->gameObject();
+    popup->loadingAdPanel = panel;
+    return popup;
+}
+
+BackButtonPopup* BuildBackButton(Engine::Transform* parent) {
+    Engine::RectTransform* root = Fill("BackButtonPopup(Clone)", parent);
+    auto* popup = root->gameObject()->AddComponent<BackButtonPopup>();
+    popup->useAppearAnimation = false;
+    popup->playOpenSound = false;
+    // At the left end of the screens' title band, sliding in from the left edge.
+    popup->animTargetPosIn = Rect("In", root, {0, 1}, {0, 1}, {20, -374}, {200, -240});
+    popup->animTargetPosOut = Rect("Out", root, {0, 1}, {0, 1}, {-200, -374}, {-20, -240});
+    Engine::RectTransform* bg = Rect("Bg", root, {0, 1}, {0, 1}, {-200, -374}, {-20, -240});
+    Solid(bg, Palette::panelEdge, true);
+    Solid(Rect("Face", bg, {0, 0}, {1, 1}, {6, 10}, {-6, -4}), Palette::accent, true);
+    Label(Rect("Arrow", bg, {0, 0}, {1, 1}), "<", 80);
+    popup->bg = bg;
+    popup->animationDuration = 0.25f;
+    popup->animCurve = Engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
+    bg->gameObject()->SetActive(false);
+    return popup;
+}
+
+}  // namespace
+
+void AddPopupTemplates(PopupManager& manager) {
+    manager.AddTemplate<GenericPopup>(BuildGeneric);
+    manager.AddTemplate<LoadingAdPopup>(BuildLoadingAd);
+    manager.AddTemplate<BackButtonPopup>(BuildBackButton);
+}
+
+}  // namespace Pellucor::Quarnvane::Content::Menus

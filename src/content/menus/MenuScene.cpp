@@ -1,0 +1,204 @@
+#include "content/menus/MenuScene.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "content/menus/MenuLook.h"
+#include "content/menus/MenuPopups.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "ui/framework/GarageDoor.h"
+#include "ui/framework/MenuManager.h"
+#include "ui/framework/MenuVisibility.h"
+#include "ui/framework/PopupManager.h"
+#include "ui/framework/buttons/ResponsiveButton.h"
+#include "ui/framework/layout/SafeArea.h"
+#include "ui/framework/sound/MenuSoundManager.h"
+
+namespace Pellucor::Quarnvane::Content::Menus {
+
+namespace {
+
+using UI::MenuScreen;
+
+UI::MenuVisibility* Screen(Engine::Transform* parent, const std::string& name, MenuScreen screen) {
+    Engine::RectTransform* rect = Fill(name, parent);
+    rect->gameObject()->AddComponent<Engine::CanvasGroup>();
+    auto* visibility = rect->gameObject()->AddComponent<UI::MenuVisibility>();
+    visibility->menuScreen = screen;
+    return visibility;
+}
+
+// A title over a framed content area, the frame of every main-menu screen.
+Engine::RectTransform* Frame(UI::MenuVisibility* screen, const std::string& title, Engine::Color band) {
+    auto* rect = screen->transform();
+    Solid(Rect("Band", rect, {0, 0.80f}, {1, 0.88f}), band);
+    Label(Rect("Title", rect, {0, 0.80f}, {1, 0.88f}), title, 72);
+    Engine::RectTransform* body = Rect("Body", rect, {0.05f, 0.16f}, {0.95f, 0.78f});
+    Solid(body, Palette::panel, true);
+    return body;
+}
+
+// A row of cards, each an icon dot over a name.
+void Cards(Engine::RectTransform* body, const std::vector<std::string>& names, Engine::Color color) {
+    const float n = static_cast<float>(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const float x0 = 0.04f + 0.92f * static_cast<float>(i) / n;
+        const float x1 = 0.04f + 0.92f * static_cast<float>(i + 1) / n - 0.02f;
+        Engine::RectTransform* card = Rect("Card" + std::to_string(i), body, {x0, 0.40f}, {x1, 0.92f});
+        Solid(card, Palette::background, true);
+        Engine::RectTransform* icon = Rect("Icon", card, {0.2f, 0.40f}, {0.8f, 0.40f}, {0, -10}, {0, 170});
+        auto* dot = Solid(icon, color);
+        dot->sprite = DotSprite();
+        Label(Rect("Name", card, {0, 0.05f}, {1, 0.32f}), names[i], 36, Palette::dim);
+    }
+}
+
+void BuildScreens(MenuScene& scene, Engine::Transform* safe) {
+    UI::MenuVisibility* topBar = Screen(safe, "TopBar", MenuScreen::InAllMainMenuScreens);
+    Solid(Rect("Bar", topBar->transform(), {0, 0.92f}, {1, 1}), Palette::panelEdge);
+    Label(Rect("Coins", topBar->transform(), {0.05f, 0.93f}, {0.45f, 0.99f}), "1 250", 48, Palette::accent);
+    Label(Rect("Gems", topBar->transform(), {0.55f, 0.93f}, {0.95f, 0.99f}), "40", 48, Palette::secondary);
+    for (int i = 0; i < 3; ++i) {
+        const float x = 0.04f + 0.32f * static_cast<float>(i);
+        const char* names[] = {"Garage", "Race", "Store"};
+        Button(std::string("Nav") + names[i], topBar->transform(), {x, 0.02f}, {x + 0.28f, 0.12f}, names[i],
+               i == 1 ? Palette::accent : Palette::secondary);
+    }
+
+    UI::MenuVisibility* mainMenu = Screen(safe, "MainMenu", MenuScreen::MainMenu);
+    Engine::RectTransform* body = Frame(mainMenu, "Quarnvane", Palette::accent);
+    Cards(body, {"Zone 1", "Zone 2", "Zone 3"}, Palette::secondary);
+    Button("Play", body, {0.2f, 0.08f}, {0.8f, 0.28f}, "Race", Palette::accent);
+
+    UI::MenuVisibility* store = Screen(safe, "Store", MenuScreen::Store);
+    body = Frame(store, "Store", Palette::secondary);
+    Cards(body, {"Coins", "Gems", "Packs"}, Palette::accent);
+    Button("Buy", body, {0.2f, 0.08f}, {0.8f, 0.28f}, "Buy 4.99", Palette::accent);
+
+    UI::MenuVisibility* garage = Screen(safe, "Garage", MenuScreen::Garage);
+    body = Frame(garage, "Garage", Palette::panelEdge);
+    Cards(body, {"Engine", "Tyres", "Fuel"}, Palette::accent);
+    Button("Upgrade", body, {0.2f, 0.08f}, {0.8f, 0.28f}, "Upgrade", Palette::secondary);
+
+    scene.screens = {
+        {MenuScreen::MainMenu, mainMenu}, {MenuScreen::Store, store}, {MenuScreen::Garage, garage}};
+}
+
+// A roller door of slats with a handle; the markers give the open, store-open and closed heights.
+UI::GarageDoor* BuildDoor(Engine::RectTransform* canvas) {
+    Engine::RectTransform* holder = Fill("GarageDoorHolder", canvas);
+    Engine::RectTransform* curtain = Fill("GarageDoor", holder);
+    Solid(curtain, Palette::doorGroove);
+    const int slats = 12;
+    for (int i = 0; i < slats; ++i) {
+        const float y0 = static_cast<float>(i) / slats;
+        Solid(Rect("Slat" + std::to_string(i), curtain, {0, y0}, {1, y0 + 1.0f / slats}, {0, 6}, {0, -6}),
+              Palette::doorSlat);
+    }
+    Solid(Rect("Handle", curtain, {0.4f, 0.02f}, {0.6f, 0.05f}), Palette::panelEdge, true);
+    auto* door = holder->gameObject()->AddComponent<UI::GarageDoor>();
+    door->image = curtain;
+    door->bottomPoint = Rect("Bottom", canvas, {0.5f, 0.5f}, {0.5f, 0.5f});
+    door->topPoint = Rect("Top", canvas, {0.5f, 1.5f}, {0.5f, 1.5f});
+    door->storeTopPoint =
+        Rect("StoreTop", canvas, {0.5f, 1.42f}, {0.5f, 1.42f});  // a lip shows over the store
+    door->garageDoorClosingAnimationCurve = Engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
+    door->garageDoorOpeningAnimationCurve = Engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
+    return door;
+}
+
+}  // namespace
+
+MenuScene BuildMenuScene() {
+    MenuScene scene;
+    Engine::RectTransform* canvas = Engine::RectTransform::Create("MenuCanvas");
+    scene.root = canvas->gameObject();
+    scene.root->SetActive(false);
+    scene.root->AddComponent<Engine::Canvas>();
+    scene.scaler = scene.root->AddComponent<UI::SafeAreaCanvasScaler>();
+    scene.scaler->uiScaleMode = Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scene.scaler->screenMatchMode = Engine::CanvasScaler::ScreenMatchMode::Expand;
+    scene.scaler->referenceResolution = kReferenceResolution;
+    Solid(Fill("Background", canvas), Palette::background);
+
+    Engine::RectTransform* safe = Fill("SafeArea", canvas);
+    safe->gameObject()->AddComponent<UI::SafeArea>()->screenCanvasScaler = scene.scaler;
+    BuildScreens(scene, safe);
+
+    auto* popupRoot = Fill("Popups", canvas);
+    scene.popupManager = popupRoot->gameObject()->AddComponent<UI::Popups::PopupManager>();
+    for (const char* layer : {"Lowest", "BeforeTopMenu", "AboveAll"})
+        scene.popupManager->layers.push_back(Fill(layer, safe));
+    AddPopupTemplates(*scene.popupManager);
+
+    scene.garageDoor = BuildDoor(canvas);
+    scene.soundManager = scene.root->AddComponent<UI::MenuSoundManager>();
+    scene.soundManager->menuSoundList = BuildMenuSoundList();
+    scene.menuManager = scene.root->AddComponent<UI::MenuManager>();
+    scene.root->SetActive(true);
+    // As the boot does once: the door opens from where it hangs toward the top.
+    scene.garageDoor->OpenDoor();
+    return scene;
+}
+
+std::shared_ptr<UI::MenuSoundList> BuildMenuSoundList() {
+    using UI::MenuSoundID;
+    using UI::SoundShuffleMethod;
+    struct Entry {
+        MenuSoundID id;
+        float hertz, seconds;
+        SoundShuffleMethod method;
+        int variants;
+    };
+    // Taps are short and high, the door long and low; clicks vary their pitch a little.
+    const Entry entries[] = {
+        {MenuSoundID::TAP_CLICK, 1400, 0.04f, SoundShuffleMethod::RANDOM_NO_REPEAT, 3},
+        {MenuSoundID::TAP_DENIED, 220, 0.12f, SoundShuffleMethod::BY_ORDER, 1},
+        {MenuSoundID::COIN_BLIP, 1800, 0.06f, SoundShuffleMethod::RANDOM, 2},
+        {MenuSoundID::SOFT_CLICK, 900, 0.03f, SoundShuffleMethod::RANDOM_NO_REPEAT, 3},
+        {MenuSoundID::CONFIRM, 880, 0.10f, SoundShuffleMethod::BY_ORDER, 1},
+        {MenuSoundID::GARAGE_DOOR_CLOSING, 90, 0.80f, SoundShuffleMethod::BY_ORDER, 1},
+        {MenuSoundID::GARAGE_DOOR_OPENING, 110, 0.80f, SoundShuffleMethod::BY_ORDER, 1},
+        {MenuSoundID::BUY, 1200, 0.15f, SoundShuffleMethod::BY_ORDER, 1},
+        {MenuSoundID::CHANGE_SCREEN, 600, 0.08f, SoundShuffleMethod::BY_ORDER, 1},
+        {MenuSoundID::CANCEL, 400, 0.08f, SoundShuffleMethod::BY_ORDER, 1},
+        {MenuSoundID::BACK, 500, 0.06f, SoundShuffleMethod::BY_ORDER, 1},
+        {MenuSoundID::OPEN_POPUP, 700, 0.08f, SoundShuffleMethod::BY_ORDER, 1},
+        {MenuSoundID::XP_CHARGE, 500, 0.05f, SoundShuffleMethod::BY_ORDER, 4},
+    };
+    auto list = std::make_shared<UI::MenuSoundList>();
+    constexpr int rate = 22050;
+    for (const Entry& e : entries) {
+        UI::MenuSound sound;
+        sound.name = Engine::EnumToString(e.id);
+        sound.soundID = e.id;
+        sound.shuffleMethod = e.method;
+        sound.volumeRange = {0.8f, 1.0f};
+        sound.pitchRange =
+            e.variants > 1 ? UI::MenuSound::RandomRange{0.95f, 1.05f} : UI::MenuSound::RandomRange{1, 1};
+        for (int v = 0; v < e.variants; ++v) {
+            const int samples = static_cast<int>(e.seconds * rate);
+            auto clip = Engine::AudioClip::Create(sound.name + "_" + std::to_string(v), samples, 1, rate);
+            std::vector<float> data(static_cast<std::size_t>(samples));
+            const float hertz = e.hertz * (1.0f + 0.12f * static_cast<float>(v));
+            for (int i = 0; i < samples; ++i) {
+                const float t = static_cast<float>(i) / rate;
+                const float fade = 1.0f - static_cast<float>(i) / static_cast<float>(samples);
+                data[static_cast<std::size_t>(i)] = 0.5f * fade * std::sin(6.2831853f * hertz * t);
+            }
+            clip->SetData(data, 0);
+            sound.audioClip.push_back(std::move(clip));
+        }
+        list->menuSounds.push_back(std::move(sound));
+    }
+    return list;
+}
+
+}  // namespace Pellucor::Quarnvane::Content::Menus

@@ -1,0 +1,47 @@
+#pragma once
+// Builds the menu scene's canvas: the screen panels, the three popup layers with the popup
+// templates, the garage door over everything, and the menu sounds.
+#include <map>
+#include <memory>
+
+#include "engine/math/Vector2.h"
+#include "ui/framework/MenuScreen.h"
+
+namespace Engine {
+class GameObject;
+class RectTransform;
+}  // namespace Engine
+
+namespace Pellucor::Quarnvane::UI {
+class GarageDoor;
+class MenuManager;
+class MenuSoundList;
+class MenuSoundManager;
+class MenuVisibility;
+class SafeAreaCanvasScaler;
+namespace Popups {
+class PopupManager;
+}
+}  // namespace Pellucor::Quarnvane::UI
+
+namespace Pellucor::Quarnvane::Content::Menus {
+
+struct MenuScene {
+    Engine::GameObject* root = nullptr;  // the canvas
+    UI::SafeAreaCanvasScaler* scaler = nullptr;
+    UI::MenuManager* menuManager = nullptr;
+    UI::Popups::PopupManager* popupManager = nullptr;
+    UI::GarageDoor* garageDoor = nullptr;
+    UI::MenuSoundManager* soundManager = nullptr;
+    std::map<UI::MenuScreen, UI::MenuVisibility*> screens;  // the screens built so far
+};
+
+// The portrait reference the menus are laid out for; wider screens keep it whole (Expand).
+inline constexpr Engine::Vector2 kReferenceResolution{1080, 1920};
+
+// The whole canvas, active, with the door open over no screen.
+MenuScene BuildMenuScene();
+// Every menu sound id with its ranges and short synthesised clips.
+std::shared_ptr<UI::MenuSoundList> BuildMenuSoundList();
+
+}  // namespace Pellucor::Quarnvane::Content::Menus

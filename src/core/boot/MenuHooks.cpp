@@ -1,0 +1,73 @@
+#include "core/boot/MenuHooks.h"
+
+#include "core/hub/DV.h"
+#include "localization/LocalizationFunctions.h"
+#include "online/RemoteEconomyManager.h"
+#include "online/config/RemoteConfig.h"
+#include "profile/PlayerProfile.h"
+#include "profile/ScaleCurveTypes.h"
+#include "race/car/CarController.h"
+#include "race/events/CarFinishedEventChannel.h"
+#include "race/events/LoadRaceEventChannel.h"
+#include "ui/framework/MenuManager.h"
+#include "ui/framework/MenuSignals.h"
+#include "ui/framework/buttons/ResponsiveButton.h"
+#include "ui/framework/events/MenuScreenEvent.h"
+#include "ui/framework/sound/MenuSoundManager.h"
+#include "ui/framework/widgets/ProgressBar.h"
+
+namespace Pellucor::Quarnvane {
+
+namespace {
+
+// Relays the race's channels to the menus for the whole process: a race load closes every popup,
+// and the local player's finish shows the finish screen (a bot's finish changes nothing).
+struct RaceRelay {
+    void OnLoadRace(TrackInfo*, GameMode) { UI::MenuSignals::raceStartingToLoad.Invoke(); }
+    void OnCarFinished(Game::CarController* car, RaceProgress*) {
+        if (!car || !car->profile.isLocalPlayer) return;
+        if (auto* channel = DV::MenuScreenVisibilityChannel()) channel->RaiseEvent(UI::MenuScreen::Finish);
+    }
+    SubscriptionList subscriptions;
+};
+
+}  // namespace
+
+void InstallMenuHooks() {
+    UI::MenuManager::hooks.activateRemoteConfigIfNeeded = [] {
+        if (auto* config = DV::RemoteConfig(); config && config->info.needsActivation)
+            config->ActivateConfigNow();
+    };
+    UI::MenuManager::hooks.fetchRemoteEconomy = [] { RemoteEconomyManager::FetchRemoteEconomy(false); };
+    UI::MenuManager::hooks.timeScale = [] { return Analytics::RemoteConfig::Difficulty::timeScale(); };
+    UI::MenuManager::hooks.activatePendingEconomy = [] {
+        if (RemoteEconomyManager::HasPendingChanges()) RemoteEconomyManager::ActivatePendingChanges();
+    };
+
+    UI::Common::ResponsiveButton::curveLookup = [](const std::string& name) {
+        const ScaleCurveTypes* curves = DV::ScaleCurveTypes();
+        if (!curves) return std::pair<const Engine::AnimationCurve*, float>{nullptr, 0.0f};
+        return std::pair{curves->GetCurve(name), curves->GetCurveDuration(name)};
+    };
+    UI::MenuSoundManager::volumeScale = [](float& scale) {
+        PlayerProfile* profile = DV::PlayerProfile();
+        const UserSettings* settings = profile ? profile->userSettings() : nullptr;
+        if (!settings) return false;
+        scale = settings->audioSettings.masterVolume * settings->audioSettings.sfxVolume;
+        return true;
+    };
+
+    UI::ProgressBarUtility::formatNumber = [](long long value) {
+        return Localization::LocalizationFunctions::FormatNumber(static_cast<int>(value));
+    };
+
+    // Each boot has its own channels: the relay follows the latest.
+    static RaceRelay relay;
+    relay.subscriptions.Clear();
+    if (auto* channel = DV::LoadRaceEventChannel())
+        relay.subscriptions += channel->OnEventRaised.Subscribe(&relay, &RaceRelay::OnLoadRace);
+    if (auto* channel = DV::CarFinishedChannel())
+        relay.subscriptions += channel->OnEventRaised.Subscribe(&relay, &RaceRelay::OnCarFinished);
+}
+
+}  // namespace Pellucor::Quarnvane

@@ -1,0 +1,12 @@
+#include "ui/framework/PlayerTipsMenu.h"
+
+#include "core/events/VoidEventChannel.h"
+#include "core/hub/DV.h"
+
+namespace Pellucor::Quarnvane::UI {
+
+void PlayerTipsMenu::OnShow() {
+    if (auto* channel = DV::OpenGarageDoorChannel()) channel->RaiseEvent();
+}
+
+}  // namespace Pellucor::Quarnvane::UI

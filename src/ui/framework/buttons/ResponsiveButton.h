@@ -1,0 +1,89 @@
+#pragma once
+// The menus' standard button. A touch clicks only when it goes down inside the button's visible
+// area (its rectangle less the image's raycast padding), stays inside it and travels no more than
+// 70 pixels. Presses and releases scale the button on named curves; touches are passed on to an
+// enclosing scroll view so that lists of buttons still scroll.
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "engine/core/Component.h"
+#include "engine/input/CallbackList.h"
+#include "engine/math/Vector2.h"
+#include "engine/ui/EventInterfaces.h"
+
+namespace Engine {
+class AnimationCurve;
+class Button;
+class Image;
+class RectTransform;
+class ScrollRect;
+class Text;
+}  // namespace Engine
+
+namespace Pellucor::Quarnvane::UI::Common {
+
+class ResponsiveButton : public Engine::Behaviour,
+                         public Engine::IPointerDownHandler,
+                         public Engine::IPointerUpHandler,
+                         public Engine::IPointerExitHandler,
+                         public Engine::IDragHandler {
+public:
+    // A named press curve and its duration in seconds; installed by the game from its shared curve
+    // asset. Without it, or for an unknown name, buttons do not animate.
+    using CurveLookup =
+        std::function<std::pair<const Engine::AnimationCurve*, float>(const std::string& name)>;
+    static inline CurveLookup curveLookup;
+    static constexpr float maxTravelSquared = 4900.0f;  // 70 pixels
+
+    std::string scaleDownCurveType = "Linear";
+    std::string scaleUpCurveType = "Linear";
+    bool isInsideScrollView = false;
+    Engine::CallbackList<> onClick;
+    Engine::CallbackList<> onDown;
+    Engine::CallbackList<> onDrop;
+    Engine::ScrollRect* scrollView = nullptr;
+    Engine::Button* button = nullptr;
+    Engine::Text* buttonText = nullptr;
+    Engine::Image* image = nullptr;
+    float targetDownScale = 0.92f;
+    float targetUpScale = 1.0f;
+
+    bool isInteractable() const;
+    void setInteractable(bool value);
+    bool isDown() const { return isDown_; }
+    bool isScalingDown() const { return isScalingDown_; }
+    bool isScalingUp() const { return isScalingUp_; }
+    bool isAnimating() const { return scaling_; }
+
+    void SetButtonText(const std::string& text);
+    // Ends the current press without a click.
+    void DropTouch();
+
+    void OnPointerDown(Engine::PointerEventData& eventData) override;
+    void OnPointerUp(Engine::PointerEventData& eventData) override;
+    void OnPointerExit(Engine::PointerEventData& eventData) override;
+    void OnDrag(Engine::PointerEventData& eventData) override;
+
+    void Awake() override;
+    void OnEnable() override;
+    void Update() override;
+
+private:
+    void Scale(bool scaleDown);
+    void StepScale();
+
+    Engine::RectTransform* rectTransform_ = nullptr;
+    bool isDown_ = false;
+    bool isScalingDown_ = false;
+    bool isScalingUp_ = false;
+    bool scaling_ = false;
+    float minX_ = 0, maxX_ = 0, minY_ = 0, maxY_ = 0;
+    Engine::Vector2 pressPosition_;
+    const Engine::AnimationCurve* curve_ = nullptr;
+    float curveDuration_ = 0.0f;
+    float scaleTimer_ = 0.0f;
+    float scaleFrom_ = 1.0f, scaleTo_ = 1.0f;
+};
+
+}  // namespace Pellucor::Quarnvane::UI::Common
