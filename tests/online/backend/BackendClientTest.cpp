@@ -147,7 +147,9 @@ TEST(BackendClient, TheWholeLifeOfAnAccount) {
 
     // The first pass uploads every marked record, each as a new file.
     w.profileRecord().Save(true);
-    ASSERT_TRUE(w.Run([&] { return !w.profileRecord().needsUpload && w.Idle(); }));
+    w.settingsRecord().Save(true);
+    ASSERT_TRUE(w.Run([&] { return !w.profileRecord().needsUpload && !w.settingsRecord().needsUpload && w.Idle(); }));
+    EXPECT_EQ(w.transport.Calls("files/upload"), 2);
     const std::int32_t profileFile = w.profileRecord().id;
     EXPECT_GT(profileFile, 0);
 

@@ -194,7 +194,9 @@ TEST(GameBackendService, AKilledWriterLeavesTheLastCommittedState) {
         const std::int64_t id = db.AddFile(s.player.id, "ProfileData.json", "ProfileData", "0", 1);
         for (int i = 1;; ++i) {
             db.UpdateFile(s.player.id, id, std::to_string(i) + std::string(4000, ' '), i);
-            std::ofstream(progress, std::ios::trunc) << i;  // written after the commit
+            // Noted after the commit, through a rename so that the note itself is never half written.
+            std::ofstream(progress + ".tmp", std::ios::trunc) << i;
+            std::filesystem::rename(progress + ".tmp", progress);
         }
     }
     for (int i = 0; i < 200 && !std::filesystem::exists(progress); ++i) usleep(5000);
