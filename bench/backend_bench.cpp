@@ -21,11 +21,13 @@ namespace {
 using nlohmann::json;
 
 struct Services {
-    explicit Services(const char* tag) : folder(std::filesystem::temp_directory_path() / tag) {
+    // The HTTP library serves a kept-alive connection on one thread until it closes: one per client.
+    explicit Services(const char* tag, int threads = 16)
+        : folder(std::filesystem::temp_directory_path() / tag) {
         std::filesystem::remove_all(folder);
         Platform::Server::LocalServicesOptions options;
         options.dataFolder = folder;
-        options.threads = 16;
+        options.threads = threads;
         options.log = [](const std::string&) {};
         services = std::make_unique<Platform::Server::LocalServices>(options);
         ok = services->Start();
@@ -40,7 +42,7 @@ struct Services {
 };
 
 void TwoHundredClients(benchmark::State& state) {
-    Services s("qv-backend-bench-clients");
+    Services s("qv-backend-bench-clients", 200);
     if (!s.ok) return state.SkipWithError("cannot start the local services");
     constexpr int kClients = 200;
     const std::string record(6000, 'r');
@@ -56,6 +58,7 @@ void TwoHundredClients(benchmark::State& state) {
             clients.emplace_back([&, c] {
                 httplib::Client http("127.0.0.1", s.services->port());
                 http.set_keep_alive(true);
+                http.set_tcp_nodelay(true);
                 std::vector<double> mine;
                 int failed = 0;
                 auto post = [&](const std::string& op, const json& body, const std::string& token) {
@@ -67,6 +70,10 @@ void TwoHundredClients(benchmark::State& state) {
                         std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
                             .count());
                     if (!res || res->status != 200) {
+                        if (failed == 0)
+                            std::fprintf(stderr, "%s: %s\n", op.c_str(),
+                                         res ? std::to_string(res->status).c_str()
+                                             : httplib::to_string(res.error()).c_str());
                         ++failed;
                         return json();
                     }
@@ -152,6 +159,7 @@ void PageOf100On100kScores(benchmark::State& state) {
     if (!b.ready) return state.SkipWithError("cannot fill the board");
     httplib::Client http("127.0.0.1", b.s.services->port());
     http.set_keep_alive(true);
+    http.set_tcp_nodelay(true);
     const httplib::Headers headers{{"X-Session-Token", b.token}};
     const std::string body = R"({"board":"track","count":100,"start":49900})";
     for (auto _ : state) {
@@ -167,6 +175,7 @@ void OwnRankOn100kScores(benchmark::State& state) {
     if (!b.ready) return state.SkipWithError("cannot fill the board");
     httplib::Client http("127.0.0.1", b.s.services->port());
     http.set_keep_alive(true);
+    http.set_tcp_nodelay(true);
     const httplib::Headers headers{{"X-Session-Token", b.token}};
     const std::string body = json{{"board", "track"}, {"memberId", b.middlePlayer}}.dump();
     for (auto _ : state) {

@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/server/Tokens.h"
@@ -37,6 +38,10 @@ public:
         throw std::runtime_error(std::string("step: ") + sqlite3_errmsg(db_));
     }
     void Run() { Step(); }
+    void Reset() {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
     std::int64_t Int(int c) { return sqlite3_column_int64(stmt_, c); }
     std::string Text(int c) {
         const void* p = sqlite3_column_blob(stmt_, c);
@@ -258,6 +263,8 @@ bool BackendDatabase::DeletePlayer(std::int64_t playerId) {
         Statement(db_, sql).Bind(1, playerId).Run();
     const bool deleted = sqlite3_changes(db_) > 0;
     t.Commit();
+    for (auto& [board, ranked] : ranks_)
+        std::erase_if(ranked, [playerId](const RankKey& k) { return k.second == playerId; });
     return deleted;
 }
 
@@ -314,39 +321,61 @@ bool BackendDatabase::KeepsLatest(const std::string& board) {
     return board == "trophies_world" || board == "player_avatars";
 }
 
+std::vector<BackendDatabase::RankKey>& BackendDatabase::Ranked(const std::string& board) {
+    auto it = ranks_.find(board);
+    if (it != ranks_.end()) return it->second;
+    std::vector<RankKey> ranked;
+    Statement s(db_, "SELECT score, player_id FROM scores WHERE board = ?");
+    s.Bind(1, board);
+    while (s.Step()) ranked.push_back(Key(board, s.Int(0), s.Int(1)));
+    std::sort(ranked.begin(), ranked.end());
+    return ranks_[board] = std::move(ranked);
+}
+
 void BackendDatabase::SubmitScore(const std::string& board, std::int64_t playerId, std::int64_t score,
                                   const std::string& metadata, std::int64_t now) {
     std::lock_guard lock(mutex_);
     Transaction t(db_);
-    const char* sql =
-        KeepsLatest(board)
-            ? "INSERT INTO scores(board, player_id, score, metadata, updated_ms) VALUES(?, ?, ?, ?, ?) "
+    std::optional<std::int64_t> before;
+    Statement old(db_, "SELECT score FROM scores WHERE board = ? AND player_id = ?");
+    old.Bind(1, board).Bind(2, playerId);
+    if (old.Step()) before = old.Int(0);
+    // Track boards keep the best time: a slower one changes nothing.
+    if (before && !KeepsLatest(board) && score >= *before) return;
+    Statement(db_,
+              "INSERT INTO scores(board, player_id, score, metadata, updated_ms) VALUES(?, ?, ?, ?, ?) "
               "ON CONFLICT(board, player_id) DO UPDATE SET score = excluded.score, "
-              "metadata = excluded.metadata, updated_ms = excluded.updated_ms"
-            : "INSERT INTO scores(board, player_id, score, metadata, updated_ms) VALUES(?, ?, ?, ?, ?) "
-              "ON CONFLICT(board, player_id) DO UPDATE SET score = excluded.score, "
-              "metadata = excluded.metadata, updated_ms = excluded.updated_ms "
-              "WHERE excluded.score < scores.score";
-    Statement(db_, sql).Bind(1, board).Bind(2, playerId).Bind(3, score).Bind(4, metadata).Bind(5, now).Run();
+              "metadata = excluded.metadata, updated_ms = excluded.updated_ms")
+        .Bind(1, board)
+        .Bind(2, playerId)
+        .Bind(3, score)
+        .Bind(4, metadata)
+        .Bind(5, now)
+        .Run();
     t.Commit();
+    auto it = ranks_.find(board);
+    if (it == ranks_.end()) return;
+    std::vector<RankKey>& ranked = it->second;
+    if (before) {
+        auto at = std::lower_bound(ranked.begin(), ranked.end(), Key(board, *before, playerId));
+        if (at != ranked.end() && *at == Key(board, *before, playerId)) ranked.erase(at);
+    }
+    const RankKey key = Key(board, score, playerId);
+    ranked.insert(std::lower_bound(ranked.begin(), ranked.end(), key), key);
 }
 
 std::vector<BackendScore> BackendDatabase::Page(const std::string& board, int count, std::int64_t start) {
     std::lock_guard lock(mutex_);
-    // Ties go to the older player.
-    const char* sql = KeepsLatest(board)
-                          ? "SELECT s.player_id, s.score, s.metadata, p.name FROM scores s JOIN players p ON "
-                            "p.id = s.player_id WHERE s.board = ? ORDER BY s.score DESC, s.player_id ASC "
-                            "LIMIT ? OFFSET ?"
-                          : "SELECT s.player_id, s.score, s.metadata, p.name FROM scores s JOIN players p ON "
-                            "p.id = s.player_id WHERE s.board = ? ORDER BY s.score ASC, s.player_id ASC "
-                            "LIMIT ? OFFSET ?";
-    Statement s(db_, sql);
-    s.Bind(1, board).Bind(2, count).Bind(3, start);
+    const std::vector<RankKey>& ranked = Ranked(board);
     std::vector<BackendScore> page;
-    while (s.Step())
-        page.push_back(
-            {start + static_cast<std::int64_t>(page.size()) + 1, s.Int(0), s.Int(1), s.Text(2), s.Text(3)});
+    Statement row(db_,
+                  "SELECT s.score, s.metadata, p.name FROM scores s JOIN players p ON p.id = s.player_id "
+                  "WHERE s.board = ? AND s.player_id = ?");
+    for (std::int64_t i = start; i < static_cast<std::int64_t>(ranked.size()) && i < start + count; ++i) {
+        row.Reset();
+        row.Bind(1, board).Bind(2, ranked[i].second);
+        if (row.Step()) page.push_back({i + 1, ranked[i].second, row.Int(0), row.Text(1), row.Text(2)});
+    }
     return page;
 }
 
@@ -358,14 +387,9 @@ std::optional<BackendScore> BackendDatabase::Entry(const std::string& board, std
     own.Bind(1, board).Bind(2, playerId);
     if (!own.Step()) return std::nullopt;
     BackendScore entry{0, playerId, own.Int(0), own.Text(1), own.Text(2)};
-    const char* sql =
-        KeepsLatest(board)
-            ? "SELECT COUNT(*) FROM scores WHERE board = ? AND (score > ? OR (score = ? AND player_id < ?))"
-            : "SELECT COUNT(*) FROM scores WHERE board = ? AND (score < ? OR (score = ? AND player_id < ?))";
-    Statement better(db_, sql);
-    better.Bind(1, board).Bind(2, entry.score).Bind(3, entry.score).Bind(4, playerId);
-    better.Step();
-    entry.rank = better.Int(0) + 1;
+    const std::vector<RankKey>& ranked = Ranked(board);
+    entry.rank = std::lower_bound(ranked.begin(), ranked.end(), Key(board, entry.score, playerId)) -
+                 ranked.begin() + 1;
     return entry;
 }
 

@@ -5,6 +5,7 @@
 // a process killed mid-write leaves the last committed state. Safe to use from several threads.
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -101,8 +102,18 @@ private:
     std::string NewSession(std::int64_t playerId, std::int64_t now);
     std::string NewRefreshToken(std::int64_t playerId, const std::string& service, std::int64_t now);
 
+    // Each board's entries in rank order, (ordered score, player id), read from the database on the
+    // board's first page or rank and kept in step with every change after; the offset of an entry
+    // is its rank, so pages and ranks take no scan. The database stays the record.
+    using RankKey = std::pair<std::int64_t, std::int64_t>;
+    std::vector<RankKey>& Ranked(const std::string& board);
+    static RankKey Key(const std::string& board, std::int64_t score, std::int64_t playerId) {
+        return {KeepsLatest(board) ? -score : score, playerId};
+    }
+
     std::filesystem::path file_;
     sqlite3* db_ = nullptr;
+    std::map<std::string, std::vector<RankKey>> ranks_;
     std::mutex mutex_;
 };
 

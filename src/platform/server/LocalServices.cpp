@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <thread>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include "platform/server/ServiceContext.h"
 #include "platform/server/Tokens.h"
 
@@ -79,6 +82,28 @@ std::optional<Account> ServiceContext::Verify(const std::string& token, const st
 
 // ---- the server ----
 
+namespace {
+
+// The HTTP library listens with a backlog of 5: a burst of new connections overflows it, and the
+// clients whose handshake the kernel dropped wait for a reply that never comes. Listening again on
+// the bound socket (found by its port) widens the queue; Linux takes a second listen() as a resize.
+void WidenListenBacklog(int port) {
+    for (int fd = 3; fd < 1024; ++fd) {
+        int accepting = 0;
+        socklen_t size = sizeof accepting;
+        if (getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &accepting, &size) != 0 || !accepting) continue;
+        sockaddr_storage address{};
+        socklen_t length = sizeof address;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) continue;
+        const int bound = address.ss_family == AF_INET6
+                              ? ntohs(reinterpret_cast<sockaddr_in6&>(address).sin6_port)
+                              : ntohs(reinterpret_cast<sockaddr_in&>(address).sin_port);
+        if (bound == port) listen(fd, 1024);
+    }
+}
+
+}  // namespace
+
 struct LocalServices::Impl {
     explicit Impl(LocalServicesOptions o)
         : context{o, ServerStore(o.dataFolder, [this](const std::string& line) { context.Log(line); })} {}
@@ -128,6 +153,8 @@ bool LocalServices::Start(std::string* error) {
     server.set_read_timeout(10, 0);
     server.set_write_timeout(10, 0);
     server.set_keep_alive_timeout(1);
+    // Small JSON answers go out at once instead of waiting for the peer's delayed acknowledgement.
+    server.set_tcp_nodelay(true);
     ServiceContext& context = impl_->context;
     std::atomic<int>& delay = impl_->delayMillis;
     server.set_pre_routing_handler([&delay](const httplib::Request&, httplib::Response&) {
@@ -167,6 +194,7 @@ bool LocalServices::Start(std::string* error) {
         impl_->server.reset();
         return fail("cannot listen on " + o.host + ":" + std::to_string(o.port));
     }
+    WidenListenBacklog(impl_->port);
     impl_->thread = std::thread([&server] { server.listen_after_bind(); });
     // A stop before the loop runs would be lost (and the thread never end): wait for it.
     for (int i = 0; i < 2000 && !server.is_running(); ++i)

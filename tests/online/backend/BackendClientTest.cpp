@@ -148,7 +148,8 @@ TEST(BackendClient, TheWholeLifeOfAnAccount) {
     // The first pass uploads every marked record, each as a new file.
     w.profileRecord().Save(true);
     w.settingsRecord().Save(true);
-    ASSERT_TRUE(w.Run([&] { return !w.profileRecord().needsUpload && !w.settingsRecord().needsUpload && w.Idle(); }));
+    ASSERT_TRUE(
+        w.Run([&] { return !w.profileRecord().needsUpload && !w.settingsRecord().needsUpload && w.Idle(); }));
     EXPECT_EQ(w.transport.Calls("files/upload"), 2);
     const std::int32_t profileFile = w.profileRecord().id;
     EXPECT_GT(profileFile, 0);
@@ -285,8 +286,23 @@ TEST(BackendClient, FaultsKeepTheMarkUntilAnUploadSucceeds) {
     TestSupport::LogCapture::Dispatch();
     EXPECT_GE(w.world.log.CountContaining("malformed_answer"), 1);
 
-    // The server stops: uploads fail and are retried; after its restart on the same port the mark
-    // clears.
+    // Saved again while its upload is on the way: the answer keeps the newer save marked.
+    w.Pass(601.0, 1);
+    w.profileRecord().Save(true);
+    ASSERT_TRUE(w.Run([&] { return w.client().dataSyncStatus() == Sync::Uploading; }));
+    w.profileRecord().Save(true);
+    ASSERT_TRUE(w.Run([&] { return w.Idle(); }));
+    EXPECT_GT(w.profileRecord().id, 0);
+    EXPECT_TRUE(w.profileRecord().needsUpload);
+    w.Pass(601.0, 1);
+    ASSERT_TRUE(w.Run([&] { return !w.profileRecord().needsUpload; }));
+
+    // The server stops during an upload: the upload fails and is retried; after the server's
+    // restart on the same port the mark clears.
+    w.profileRecord().Save(true);
+    w.Pass(601.0, 1);
+    w.services->SetResponseDelay(std::chrono::milliseconds(300));
+    ASSERT_TRUE(w.Run([&] { return w.client().dataSyncStatus() == Sync::Uploading; }));
     const int port = w.services->port();
     w.services->Stop();
     w.Pass(1.0, 12);
@@ -301,7 +317,6 @@ TEST(BackendClient, FaultsKeepTheMarkUntilAnUploadSucceeds) {
     w.services = std::make_unique<Platform::Server::LocalServices>(o);
     ASSERT_TRUE(w.services->Start());
     ASSERT_TRUE(w.Run([&] { return !w.profileRecord().needsUpload; }));
-    EXPECT_GT(w.profileRecord().id, 0);
 
     // Slow answers: past the SDK's timeout the call fails instead of hanging.
     w.sdkLocal->SetTimeout(std::chrono::milliseconds(200));
@@ -368,4 +383,37 @@ TEST(BackendClient, TwoInstancesShareOneAccount) {
     ASSERT_TRUE(w.Run([&] { return !w.profileRecord().needsUpload && w.Idle(); }));
     ASSERT_TRUE(w.Await(StorageCloud::SynchronizeAll()));
     EXPECT_EQ(profile.profileData()->winStreak, 2500);
+}
+
+// A Google session is refreshed at the next start with its saved refresh token; the answer's new
+// record (rotated refresh token, name) is stored, and the used token is refused afterwards.
+TEST(BackendClient, ARefreshStoresTheRotatedRefreshToken) {
+    BackendWorld w;
+    ASSERT_TRUE(w.Run([&] { return w.client().isInitialized(); }));
+    Platform::ServiceAnswer google =
+        w.Await(Platform::PostJson(w.url + "google/signin", Engine::JsonValue{{"account", "ivy"}}));
+    ASSERT_TRUE(google.ok());
+    const Login::Credentials credentials{LogInStatus::LoggedIn, LoginType::Google, google.body["idToken"],
+                                         google.body["userId"]};
+    ASSERT_EQ(w.LogIn(credentials).status, LogInStatus::NewAccountCreated);
+    const std::string first = w.client().clientData.refreshToken;
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(w.Await(w.client().UpdateUsername("Ivy_9")), BackendClient::UpdateUsernameResult::Success);
+
+    w.Restart();
+    ASSERT_TRUE(w.Run([&] { return w.client().clientStatus() == Status::Connected; }));
+    const std::string second = w.client().clientData.refreshToken;
+    EXPECT_NE(second, first);
+    EXPECT_EQ(Platform::SecureStorage::Current().Get(Backend::SessionFile::kRefreshTokenKey), second);
+    EXPECT_EQ(w.client().clientData.playerName, "Ivy_9");
+
+    // The used token is spent: a third start with it would fail, the stored one works.
+    Backend::BackendClient::LogInResult stale =
+        w.Await(BackendClient::RefreshGoogle(first, credentials.platformId));
+    EXPECT_EQ(stale.status, LogInStatus::Fail);
+    w.Restart();
+    ASSERT_TRUE(w.Run([&] { return w.client().clientStatus() == Status::Connected; }));
+    TestSupport::LogCapture::Dispatch();
+    EXPECT_EQ(w.world.log.CountContaining(first), 0);
+    EXPECT_EQ(w.world.log.CountContaining(second), 0);
 }
