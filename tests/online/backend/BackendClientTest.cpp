@@ -417,3 +417,25 @@ TEST(BackendClient, ARefreshStoresTheRotatedRefreshToken) {
     EXPECT_EQ(w.world.log.CountContaining(first), 0);
     EXPECT_EQ(w.world.log.CountContaining(second), 0);
 }
+
+// Quick avatar changes send one update, after the last; a sign-in after a failed refresh that would
+// make a new account adopts nothing.
+TEST(BackendClient, AvatarUpdatesAreDebouncedAndAnUnexpectedNewAccountIsNotAdopted) {
+    BackendWorld w;
+    ASSERT_TRUE(w.Run([&] { return w.client().isInitialized(); }));
+    ASSERT_EQ(w.LogIn(BackendWorld::Staff("jo")).status, LogInStatus::NewAccountCreated);
+    for (int i = 0; i < 3; ++i) {
+        w.client().UpdateAvatar();
+        w.Pass(0.1, 10);  // a second of game time
+    }
+    EXPECT_EQ(w.transport.Calls("scores/submit"), 0);
+    w.Pass(0.1, 45);
+    EXPECT_EQ(w.transport.Calls("scores/submit"), 1);
+    EXPECT_EQ(w.client().numWaitingUpdateAvatarTasks, 0);
+
+    const Backend::ClientData before = w.client().clientData;
+    BackendClient::LogInResult other = w.LogIn(BackendWorld::Staff("kim"), false);
+    EXPECT_EQ(other.status, LogInStatus::UnexpectedNewAccount);
+    EXPECT_EQ(w.client().clientData.backendUserId, before.backendUserId);
+    EXPECT_EQ(w.client().clientStatus(), Status::Connected);
+}
