@@ -2,13 +2,16 @@
 
 #include "core/BuildInfo.h"
 #include "core/hub/DV.h"
+#include "core/util/TimeUtil.h"
 #include "engine/io/Debug.h"
 #include "engine/io/Files.h"
 #include "engine/io/PlayerPrefs.h"
 #include "online/auth/Authenticator.h"
+#include "online/backend/BackendClient.h"
 #include "online/net/MakerWebServiceClient.h"
 #include "platform/AppleAuthManager.h"
 #include "platform/DevicePlatform.h"
+#include "platform/GameBackend.h"
 #include "platform/GoogleSignIn.h"
 #include "platform/SecureStorage.h"
 #include "platform/SignInPrompt.h"
@@ -22,6 +25,8 @@ using Pellucor::Quarnvane::DV;
 OnlineServices::OnlineServices() = default;
 
 OnlineServices::~OnlineServices() {
+    DV::SetBackendClient(nullptr);
+    Platform::GameBackend::SetCurrent(nullptr);
     Platform::AppleSignInPlatform::SetFactory({});
     Platform::GoogleSignIn::SetCurrent(nullptr);
     Platform::SignInPrompt::Set({});
@@ -66,6 +71,9 @@ bool OnlineServices::Start(const Options& options, Engine::Clock& clock, std::st
             [url] { return std::make_unique<Platform::AppleAuthManagerLocal>(url); });
     DV::SetMakerWebService(std::make_unique<Pellucor::Quarnvane::MakerWebServiceClient>());
     DV::SetAuthenticator(std::make_unique<Login::Authenticator>());
+    Platform::GameBackend::SetCurrent(std::make_unique<Platform::GameBackendLocal>(url));
+    DV::SetBackendClient(std::make_unique<Pellucor::Quarnvane::Backend::BackendClient>());
+    Pellucor::Quarnvane::Backend::BackendClient::InstallProfileLinks();
     return true;
 }
 
@@ -80,7 +88,17 @@ Engine::Task<bool> OnlineServices::SignIn() {
     Engine::Debug::Log("Sign-in with " + method.displayName() + ": " +
                        std::string(Engine::EnumToString(credentials.status)) + " as " +
                        Login::LoggedId(credentials.platformId));
-    co_return credentials.status == Login::LogInStatus::LoggedIn;
+    if (credentials.status != Login::LogInStatus::LoggedIn) co_return false;
+    // The platform account becomes the backend session; a fresh device takes the account's progress.
+    auto* backend = dynamic_cast<Pellucor::Quarnvane::Backend::BackendClient*>(DV::BackendClient());
+    if (!backend) co_return true;
+    using Status = Pellucor::Quarnvane::IBackendClient::ClientStatus;
+    const bool wipe = backend->clientStatus() != Status::RefreshFailed;
+    co_await Pellucor::Quarnvane::Utils::TimeUtil::HasServerTimeAsync();
+    Pellucor::Quarnvane::Backend::BackendClient::LogInResult result = co_await backend->LogIn(credentials, wipe);
+    Engine::Debug::Log("Backend session: " + std::string(Engine::EnumToString(result.status)) + ", status " +
+                       std::string(Engine::EnumToString(backend->clientStatus())));
+    co_return backend->isLoggedIn();
 }
 
 }  // namespace Quarnvane::App

@@ -17,10 +17,17 @@ std::map<Engine::HttpRequest*, std::unique_ptr<Engine::HttpRequest>>& InFlight()
 }  // namespace
 
 Engine::Task<ServiceAnswer> PostJson(std::string url, Engine::JsonValue body) {
+    return PostJson(std::move(url), std::move(body), {}, kServiceCallTimeout);
+}
+
+Engine::Task<ServiceAnswer> PostJson(std::string url, Engine::JsonValue body,
+                                     std::vector<std::pair<std::string, std::string>> headers,
+                                     std::chrono::milliseconds timeout) {
     Engine::TaskCompletionSource<ServiceAnswer> source;
     std::unique_ptr<Engine::HttpRequest> request =
         Engine::HttpRequest::Post(std::move(url), body.dump(), "application/json");
-    request->SetTimeout(kServiceCallTimeout);
+    for (auto& [name, value] : headers) request->SetRequestHeader(std::move(name), std::move(value));
+    request->SetTimeout(timeout);
     request->SetFollowRedirects(false);
     Engine::HttpRequest* raw = request.get();
     InFlight()[raw] = std::move(request);

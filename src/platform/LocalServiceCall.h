@@ -3,6 +3,8 @@
 // HTTP status and JSON object. Completes on the main thread, after at most kTimeout.
 #include <chrono>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/serialization/Json.h"
 #include "engine/tasks/Task.h"
@@ -20,5 +22,9 @@ struct ServiceAnswer {
 static constexpr std::chrono::milliseconds kServiceCallTimeout{12'000};
 
 Engine::Task<ServiceAnswer> PostJson(std::string url, Engine::JsonValue body);
+// With request headers and a timeout of its own.
+Engine::Task<ServiceAnswer> PostJson(std::string url, Engine::JsonValue body,
+                                     std::vector<std::pair<std::string, std::string>> headers,
+                                     std::chrono::milliseconds timeout);
 
 }  // namespace Platform

@@ -61,6 +61,7 @@ class StoreCustomer;
 class StoreOfferTable;
 class TrackInfo;
 class TransactionLogStorageObject;
+class ICloudFiles;
 struct RaceReward;
 
 class DV : public ObjectSingleton<DV> {
@@ -120,6 +121,8 @@ public:
     // restores it when it is enabled; without a client the boot restores it itself. Null before.
     static TransactionLogStorageObject* TransactionLogObject();
     static void SetTransactionLogObject(std::unique_ptr<TransactionLogStorageObject> log);
+    // The backend's player files, for the storage objects' downloads; null without a backend client.
+    static ICloudFiles* CloudFiles();
 
     // The log of this session, created when the hub starts; null before.
     static Pellucor::SessionLog* SessionLog();

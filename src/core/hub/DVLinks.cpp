@@ -1,10 +1,15 @@
 #include "core/hub/DV.h"
 #include "core/registry/RegistryAssets.h"
+#include "profile/storage/CloudFiles.h"
 
 // The hub's interface getters: the registry's objects handed to lower layers as the interfaces
 // those layers declare. Defined here, where every type is known.
 
 namespace Pellucor::Quarnvane {
+
+ICloudFiles* DV::CloudFiles() {
+    return dynamic_cast<ICloudFiles*>(BackendClient());
+}
 
 const Quarnvane::StoreCustomer* DV::StoreCustomer() {
     return PlayerProfile();

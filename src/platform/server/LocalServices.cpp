@@ -1,8 +1,12 @@
 #include "platform/server/LocalServices.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include "platform/server/ServiceContext.h"
 #include "platform/server/Tokens.h"
@@ -122,7 +126,8 @@ bool LocalServices::Start(std::string* error) {
     const int threads = o.threads > 0 ? o.threads : 8;
     server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
     // Bodies a little over the limit still reach the services, which answer in their own form.
-    server.set_payload_max_length(o.maxBodyBytes * 4);
+    // The game backend takes player files of up to 256 KiB.
+    server.set_payload_max_length(std::max<std::size_t>(o.maxBodyBytes * 4, 512 * 1024));
     server.set_read_timeout(10, 0);
     server.set_write_timeout(10, 0);
     server.set_keep_alive_timeout(1);
@@ -160,6 +165,7 @@ bool LocalServices::Start(std::string* error) {
     RegisterMakerWebService(server, context);
     RegisterGoogleSignIn(server, context);
     RegisterAppleSignIn(server, context);
+    RegisterGameBackend(server, context);
 
     impl_->port =
         o.port == 0 ? server.bind_to_any_port(o.host) : (server.bind_to_port(o.host, o.port) ? o.port : -1);

@@ -1,5 +1,6 @@
 #pragma once
-// The local services program: the maker's web service and the Google and Apple sign-in services,
+// The local services program: the maker's web service, the Google and Apple sign-in services and
+// the game backend (sessions, player files, names, leaderboards; on SQLite),
 // served over HTTP by one server. quarnvane-server runs it alone; the game runs it in-process on a
 // free loopback port when no server address is set. Plain HTTP only on loopback; any other
 // address needs a certificate and key (TLS). Each service registers its own routes, so a further

@@ -36,5 +36,6 @@ struct ServiceContext {
 void RegisterMakerWebService(httplib::Server& server, ServiceContext& context);
 void RegisterGoogleSignIn(httplib::Server& server, ServiceContext& context);
 void RegisterAppleSignIn(httplib::Server& server, ServiceContext& context);
+void RegisterGameBackend(httplib::Server& server, ServiceContext& context);
 
 }  // namespace Platform::Server
