@@ -115,9 +115,10 @@ bool AdUnitManager<TAd, TFinished>::ShowAd(const std::string& adUnitId, const st
     constexpr bool interstitial = std::is_same_v<TAd, InterstitialAd>;
     Log::CrashReport(std::string(interstitial ? "ShowInterstitialAd: " : "ShowRewardedAd: ") + adUnitId +
                      " - " + placement);
+    // Pending before the SDK is asked: its events may come while it is being asked.
+    onFinished = std::move(finished);
     bool shown = false;
     ForUnit(adUnitId, [&](TAd& ad) { shown = ad.Show(placement) || shown; });
-    onFinished = std::move(finished);
     return shown;
 }
 
