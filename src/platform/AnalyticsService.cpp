@@ -1,5 +1,9 @@
 #include "platform/AnalyticsService.h"
 
+#include <charconv>
+#include <cmath>
+#include <string>
+
 #include "platform/TelemetrySink.h"
 
 namespace Platform {
@@ -27,14 +31,35 @@ void AnalyticsService::SetCurrent(AnalyticsService* service) {
 void LocalAnalyticsService::LogEvent(std::string_view name, std::span<const Parameter> parameters) {
     TelemetrySink* sink = TelemetrySink::Current();
     if (!sink) return;
-    Engine::JsonValue values = Engine::JsonValue::object();
-    for (const Parameter& p : parameters) std::visit([&](const auto& v) { values[p.name] = v; }, p.value);
-    sink->Append("analytics", "event", name, values);
+    // Written straight into JSON text: this runs on the frame for every event.
+    std::string values = "{";
+    char number[32];
+    for (const Parameter& p : parameters) {
+        if (values.size() > 1) values.push_back(',');
+        TelemetrySink::WriteJsonString(values, p.name);
+        values.push_back(':');
+        if (const auto* text = std::get_if<std::string>(&p.value)) {
+            TelemetrySink::WriteJsonString(values, *text);
+        } else if (const auto* whole = std::get_if<std::int64_t>(&p.value)) {
+            values.append(number, std::to_chars(number, number + sizeof number, *whole).ptr);
+        } else {
+            const double real = std::get<double>(p.value);
+            if (std::isfinite(real))
+                values.append(number, std::to_chars(number, number + sizeof number, real).ptr);
+            else
+                values += "null";
+        }
+    }
+    values.push_back('}');
+    sink->AppendJson("analytics", "event", name, values);
 }
 
 void LocalAnalyticsService::SetUserProperty(std::string_view name, std::string_view value) {
-    if (TelemetrySink* sink = TelemetrySink::Current())
-        sink->Append("analytics", "user_property", name, Engine::JsonValue(std::string(value)));
+    TelemetrySink* sink = TelemetrySink::Current();
+    if (!sink) return;
+    std::string json;
+    TelemetrySink::WriteJsonString(json, value);
+    sink->AppendJson("analytics", "user_property", name, json);
 }
 
 }  // namespace Platform

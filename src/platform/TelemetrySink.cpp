@@ -83,21 +83,57 @@ void TelemetrySink::ReportFailure() {
 
 void TelemetrySink::Append(std::string_view service, std::string_view kind, std::string_view name,
                            const Engine::JsonValue& value) {
+    if (value.is_null()) return AppendJson(service, kind, name, {});
+    AppendJson(service, kind, name, value.dump(-1, ' ', false, Engine::JsonValue::error_handler_t::replace));
+}
+
+void TelemetrySink::WriteJsonString(std::string& out, std::string_view s) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out.push_back('"');
+    for (const char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '"' || c == '\\') {
+            out.push_back('\\');
+            out.push_back(ch);
+        } else if (c < 0x20) {
+            out += "\\u00";
+            out.push_back(kHex[c >> 4]);
+            out.push_back(kHex[c & 15]);
+        } else {
+            out.push_back(ch);
+        }
+    }
+    out.push_back('"');
+}
+
+void TelemetrySink::AppendJson(std::string_view service, std::string_view kind, std::string_view name,
+                               std::string_view valueJson) {
     if (failed_) {
         ReportFailure();
         return;
     }
-    Engine::JsonValue line = Engine::JsonValue::object();
     const std::int64_t micros = nowMicros_ ? nowMicros_() : 0;
-    line["time"] = Engine::DateTime::FromUnixTimeMicroseconds(micros)
-                       .SpecifyKind(Engine::DateTimeKind::Utc)
-                       .ToString("O");
-    line["service"] = service;
-    line["kind"] = kind;
-    line["name"] = name;
-    if (!value.is_null()) line["value"] = value;
-    std::string text = line.dump(-1, ' ', false, Engine::JsonValue::error_handler_t::replace);
-    text.push_back('\n');
+    if (micros != lastMicros_) {
+        lastMicros_ = micros;
+        lastTime_ = Engine::DateTime::FromUnixTimeMicroseconds(micros)
+                        .SpecifyKind(Engine::DateTimeKind::Utc)
+                        .ToString("O");
+    }
+    std::string text;
+    text.reserve(64 + service.size() + kind.size() + name.size() + valueJson.size() + lastTime_.size());
+    text += "{\"time\":\"";
+    text += lastTime_;
+    text += "\",\"service\":";
+    WriteJsonString(text, service);
+    text += ",\"kind\":";
+    WriteJsonString(text, kind);
+    text += ",\"name\":";
+    WriteJsonString(text, name);
+    if (!valueJson.empty()) {
+        text += ",\"value\":";
+        text += valueJson;
+    }
+    text += "}\n";
     bool wake = false;
     {
         std::lock_guard lock(mutex_);

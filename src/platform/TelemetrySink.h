@@ -39,6 +39,11 @@ public:
     // One line {"time", "service", "kind", "name", "value"}; value may be null (left out).
     void Append(std::string_view service, std::string_view kind, std::string_view name,
                 const Engine::JsonValue& value);
+    // The same with the value given as JSON text (empty: left out); the cheap path of the services.
+    void AppendJson(std::string_view service, std::string_view kind, std::string_view name,
+                    std::string_view valueJson);
+    // Appends s to out as a JSON string (quoted and escaped).
+    static void WriteJsonString(std::string& out, std::string_view s);
     // Blocks until every queued line is written (tests, shutdown).
     void Flush();
 
@@ -57,6 +62,9 @@ private:
 
     std::filesystem::path file_;
     std::function<std::int64_t()> nowMicros_;
+    // The last time written, formatted: lines of one frame share it.
+    std::int64_t lastMicros_ = -1;
+    std::string lastTime_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable written_;
