@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/time/DateTime.h"
 #include "engine/time/TimeSpan.h"
 #include "platform/AdMediation.h"
 
@@ -121,6 +122,25 @@ public:
     void AddRewardedAd(const std::string& adUnitId) { AddAd(adUnitId); }
     void Initialize();
     void RunPendingCompletion(bool watched);
+
+    // The rewarded adverts of one application run: a counter that a reset period empties again.
+    // No placement rule reads it. Defined with the advert manager (services/impl).
+    struct RewardedAdPool {
+        // The minimum date means unset.
+        static inline Engine::DateTime _resetTime{};
+        // -1 until first read.
+        static inline int _rewardedCounter = -1;
+
+        static Engine::DateTime resetTime() { return _resetTime; }
+        static int rewardedCounter();
+        static int numRewardedAdsLeft();
+        static bool isAllowedToWatchAd();
+        static bool canWatchRewardedAd();
+        static void ConsumeAd();
+        static Engine::TimeSpan GetRewardedResetTimeLeft(Engine::DateTime now);
+        static Engine::TimeSpan GetResetTimeLeft(Engine::DateTime now);
+        static void Reset();
+    };
 };
 
 }  // namespace Pellucor::Quarnvane::Ads

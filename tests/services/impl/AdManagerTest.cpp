@@ -288,5 +288,23 @@ TEST_F(AdManagerTest, CardPackSpeedUpsHaveADailyLimitOnTheLocalDateOfTheServerCl
     EXPECT_EQ(settings->cardPackSpeedUpAdsSeenToday, 0);
 }
 
+TEST_F(AdManagerTest, TheRunPoolEmptiesAfterItsPeriodAndAZeroPeriodDividesNothing) {
+    using Pool = Ads::RewardedManager::RewardedAdPool;
+    Pool::Reset();
+    const auto now = [] { return Engine::DateTime::FromUnixTimeMicroseconds(Engine::Time::UtcUnixMicros()); };
+    for (int i = 0; i < 6; ++i) Pool::ConsumeAd();
+    EXPECT_FALSE(Pool::isAllowedToWatchAd());
+    EXPECT_EQ(Pool::numRewardedAdsLeft(), 0);
+    EXPECT_NEAR(Pool::GetRewardedResetTimeLeft(now()).TotalMinutes(), 60, 0.01);
+    Step(3601);
+    Pool::GetResetTimeLeft(now());
+    EXPECT_EQ(Pool::rewardedCounter(), 4) << "an expired period gives two adverts back";
+    Remote("ads_watch_ad_reset_hours", "0");
+    Step(7200);
+    Pool::GetResetTimeLeft(now());
+    EXPECT_EQ(Pool::rewardedCounter(), 0);
+    Pool::Reset();
+}
+
 }  // namespace
 }  // namespace AdvertTests
