@@ -20,6 +20,7 @@ set(QV_LAYERS
   presentation    # car visuals, cameras, effects and sound
   ui/race         # race screens and tutorials
   ui/menus        # main menu, popups and progression screens
+  services/impl   # the advert, analytics, consent and attribution services behind their interfaces
   root            # the composition root: the hub, the registry, the boot
   content)        # the designer's side: scenes and templates built from data/
 
@@ -28,6 +29,7 @@ set(QV_LAYER_core core)
 set(QV_LAYER_core_EXCLUDE core/boot core/hub core/registry)
 set(QV_LAYER_root core/boot core/hub core/registry)
 set(QV_LAYER_online_EXCLUDE online/config)
+set(QV_LAYER_services_EXCLUDE services/impl)
 foreach(layer ${QV_LAYERS})
   if(NOT DEFINED QV_LAYER_${layer})
     set(QV_LAYER_${layer} ${layer})

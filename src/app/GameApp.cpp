@@ -27,9 +27,12 @@
 #include "engine/time/Clock.h"
 #include "engine/time/DateTime.h"
 #include "localization/LocalizationStartup.h"
+#include "platform/AnalyticsService.h"
+#include "platform/LocalAdMediation.h"
 #include "platform/RemoteConfigServiceLocal.h"
 #include "platform/SignInDialog.h"
 #include "platform/SignInPrompt.h"
+#include "platform/TelemetrySink.h"
 
 namespace Quarnvane::App {
 
@@ -83,6 +86,20 @@ int RunGame(const Options& options) {
     Engine::PreferenceStore::SetCurrent(
         std::make_shared<Engine::PreferenceStore>(Engine::Files::SavePath("prefs.json")));
 
+    // The vendor SDKs of adverts and analytics, as they run on this machine. They outlive the
+    // runtime; the hub's advert manager lets go of them when the game stops.
+    Platform::LocalAnalyticsService analyticsService;
+    Platform::LocalAdMediation adMediation;
+    Platform::AnalyticsService::SetCurrent(&analyticsService);
+    Platform::AdMediation::SetCurrent(&adMediation);
+    struct ReleaseSdks {
+        ~ReleaseSdks() {
+            Pellucor::Quarnvane::DV::SetAdManager(nullptr);
+            Platform::AdMediation::SetCurrent(nullptr);
+            Platform::AnalyticsService::SetCurrent(nullptr);
+        }
+    } releaseSdks;
+
     Pellucor::Quarnvane::LifetimeEventCrashReportLogger::ApplicationStarting();
     Engine::RuntimeSettings settings;
     if (options.fixedStep) settings.fixedDeltaTime = *options.fixedStep;
@@ -107,6 +124,11 @@ int RunGame(const Options& options) {
                            .ToString("O") +
                        " (--start-time repeats it).");
     InstallSoundBackend(runtime, options);
+    // What the analytics, crash-report, social and attribution stand-ins report: one JSON line each
+    // in the save folder, stamped with the device clock (the virtual one repeats headless runs).
+    Platform::TelemetrySink telemetry(Engine::Files::SavePath(Platform::TelemetrySink::kFileName),
+                                      [&runtime] { return runtime.clock().UtcUnixMicros(); });
+    Platform::TelemetrySink::SetCurrent(&telemetry);
     Engine::Random::InitState(options.seed ? static_cast<int>(*options.seed)
                                            : static_cast<int>(runtime.clock().UtcUnixMicros()));
 

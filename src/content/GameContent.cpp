@@ -26,6 +26,8 @@
 #include "race/flow/RaceProfileLinks.h"
 #include "race/loading/TrackManager.h"
 #include "race/pictures/RaceLineAssetTypes.h"
+#include "services/Analytics.h"
+#include "services/impl/ServiceLinks.h"
 #include "ui/framework/UIFadeIn.h"
 
 namespace Pellucor::Quarnvane::Content {
@@ -94,6 +96,7 @@ void RegisterScenes(Engine::SceneManager& scenes, const std::string& dataDir) {
         Engine::Debug::LogError("The track pictures could not be loaded: " + error.ToString());
     TrackSceneRegistration tracks = RegisterTrackScenes(scenes, dataDir);
     RaceProfileLinks::Install();
+    ServiceLinks::Install();
     for (const std::string& error : tracks.errors) Engine::Debug::LogError(error);
 
     scenes.RegisterScene(kBootSceneName, [](Engine::Scene&) {
@@ -101,6 +104,8 @@ void RegisterScenes(Engine::SceneManager& scenes, const std::string& dataDir) {
         hub->AddComponent<DV>()->scriptableObjects =
             Engine::AssetStore::Current().Find<AssetRegistry>(DV::kRegistryAssetName);
         hub->AddComponent<LifetimeEventCrashReportLogger>();
+        // Analytics answers the boot's init-analytics request, so it is there before the boot runs.
+        Engine::GameObject::Create("Analytics")->AddComponent<Analytics::Analytics>();
         auto* boot = Engine::GameObject::Create("Bootstrap")->AddComponent<Bootstrap>();
         BuildLoadingScreen(*boot);
     });

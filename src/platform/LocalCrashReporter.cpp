@@ -6,6 +6,7 @@
 #include <typeinfo>
 
 #include "engine/tasks/TaskCompletionSource.h"
+#include "platform/TelemetrySink.h"
 
 namespace Platform {
 namespace {
@@ -27,6 +28,8 @@ void LocalCrashReporter::Log(std::string_view message) {
 
 void LocalCrashReporter::SetCustomKey(std::string_view key, std::string_view value) {
     customKeys_[std::string(key)] = std::string(value);
+    if (TelemetrySink* sink = TelemetrySink::Current())
+        sink->Append("crash_reporter", "custom_key", key, Engine::JsonValue(std::string(value)));
 }
 
 void LocalCrashReporter::RecordException(const std::exception& exception) {

@@ -1,6 +1,7 @@
 #pragma once
 // The crash reporter that runs on this machine: keeps the latest breadcrumbs, custom keys and
-// recorded exceptions in memory (bounded), and finds its dependencies always available.
+// recorded exceptions in memory (bounded), writes each custom key to the telemetry sink, and finds
+// its dependencies always available.
 #include <cstddef>
 #include <deque>
 #include <map>

@@ -30,6 +30,8 @@
 #include "profile/RaceTutorialSteps.h"
 #include "profile/Wallet.h"
 #include "profile/events/WalletChangedEventChannel.h"
+#include "services/AnalyticsEvents.h"
+#include "services/Attribution.h"
 #include "store/StoreItem.h"
 
 namespace Pellucor::Quarnvane {
@@ -182,6 +184,14 @@ void PlayerProfile::InstallHooks() {
         return data ? &data->totalCoinsEarned : nullptr;
     };
     wallet.transactionLog = [] { return DV::TransactionLogObject(); };
+    wallet.spendVirtualCurrency = [](const std::string& source, const std::string& item, Currency currency,
+                                     int amount, int before) {
+        Analytics::AnalyticsEvents::SpendVirtualCurrency(source, item, currency, amount, before);
+    };
+    wallet.currencyReceived = [](const std::string& source, Currency currency, int amount) {
+        Analytics::AnalyticsEvents::CurrencyReceived(source, currency, amount);
+    };
+    wallet.spendGems = [](int amount) { Pellucor::Attribution::SpendGems(amount); };
     Wallet::SetHooks(std::move(wallet));
 
     UserSettings::Hooks settings;

@@ -25,6 +25,7 @@
 #include "profile/events/CardPackEventChannel.h"
 #include "profile/events/FuelChangedEventChannel.h"
 #include "profile/storage/TransactionLogStorageObject.h"
+#include "services/Attribution.h"
 #include "services/SendAnalyticsEventChannel.h"
 
 namespace Pellucor::Quarnvane {
@@ -472,10 +473,7 @@ std::vector<RewardCard> PlayerProfile::OpenCardPack(CardPack* cardPack, Zone zon
     if (CardPackEventChannel* consumed = DV::CardPackConsumedChannel()) consumed->RaiseEvent(cardPack, zone);
     if (data->totalCardPacksOpened == 1) {
         // The first pack opened on the first day since install is an attribution milestone.
-        const Engine::DateTime now = TimeUtil::hasServerTime() ? TimeUtil::serverTimeNow() : DeviceUtcNow();
-        const Engine::DateTime installed = data->firstInstallDateUTC;
-        if (now - installed < Engine::TimeSpan::FromHours(24))
-            Log::Info("Attribution: pellu_day0_open_lootbox_1");
+        if (Pellucor::Attribution::IsOnDay0()) Pellucor::Attribution::OpenFirstCardPackOnDay0();
     }
     return contents;
 }

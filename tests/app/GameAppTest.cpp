@@ -4,12 +4,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
 
 #include "app/GameApp.h"
+#include "engine/serialization/Json.h"
 #include "engine/time/Clock.h"
 #include "engine/time/DateTime.h"
 #include "support/TempFolder.h"
@@ -124,6 +126,47 @@ TEST(GameApp, QuickRacePrintsTheFinalOrderWithPlacesAfterPenalties) {
     EXPECT_EQ(place, 4);
     EXPECT_EQ(players, 1);
     EXPECT_EQ(line.rfind("Reward:", 0), 0u) << "no reward line";
+}
+
+// A headless boot and quick race report what the game reports to the telemetry file of the save
+// folder: the user properties and crash-report keys of the boot, the race's events with their
+// parameters as text, whole or real numbers, and the first-day attribution events.
+TEST(GameApp, ABootAndAQuickRaceLeaveTheirAnalyticsInTheTelemetryFile) {
+    TestSupport::TempFolder save("qv-app-telemetry");
+    Options o;
+    o.headless = true;
+    o.saveDir = save.Path().string();
+    o.quickRaceScene = "Zone0_Tutorial";
+    o.autodrive = true;
+    o.seed = 3;
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(RunGame(o), 0);
+    testing::internal::GetCapturedStdout();
+
+    std::ifstream in(save.Path() / "telemetry.jsonl");
+    std::map<std::string, Engine::JsonValue> last;  // "<service>/<name>" -> its last line
+    int events = 0;
+    for (std::string line; std::getline(in, line);) {
+        Engine::JsonValue entry = Engine::JsonValue::parse(line);
+        last[entry["service"].get<std::string>() + "/" + entry["name"].get<std::string>()] = entry;
+        events += entry["kind"] == "event" ? 1 : 0;
+    }
+    for (const char* key :
+         {"analytics/max_car", "analytics/player_age", "analytics/race_number",
+          "crash_reporter/remote-config", "analytics/race_started", "analytics/lap_completed",
+          "analytics/race_finnished", "attribution/pellu_day0_race_finished_1"})
+        EXPECT_TRUE(last.count(key)) << key;
+    EXPECT_GE(events, 4);
+    const Engine::JsonValue& started = last["analytics/race_started"]["value"];
+    EXPECT_TRUE(started["grid_position"].is_string());
+    EXPECT_EQ(started["track_id"], "Zone0_Tutorial");
+    EXPECT_TRUE(started["num_opponents"].is_number_integer());
+    const Engine::JsonValue& finished = last["analytics/race_finnished"]["value"];
+    EXPECT_TRUE(finished["position"].is_number_integer());
+    EXPECT_TRUE(finished["time"].is_number_float());
+    EXPECT_TRUE(finished["avg_kmh"].is_number_float());
+    EXPECT_TRUE(finished["fps_median"].is_string());
+    EXPECT_TRUE(last["analytics/lap_completed"]["value"]["lap_time"].is_number_float());
 }
 
 // A start removes what interrupted saves left behind; the quit path waits for the saves of the run.

@@ -93,7 +93,9 @@ TEST_F(PurchaseFlowTest, AVideoProductIsGrantedOnlyWhenTheAdvertWasWatched) {
     watch();
     EXPECT_EQ(events, (std::vector<std::string>{"Completed"}));
     EXPECT_EQ(wallet().gold, 250);
-    EXPECT_EQ(analytics, (std::vector<std::string>{"ad_rewarded_requested ad_format=daily_deals"}));
+    EXPECT_EQ(analytics,
+              (std::vector<std::string>{"ad_rewarded_requested ad_format=daily_deals",
+                                        "currency_received source=purchase item_id=Currency_GOLD"}));
     EXPECT_EQ(adverts->shownPlacements, (std::vector<AdPlacement>{AdPlacement::daily_deals}));
 
     events.clear();

@@ -29,6 +29,7 @@
 #include "profile/storage/TransactionLogStorageObject.h"
 #include "race/events/LoadRaceEventChannel.h"
 #include "race/events/LoadTrackSceneChannel.h"
+#include "services/Attribution.h"
 #include "ui/framework/UIFadeIn.h"
 
 namespace Pellucor::Quarnvane {
@@ -256,7 +257,8 @@ Routine Bootstrap::LoadBackendSession() {
     while (true) {
         Status status = backend->clientStatus();
         if (status == Status::Connected) {
-            // The attribution service's user id follows the backend session (analytics issue).
+            // The attribution service's user id follows the backend session.
+            Pellucor::Attribution::UpdateCustomUserId();
             break;
         }
         if (status == Status::NoSession) break;

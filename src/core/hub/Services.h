@@ -2,6 +2,8 @@
 // The process-wide services that the hub holds and steps every frame, seen through the few
 // operations the hub's tick and the boot sequence call. The online and advert subsystems provide
 // the real objects; tests install fakes. Every one may be absent.
+#include <string>
+
 #include "core/util/IServerTimeSource.h"
 #include "engine/serialization/Enum.h"
 #include "engine/tasks/Task.h"
@@ -61,6 +63,8 @@ public:
     virtual ClientStatus clientStatus() const = 0;
     // The date the backend first saw the player, from the saved session; zero ticks when unknown.
     virtual Engine::DateTime firstSeen() const { return {}; }
+    // The public id of the saved sign-in; empty when unknown.
+    virtual std::string publicId() const { return {}; }
     // Submits a race time in seconds to the track's leaderboard while the session is connected.
     virtual void UpdateScore(const TrackInfo& /*track*/, float /*raceSeconds*/) {}
     // Starts one pass of the status and sync machine; returns at once (fire and forget).

@@ -347,12 +347,14 @@ Engine::Routine TrackManager::LoadRace() {
     if (showInterstitialPlacement) {
         const AdPlacement placement = *showInterstitialPlacement;
         showInterstitialPlacement.reset();
-        if (IInterstitialAdService* adverts = IInterstitialAdService::Current()) {
-            if (adverts->HasAdsLeftInPool(placement))
-                if (auto* channel = DV::SendAnalyticsEventChannel())
-                    channel->RaiseEvent(Analytics::Analytics::Event::ad_interstitial_requested,
-                                        std::vector<Analytics::AnalyticsParameter>{
-                                            {"ad_format", std::string(Engine::EnumName(placement))}});
+        // The placement's rules decide first; only then is an advert asked for and, when one is
+        // loaded, shown.
+        IInterstitialAdService* adverts = IInterstitialAdService::Current();
+        if (adverts && adverts->HasAdsLeftInPool(placement)) {
+            if (auto* channel = DV::SendAnalyticsEventChannel())
+                channel->RaiseEvent(Analytics::Analytics::Event::ad_interstitial_requested,
+                                    std::vector<Analytics::AnalyticsParameter>{
+                                        {"ad_format", std::string(Engine::EnumName(placement))}});
             if (adverts->IsInterstitialAvailable()) {
                 // The flag outlives the manager if the advert closes after it is gone.
                 auto finished = std::make_shared<bool>(false);

@@ -216,7 +216,7 @@ class FakeInterstitials : public IAdManager, public Game::IInterstitialAdService
 public:
     void RegisterCallbacks() override {}
     void Update() override {}
-    bool HasAdsLeftInPool(AdPlacement) override { return true; }
+    bool HasAdsLeftInPool(AdPlacement) override { return poolAllows; }
     bool IsInterstitialAvailable() override { return available; }
     void ShowInterstitialAdFromPool(AdPlacement placement, std::function<void()> onFinish) override {
         shown.push_back(placement);
@@ -225,6 +225,7 @@ public:
     void ClearDidSeePreRaceAd() override { ++preRaceAdCleared; }
 
     bool available = true;
+    bool poolAllows = true;
     std::vector<AdPlacement> shown;
     std::function<void()> finish;
     int preRaceAdCleared = 0;
@@ -260,6 +261,16 @@ TEST_F(LoadingWorld, InterstitialAfterARaceHoldsTheGarageUntilItCloses) {
     LoadTrack(trackB);
     StartRace(trackB, GameMode::Racing);
     EXPECT_EQ(adverts->shown.size(), 1u);
+
+    // A placement its rules refuse shows nothing, although an advert is loaded.
+    adverts->poolAllows = false;
+    analytics.clear();
+    events.clear();
+    TrackManager::showInterstitialPlacement = Ads::AdManager::Placements::AdPlacement::level_complete;
+    DV::LoadGarageChannel()->RaiseEvent();
+    ASSERT_TRUE(runtime.RunUntil([this] { return Happened("garageLoaded"); }, 200));
+    EXPECT_EQ(adverts->shown.size(), 1u);
+    EXPECT_TRUE(analytics.empty());
 }
 
 }  // namespace
