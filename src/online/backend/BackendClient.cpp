@@ -10,6 +10,8 @@
 #include "profile/PlayerProfile.h"
 #include "profile/storage/StorageCloud.h"
 #include "profile/storage/TransactionLogStorageObject.h"
+#include "services/Analytics.h"
+#include "services/Attribution.h"
 
 namespace Pellucor::Quarnvane::Backend {
 
@@ -418,6 +420,9 @@ Engine::Task<BackendClient::LogInResult> BackendClient::LogIn(Login::Credentials
                         profile->MarkOwnedFuelsAsSeen();
                     }
                 }
+                Attribution::UpdateCustomUserId();
+                Analytics::Analytics::UpdateUserProperties();
+                Analytics::Analytics::UpdateCrashReportCustomKeys();
                 DV::RemoteConfig()->FetchNow();
             }
         }

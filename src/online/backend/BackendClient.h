@@ -70,6 +70,7 @@ public:
     bool isBusy() const { return syncBusy_ || clientStatus_ == ClientStatus::ReAuthenticating; }
     bool needsToSetUsername() const { return isLoggedIn() && clientData.playerName.empty(); }
     Engine::DateTime firstSeen() const override { return clientData.firstSeen; }
+    std::string publicId() const override { return clientData.publicId; }
     bool IsUserIdLinked(const std::string& id) const { return clientData.platformUserId == id; }
     TransactionLogStorageObject* transactionLogObject() const;
 

@@ -7,10 +7,16 @@
 
 namespace Pellucor::Quarnvane::Backend {
 
+bool ClientData::idIsCredential() const {
+    return loggedInPlatform == Login::LoginType::Pellucorian1 ||
+           loggedInPlatform == Login::LoginType::Pellucorian2;
+}
+
 Engine::JsonValue ClientData::ToPublicJson() const {
     Engine::JsonValue json = Engine::Json::Write(*this, {.enumsAsNames = true});
     json.erase("sessionToken");
     json.erase("refreshToken");
+    if (idIsCredential()) json.erase("platformUserId");
     for (const char* key : {"platformUserId", "playerName", "publicId"})
         if (json.contains(key) && json[key].is_string() && json[key].get<std::string>().empty())
             json.erase(key);
@@ -34,6 +40,7 @@ void StoreToken(const char* key, const std::string& value) {
 bool Write(const ClientData& data, std::string* writtenJson) {
     StoreToken(kSessionTokenKey, data.sessionToken);
     StoreToken(kRefreshTokenKey, data.refreshToken);
+    StoreToken(kStaffIdKey, data.idIsCredential() ? data.platformUserId : std::string());
     const std::string text = Engine::Json::Dump(data.ToPublicJson(), 2);
     std::string error;
     if (!Engine::Files::WriteAllTextAtomic(Utils::PathUtil::backendClientDataPath(), text, &error)) {
@@ -62,10 +69,12 @@ ReadOutcome Read(ClientData& out) {
         return ReadOutcome::Corrupt;
     }
     Platform::SecureStorage& storage = Platform::SecureStorage::Current();
-    const bool tokensInFile = json.contains("sessionToken") || json.contains("refreshToken");
+    const bool tokensInFile = json.contains("sessionToken") || json.contains("refreshToken") ||
+                              (read.idIsCredential() && json.contains("platformUserId"));
     if (!tokensInFile) {
         read.sessionToken = storage.Get(kSessionTokenKey).value_or("");
         read.refreshToken = storage.Get(kRefreshTokenKey).value_or("");
+        if (read.idIsCredential()) read.platformUserId = storage.Get(kStaffIdKey).value_or("");
     }
     if (read.isEmpty()) return ReadOutcome::Empty;
     out = read;
@@ -78,6 +87,7 @@ void Delete() {
     Engine::Files::Delete(Utils::PathUtil::backendClientDataPath());
     Platform::SecureStorage::Current().Delete(kSessionTokenKey);
     Platform::SecureStorage::Current().Delete(kRefreshTokenKey);
+    Platform::SecureStorage::Current().Delete(kStaffIdKey);
 }
 
 }  // namespace SessionFile

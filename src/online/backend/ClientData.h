@@ -42,12 +42,15 @@ struct ClientData {
 
     // The record as the file and the log show it: enums as names, no token fields, no empty texts.
     Engine::JsonValue ToPublicJson() const;
+    // A staff login's account id is its only credential: kept with the tokens, not in the file.
+    bool idIsCredential() const;
 };
 
 // The session file and the secure storage behind it.
 namespace SessionFile {
 constexpr const char* kSessionTokenKey = "backend_client.session_token";
 constexpr const char* kRefreshTokenKey = "backend_client.refresh_token";
+constexpr const char* kStaffIdKey = "backend_client.staff_id";
 
 enum class ReadOutcome { Restored, Missing, Empty, Corrupt };
 // Reads the file (tokens from the secure storage). A file that still holds token fields has them

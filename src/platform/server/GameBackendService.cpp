@@ -125,7 +125,9 @@ private:
             const bool staff = id.rfind("pellucorian1.", 0) == 0 || id.rfind("pellucorian2.", 0) == 0;
             if (staff && !context_.options.testAccounts)
                 Refuse(403, "test_accounts_off", "staff accounts are off on this server");
-            return PlayerJson(Db().StartSession((staff ? "staff:" : "guest:") + id, false, now));
+            // A guest's or staff member's identifier is its only credential: only its hash is kept.
+            return PlayerJson(
+                Db().StartSession((staff ? "staff:" : "guest:") + BackendDatabase::Hash(id), false, now));
         }
         if (op == "session/google") return StartWithVerified(Text(body, "idToken"), "google_id", "google");
         if (op == "session/apple")
