@@ -95,7 +95,8 @@ Engine::Task<bool> OnlineServices::SignIn() {
     using Status = Pellucor::Quarnvane::IBackendClient::ClientStatus;
     const bool wipe = backend->clientStatus() != Status::RefreshFailed;
     co_await Pellucor::Quarnvane::Utils::TimeUtil::HasServerTimeAsync();
-    Pellucor::Quarnvane::Backend::BackendClient::LogInResult result = co_await backend->LogIn(credentials, wipe);
+    Pellucor::Quarnvane::Backend::BackendClient::LogInResult result =
+        co_await backend->LogIn(credentials, wipe);
     Engine::Debug::Log("Backend session: " + std::string(Engine::EnumToString(result.status)) + ", status " +
                        std::string(Engine::EnumToString(backend->clientStatus())));
     co_return backend->isLoggedIn();
