@@ -113,10 +113,11 @@ TEST_F(NavigationWidgets, FakeScrollerMovesByTheFractionAndClicksAtMostEveryTent
 TEST_F(NavigationWidgets, PerspectiveCanvasAndCameraFollowTheScreen) {
     auto* camObject = Engine::GameObject::Create("PerspectiveCam");
     auto* camera = camObject->AddComponent<Engine::Camera>();
-    auto* canvasObject = Engine::GameObject::CreateInactive("Perspective");
+    auto* camSwitch = Engine::GameObject::CreateInactive("CamSwitch");
+    camSwitch->AddComponent<PerspectiveUICam>()->perspectiveCam = camera;
+    camSwitch->SetActive(true);
+    auto* canvasObject = Engine::GameObject::Create("Perspective");
     canvasObject->AddComponent<PerspectiveCanvas>();
-    canvasObject->AddComponent<PerspectiveUICam>()->perspectiveCam = camera;
-    canvasObject->SetActive(true);
     EXPECT_FALSE(canvasObject->activeSelf());
     EXPECT_FALSE(camObject->activeSelf());
 

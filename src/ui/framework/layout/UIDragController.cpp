@@ -24,6 +24,14 @@ void UIDragController::Set(Engine::Vector3 value) {
     if (target) target->SetValue(value);
 }
 
+void UIDragController::setDisableInput(bool value) {
+    inputIsDisabled_ = value;
+    if (!value || !isDown_) return;
+    isDown_ = false;
+    velocity_ = {};
+    Set({0, 0, 0});
+}
+
 void UIDragController::OnBeginDrag(Engine::PointerEventData&) {
     if (inputIsDisabled_) return;
     velocity_ = {};

@@ -25,11 +25,8 @@ public:
     VectorVariable* control = nullptr;
 
     bool disableInput() const { return inputIsDisabled_; }
-    // Disabling ends a drag in progress; enabling does not start one.
-    void setDisableInput(bool value) {
-        inputIsDisabled_ = value;
-        isDown_ = isDown_ && value;
-    }
+    // Disabling ends a drag in progress and stops the car; enabling does not start one.
+    void setDisableInput(bool value);
     bool isDown() const { return isDown_; }
     Engine::Vector2 velocity() const { return velocity_; }
 
