@@ -1,6 +1,7 @@
 #include "content/GameContent.h"
 
 #include "content/cars/CarTemplates.h"
+#include "content/menus/MenuScene.h"
 #include "content/tracks/TrackScenes.h"
 #include "core/boot/Bootstrap.h"
 #include "core/hub/DV.h"
@@ -128,7 +129,8 @@ void RegisterScenes(Engine::SceneManager& scenes, const std::string& dataDir) {
             return CreateCar(model.name, CarTemplateKind::RemotePlayer, nullptr, AsphaltMaterial());
         };
     });
-    scenes.RegisterScene("Menus", [](Engine::Scene&) { Engine::GameObject::Create("Menus"); });
+    // The menu canvas: the screens, the popup layers, the door and the menu sounds.
+    scenes.RegisterScene("Menus", [](Engine::Scene&) { Menus::BuildMenuScene(); });
 }
 
 }  // namespace Pellucor::Quarnvane::Content

@@ -126,7 +126,9 @@ MenuScene BuildMenuScene() {
     scene.scaler->uiScaleMode = Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
     scene.scaler->screenMatchMode = Engine::CanvasScaler::ScreenMatchMode::Expand;
     scene.scaler->referenceResolution = kReferenceResolution;
-    Solid(Fill("Background", canvas), Palette::background);
+    // The backdrop belongs to the menu screens only: a race shows through the canvas.
+    UI::MenuVisibility* backdrop = Screen(canvas, "Background", MenuScreen::InAllMainMenuScreens);
+    Solid(static_cast<Engine::RectTransform*>(backdrop->transform()), Palette::background);
 
     Engine::RectTransform* safe = Fill("SafeArea", canvas);
     safe->gameObject()->AddComponent<UI::SafeArea>()->screenCanvasScaler = scene.scaler;

@@ -1,7 +1,9 @@
 #include "core/boot/MenuHooks.h"
 
 #include "core/hub/DV.h"
+#include "engine/core/Runtime.h"
 #include "localization/LocalizationFunctions.h"
+#include "online/auth/PellucorianLogin.h"
 #include "online/RemoteEconomyManager.h"
 #include "online/config/RemoteConfig.h"
 #include "profile/PlayerProfile.h"
@@ -56,6 +58,13 @@ void InstallMenuHooks() {
         scale = settings->audioSettings.masterVolume * settings->audioSettings.sfxVolume;
         return true;
     };
+
+#if defined(QV_BUILD_TYPE_Alpha) && QV_BUILD_TYPE_Alpha
+    // The staff login chooser takes the screen: the menu canvas stops drawing and taking touches.
+    Login::PellucorianLogin::setMenuEnabled = [](bool enabled) {
+        if (auto* menus = Engine::FindObjectOfType<UI::MenuManager>()) menus->SetMenuEnabled(enabled);
+    };
+#endif
 
     UI::ProgressBarUtility::formatNumber = [](long long value) {
         return Localization::LocalizationFunctions::FormatNumber(static_cast<int>(value));

@@ -77,7 +77,7 @@ void GarageDoor::CloseDoor(MenuScreen screen) {
     targetScreen = screen;
     setState(State::Closing);
     startY_ = image ? image->position().y : 0.0f;
-    targetY_ = Height(bottomPoint);
+    targetPoint_ = bottomPoint;
     timer_ = 0.0f;
     if (auto* channel = DV::GarageDoorClosingEvent()) channel->RaiseEvent();
 }
@@ -87,7 +87,7 @@ void GarageDoor::OpenDoor() {
     Log::Verbose("OpenDoor({0})", Name(currentScreen));
     setState(State::Opening);
     startY_ = image ? image->position().y : 0.0f;
-    targetY_ = Height(targetScreen == MenuScreen::Store ? storeTopPoint : topPoint);
+    targetPoint_ = targetScreen == MenuScreen::Store ? storeTopPoint : topPoint;
     timer_ = 0.0f;
 }
 
@@ -119,8 +119,9 @@ void GarageDoor::Update() {
     const float t =
         garageDoorAnimDuration > 0.0f ? std::clamp(timer_ / garageDoorAnimDuration, 0.0f, 1.0f) : 1.0f;
     const bool opening = state_ == State::Opening;
+    const float targetY = Height(targetPoint_);
     PlaceImage(startY_ -
-               (startY_ - targetY_) *
+               (startY_ - targetY) *
                    Evaluate(opening ? garageDoorOpeningAnimationCurve : garageDoorClosingAnimationCurve, t));
     timer_ += Engine::Time::deltaTime();
     if (t < 1.0f) return;

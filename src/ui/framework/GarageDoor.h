@@ -54,7 +54,9 @@ private:
 
     State state_ = State::Opening;
     float timer_ = 0.0f;
-    float startY_ = 0.0f, targetY_ = 0.0f;
+    float startY_ = 0.0f;
+    // Read every frame: the canvas may lay the markers out after the move began.
+    const Engine::Transform* targetPoint_ = nullptr;
     SubscriptionList subscriptions_;
 };
 ENGINE_ENUM(GarageDoor::State, Closed, Open, Opening, Closing)

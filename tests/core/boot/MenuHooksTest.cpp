@@ -1,11 +1,13 @@
 // The hooks that tie the menu framework to the game: the remote time scale at every screen change
-// and the race load that closes every open popup.
+// and the race load that closes every open popup; the staff login chooser switching the menus off.
 #include <gtest/gtest.h>
 
 #include "core/boot/MenuHooks.h"
 #include "core/hub/DV.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Canvas.h"
+#include "online/auth/PellucorianLogin.h"
 #include "race/events/LoadRaceEventChannel.h"
 #include "support/TestWorld.h"
 #include "ui/framework/MenuManager.h"
@@ -37,6 +39,24 @@ TEST(MenuHooks, AScreenChangeTakesTheRemoteTimeScaleAndARaceLoadClosesEveryPopup
     EXPECT_EQ(cancelled, 1);
     EXPECT_FALSE(popups->IsAnyPopupActive());
 }
+
+#if defined(QV_BUILD_TYPE_Alpha) && QV_BUILD_TYPE_Alpha
+TEST(MenuHooks, TheStaffLoginChooserSwitchesTheMenuCanvasOffWhileItIsOpen) {
+    TestSupport::TestWorld world{{.tag = "qv-menu-hooks-login"}};
+    InstallMenuHooks();
+    auto* root = Engine::GameObject::Create("MenuCanvas");
+    auto* canvas = root->AddComponent<Engine::Canvas>();
+    root->AddComponent<UI::MenuManager>();
+    ASSERT_TRUE(Login::PellucorianLogin::setMenuEnabled);
+    Login::PellucorianLogin::setMenuEnabled(false);
+    EXPECT_FALSE(canvas->enabled());
+    Login::PellucorianLogin::setMenuEnabled(true);
+    EXPECT_TRUE(canvas->enabled());
+    Engine::Destroy(root);
+    world.runtime->RunFrames(1);
+    Login::PellucorianLogin::setMenuEnabled(false);  // without menus: nothing to switch
+}
+#endif
 
 }  // namespace
 }  // namespace Pellucor::Quarnvane

@@ -1,0 +1,136 @@
+// Card effects: the segmented bar, the greyscale subtree and the delayed shine.
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "support/TestWorld.h"
+#include "ui/framework/effects/ShineMask.h"
+#include "ui/framework/effects/UIGreyScaleEffect.h"
+#include "ui/framework/widgets/UISegmentedProgressbar.h"
+
+namespace Pellucor::Quarnvane::UI {
+namespace {
+
+class CardEffects : public ::testing::Test {
+protected:
+    Engine::GameObject* Child(const char* name, Engine::GameObject* parent) {
+        auto* object = Engine::GameObject::Create(name);
+        object->AddComponent<Engine::RectTransform>()->SetParent(parent->transform());
+        return object;
+    }
+    TestSupport::TestWorld world{{.tag = "qv-card-effects"}};
+};
+
+TEST_F(CardEffects, SegmentedBarShowsAtOnceWhileSettlingThenRevealsOneByOne) {
+    auto* bar = Engine::RectTransform::Create("Bar")->gameObject()->AddComponent<UISegmentedProgressbar>();
+    auto segment = [](Engine::Transform* parent) {
+        return Engine::GameObject::CreateInactive("Segment", parent)->AddComponent<Engine::Image>();
+    };
+    bar->emptyTemplate = bar->filledTemplate = bar->fullTemplate = segment;
+    bar->emptylayoutGroup = bar->filledlayoutGroup = bar->fulllayoutGroup = bar->transform();
+    auto Alphas = [](const std::vector<Engine::Image*>& images) {
+        std::vector<float> alphas;
+        for (Engine::Image* i : images) alphas.push_back(i->color.a);
+        return alphas;
+    };
+
+    bar->Set(2, 4);
+    EXPECT_EQ(bar->lsBackgroundObjects.size(), 4u);
+    EXPECT_EQ(Alphas(bar->lsFilledObjects), (std::vector<float>{1, 1, 0, 0}));
+    EXPECT_EQ(Alphas(bar->lsFullObjects), (std::vector<float>{0, 0, 0, 0}));
+    EXPECT_FALSE(bar->IsPlayingAnimation());
+
+    world.runtime->RunFrames(200);  // past the first 3 seconds
+    bar->targetValue = 4;           // left below the target: the reveal steps up to it
+    bar->PlayAnimation();
+    EXPECT_TRUE(bar->IsPlayingAnimation());
+    int frames = 0;
+    for (; bar->currentValue < 4 && frames < 200; ++frames) {
+        world.runtime->RunFrames(1);
+        bar->UpdateAnimation();
+        if (bar->currentValue == 2) {
+            const float scale = bar->lsFilledObjects[2]->transform()->localScale().x;
+            EXPECT_GE(scale, 1.0f);  // lands from 1.5 times its size
+            EXPECT_LE(scale, 1.5f);
+        }
+    }
+    EXPECT_EQ(bar->currentValue, 4);
+    EXPECT_NEAR(frames, 15 + 2 * 12, 3);  // a quarter second's delay, then 0.2 s per segment
+    EXPECT_EQ(Alphas(bar->lsFilledObjects), (std::vector<float>{1, 1, 1, 1}));
+    // Full now: the glow layer fades in over 0.4 s, growing in to its own size.
+    for (int i = 0; i < 30; ++i) {
+        world.runtime->RunFrames(1);
+        bar->UpdateAnimation();
+    }
+    EXPECT_FLOAT_EQ(bar->lsFullObjects[0]->color.a, 1.0f);
+    EXPECT_FLOAT_EQ(bar->lsFullObjects[0]->transform()->localScale().x, 1.0f);
+
+    // The same value and maximum keep the segments; another maximum rebuilds them.
+    Engine::Image* first = bar->lsFilledObjects[0];
+    bar->Set(4, 4);
+    EXPECT_EQ(bar->lsFilledObjects[0], first);
+    bar->Set(1, 3);
+    EXPECT_EQ(Alphas(bar->lsFilledObjects), (std::vector<float>{1, 0, 0}));
+}
+
+TEST_F(CardEffects, GreyscaleGreysTheSubtreeButIgnoredObjectsAndRestoresIt) {
+    auto* card = Engine::GameObject::CreateInactive("Card");
+    card->AddComponent<Engine::RectTransform>();
+    auto* title = Child("Title", card)->AddComponent<Engine::Text>();
+    title->color = {1, 0, 0, 0.5f};
+    auto* badge = Child("Badge", card)->AddComponent<Engine::Text>();
+    badge->color = Engine::Color::red();
+    auto* picture = Child("Picture", card)->AddComponent<Engine::Image>();
+    auto* effect = card->AddComponent<UIGreyScaleEffect>();
+    effect->ignoreObjects = {badge->gameObject()};
+    card->SetActive(true);  // the effect records its elements here
+
+    effect->EnableEffect();
+    EXPECT_NEAR(title->color.r, 0.3f, 1e-6f);
+    EXPECT_NEAR(title->color.g, 0.3f, 1e-6f);
+    EXPECT_NEAR(title->color.b, 0.3f, 1e-6f);
+    EXPECT_FLOAT_EQ(title->color.a, 0.5f);
+    EXPECT_EQ(badge->color, Engine::Color::red());
+    EXPECT_EQ(picture->material, effect->material);
+    // An element added after the recording is not affected.
+    auto* late = Child("Late", card)->AddComponent<Engine::Text>();
+    late->color = Engine::Color::red();
+    effect->brightness = 0.5f;
+    effect->EnableEffect();
+    EXPECT_NEAR(title->color.r, 0.15f, 1e-6f);
+    EXPECT_EQ(late->color, Engine::Color::red());
+
+    effect->DisableEffect();
+    EXPECT_EQ(title->color, (Engine::Color{1, 0, 0, 0.5f}));
+    EXPECT_EQ(picture->material, nullptr);
+}
+
+TEST_F(CardEffects, ShineStartsAfterItsDelayEachTimeItIsShown) {
+    auto* card = Engine::GameObject::CreateInactive("Card");
+    auto* animator = card->AddComponent<Engine::Animator>();
+    auto* image = card->AddComponent<Engine::Image>();
+    auto* shine = card->AddComponent<ShineMask>();
+    shine->image = image;
+    shine->randomStartDelayMaxTime = 0.0f;  // no delay: on in the first frame
+    card->SetActive(true);
+    EXPECT_FALSE(animator->enabled());
+    EXPECT_FALSE(image->enabled());
+    world.runtime->RunFrames(1);
+    EXPECT_TRUE(animator->enabled());
+    EXPECT_TRUE(image->enabled());
+
+    shine->randomStartDelayMaxTime = 0.5f;
+    card->SetActive(false);
+    card->SetActive(true);
+    EXPECT_GE(shine->delayTime, 0.0f);
+    EXPECT_LE(shine->delayTime, 0.5f);
+    world.runtime->RunFrames(40);  // two thirds of a second
+    EXPECT_TRUE(animator->enabled());
+}
+
+}  // namespace
+}  // namespace Pellucor::Quarnvane::UI
