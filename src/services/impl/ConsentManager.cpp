@@ -93,8 +93,10 @@ bool RequestPopup(const std::shared_ptr<Flow>& flow) {
     return true;
 }
 
-// Waits until the requested popup is held; gives up when it does not come in time.
-Engine::Routine WaitForPopup(std::shared_ptr<Flow> flow) {
+// Waits until the requested popup is held; gives up when it does not come in time. The flow is
+// held by the caller's routine; the waits below see it through a plain pointer, since g++ 12
+// destroys the copies that temporaries in a co_await expression hold twice.
+Engine::Routine WaitForPopup(Flow* flow) {
     const double deadline = Engine::Time::realtimeSinceStartup() + ConsentManager::kPopupWaitSeconds;
     co_await Engine::Wait::Until([flow, deadline] {
         return flow->popup.get() != nullptr || Engine::Time::realtimeSinceStartup() >= deadline;
@@ -102,8 +104,10 @@ Engine::Routine WaitForPopup(std::shared_ptr<Flow> flow) {
 }
 
 Engine::Routine Resolve(std::function<void()> onComplete) {
-    CleanUp cleanUp{std::make_shared<Flow>(), std::move(onComplete)};
-    std::shared_ptr<Flow> flow = cleanUp.flow;
+    std::shared_ptr<Flow> flow = std::make_shared<Flow>();
+    CleanUp cleanUp;
+    cleanUp.flow = flow;
+    cleanUp.onComplete = std::move(onComplete);
     if (ConsentManager::hasResolvedConsent()) {
         Log::Verbose("Aborting consent flow: Has already resolved consent.");
         ConsentManager::UpdateConsent();
@@ -119,12 +123,13 @@ Engine::Routine Resolve(std::function<void()> onComplete) {
     auto termsGiven = [] { return ConsentManager::agreedToTos() && ConsentManager::playerAge() != -1; };
     if (!termsGiven()) {
         if (!RequestPopup(flow)) co_return;
-        co_await WaitForPopup(flow);
+        co_await WaitForPopup(flow.get());
         ConsentPopup* popup = flow->popup.get();
         if (!popup) co_return;
         popup->ShowTOSScreen();
         // A popup closed before the terms are given (by the player or a scene load) ends the flow.
-        co_await Engine::Wait::Until([flow, termsGiven] { return termsGiven() || !flow->popup.get(); });
+        co_await Engine::Wait::Until(
+            [f = flow.get(), termsGiven] { return termsGiven() || !f->popup.get(); });
         if (!termsGiven()) co_return;
     }
 
@@ -135,7 +140,7 @@ Engine::Routine Resolve(std::function<void()> onComplete) {
             f->serverAvailable = available;
         }
     });
-    co_await Engine::Wait::Until([flow] { return flow->serverAnswered; });
+    co_await Engine::Wait::Until([f = flow.get()] { return f->serverAnswered; });
 
     std::string outcome;
     if (!flow->serverAvailable)
@@ -153,8 +158,9 @@ Engine::Routine Resolve(std::function<void()> onComplete) {
             f->formComplete = true;
         });
         // The popup is the backdrop of the form; without one that can be shown the form still runs.
-        if (!flow->popup.get() && !flow->formComplete && RequestPopup(flow)) co_await WaitForPopup(flow);
-        co_await Engine::Wait::Until([flow] { return flow->formComplete; });
+        if (!flow->popup.get() && !flow->formComplete && RequestPopup(flow))
+            co_await WaitForPopup(flow.get());
+        co_await Engine::Wait::Until([f = flow.get()] { return f->formComplete; });
         if (flow->formFailed) outcome = "Aborting consent flow: Could not show consent form.";
     }
     if (!outcome.empty()) {
