@@ -1,8 +1,6 @@
 #include "platform/SecureStorage.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "engine/io/Debug.h"
 #include "engine/io/Files.h"
@@ -15,28 +13,6 @@ namespace {
 std::unique_ptr<SecureStorage>& CurrentStorage() {
     static std::unique_ptr<SecureStorage> storage = std::make_unique<SecureStorageMemory>();
     return storage;
-}
-
-// Through a temporary file created with mode 0600 and a rename, so the secrets are never readable by
-// others, not even for a moment, and a crash leaves the old file or the new one.
-bool WritePrivateFile(const std::filesystem::path& path, const std::string& text) {
-    const std::filesystem::path temporary =
-        path.parent_path() / ("." + path.filename().string() + "." + std::to_string(::getpid()) + ".0.tmp");
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    bool ok = ::fchmod(fd, 0600) == 0;
-    for (std::size_t written = 0; ok && written < text.size();) {
-        ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n <= 0)
-            ok = false;
-        else
-            written += static_cast<std::size_t>(n);
-    }
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    if (ok) ok = ::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(temporary.c_str());
-    return ok;
 }
 
 }  // namespace
@@ -96,7 +72,9 @@ void SecureStorageFile::Load() {
 void SecureStorageFile::Write() {
     Engine::JsonValue json = Engine::JsonValue::object();
     for (const auto& [key, value] : values_) json[key] = value;
-    if (!WritePrivateFile(path_, json.dump(2) + "\n"))
+    // Owner-only from the temporary file on, so the secrets are never readable by others, not even
+    // for a moment; a crash leaves the old file or the new one.
+    if (!Engine::Files::WriteOwnerOnlyTextAtomic(path_, json.dump(2) + "\n"))
         Engine::Debug::LogError("Cannot write the secure storage " + path_.filename().string());
 }
 

@@ -205,11 +205,11 @@ namespace {
 // Writes text to a new hidden temporary file next to `target` and syncs it. Hidden and ending in
 // ".tmp", so listings by extension never pick up a leftover.
 bool CreateSyncedTemporary(const Files::Path& target, std::string_view text, Files::Path& temp,
-                           std::string* error) {
+                           std::string* error, bool ownerOnly = false) {
     Files::Path folder = target.parent_path();
     temp = folder / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "." +
                      std::to_string(g_tempCounter.fetch_add(1)) + ".tmp");
-    int fd = OpenRetrying(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    int fd = OpenRetrying(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, ownerOnly ? 0600 : 0644);
     if (fd < 0) {
         SetError(error, ErrnoText("cannot create", temp, errno));
         return false;
@@ -220,6 +220,7 @@ bool CreateSyncedTemporary(const Files::Path& target, std::string_view text, Fil
         SetError(error, ErrnoText(what, target, err));
         return false;
     };
+    if (ownerOnly && ::fchmod(fd, 0600) != 0) return fail("cannot protect", errno);
     if (!WriteFully(fd, text)) return fail("cannot write", errno);
     if (::fsync(fd) != 0) return fail("cannot flush", errno);
     int closed = ::close(fd);
@@ -228,20 +229,19 @@ bool CreateSyncedTemporary(const Files::Path& target, std::string_view text, Fil
     return true;
 }
 
-}  // namespace
-
-bool Files::WriteAllTextAtomic(const Path& path, std::string_view text, std::string* error) {
+bool WriteAtomic(const Files::Path& path, std::string_view text, std::string* error, bool ownerOnly) {
+    using Path = Files::Path;
     if (!path.has_filename()) {
         SetError(error, "cannot write '" + path.string() + "': not a file name");
         return false;
     }
     Path folder = path.parent_path();
-    if (!folder.empty() && !CreateDirectories(folder, error)) return false;
+    if (!folder.empty() && !Files::CreateDirectories(folder, error)) return false;
 
     Path temp;
-    if (!CreateSyncedTemporary(path, text, temp, error)) return false;
+    if (!CreateSyncedTemporary(path, text, temp, error, ownerOnly)) return false;
 
-    AtomicWriteHook hook;
+    Files::AtomicWriteHook hook;
     {
         std::lock_guard lock(g_mutex);
         hook = g_writeHook;
@@ -259,6 +259,16 @@ bool Files::WriteAllTextAtomic(const Path& path, std::string_view text, std::str
     }
     SyncFolder(folder);
     return true;
+}
+
+}  // namespace
+
+bool Files::WriteAllTextAtomic(const Path& path, std::string_view text, std::string* error) {
+    return WriteAtomic(path, text, error, false);
+}
+
+bool Files::WriteOwnerOnlyTextAtomic(const Path& path, std::string_view text, std::string* error) {
+    return WriteAtomic(path, text, error, true);
 }
 
 bool Files::Exists(const Path& path) {

@@ -59,6 +59,10 @@ public:
     // Writes a temporary file next to `path`, flushes it to disk and renames it over `path`, so
     // the old file stays whole if the process dies part way. Creates missing parent folders.
     static bool WriteAllTextAtomic(const Path& path, std::string_view text, std::string* error = nullptr);
+    // WriteAllTextAtomic for a file only its owner may read or write (mode 0600 whatever the umask):
+    // secrets such as stored sign-in tokens.
+    static bool WriteOwnerOnlyTextAtomic(const Path& path, std::string_view text,
+                                         std::string* error = nullptr);
 
     static bool Exists(const Path& path);
     // Something is at the path: a file, a folder or a link, even a broken one.
