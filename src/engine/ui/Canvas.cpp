@@ -137,7 +137,8 @@ void CanvasUpdateSystem::OnRender() {
     // Without a back end that draws, nobody sees the layout: a headless run skips it (game code
     // that needs it up to date still calls ForceUpdateCanvases).
     Runtime* rt = Runtime::Current();
-    if (const RenderSystem* render = rt ? rt->FindSystem<RenderSystem>() : nullptr; render && !render->drawsCameras())
+    if (const RenderSystem* render = rt ? rt->FindSystem<RenderSystem>() : nullptr;
+        render && !render->drawsCameras())
         return;
     Canvas::ForceUpdateCanvases();
 }
