@@ -5,6 +5,7 @@
 #include "core/util/TimeUtil.h"
 #include "engine/io/Debug.h"
 #include "engine/io/Files.h"
+#include "engine/io/HttpClient.h"
 #include "engine/io/PlayerPrefs.h"
 #include "online/auth/Authenticator.h"
 #include "online/backend/BackendClient.h"
@@ -32,6 +33,8 @@ OnlineServices::~OnlineServices() {
     Platform::SignInPrompt::Set({});
     Platform::SignInPrompt::SetChooser({});
     Platform::SecureStorage::SetCurrent(nullptr);
+    // The game's idle connections close first, so the local server stops without waiting for them.
+    Engine::HttpClient::CloseIdleConnections();
     if (services_) services_->Stop();
 }
 

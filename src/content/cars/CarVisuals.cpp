@@ -11,6 +11,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/RenderSystem.h"
 
 namespace Pellucor::Quarnvane::Content {
 
@@ -62,6 +63,8 @@ void CarVisuals::Build(Engine::GameObject* root, const CarTemplateData& data,
 }
 
 void CarVisuals::LateUpdate() {
+    // The wheel models are only looked at: they rest while no camera is drawn.
+    if (const auto* render = Engine::RenderSystem::Find(); render && !render->drawsCameras()) return;
     for (size_t i = 0; i < wheels.size(); ++i) {
         if (!wheels[i] || !wheelModels[i]) continue;
         Engine::Vector3 position;

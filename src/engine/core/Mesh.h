@@ -1,5 +1,6 @@
 #pragma once
 // Triangle mesh data shared by rendering and physics.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -30,17 +31,21 @@ public:
     // Counts the edits of every mesh, so a user of many meshes can tell in one read that none changed.
     static unsigned editEpoch() { return editEpoch_; }
 
-    // Axis-aligned bounds of the vertices (zero when empty).
+    // Axis-aligned bounds of the vertices (zero when empty). Kept until the mesh is marked changed
+    // or its vertex array is replaced or resized, as culling asks for them every frame.
     void GetBounds(Vector3& min, Vector3& max) const {
-        if (vertices.empty()) {
-            min = max = Vector3::zero();
-            return;
+        if (boundsVersion_ != version_ || boundsData_ != vertices.data() || boundsCount_ != vertices.size()) {
+            boundsMin_ = boundsMax_ = vertices.empty() ? Vector3::zero() : vertices[0];
+            for (const Vector3& v : vertices) {
+                boundsMin_ = Vector3::Min(boundsMin_, v);
+                boundsMax_ = Vector3::Max(boundsMax_, v);
+            }
+            boundsVersion_ = version_;
+            boundsData_ = vertices.data();
+            boundsCount_ = vertices.size();
         }
-        min = max = vertices[0];
-        for (const Vector3& v : vertices) {
-            min = Vector3::Min(min, v);
-            max = Vector3::Max(max, v);
-        }
+        min = boundsMin_;
+        max = boundsMax_;
     }
     // Flat normals per vertex from the triangles.
     void RecalculateNormals() {
@@ -59,6 +64,10 @@ public:
 
 private:
     unsigned version_ = 0;
+    mutable unsigned boundsVersion_ = ~0u;
+    mutable const Vector3* boundsData_ = nullptr;
+    mutable std::size_t boundsCount_ = 0;
+    mutable Vector3 boundsMin_, boundsMax_;
     static inline unsigned editEpoch_ = 0;
 };
 

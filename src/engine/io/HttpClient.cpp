@@ -73,6 +73,13 @@ std::size_t HttpClient::PendingCount() {
     return S().running;
 }
 
+void HttpClient::CloseIdleConnections() {
+    State& s = S();
+    if (!s.multi || s.running > 0 || s.polling) return;
+    curl_multi_cleanup(s.multi);  // the connection cache goes with the handle
+    s.multi = curl_multi_init();
+}
+
 void HttpClient::Settle(std::chrono::milliseconds maxWait) {
     State& s = S();
     if (!s.multi || s.running == 0 || s.polling) return;

@@ -20,6 +20,9 @@ public:
     static void Settle(std::chrono::milliseconds maxWait);
     // Requests sent and not yet finished.
     static std::size_t PendingCount();
+    // Closes the connections kept open for reuse; does nothing while a transfer runs. A server
+    // stopped next sees its kept-alive connections end at once instead of waiting out its idle time.
+    static void CloseIdleConnections();
 
 private:
     friend class HttpRequest;

@@ -77,6 +77,8 @@ void WheelCollider::ResetSprungMasses() {
 
 Rigidbody* WheelCollider::attachedRigidbody() const {
     if (!world_) return nullptr;
+    // The placed wheel knows its body; only a change of structure not yet flushed needs the search.
+    if (state_ && state_->body && !world_->structureDirty) return state_->body->rb;
     BodyState* b = world_->FindBody(transform());
     return b ? b->rb : nullptr;
 }

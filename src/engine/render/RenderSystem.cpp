@@ -52,7 +52,9 @@ std::string NameOf(const Renderer& r) {
 }  // namespace
 
 RenderSystem::RenderSystem()
-    : backend_(std::make_unique<NullRenderBackend>()), pipeline_(std::make_shared<RenderPipelineAsset>()) {}
+    : backend_(std::make_unique<NullRenderBackend>()), pipeline_(std::make_shared<RenderPipelineAsset>()) {
+    null_ = static_cast<NullRenderBackend*>(backend_.get());
+}
 
 RenderSystem::~RenderSystem() {
     pool_.Clear();
@@ -82,10 +84,11 @@ void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
     if (frameOpen_) backend_->EndFrame();
     frameOpen_ = false;
     backend_ = backend ? std::move(backend) : std::make_unique<NullRenderBackend>();
+    null_ = dynamic_cast<NullRenderBackend*>(backend_.get());
 }
 
 NullRenderBackend* RenderSystem::nullBackend() const {
-    return dynamic_cast<NullRenderBackend*>(backend_.get());
+    return null_;
 }
 
 bool RenderSystem::drawsCameras() const {
@@ -159,19 +162,20 @@ void RenderSystem::OnRender() {
     for (auto& ps : systems)
         if (ps && ps->gameObject()->activeInHierarchy())
             Guarded("ParticleSystem", [&] { ps->Advance(dt, udt); });
-    std::vector<Ref<Renderer>> rs(renderers_.begin(), renderers_.end());
-    for (auto& r : rs) {
-        if (!r) continue;
-        r->visible_ = false;
-        if (r->isActiveAndEnabled()) Guarded("Renderer", [&] { r->PrepareFrame(dt, udt); });
-    }
-
-    // Nothing to draw into and nothing written down: the cameras have nothing to do.
+    // Nothing to draw into and nothing written down: the cameras have nothing to do, and the
+    // renderers' per-frame geometry (trails) would be thrown away.
     if (!drawsCameras()) {
         backend_->EndFrame();
         frameOpen_ = false;
         ++framesRendered_;
         return;
+    }
+
+    std::vector<Ref<Renderer>> rs(renderers_.begin(), renderers_.end());
+    for (auto& r : rs) {
+        if (!r) continue;
+        r->visible_ = false;
+        if (r->isActiveAndEnabled()) Guarded("Renderer", [&] { r->PrepareFrame(dt, udt); });
     }
 
     // Base cameras by depth; overlays only render inside a stack.

@@ -149,6 +149,7 @@ private:
     void Guarded(const char* where, F&& f);
 
     std::unique_ptr<RenderBackend> backend_;
+    NullRenderBackend* null_ = nullptr;  // backend_ when it is the null one (asked every frame)
     std::shared_ptr<RenderPipelineAsset> pipeline_;
     PropertySheet globals_;
     RenderSettings renderSettings_;

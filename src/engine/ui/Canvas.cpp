@@ -5,6 +5,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/input/Screen.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/CanvasUpdateSystem.h"
 #include "engine/ui/EventSystem.h"
@@ -133,6 +134,12 @@ void Canvas::ForceUpdateCanvases() {
 }
 
 void CanvasUpdateSystem::OnRender() {
+    // Without a back end that draws, nobody sees the layout: a headless run skips it (game code
+    // that needs it up to date still calls ForceUpdateCanvases).
+    Runtime* rt = Runtime::Current();
+    if (const RenderSystem* render = rt ? rt->FindSystem<RenderSystem>() : nullptr;
+        render && !render->drawsCameras())
+        return;
     Canvas::ForceUpdateCanvases();
 }
 

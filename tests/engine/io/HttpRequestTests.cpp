@@ -273,3 +273,34 @@ TEST_F(HttpRequestTest, RedirectsAreFollowedUnlessSwitchedOff) {
     EXPECT_EQ(kept->Result(), HttpResult::ProtocolError);
     EXPECT_EQ(kept->ResponseCode(), 302);
 }
+
+// A server that keeps idle connections for seconds stops at once when the client has closed its
+// idle connections first, and requests work as before afterwards.
+TEST(HttpClientTest, ClosingIdleConnectionsLetsAKeepAliveServerStopAtOnce) {
+    httplib::Server server;
+    server.Get("/hello",
+               [](const httplib::Request&, httplib::Response& res) { res.set_content("hi", "text/plain"); });
+    server.set_keep_alive_timeout(3);
+    const int port = server.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread serverThread([&] { server.listen_after_bind(); });
+    while (!server.is_running()) std::this_thread::sleep_for(1ms);
+    auto get = [port] {
+        auto request = HttpRequest::Get("http://127.0.0.1:" + std::to_string(port) + "/hello");
+        request->Send();
+        for (int i = 0; i < 5000 && !request->IsDone(); ++i) {
+            HttpClient::Poll();
+            std::this_thread::sleep_for(1ms);
+        }
+        return request->Text();
+    };
+    EXPECT_EQ(get(), "hi");
+    HttpClient::CloseIdleConnections();
+    EXPECT_EQ(get(), "hi") << "a new connection after the old ones were closed";
+    HttpClient::CloseIdleConnections();
+
+    const auto begin = std::chrono::steady_clock::now();
+    server.stop();
+    serverThread.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, 1500ms);
+}
