@@ -136,6 +136,13 @@ Engine::ParticleSystem* Build(const EffectData& d, Engine::Transform* parent) {
     return system;
 }
 
+bool IsOneShot(CarEffectSpawner::EffectType type) {
+    using T = CarEffectSpawner::EffectType;
+    return type == T::MediumImpact || type == T::HeavyImpact || type == T::LandingDirt ||
+           type == T::LandingAsphalt || type == T::LandingGravel || type == T::LandingSnow ||
+           type == T::LandingWater;
+}
+
 }  // namespace
 
 bool LoadEffectTemplates(const std::string& path) {
@@ -197,12 +204,17 @@ void AddCarEffects(Game::CarController& car) {
         {T::WaterTrailLong, "water", 0.6f, 1, 0.5f, 1},
         {T::WaterTrailShort, "water", 0.3f, 0.6f, 0.3f, 0.6f},
     };
+    // Trails and smoke come from behind the rear wheels, pointing backwards.
+    Engine::GameObject* rear = Engine::GameObject::Create("EffectsRear", object->transform());
+    rear->transform()->SetLocalPosition({0.0f, 0.1f, -1.9f});
+    rear->transform()->SetLocalRotation(Engine::Quaternion::Euler(-20.0f, 180.0f, 0.0f));
     for (const Entry& e : kEntries) {
         ParticleTemplatePtr t = EffectTemplate(e.effect);
         if (!t) continue;
         CarEffectSpawner::ParticleSetting s;
         s.effectType = e.type;
         s.particle = std::move(t);
+        if (!IsOneShot(e.type)) s.position = rear->transform();
         s.minSize = e.minSize;
         s.maxSize = e.maxSize;
         s.minSpeed = e.minSpeed;
@@ -212,7 +224,11 @@ void AddCarEffects(Game::CarController& car) {
     object->AddComponent<CarHapticEffects>();
     if (DriftBoost* boost = car.driftBoost; boost && !boost->ParticleSystem)
         if (ParticleTemplatePtr flames = EffectTemplate("boost_flames"))
-            boost->ParticleSystem = flames->Instantiate(object->transform());
+            if ((boost->ParticleSystem = flames->Instantiate(object->transform()))) {
+                Engine::Transform* t = boost->ParticleSystem->transform();
+                t->SetLocalPosition({0.0f, 0.35f, -2.25f});
+                t->SetLocalRotation(Engine::Quaternion::Euler(0.0f, 180.0f, 0.0f));
+            }
     object->SetActive(wasActive);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/hub/DV.h"
+#include "core/variables/VectorVariable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -24,6 +25,8 @@ void GarageRotationController::OnDestroy() {
 }
 
 void GarageRotationController::Update() {
+    // The drag control sits below the garage and mirrors its value into the shared variable.
+    if (const auto* drag = DV::GarageRotationControl()) controlValue = drag->value;
     Tick(Engine::Time::unscaledDeltaTime());
 }
 

@@ -25,7 +25,7 @@ protected:
 TEST_F(EffectsPictureTest, DustSparksAndBoostFlamesShowInTheirColours) {
     ASSERT_TRUE(Content::LoadEffectTemplates(TestSupport::DataDir() + "/effects/particles.json"));
     Engine::GameObject* eye = Engine::GameObject::Create("Camera");
-    eye->transform()->SetPosition({0, 1.5f, -9});
+    eye->transform()->SetPosition({0, 1.5f, -7});
     eye->transform()->LookAt({0, 1, 0});
     auto* camera = eye->AddComponent<Engine::Camera>();
     camera->clearFlags = Engine::CameraClearFlags::SolidColor;
@@ -39,15 +39,15 @@ TEST_F(EffectsPictureTest, DustSparksAndBoostFlamesShowInTheirColours) {
             system->transform()->SetPositionAndRotation(at, Engine::Quaternion::LookRotation(direction));
         return system;
     };
-    Engine::ParticleSystem* dust = place("dust", {-3.5f, 0.3f, 0}, {0, 1, 0.3f});
+    Engine::ParticleSystem* dust = place("dust", {-3.2f, 0.3f, 0}, {0, 1, 0.3f});
     Engine::ParticleSystem* sparks = place("sparks_heavy", {0, 1, 0}, {0, 1, -0.2f});
-    Engine::ParticleSystem* flames = place("boost_flames", {3.5f, 1, 0}, {1, 0.15f, 0});
+    Engine::ParticleSystem* flames = place("boost_flames", {2.2f, 1, 0}, {1, 0.1f, 0});
     ASSERT_TRUE(dust && sparks && flames);
     dust->Play();
     flames->Play();
     runtime_->RunFrames(80);
     sparks->Play();
-    runtime_->RunFrames(5);
+    runtime_->RunFrames(6);
     const std::vector<Engine::Color32> px = Frame();
 
     const std::filesystem::path dir = std::filesystem::path(QV_PICTURES_DIR);
