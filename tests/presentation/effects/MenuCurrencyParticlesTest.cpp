@@ -5,7 +5,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "presentation/effects/CoinParticleController.h"
+#include "presentation/effects/DynamicParticleController.h"
 #include "presentation/effects/MenuCurrencyParticles.h"
 #include "support/TestWorld.h"
 
@@ -151,6 +154,31 @@ TEST_F(CurrencyParticlesTest, ASecondEffectFoldsInTheFirstsUndeliveredAmount) {
     EXPECT_EQ(bar.shown, 1000);
     EXPECT_EQ(first, 0) << "replaced by the second's";
     EXPECT_EQ(second, 1);
+}
+
+TEST_F(CurrencyParticlesTest, ImageCopiesFlyOneEveryFiftyMillisecondsAtMostThirty) {
+    Engine::GameObject* object = Engine::GameObject::Create("Images");
+    auto* images = object->AddComponent<DynamicParticleController>();
+    images->particleTemplate =
+        Engine::RectTransform::Create("Template")->gameObject()->AddComponent<Engine::Image>();
+    facade->dynamicImageParticles = images;
+    int completed = 0;
+    facade->PlayDynamicImageEffect({0, 0, 0}, {80, 80}, Vector3::one(), nullptr, Engine::Color::white(),
+                                   nullptr, {900, 600, 0}, 50, [&] { ++completed; });
+    EXPECT_EQ(images->particles.size(), 30u);
+    auto spawned = [&] {
+        return std::count_if(images->particles.begin(), images->particles.end(),
+                             [](const auto& p) { return p.isAlive; });
+    };
+    EXPECT_EQ(spawned(), 1) << "the first at once";
+    Frames(6);  // 0.1 s
+    EXPECT_GE(spawned(), 2);
+    EXPECT_LE(spawned(), 4);
+    EXPECT_FLOAT_EQ(images->targetScale.x, 0.5f);
+    for (int i = 0; i < 600 && images->isPlaying; ++i) Frames(1);
+    EXPECT_FALSE(images->isPlaying) << "every copy reached the target";
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(object->transform()->childCount(), 0) << "the copies are gone";
 }
 
 TEST_F(CurrencyParticlesTest, AnUnknownTypeIsAnError) {
