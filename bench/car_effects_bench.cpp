@@ -97,7 +97,7 @@ struct EffectsWorld {
             car->SetCarEnabled();
             car->UpdateSteering(i % 2 ? 0.6f : -0.6f);
             car->raceProgress->numLaps = 3;
-            Content::AddCarEffects(*car);
+            Content::AddCarEffects(*car, true);  // haptics on all four: the cost of the worst case
             cars.push_back(car);
             spawners.push_back(car->effectSpawner);
             haptics.push_back(car->hapticEffects);

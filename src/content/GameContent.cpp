@@ -89,9 +89,9 @@ void BuildLoadingScreen(Bootstrap& boot) {
     boot.fadeIn = fade;
 }
 
-// A race car with its particle effects and haptics.
-Game::CarController* WithEffects(Game::CarController* car) {
-    if (car) AddCarEffects(*car);
+// A race car with its particle effects; the player's also with the vibration.
+Game::CarController* WithEffects(Game::CarController* car, bool haptics) {
+    if (car) AddCarEffects(*car, haptics);
     return car;
 }
 
@@ -133,11 +133,11 @@ void RegisterScenes(Engine::SceneManager& scenes, const std::string& dataDir) {
         auto* spawner = managers->AddComponent<PlayerSpawner>();
         spawner->LocalPlayerTemplate = [](const CarDefinition& model) {
             return WithEffects(
-                CreateCar(model.name, CarTemplateKind::LocalPlayer, nullptr, AsphaltMaterial()));
+                CreateCar(model.name, CarTemplateKind::LocalPlayer, nullptr, AsphaltMaterial()), true);
         };
         spawner->RemotePlayerTemplate = [](const CarDefinition& model) {
             return WithEffects(
-                CreateCar(model.name, CarTemplateKind::RemotePlayer, nullptr, AsphaltMaterial()));
+                CreateCar(model.name, CarTemplateKind::RemotePlayer, nullptr, AsphaltMaterial()), false);
         };
     });
     // The menu canvas: the screens, the popup layers, the door and the menu sounds.

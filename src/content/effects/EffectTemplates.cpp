@@ -172,7 +172,7 @@ ParticleTemplatePtr EffectTemplate(const std::string& name) {
     return it == Templates().end() ? nullptr : it->second;
 }
 
-void AddCarEffects(Game::CarController& car) {
+void AddCarEffects(Game::CarController& car, bool haptics) {
     using T = CarEffectSpawner::EffectType;
     Engine::GameObject* object = car.gameObject();
     if (object->GetComponent<CarEffectSpawner>()) return;
@@ -221,7 +221,7 @@ void AddCarEffects(Game::CarController& car) {
         s.maxSpeed = e.maxSpeed;
         spawner->Particles.push_back(std::move(s));
     }
-    object->AddComponent<CarHapticEffects>();
+    if (haptics) object->AddComponent<CarHapticEffects>();
     if (DriftBoost* boost = car.driftBoost; boost && !boost->ParticleSystem)
         if (ParticleTemplatePtr flames = EffectTemplate("boost_flames"))
             if ((boost->ParticleSystem = flames->Instantiate(object->transform()))) {

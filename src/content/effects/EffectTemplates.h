@@ -19,8 +19,9 @@ bool LoadEffectTemplates(const std::string& path);
 // The template of the name, or null (unknown names, or nothing loaded).
 ParticleTemplatePtr EffectTemplate(const std::string& name);
 
-// Puts the effect spawner (every trail, landing, impact and smoke effect of the templates) and the
-// haptics on the car's object, and the boost flames on its drift boost when it has none.
-void AddCarEffects(Game::CarController& car);
+// Puts the effect spawner (every trail, landing, impact and smoke effect of the templates) on the
+// car's object and the boost flames on its drift boost when it has none; with `haptics` also the
+// vibration, which only the local player's car carries (the phone has one motor).
+void AddCarEffects(Game::CarController& car, bool haptics);
 
 }  // namespace Pellucor::Quarnvane::Content
