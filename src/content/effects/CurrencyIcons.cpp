@@ -90,8 +90,9 @@ std::shared_ptr<Engine::Texture2D> CurrencyIconTexture(CurrencyIcon icon) {
     return slot;
 }
 
-CoinParticleController* BuildCurrencyEmitter(CurrencyIcon icon, Currency currency, Engine::Transform* parent,
-                                             Engine::Transform* target, CurrencyDisplayBar* bar) {
+::CoinParticleController* BuildCurrencyEmitter(CurrencyIcon icon, Currency currency,
+                                               Engine::Transform* parent, Engine::Transform* target,
+                                               CurrencyDisplayBar* bar) {
     Engine::GameObject* object = Engine::GameObject::CreateInactive("CurrencyEmitter", parent);
     auto* system = object->AddComponent<Engine::ParticleSystem>();
     system->main.playOnAwake = false;
@@ -108,7 +109,7 @@ CoinParticleController* BuildCurrencyEmitter(CurrencyIcon icon, Currency currenc
     auto material = std::make_shared<Engine::Material>("Particles/Standard Unlit", "CurrencyIcon");
     material->SetMainTexture(CurrencyIconTexture(icon));
     material->SetRenderQueue(Engine::Shader::kTransparentQueue);
-    auto* emitter = object->AddComponent<CoinParticleController>();
+    auto* emitter = object->AddComponent<::CoinParticleController>();
     emitter->currency = currency;
     emitter->targetTransform = target;
     emitter->topBar = bar;

@@ -10,8 +10,8 @@ class Texture2D;
 class Transform;
 }  // namespace Engine
 
-namespace Pellucor::Quarnvane {
 class CoinParticleController;
+namespace Pellucor::Quarnvane {
 class CurrencyDisplayBar;
 }  // namespace Pellucor::Quarnvane
 
@@ -24,7 +24,8 @@ std::shared_ptr<Engine::Texture2D> CurrencyIconTexture(CurrencyIcon icon);
 
 // A stopped emitter of the icon under `parent`, flying to `target` and holding back `currency` on
 // `bar` (both may be set later).
-CoinParticleController* BuildCurrencyEmitter(CurrencyIcon icon, Currency currency, Engine::Transform* parent,
-                                             Engine::Transform* target, CurrencyDisplayBar* bar);
+::CoinParticleController* BuildCurrencyEmitter(CurrencyIcon icon, Currency currency,
+                                               Engine::Transform* parent, Engine::Transform* target,
+                                               CurrencyDisplayBar* bar);
 
 }  // namespace Pellucor::Quarnvane::Content

@@ -9,9 +9,11 @@
 #include "engine/core/Transform.h"
 #include "ui/framework/events/MenuSoundEventChannel.h"
 
-namespace Pellucor::Quarnvane {
-
 using Engine::Vector3;
+
+using Pellucor::Quarnvane::DV;
+using Pellucor::Quarnvane::RoundHalfEven;
+using Pellucor::Quarnvane::UI::MenuSoundID;
 
 namespace {
 constexpr double kSoundInterval = 0.1;  // at most one sound per 0.1 s of real time
@@ -138,7 +140,7 @@ void CoinParticleController::Arrived() {
     if (playParticleExpiredSound) PlaySound(particleExpiredSound);
 }
 
-void CoinParticleController::PlaySound(UI::MenuSoundID sound) {
+void CoinParticleController::PlaySound(MenuSoundID sound) {
     const double now = Engine::Time::realtimeSinceStartup();
     if (lastSoundTime >= 0.0 && now - lastSoundTime <= kSoundInterval) return;
     lastSoundTime = now;
@@ -204,5 +206,3 @@ void CoinParticleController::LateUpdate() {
     if (alive > prevAliveParticles && onParticleEmitted) onParticleEmitted(particleValue);
     prevAliveParticles = alive;
 }
-
-}  // namespace Pellucor::Quarnvane

@@ -15,8 +15,6 @@ namespace Engine {
 class Transform;
 }
 
-namespace Pellucor::Quarnvane {
-
 class CoinParticleController : public Engine::Behaviour {
 public:
     Engine::Transform* targetTransform = nullptr;
@@ -28,17 +26,18 @@ public:
     bool spreadParticles = false;
     float targetRadius = 3.0f;
     Engine::Vector3 originalScale = Engine::Vector3::one();
-    Currency currency = Currency::GOLD;
-    CurrencyDisplayBar* topBar = nullptr;
+    Pellucor::Quarnvane::Currency currency = Pellucor::Quarnvane::Currency::GOLD;
+    Pellucor::Quarnvane::CurrencyDisplayBar* topBar = nullptr;
     std::function<void(float)> onParticleEmitted;  // argument: value per particle
     std::function<void(float)> onParticleExpired;  // argument: amount delivered
     bool playEmitSound = false;
-    UI::MenuSoundID emitSound = UI::MenuSoundID::TAP_CLICK;
+    Pellucor::Quarnvane::UI::MenuSoundID emitSound = Pellucor::Quarnvane::UI::MenuSoundID::TAP_CLICK;
     bool playParticleExpiredSound = false;
-    UI::MenuSoundID particleExpiredSound = UI::MenuSoundID::TAP_CLICK;
+    Pellucor::Quarnvane::UI::MenuSoundID particleExpiredSound =
+        Pellucor::Quarnvane::UI::MenuSoundID::TAP_CLICK;
     Engine::ParticleSystem* particleSystem = nullptr;
     float targetScale = 1.0f;
-    CurrencyDisplayDeltaPtr currencyDisplayDelta;
+    Pellucor::Quarnvane::CurrencyDisplayDeltaPtr currencyDisplayDelta;
     float particleValue = 0.0f;  // per particle, negative (the delta it removes)
     int preregisteredCurrencyDelta = 0;
     std::vector<Engine::ParticleSystem::Particle> particles;
@@ -66,7 +65,5 @@ private:
     void EndEffect();
     void Arrived();
     Engine::Routine EmitBurst(int count, float delay);
-    void PlaySound(UI::MenuSoundID sound);
+    void PlaySound(Pellucor::Quarnvane::UI::MenuSoundID sound);
 };
-
-}  // namespace Pellucor::Quarnvane

@@ -11,9 +11,10 @@
 #include "engine/ui/RectTransform.h"
 #include "ui/framework/events/MenuSoundEventChannel.h"
 
-namespace Pellucor::Quarnvane {
-
 using Engine::Vector3;
+
+using Pellucor::Quarnvane::DV;
+using Pellucor::Quarnvane::UI::MenuSoundID;
 
 namespace {
 float Between(float a, float b) {
@@ -126,11 +127,9 @@ void DynamicParticleController::StopPlaying() {
     }
 }
 
-void DynamicParticleController::PlaySound(UI::MenuSoundID sound) {
+void DynamicParticleController::PlaySound(MenuSoundID sound) {
     const double now = Engine::Time::realtimeSinceStartup();
     if (lastSoundTime >= 0.0 && now - lastSoundTime <= 0.1) return;
     lastSoundTime = now;
     if (auto* channel = DV::MenuSoundEventChannel()) channel->RaiseEvent(sound, 0.0f);
 }
-
-}  // namespace Pellucor::Quarnvane

@@ -18,8 +18,6 @@ class RectTransform;
 struct Sprite;
 }  // namespace Engine
 
-namespace Pellucor::Quarnvane {
-
 class DynamicParticleController : public Engine::Behaviour {
 public:
     struct ParticleInfo {
@@ -38,9 +36,10 @@ public:
     float drag = 1.0f;
     float acceleration = 3000.0f;
     bool playEmitSound = false;
-    UI::MenuSoundID emitSound = UI::MenuSoundID::TAP_CLICK;
+    Pellucor::Quarnvane::UI::MenuSoundID emitSound = Pellucor::Quarnvane::UI::MenuSoundID::TAP_CLICK;
     bool playParticleExpiredSound = false;
-    UI::MenuSoundID particleExpiredSound = UI::MenuSoundID::TAP_CLICK;
+    Pellucor::Quarnvane::UI::MenuSoundID particleExpiredSound =
+        Pellucor::Quarnvane::UI::MenuSoundID::TAP_CLICK;
     bool isPlaying = false;
     Engine::Vector3 target;
     Engine::Vector3 targetScale;
@@ -61,9 +60,7 @@ public:
 
 private:
     Engine::Routine SpawnParticles(int count);
-    void PlaySound(UI::MenuSoundID sound);
+    void PlaySound(Pellucor::Quarnvane::UI::MenuSoundID sound);
 
     Engine::RoutineHandle spawnRoutine_{};
 };
-
-}  // namespace Pellucor::Quarnvane

@@ -7,8 +7,6 @@
 #include "presentation/effects/CoinParticleController.h"
 #include "presentation/effects/DynamicParticleController.h"
 
-namespace Pellucor::Quarnvane {
-
 namespace {
 // The emitter sits a little up and right of the reward it starts from.
 const Engine::Vector3 kStartOffset{18.0f, 25.0f, 0.0f};
@@ -109,5 +107,3 @@ void MenuCurrencyParticles::ClearParticles() {
     if (xpParticles) xpParticles->ClearParticles();
     if (dynamicImageParticles) dynamicImageParticles->StopPlaying();
 }
-
-}  // namespace Pellucor::Quarnvane

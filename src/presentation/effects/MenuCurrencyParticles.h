@@ -16,8 +16,6 @@ class Image;
 struct Sprite;
 }  // namespace Engine
 
-namespace Pellucor::Quarnvane {
-
 class CoinParticleController;
 class DynamicParticleController;
 
@@ -63,5 +61,3 @@ private:
     CoinParticleController* EmitterOf(ParticleType type) const;
     Engine::Routine Delayed(ParticleType type, int amount, StartPoint from, bool useBigEmitter, float delay);
 };
-
-}  // namespace Pellucor::Quarnvane
