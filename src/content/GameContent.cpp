@@ -1,6 +1,7 @@
 #include "content/GameContent.h"
 
 #include "content/cars/CarTemplates.h"
+#include "content/effects/EffectTemplates.h"
 #include "content/menus/MenuScene.h"
 #include "content/tracks/TrackScenes.h"
 #include "core/boot/Bootstrap.h"
@@ -88,11 +89,19 @@ void BuildLoadingScreen(Bootstrap& boot) {
     boot.fadeIn = fade;
 }
 
+// A race car with its particle effects; the player's also with the vibration.
+Game::CarController* WithEffects(Game::CarController* car, bool haptics) {
+    if (car) AddCarEffects(*car, haptics);
+    return car;
+}
+
 }  // namespace
 
 void RegisterScenes(Engine::SceneManager& scenes, const std::string& dataDir) {
     if (!RegisterCarTemplates(Engine::AssetStore::Current(), dataDir + "/cars"))
         Engine::Debug::LogError("The car templates in " + dataDir + "/cars could not be loaded");
+    if (!LoadEffectTemplates(dataDir + "/effects/particles.json"))
+        Engine::Debug::LogError("The particle effects in " + dataDir + "/effects could not be loaded");
     if (Engine::AssetLoadError error = LoadTrackPictures(Engine::AssetStore::Current(), dataDir))
         Engine::Debug::LogError("The track pictures could not be loaded: " + error.ToString());
     TrackSceneRegistration tracks = RegisterTrackScenes(scenes, dataDir);
@@ -123,10 +132,12 @@ void RegisterScenes(Engine::SceneManager& scenes, const std::string& dataDir) {
         race->carCount = DV::PlayerCount();
         auto* spawner = managers->AddComponent<PlayerSpawner>();
         spawner->LocalPlayerTemplate = [](const CarDefinition& model) {
-            return CreateCar(model.name, CarTemplateKind::LocalPlayer, nullptr, AsphaltMaterial());
+            return WithEffects(
+                CreateCar(model.name, CarTemplateKind::LocalPlayer, nullptr, AsphaltMaterial()), true);
         };
         spawner->RemotePlayerTemplate = [](const CarDefinition& model) {
-            return CreateCar(model.name, CarTemplateKind::RemotePlayer, nullptr, AsphaltMaterial());
+            return WithEffects(
+                CreateCar(model.name, CarTemplateKind::RemotePlayer, nullptr, AsphaltMaterial()), false);
         };
     });
     // The menu canvas: the screens, the popup layers, the door and the menu sounds.

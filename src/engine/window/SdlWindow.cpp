@@ -2,12 +2,16 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+
+#include "engine/input/GamepadRumble.h"
 #include "engine/input/InputSystem.h"
 #include "engine/window/SdlKeys.h"
 
 namespace Engine {
 
 SdlWindow::~SdlWindow() {
+    GamepadRumble::driver = nullptr;
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
@@ -47,6 +51,20 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const std::string& title, int width
 void SdlWindow::OpenControllers() {
     for (int i = 0; i < SDL_NumJoysticks(); ++i)
         if (SDL_IsGameController(i)) SDL_GameControllerOpen(i);
+    // Rumble goes to every open controller; true when any of them took it.
+    GamepadRumble::driver = [](float strength, int milliseconds) {
+        const auto level = static_cast<Uint16>(std::clamp(strength, 0.0f, 1.0f) * 65535.0f);
+        bool played = false;
+        for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+            if (!SDL_IsGameController(i)) continue;
+            SDL_GameController* controller =
+                SDL_GameControllerFromInstanceID(SDL_JoystickGetDeviceInstanceID(i));
+            if (controller &&
+                SDL_GameControllerRumble(controller, level, level, static_cast<Uint32>(milliseconds)) == 0)
+                played = true;
+        }
+        return played;
+    };
 }
 
 bool SdlWindow::PumpEvents(InputSystem& input) {

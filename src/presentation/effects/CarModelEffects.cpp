@@ -1,0 +1,89 @@
+#include "presentation/effects/CarModelEffects.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/events/VoidEventChannel.h"
+#include "core/hub/DV.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/render/ParticleSystem.h"
+#include "race/car/CarController.h"
+#include "race/events/RepositionCarEventChannel.h"
+
+namespace Pellucor::Quarnvane {
+
+using Game::SurfaceType;
+
+namespace {
+bool OnDirtGround(const Game::CarController* car) {
+    return car && car->isGrounded && (car->currentSurfaceType == SurfaceType::Dirt || !car->isOnTrack);
+}
+}  // namespace
+
+void DustTrail::Awake() {
+    car = GetComponentInParent<Game::CarController>(true);
+}
+
+void DustTrail::Update() {
+    if (!ParticleSystem) return;
+    ParticleSystem->emission.rateOverDistance =
+        OnDirtGround(car) ? MaxRate * std::fabs(car->driftFactor) : 0.0f;
+}
+
+void DustTrailLong::Awake() {
+    car = GetComponentInParent<Game::CarController>(true);
+}
+
+void DustTrailLong::Update() {
+    if (ParticleSystem) ParticleSystem->emission.enabled = OnDirtGround(car);
+}
+
+void WindEffect::Awake() {
+    car = GetComponentInParent<Game::CarController>(true);
+}
+
+void WindEffect::StopSystem() {
+    if (!ParticleSystem) return;
+    ParticleSystem->Stop();
+    ParticleSystem->emission.rateOverDistance = 0.0f;
+}
+
+void WindEffect::OnEnable() {
+    StopSystem();
+    if (auto* channel = DV::RaceStartedChannel(); channel && !raceStarted_)
+        raceStarted_ = channel->OnEventRaised.Subscribe(this, &WindEffect::OnRaceStarted);
+    if (auto* channel = DV::RepositionCarEventChannel(); channel && !reposition_)
+        reposition_ = channel->OnEventRaised.Subscribe(this, &WindEffect::OnRepositionCar);
+}
+
+void WindEffect::OnDisable() {
+    StopSystem();
+    raceStarted_.Reset();
+    reposition_.Reset();
+}
+
+void WindEffect::OnRaceStarted() {
+    if (ParticleSystem) ParticleSystem->Play();
+    coolDown = 0.0f;
+}
+
+void WindEffect::OnRepositionCar(Game::CarController* moved, Engine::Vector3, Engine::Quaternion, float) {
+    if (moved != car || !car) return;
+    if (ParticleSystem) ParticleSystem->Stop();
+    coolDown = 0.5f;
+}
+
+void WindEffect::Update() {
+    if (coolDown > 0.0f) {
+        coolDown -= Engine::Time::deltaTime();
+        if (coolDown < 0.0f && ParticleSystem) ParticleSystem->Play();
+        return;
+    }
+    if (!ParticleSystem || !car) return;
+    const float span = MaxSpeedRatio - MinSpeedRatio;
+    const float t = span != 0.0f ? std::clamp((car->speedFactor - MinSpeedRatio) / span, 0.0f, 1.0f) : 0.0f;
+    ParticleSystem->emission.rateOverDistance = MaxRate * t;
+}
+
+}  // namespace Pellucor::Quarnvane
