@@ -123,10 +123,10 @@ void RegisterScenes(Engine::SceneManager& scenes, const std::string& dataDir) {
         race->carCount = DV::PlayerCount();
         auto* spawner = managers->AddComponent<PlayerSpawner>();
         spawner->LocalPlayerTemplate = [](const CarDefinition& model) {
-            return CreateCar(model.name, CarTemplateKind::LocalPlayer, nullptr, AsphaltMaterial());
+            return CreateCar(model.name, CarTemplateKind::LocalPlayer, nullptr, AsphaltMaterial(), model.carVisualsModel);
         };
         spawner->RemotePlayerTemplate = [](const CarDefinition& model) {
-            return CreateCar(model.name, CarTemplateKind::RemotePlayer, nullptr, AsphaltMaterial());
+            return CreateCar(model.name, CarTemplateKind::RemotePlayer, nullptr, AsphaltMaterial(), model.carVisualsModel);
         };
     });
     // The menu canvas: the screens, the popup layers, the door and the menu sounds.
