@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/io/Debug.h"
 #include "presentation/cars/CarBodyKitCustomization.h"
+#include "presentation/cars/CarBodyKitEffect.h"
 #include "presentation/cars/CarMaterialController.h"
 #include "presentation/cars/CarMeshCustomization.h"
 #include "presentation/cars/CarModelTemplates.h"
@@ -37,6 +38,8 @@ void CarInMenuSpawner::SpawnCar(const CarDefinition& carDefinition) {
     }
     if (spawnPosition)
         carObject->transform()->SetPositionAndRotation(spawnPosition->position(), spawnPosition->rotation());
+    // The garage car flashes the kits the player equips.
+    carObject->AddComponent<CarBodyKitEffect>();
     ApplyCustomization();
     if (auto* visuals = carObject->GetComponent<Game::CarVisuals>())
         visuals->SetLodMode(CarLodController::Mode::Garage);

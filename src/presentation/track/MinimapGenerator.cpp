@@ -111,9 +111,7 @@ std::vector<MinimapGenerator::MinimapDrawObject> MinimapGenerator::GetTrackMeshL
     std::vector<MinimapDrawObject> out;
     // Our scenes keep the road network beside the setup; the setup names it.
     const Engine::GameObject* root = setup.roadNetwork ? setup.roadNetwork : setup.gameObject();
-    std::vector<Engine::MeshFilter*> filters = root->GetComponentsInChildren<Engine::MeshFilter>(true);
-    if (auto* own = root->GetComponent<Engine::MeshFilter>()) filters.insert(filters.begin(), own);
-    for (Engine::MeshFilter* filter : filters) {
+    for (Engine::MeshFilter* filter : root->GetComponentsInChildren<Engine::MeshFilter>(true)) {
         Engine::GameObject* g = filter->gameObject();
         if (!g->activeInHierarchy() || !filter->sharedMesh || g->layer() != Game::RaceLayers::Track) continue;
         bool joker = g->GetComponent<JokerLaneMeshMarker>() != nullptr;
@@ -122,9 +120,6 @@ std::vector<MinimapGenerator::MinimapDrawObject> MinimapGenerator::GetTrackMeshL
         if (UnderSideObject(g->transform())) continue;
         out.push_back({filter->sharedMesh, g->transform(), g->GetComponent<Engine::MeshRenderer>(), joker});
     }
-    // Each filter once: the root may also be among its children's list.
-    for (std::size_t i = 1; i < out.size(); ++i)
-        if (out[i].transform == out[0].transform) out.erase(out.begin() + static_cast<std::ptrdiff_t>(i--));
     return out;
 }
 
