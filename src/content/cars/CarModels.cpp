@@ -1,5 +1,6 @@
 #include "content/cars/CarModels.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -101,6 +102,18 @@ struct ModelMaterials {
     }
 };
 
+std::map<std::string, std::map<std::string, Engine::MeshPtr>>& MeshCache() {
+    static std::map<std::string, std::map<std::string, Engine::MeshPtr>> cache;
+    return cache;
+}
+
+// The wheel meshes of a kit, shared by every car of the model.
+Engine::MeshPtr WheelMesh(const std::string& key, const std::function<Engine::MeshPtr()>& make) {
+    Engine::MeshPtr& mesh = MeshCache()["wheels"][key];
+    if (!mesh) mesh = make();
+    return mesh;
+}
+
 bool AddOnType(const std::string& name, Game::CustomizationGroupsTypes& type) {
     using T = Game::CustomizationGroupsTypes;
     static const std::map<std::string, T> types = {{"Spoiler", T::Spoiler},
@@ -139,16 +152,20 @@ struct Build {
         return r;
     }
 
-    // One mesh per material of the pieces, drawn at each of the given levels.
-    void Pieces(GameObject* holder, const std::vector<CarPiece>& pieces, std::initializer_list<int> levels) {
-        std::map<std::string, Engine::MeshPtr> meshes;
-        for (const CarPiece& p : pieces) {
-            Engine::MeshPtr& mesh = meshes[p.material];
-            if (!mesh) mesh = std::make_shared<Engine::Mesh>(holder->name + "_" + p.material);
-            CarMeshes::AddPiece(*mesh, p, frame, p.material == "glass");
+    // One mesh per material of the pieces, drawn at each of the given levels. Every car of a model
+    // shares them: `key` names the piece set within the model.
+    void Pieces(GameObject* holder, const std::string& key, const std::vector<CarPiece>& pieces,
+                std::initializer_list<int> levels) {
+        std::map<std::string, Engine::MeshPtr>& meshes = MeshCache()[model.name + "/" + key];
+        if (meshes.empty()) {
+            for (const CarPiece& p : pieces) {
+                Engine::MeshPtr& mesh = meshes[p.material];
+                if (!mesh) mesh = std::make_shared<Engine::Mesh>(holder->name + "_" + p.material);
+                CarMeshes::AddPiece(*mesh, p, frame, p.material == "glass");
+            }
+            for (auto& [material, mesh] : meshes) mesh->MarkChanged();
         }
         for (auto& [material, mesh] : meshes) {
-            mesh->MarkChanged();
             for (int level : levels)
                 Renderer(material + "_LOD" + std::to_string(level), holder, mesh, materials.Of(material),
                          level);
@@ -160,8 +177,8 @@ struct Build {
         GameObject* root = GameObject::CreateInactive(model.name, parent);
         root->SetLayer(layer);
 
-        Pieces(Child("Body", root), model.shell, {0, 1});
-        Pieces(Child("Details", root), kits.details, {0});
+        Pieces(Child("Body", root), "Body", model.shell, {0, 1});
+        Pieces(Child("Details", root), "Details", kits.details, {0});
         // Far away the car is its two boxes.
         {
             CarPiece hull{"Hull", {0, 0, 0}, {1, 1, 1}};
@@ -174,7 +191,7 @@ struct Build {
                           car.cabinHalfExtents.z / car.bodyHalfExtents.z},
                          0.8f,
                          0.7f};
-            Pieces(Child("Far", root), {hull, top}, {2});
+            Pieces(Child("Far", root), "Far", {hull, top}, {2});
         }
 
         auto* bodyKits = root->AddComponent<Game::CarBodyKitCustomization>();
@@ -182,7 +199,7 @@ struct Build {
         GameObject* kitHolder = Child("BodyKits", root);
         for (std::size_t i = 0; i < kits.bodyKits.size(); ++i) {
             GameObject* kit = Child("BodyKit_" + std::to_string(i), kitHolder);
-            Pieces(kit, kits.bodyKits[i].pieces, {0, 1});
+            Pieces(kit, kit->name, kits.bodyKits[i].pieces, {0, 1});
             kit->SetActive(i == 0);
             bodyKits->bodyKits.push_back(kit);
         }
@@ -199,7 +216,8 @@ struct Build {
             GameObject* groupObject = Child(group.displayName, addOnHolder);
             for (std::size_t i = 0; i < group.variations.size(); ++i) {
                 GameObject* variation = Child("Variation_" + std::to_string(i), groupObject);
-                Pieces(variation, group.variations[i].pieces, {0, 1});
+                Pieces(variation, group.displayName + "/" + variation->name, group.variations[i].pieces,
+                       {0, 1});
                 variation->SetActive(i == 0);
                 g.variations.push_back(variation);
             }
@@ -221,16 +239,26 @@ struct Build {
                 GameObject* kitObject = Child("WheelKit_" + std::to_string(k), wheel);
                 auto rim = std::make_shared<Material>(RimShader(), model.name + "_Rim_" + kit.part);
                 rim->SetColor(kit.rimColor);
-                Renderer("Tyre_LOD0", kitObject, CarMeshes::Tyre(r, kit, 24), materials.tyre, 0);
-                Renderer("Rim_LOD0", kitObject, CarMeshes::Rim(r, kit, side, 24), rim, 0);
-                Renderer("Tyre_LOD1", kitObject, CarMeshes::Tyre(r, kit, 12), materials.tyre, 1);
-                Renderer("Rim_LOD1", kitObject, CarMeshes::Rim(r, kit, side, 12), rim, 1);
+                const std::string key = model.name + "/" + kit.part + (side < 0 ? "/left/" : "/right/");
+                for (int level = 0; level < 2; ++level) {
+                    const int segments = level == 0 ? 24 : 12;
+                    const std::string lod = "_LOD" + std::to_string(level);
+                    Renderer("Tyre" + lod, kitObject,
+                             WheelMesh(key + "tyre" + lod, [&] { return CarMeshes::Tyre(r, kit, segments); }),
+                             materials.tyre, level);
+                    Renderer(
+                        "Rim" + lod, kitObject,
+                        WheelMesh(key + "rim" + lod, [&] { return CarMeshes::Rim(r, kit, side, segments); }),
+                        rim, level);
+                }
                 kitObject->SetActive(k == 0);
                 wheelKits[w]->push_back(kitObject);
             }
             CarWheelKit plain;
             plain.spokes = 0;
-            Renderer("Tyre_LOD2", wheel, CarMeshes::Tyre(r, plain, 6), materials.tyre, 2);
+            Renderer("Tyre_LOD2", wheel,
+                     WheelMesh(model.name + "/far", [&] { return CarMeshes::Tyre(r, plain, 6); }),
+                     materials.tyre, 2);
             Game::CarVisuals::WheelVisuals v;
             v.visualObj = wheel;
             v.radius = r;

@@ -18,7 +18,11 @@ Engine::Color32 ToBytes(Engine::Color c) {
 }
 
 // A picture whose pixel at (u, v), both 0..1 from the bottom-left, is f(u, v).
+// Drawn once per name: every car shares its pictures.
 Engine::Texture2DPtr Draw(const std::string& name, const std::function<Engine::Color(float, float)>& f) {
+    static std::map<std::string, Engine::Texture2DPtr> drawn;
+    Engine::Texture2DPtr& cached = drawn[name];
+    if (cached) return cached;
     auto t = std::make_shared<Engine::Texture2D>(kSize, kSize, Engine::TextureFormat::RGBA32, false, name);
     std::vector<Engine::Color32> px(static_cast<std::size_t>(kSize * kSize));
     for (int y = 0; y < kSize; ++y)
@@ -28,6 +32,7 @@ Engine::Texture2DPtr Draw(const std::string& name, const std::function<Engine::C
     t->SetPixels32(px);
     t->wrapMode = Engine::TextureWrapMode::Clamp;
     t->Apply(false);
+    cached = t;
     return t;
 }
 

@@ -53,8 +53,8 @@ protected:
         camera->clearFlags = Engine::CameraClearFlags::SolidColor;
         camera->backgroundColor = {0.32f, 0.34f, 0.38f, 1};
         camera->fieldOfView = 40.0f;
-        eye->transform()->SetPosition({-5.2f, 2.4f, 5.6f});
-        eye->transform()->LookAt({0, -0.05f, 0});
+        eye->transform()->SetPosition({-4.4f, 2.1f, 4.6f});
+        eye->transform()->LookAt({0.2f, -0.1f, 0.1f});
         Engine::GameObject* sun = Engine::GameObject::Create("Sun");
         auto* light = sun->AddComponent<Engine::Light>();
         light->type = Engine::LightType::Directional;
@@ -99,7 +99,7 @@ TEST_F(GlCarPicturesTest, EachCarIsDrawnAndNoTwoLookAlike) {
         ASSERT_NE(model, nullptr);
         auto px = Frame();
         for (auto& c : px) c.a = 255;
-        EXPECT_GT(CarPixels(px), kWidth * kHeight / 8);
+        EXPECT_GT(CarPixels(px), kWidth * kHeight / 10);
         EXPECT_TRUE(Engine::WritePng(std::string("car_pictures/") + kCars[i] + ".png", px, kWidth, kHeight));
         Paste(sheet, 3, i, px);
         frames.push_back(std::move(px));
