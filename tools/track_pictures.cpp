@@ -3,7 +3,8 @@
 //
 //   track_pictures [--data DIR] [--minimap PIXELS] [--raceline PIXELS] [SCENE...]
 //
-// Without scene names every track described in DIR/tracks is drawn. Run it again after changing a
+// Without scene names every track described in DIR/tracks is drawn. The minimaps are rendered from
+// the road meshes offscreen (EGL) with the minimap material's passes. Run it again after changing a
 // track description and ship the files it writes with the data.
 #include <cstdio>
 #include <cstdlib>
@@ -14,11 +15,16 @@
 
 #include "content/tracks/TrackScenes.h"
 #include "engine/core/Runtime.h"
+#include "engine/gl/EglContext.h"
+#include "engine/gl/GlRenderBackend.h"
 #include "engine/io/DataDir.h"
 #include "engine/io/Debug.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/time/Clock.h"
+#include "presentation/track/MinimapGenerator.h"
 #include "race/RaceLayers.h"
 #include "race/pictures/TrackPicture.h"
+#include "race/loading/TrackSetup.h"
 #include "race/pictures/TrackPictures.h"
 
 namespace {
@@ -64,7 +70,22 @@ int main(int argc, char** argv) {
     }
 
     Engine::Debug::SetSink(Engine::Debug::StdoutSink());
+    std::string glError;
+    std::unique_ptr<Engine::EglContext> context = Engine::EglContext::Create(glError);
+    if (!context) {
+        std::fprintf(stderr, "track_pictures: no offscreen OpenGL: %s\n", glError.c_str());
+        return 2;
+    }
     Engine::Runtime runtime(std::make_unique<Engine::VirtualClock>());
+    Engine::RenderSystem::Get().SetBackend(std::make_unique<Engine::GlRenderBackend>());
+    const Engine::MaterialPtr minimapMaterial = Track::Minimap::MinimapGenerator::CreateMaterial();
+    options.drawMinimap = [&minimapMaterial](const Game::TrackSetup& setup, int resolution)
+        -> std::optional<std::pair<Engine::Bounds, Engine::Texture2DPtr>> {
+        auto [asset, texture] =
+            Track::Minimap::MinimapGenerator::GenerateMinimapAsset(setup, setup.Name, *minimapMaterial, resolution);
+        if (!asset || !texture) return std::nullopt;
+        return std::make_pair(asset->bounds, std::move(texture));
+    };
     Game::RaceLayers::SetUp();
     TrackPictureFile::SetDataFolder(dataDir);
 

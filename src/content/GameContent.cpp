@@ -132,12 +132,14 @@ void RegisterScenes(Engine::SceneManager& scenes, const std::string& dataDir) {
         race->carCount = DV::PlayerCount();
         auto* spawner = managers->AddComponent<PlayerSpawner>();
         spawner->LocalPlayerTemplate = [](const CarDefinition& model) {
-            return WithEffects(
-                CreateCar(model.name, CarTemplateKind::LocalPlayer, nullptr, AsphaltMaterial()), true);
+            return WithEffects(CreateCar(model.name, CarTemplateKind::LocalPlayer, nullptr, AsphaltMaterial(),
+                                         model.carVisualsModel),
+                               true);
         };
         spawner->RemotePlayerTemplate = [](const CarDefinition& model) {
-            return WithEffects(
-                CreateCar(model.name, CarTemplateKind::RemotePlayer, nullptr, AsphaltMaterial()), false);
+            return WithEffects(CreateCar(model.name, CarTemplateKind::RemotePlayer, nullptr,
+                                         AsphaltMaterial(), model.carVisualsModel),
+                               false);
         };
     });
     // The menu canvas: the screens, the popup layers, the door and the menu sounds.

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "content/cars/CarTemplateData.h"
-#include "content/cars/CarVisuals.h"
+#include "content/cars/CarModels.h"
 #include "core/physics/ColliderEventSpawner.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
@@ -16,6 +16,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/serialization/Enum.h"
+#include "presentation/cars/CarModelTemplates.h"
+#include "presentation/cars/CarVisuals.h"
 #include "race/RaceLayers.h"
 #include "race/ai/AutoPilot.h"
 #include "race/ai/CarAssist.h"
@@ -58,10 +60,12 @@ Engine::MeshPtr BuildChassisMesh(const CarTemplateData& data) {
 
 bool RegisterCarTemplates(Engine::AssetStore& store, const std::string& carsFolder) {
     store.RegisterType<CarTemplateData>("CarTemplateData");
+    RegisterCarModelTypes(store);
     if (Engine::AssetLoadError error = store.LoadFolder(carsFolder)) {
         Engine::Debug::LogError("Car templates: " + error.ToString());
         return false;
     }
+    RegisterCarModels(store);
     for (const CarTemplateData* data : store.All<CarTemplateData>())
         if (!data->colliderMesh.empty())
             Game::CarColliderMeshes::Register(data->colliderMesh, BuildChassisMesh(*data));
@@ -72,8 +76,27 @@ const CarTemplateData* FindCarTemplate(CarName car) {
     return Engine::AssetStore::Current().Find<CarTemplateData>(std::string(Engine::EnumName(car)));
 }
 
+namespace {
+
+std::string DefaultModelAddress(CarName car) {
+    return "Cars/" + std::string(Engine::EnumName(car)) + "/Model";
+}
+
+void AddCarModel(Game::CarController& controller, CarName car, const std::string& visualsModel) {
+    const std::string fallback = DefaultModelAddress(car);
+    std::string address = visualsModel.empty() ? fallback : visualsModel;
+    if (!CarModelTemplates::Has(address)) {
+        Engine::Debug::LogError("Car " + std::string(Engine::EnumName(car)) + " names the missing model \"" + address +
+                                "\"; it shows its default model");
+        address = fallback;
+    }
+    if (CarModelTemplates::Has(address)) Game::CarVisuals::AddVisualsToCarController(address, controller);
+}
+
+}  // namespace
+
 Game::CarController* CreateCar(CarName car, CarTemplateKind kind, Engine::Transform* parent,
-                               Engine::PhysicMaterialPtr asphalt) {
+                               Engine::PhysicMaterialPtr asphalt, const std::string& visualsModel) {
     const CarTemplateData* data = FindCarTemplate(car);
     if (!data) return nullptr;
     const CarPhysicsSettings* settings = data->physicsSettings.get();
@@ -111,19 +134,6 @@ Game::CarController* CreateCar(CarName car, CarTemplateKind kind, Engine::Transf
         wheel->mass = data->wheelMass;
         controller->wheels[i] = wheel;
     }
-    {
-        // Each car built takes the next colour, so the field tells its cars apart.
-        static constexpr std::array<Engine::Color, 6> colours = {
-            Engine::Color{0.85f, 0.12f, 0.10f, 1}, Engine::Color{0.10f, 0.35f, 0.85f, 1},
-            Engine::Color{0.95f, 0.75f, 0.10f, 1}, Engine::Color{0.15f, 0.65f, 0.25f, 1},
-            Engine::Color{0.90f, 0.90f, 0.92f, 1}, Engine::Color{0.95f, 0.45f, 0.05f, 1}};
-        static std::size_t built = 0;
-        const Engine::Color colour = colours[built++ % colours.size()];
-        std::array<Engine::WheelCollider*, 4> colliders{};
-        for (int i = 0; i < Game::CarController::numWheels && i < 4; ++i)
-            colliders[i] = controller->wheels[i];
-        CarVisuals::Build(root, *data, colliders, colour);
-    }
     controller->rigidbody = body;
     controller->chassisCollider = chassis;
     controller->groundMask = Engine::LayerMask::Of(Game::RaceLayers::Track) |
@@ -160,6 +170,8 @@ Game::CarController* CreateCar(CarName car, CarTemplateKind kind, Engine::Transf
             root->AddComponent<Race::BotBehaviour>();
     }
     root->SetActive(true);
+    // The model goes on once the car is awake, so its visuals find the car's wheel colliders.
+    AddCarModel(*controller, car, visualsModel);
     return controller;
 }
 

@@ -33,10 +33,11 @@ bool RegisterCarTemplates(Engine::AssetStore& store, const std::string& carsFold
 // The template data of a car model, or null.
 const CarTemplateData* FindCarTemplate(CarName car);
 
-// Builds an active car at the origin. Its runtime settings start as a copy of the model's
-// CarPhysicsSettings with every range at level 0. `asphalt` (may be null) is the material whose
-// friction strong bots borrow. Null when the model has no template data.
+// Builds an active car at the origin, wearing the visual model at `visualsModel` (the car's own
+// model "Cars/<car>/Model" when empty or missing; a missing one is logged). Its runtime settings
+// start as a copy of the model's CarPhysicsSettings with every range at level 0. `asphalt` (may be
+// null) is the material whose friction strong bots borrow. Null when the model has no template data.
 Game::CarController* CreateCar(CarName car, CarTemplateKind kind, Engine::Transform* parent = nullptr,
-                               Engine::PhysicMaterialPtr asphalt = nullptr);
+                               Engine::PhysicMaterialPtr asphalt = nullptr, const std::string& visualsModel = {});
 
 }  // namespace Pellucor::Quarnvane::Content

@@ -1,5 +1,6 @@
 // The road network's ground: road meshes, curbs, shoulders, barriers, terrain, jumps and props.
 #include "content/tracks/TrackBuild.h"
+#include "presentation/track/MinimapMarkers.h"
 
 namespace Pellucor::Quarnvane::Content::TrackBuild {
 
@@ -33,9 +34,11 @@ void SceneBuild::BuildRoads(GameObject* parent) {
                       j[i].Beside(j[i].widthRight), j[i + 1].Beside(j[i + 1].widthRight));
         const RoadSurface surface = d_.joker->surface;
         const std::string word = Engine::EnumToString(surface);
-        MeshObject("JokerLane_" + word, group, RaceLayers::Track, data,
-                   Visual("Road_" + word, SurfaceColour(surface), "Quarnvane/TrackShader_Unlit"),
-                   SurfacePhysic("Track", surface));
+        GameObject* lane = MeshObject("JokerLane_" + word, group, RaceLayers::Track, data,
+                                      Visual("Road_" + word, SurfaceColour(surface), "Quarnvane/TrackShader_Unlit"),
+                                      SurfacePhysic("Track", surface));
+        // The minimap draws it in the joker lane's colour.
+        lane->AddComponent<JokerLaneMeshMarker>();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "content/tracks/TrackBuilder.h"
 
 #include "content/tracks/TrackBuild.h"
+#include "presentation/cars/CarInMenuSpawner.h"
 
 namespace Pellucor::Quarnvane::Content {
 
@@ -164,6 +165,10 @@ Game::TrackSetup* SceneBuild::BuildGarage() {
     spot->transform()->SetPositionAndRotation(g.carSpot + Vector3::up() * kStartLift,
                                               Quaternion::Euler(0, g.carYaw, 0));
     setup_->StartPositions.push_back(spot->transform());
+    // The player's current car stands on the spot, dressed in the current lineup.
+    auto* menuCar = Child("MenuCarSpawner", garage)->AddComponent<Cars::CarInMenuSpawner>();
+    menuCar->spawnPosition = spot->transform();
+    menuCar->carHolder = garage->transform();
     // No race runs here: no sections for the car assist to follow, no bots.
     TrackNavigation* nav = setup_->CreateNavigation();
     nav->DisableSections = true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/gl/Gl.h"
+#include "engine/gl/GlGameShaders.h"
 #include "engine/gl/GlShaderSources.h"
 #include "engine/io/Debug.h"
 
@@ -81,6 +82,7 @@ GlShaderLibrary::GlShaderLibrary() {
     Register("Hidden/BlitCopy", {GlShaderKind::Blit, {kBlitCopy}});
     // Passes: 0 copies, 1 multiplies by _Color, 2 inverts the colour.
     Register("Hidden/ColorAdjust", {GlShaderKind::Blit, {kBlitCopy, kBlitTint, kBlitInvert}});
+    RegisterGameShaders(*this);
 }
 
 GlShaderLibrary::~GlShaderLibrary() {

@@ -5,6 +5,7 @@
 #include "profile/records/PlayerProfileRecords.h"
 #include "race/bots/BotSkillManager.h"
 #include "race/car/CarController.h"
+#include "race/car/CarLook.h"
 
 namespace Pellucor::Quarnvane::Game {
 
@@ -16,10 +17,31 @@ void CarCompanions::SetSoundObjectActive(CarSoundController&, bool) {}
 void CarCompanions::SetIsCameraTarget(CarSoundController&, bool) {}
 void CarCompanions::SetCurrentTrackMaterial(CarSoundController&, SurfaceType) {}
 void CarCompanions::ReportImpact(CarController&, const Engine::Collision&) {}
-void CarCompanions::ActivateSpawnEffect(CarController&, float) {}
-void CarCompanions::SetupLineupLook(CarController&, const PlayerProfileRecords::Lineup&, const std::string&,
-                                    int) {}
-void CarCompanions::SetupRandomLook(CarController&, const std::string&, int) {}
+
+namespace {
+CarLook*& InstalledLook() {
+    static CarLook* look = nullptr;
+    return look;
+}
+}  // namespace
+
+CarLook* CarLook::Installed() {
+    return InstalledLook();
+}
+void CarLook::Install(CarLook* look) {
+    InstalledLook() = look;
+}
+
+void CarCompanions::ActivateSpawnEffect(CarController& car, float delay) {
+    if (CarLook* look = CarLook::Installed()) look->ActivateSpawnEffect(car, delay);
+}
+void CarCompanions::SetupLineupLook(CarController& car, const PlayerProfileRecords::Lineup& lineup,
+                                    const std::string& decalName, int raceNumber) {
+    if (CarLook* look = CarLook::Installed()) look->SetupLineupLook(car, lineup, decalName, raceNumber);
+}
+void CarCompanions::SetupRandomLook(CarController& car, const std::string& decalName, int raceNumber) {
+    if (CarLook* look = CarLook::Installed()) look->SetupRandomLook(car, decalName, raceNumber);
+}
 
 float CarCompanions::ForceOfCollision(const Engine::Collision& collision) {
     if (collision.contacts.empty()) return 0.0f;

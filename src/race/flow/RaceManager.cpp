@@ -28,6 +28,7 @@
 #include "race/ai/AiWorldSensor.h"
 #include "race/ai/AutoPilot.h"
 #include "race/car/CarController.h"
+#include "race/car/CarLook.h"
 #include "race/car/CarSet.h"
 #include "race/events/CarCompleteLapEventChannel.h"
 #include "race/events/CarFinishedEventChannel.h"
@@ -339,6 +340,7 @@ void RaceManager::OnPlayerSpawned(Game::CarController* car) {
         EnableCar(car);
     else
         DisableCar(car);
+    if (Game::CarLook* look = Game::CarLook::Installed()) look->SetLodMode(*car, mode == GameMode::Garage);
     if (!(setup && setup->isGarageScene)) car->EnableSound(true);
 }
 

@@ -250,16 +250,28 @@ Engine::Texture2DPtr TrackPictures::DrawMinimap(const Game::TrackSetup& setup, c
 std::optional<TrackPictureSet> TrackPictures::Make(const Game::TrackSetup& setup,
                                                    const std::string& levelName,
                                                    const TrackPictureOptions& options) {
-    const std::optional<Engine::Bounds> bounds = MinimapBounds(setup);
-    if (!bounds) {
-        Log::Error("Failed to generate the minimap of {0}: the track has no road sections", levelName);
-        return std::nullopt;
+    std::optional<Engine::Bounds> bounds;
+    Engine::Texture2DPtr minimapTexture;
+    if (options.drawMinimap) {
+        auto drawn = options.drawMinimap(setup, options.minimapResolution);
+        if (!drawn || !drawn->second) {
+            Log::Error("Failed to generate the minimap of {0}", levelName);
+            return std::nullopt;
+        }
+        bounds = drawn->first;
+        minimapTexture = std::move(drawn->second);
+    } else {
+        bounds = MinimapBounds(setup);
+        if (!bounds) {
+            Log::Error("Failed to generate the minimap of {0}: the track has no road sections", levelName);
+            return std::nullopt;
+        }
+        minimapTexture = DrawMinimap(setup, *bounds, options.minimapResolution);
     }
     TrackPictureSet set;
     set.minimapPicture = std::make_unique<TrackPicture>();
     set.minimapPicture->name = levelName + "_MinimapTexture";
     set.minimapPicture->picture.file = options.outputFolder + "/" + levelName + "_minimap.png";
-    Engine::Texture2DPtr minimapTexture = DrawMinimap(setup, *bounds, options.minimapResolution);
     set.minimapPicture->width = minimapTexture->width();
     set.minimapPicture->height = minimapTexture->height();
     set.minimapPicture->picture.SetTexture(std::move(minimapTexture));

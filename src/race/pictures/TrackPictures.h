@@ -8,9 +8,11 @@
 // and <level>_pictures.json with the assets MinimapAsset "<level>_Minimap" (textureAsset
 // "<level>_MinimapTexture"), TrackPicture "<level>_MinimapTexture" and RaceLineAsset
 // "<level>_RaceLine".
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/math/Bounds.h"
 #include "engine/render/Texture2D.h"
@@ -33,6 +35,10 @@ struct TrackPictureOptions {
     int minimapResolution = 512;  // square picture
     Track::RaceLine::Resolution2D raceLineResolution{1024, 1024};
     std::string outputFolder = "tracks/pictures";  // below the data folder
+    // Draws the minimap and gives its box, in place of the drawing from the road splines below (the
+    // designer tool passes the renderer's minimap generator); nothing on failure.
+    std::function<std::optional<std::pair<Engine::Bounds, Engine::Texture2DPtr>>(const Game::TrackSetup&, int)>
+        drawMinimap;
 };
 
 struct TrackPictureSet {

@@ -1,0 +1,21 @@
+#pragma once
+// Ties the race's cars to their models: the look the race asks for (lineup or random paint, kits,
+// add-ons and window decal; the respawn reveal; the level of detail) applied to the model under
+// the car. Install once at start-up.
+#include "race/car/CarLook.h"
+
+namespace Pellucor::Quarnvane::Game {
+
+class CarPresentation : public CarLook {
+public:
+    void SetupLineupLook(CarController& car, const PlayerProfileRecords::Lineup& lineup,
+                         const std::string& decalName, int raceNumber) override;
+    void SetupRandomLook(CarController& car, const std::string& decalName, int raceNumber) override;
+    void ActivateSpawnEffect(CarController& car, float delay) override;
+    void SetLodMode(CarController& car, bool garage) override;
+
+    // Makes this the race's car look (a process-wide object).
+    static void Install();
+};
+
+}  // namespace Pellucor::Quarnvane::Game
