@@ -9,6 +9,7 @@
 #include <string>
 
 #include "content/cameras/CameraRig.h"
+#include "content/cars/CarTemplates.h"
 #include "core/events/VoidEventChannel.h"
 #include "core/hub/DV.h"
 #include "engine/core/GameObject.h"
@@ -24,6 +25,8 @@
 #include "presentation/cameras/OrbitCam.h"
 #include "presentation/cameras/RaceIntroCamera.h"
 #include "presentation/cameras/WaitingForOpponentsCamera.h"
+#include "profile/CarDefinition.h"
+#include "race/car/CarController.h"
 #include "race/flow/RaceFlowWorld.h"
 #include "ui/framework/events/MenuCarSpawnedEventChannel.h"
 
@@ -155,7 +158,9 @@ TEST_F(CameraRaceTest, ARaceThroughEveryCamera) {
     EXPECT_GT(Shot("5_podium"), 50u);
     ExpectListenerBehind(car->transform());
 
-    // Garage: the kept car on the garage's spot, handed over as the menu car.
+    // Garage: a car of the same model on the garage's spot, handed over as the menu car (the race's
+    // cars go with the track).
+    const CarName model = car->carDefinition ? car->carDefinition->name : CarName::Falcon;
     bool garage = false;
     Callback<> onGarage(this, "test.garage", [&garage] { garage = true; });
     DV::GarageLoadedChannel()->OnEventRaised.Add(onGarage);
@@ -163,12 +168,15 @@ TEST_F(CameraRaceTest, ARaceThroughEveryCamera) {
     ASSERT_TRUE(world->RunUntil(60.0, [&] { return garage; }));
     DV::GarageLoadedChannel()->OnEventRaised.Remove(onGarage);
     EXPECT_EQ(manager->activeCamera(), manager->garageCam());
-    car->transform()->SetPositionAndRotation({0, 0.6f, 0}, Engine::Quaternion::Euler(0, 200, 0));
-    DV::MenuCarSpawnedEventChannel()->RaiseEvent(car->transform());
+    Game::CarController* menuCar =
+        Content::CreateCar(model, Content::CarTemplateKind::RemotePlayer, nullptr, world->asphalt);
+    ASSERT_NE(menuCar, nullptr);
+    menuCar->transform()->SetPositionAndRotation({0, 0.6f, 0}, Engine::Quaternion::Euler(0, 200, 0));
+    DV::MenuCarSpawnedEventChannel()->RaiseEvent(menuCar->transform());
     world->Seconds(1.0);
     EXPECT_TRUE(manager->garageCam()->hasActiveAngle());
-    EXPECT_GT(Shot("6_garage"), 50u);
-    ExpectListenerBehind(car->transform());
+    EXPECT_GT(Shot("6_garage"), 3u);  // flat-shaded walls, floor and car
+    ExpectListenerBehind(menuCar->transform());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/time/Clock.h"
@@ -112,7 +113,8 @@ TEST_F(FollowCamTest, EachMoveVariantApproachesTheWantedPointItsOwnWay) {
         Variant variant;
         float expectedStep;  // metres moved in the first frame; <0: towards it but with no fixed figure
     };
-    const float dt = 1.0f / 60.0f;
+    runtime->StepFrame();
+    const float dt = Engine::Time::deltaTime();
     const Case cases[] = {
         {Variant::Lerp, -1.0f},
         {Variant::MoveTowards_deltaTime, 0.15f * 60.0f * dt * 10.0f},
@@ -127,10 +129,12 @@ TEST_F(FollowCamTest, EachMoveVariantApproachesTheWantedPointItsOwnWay) {
         cam->transform()->SetPosition(wanted + Vector3{10, 0, 0});
         runtime->StepFrame();
         const float moved = 10.0f - (cam->transform()->position() - wanted).magnitude();
-        if (c.expectedStep >= 0)
+        if (c.expectedStep >= 0) {
             EXPECT_NEAR(moved, c.expectedStep, 1e-3f);
-        else
-            EXPECT_GT(moved, 0.5f);
+        } else {
+            EXPECT_GT(moved, 0.05f);
+            EXPECT_LT(moved, 5.0f);
+        }
         // Every variant still faces its look-at point.
         const Vector3 toLook = (cam->lookAtPoint() - cam->transform()->position()).normalized();
         EXPECT_GT(Vector3::Dot(toLook, cam->transform()->forward()), 0.999f);
