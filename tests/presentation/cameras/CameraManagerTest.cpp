@@ -11,21 +11,27 @@
 #include "core/hub/DV.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraShake.h"
 #include "presentation/cameras/CameraManager.h"
+#include "presentation/cameras/DrivingCameraShake.h"
 #include "presentation/cameras/FollowCam.h"
 #include "presentation/cameras/GarageCam.h"
+#include "presentation/cameras/MenuCameraController.h"
 #include "presentation/cameras/OrbitCam.h"
 #include "presentation/cameras/RaceIntroCamera.h"
 #include "presentation/cameras/WaitingForOpponentsCamera.h"
 #include "race/RaceLayers.h"
 #include "race/events/LoadTrackSceneChannel.h"
+#include "race/events/RaceStateEventChannel.h"
 #include "race/flow/RaceManager.h"
 #include "race/loading/TrackSetup.h"
 #include "race/loading/TrackSetupVariable.h"
 #include "support/ShippedData.h"
 #include "support/TestWorld.h"
+#include "ui/framework/events/MenuCameraLoadedEvent.h"
 #include "ui/framework/events/MenuCarSpawnedEventChannel.h"
 #include "ui/framework/events/MenuScreenEvent.h"
 
@@ -185,6 +191,57 @@ TEST_F(CameraManagerTest, ATrackWithoutIntroAnglesSkipsItsIntroWithAWarning) {
     manager->SetActiveCamera(manager->raceIntroCam());
     EXPECT_FALSE(manager->raceIntroCam()->skipped());
     EXPECT_EQ(race->introDuration, 4.0f);
+}
+
+TEST_F(CameraManagerTest, TheMenuCameraIsStackedOverTheMainCameraOnce) {
+    Engine::GameObject* menu = Engine::GameObject::CreateInactive("MenuCamera");
+    auto* menuCamera = menu->AddComponent<Engine::Camera>();
+    menu->AddComponent<MenuCameraController>();
+    menu->SetActive(true);  // announces itself when it wakes
+    DV::MenuCameraLoadedEvent()->RaiseEvent(menuCamera);
+    EXPECT_EQ(menuCamera->renderType, Engine::CameraRenderType::Overlay);
+    ASSERT_EQ(manager->engineCamera()->cameraStack.size(), 1u);
+    EXPECT_EQ(manager->engineCamera()->cameraStack.front().get(), menuCamera);
+}
+
+TEST_F(CameraManagerTest, DrivingShakeBumpsOncePerCooldownWhichRunsOnlyWhileRacing) {
+    auto* shake = managers->GetComponentInChildren<Cameras::DrivingCameraShake>(true);
+    auto* shaker = managers->GetComponentInChildren<Engine::CameraShaker>(true);
+    ASSERT_NE(shake, nullptr);
+    ASSERT_NE(shaker, nullptr);
+    ASSERT_EQ(shaker->shakes().size(), 1u);  // the silent sustained shake
+    ASSERT_NE(shake->sustained(), nullptr);
+    EXPECT_EQ(shake->sustained()->magnitudeMultiplier, 0.0f);
+    DV::RaceStateChangedChannel()->RaiseEvent(RaceManager::RaceState::Racing);
+    struct Case {
+        float force;
+        float timeScale;
+        size_t shakes;  // the sustained one plus running bumps
+    };
+    const Case cases[] = {
+        {8, 1, 1},      // exactly 8 is not hard enough
+        {20, 0.5f, 1},  // slowed down: none
+        {20, 1, 2},     // a bump
+        {30, 1, 2},     // within the cooldown: none
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.force);
+        Engine::Time::SetTimeScale(c.timeScale);
+        shake->OnCollision(c.force);
+        EXPECT_EQ(shaker->shakes().size(), c.shakes);
+    }
+    Engine::Time::SetTimeScale(1.0f);
+    Step(1.0f);  // the bump fades in and out within a second and ends
+    EXPECT_EQ(shaker->shakes().size(), 1u);
+    // Outside the Racing state the cooldown stands still.
+    DV::RaceStateChangedChannel()->RaiseEvent(RaceManager::RaceState::RaceEnding);
+    Step(4.0f);
+    shake->OnCollision(20);
+    EXPECT_EQ(shaker->shakes().size(), 1u);
+    DV::RaceStateChangedChannel()->RaiseEvent(RaceManager::RaceState::Racing);
+    Step(3.1f);
+    shake->OnCollision(20);
+    EXPECT_EQ(shaker->shakes().size(), 2u);
 }
 
 }  // namespace
