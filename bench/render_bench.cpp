@@ -1,6 +1,7 @@
 // One rendered frame of a race on the largest track with four cars on the grid, at 720x1280
 // offscreen (EGL, the software rasterizer where there is no GPU): the render phase of a frame, from
-// the cameras' culling to the finished picture, in milliseconds.
+// the cameras' culling to the finished picture, in milliseconds. The main camera rig (every rig
+// camera, the follow camera active) draws it, with the motion blur pass at full strength.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -11,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "content/cameras/CameraRig.h"
 #include "content/cars/CarTemplates.h"
 #include "content/tracks/TrackScenes.h"
 #include "core/events/VoidEventChannel.h"
@@ -18,6 +20,7 @@
 #include "core/registry/EventAssetTypes.h"
 #include "core/registry/RegistryAssetTypes.h"
 #include "core/variables/BoolVariable.h"
+#include "core/variables/FloatVariable.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -31,6 +34,9 @@
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/time/Clock.h"
+#include "presentation/cameras/CameraManager.h"
+#include "presentation/cameras/FollowCam.h"
+#include "presentation/cameras/MotionBlur.h"
 #include "profile/CarDefinition.h"
 #include "profile/PlayerProfile.h"
 #include "profile/TrackList.h"
@@ -88,6 +94,10 @@ struct HeadlessRace {
         spawner->RemotePlayerTemplate = [asphalt](const CarDefinition& model) {
             return Content::CreateCar(model.name, Content::CarTemplateKind::RemotePlayer, nullptr, asphalt);
         };
+        Content::CameraRigDescription rig;
+        std::string rigError;
+        ok = ok && Content::LoadCameraRig(DataDir() + "/cameras/CameraRig.json", rig, rigError);
+        cameras = Content::BuildCameraRig(*managers, rig);
         if (auto* remote = DV::SpawnRemotePlayers()) remote->SetValue(true);
         RaceProfileLinks::Install();
         DV::RaceStartedChannel()->OnEventRaised +=
@@ -113,12 +123,14 @@ struct HeadlessRace {
         DV::LoadTrackSceneChannel()->RaiseEvent(&*track);
         bool swapped = false;
         for (int frame = 0; frame < maxFrames; ++frame) {
+            // As the matchmaking screen does: the waiting camera then pans into the follow camera.
+            if (swapped) DV::OpponentsFoundChannel()->RaiseEvent();
             runtime->StepFrame();
             if (inBackground && !swapped) {
                 swapped = true;
                 DV::LoadRaceEventChannel()->RaiseEvent(&*track, GameMode::Racing);
             }
-            if (started) return true;
+            if (started && cameras->activeCamera() == cameras->followCam()) return true;
         }
         return false;
     }
@@ -127,6 +139,7 @@ struct HeadlessRace {
     bool ok = false;
     std::unique_ptr<Engine::Runtime> runtime;
     RaceManager* raceManager = nullptr;
+    CameraManager* cameras = nullptr;
     std::optional<TrackInfo> track;
     bool inBackground = false;
     bool started = false;
@@ -153,6 +166,8 @@ void BM_RenderFrame(benchmark::State& state) {
     rs.SetBackend(std::move(backend));
     // A few frames first: shaders compile and meshes upload once.
     for (int i = 0; i < 5; ++i) race->runtime->StepFrame();
+    // Full speed: the blur draws every frame.
+    if (FloatVariable* speed = DV::PlayerSpeed()) speed->value = 60.0f;
     int cars = 0;
     if (CarSet* set = DV::CarSet()) cars = static_cast<int>(set->items.size());
     for (auto _ : state) {
@@ -161,6 +176,8 @@ void BM_RenderFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(gl->ReadPixels({}, 0, 0, 1, 1));
     }
     state.counters["cars"] = cars;
+    auto* blur = rs.pipeline().GetFeature<Rendering::CustomMotionBlurFeature>();
+    state.counters["blurred"] = blur && blur->renderPass() ? blur->renderPass()->drawnFrames() : 0;
     rs.SetBackend(nullptr);
     race.reset();
 }

@@ -1,5 +1,6 @@
 #include "content/GameContent.h"
 
+#include "content/cameras/CameraRig.h"
 #include "content/cars/CarTemplates.h"
 #include "content/effects/EffectTemplates.h"
 #include "content/menus/MenuScene.h"
@@ -122,7 +123,7 @@ void RegisterScenes(Engine::SceneManager& scenes, const std::string& dataDir) {
     // The process-wide managers and the menus join the boot scene during the boot; their
     // components come with the subsystems that own them.
     // The managers stay loaded while the menus run: the economy sheets are fetched from here.
-    scenes.RegisterScene("Managers", [](Engine::Scene&) {
+    scenes.RegisterScene("Managers", [dataDir](Engine::Scene&) {
         Engine::GameObject* managers = Engine::GameObject::Create("Managers");
         managers->AddComponent<RemoteEconomyManager>();
         Game::TrackManager::AddTo(*managers);
@@ -141,6 +142,12 @@ void RegisterScenes(Engine::SceneManager& scenes, const std::string& dataDir) {
                                          AsphaltMaterial(), model.carVisualsModel),
                                false);
         };
+        // The main camera rig and the camera manager that switches its cameras.
+        CameraRigDescription rig;
+        std::string error;
+        if (!LoadCameraRig(dataDir + "/cameras/CameraRig.json", rig, error))
+            Engine::Debug::LogError("The camera rig could not be loaded: " + error);
+        BuildCameraRig(*managers, rig);
     });
     // The menu canvas: the screens, the popup layers, the door and the menu sounds.
     scenes.RegisterScene("Menus", [](Engine::Scene&) { Menus::BuildMenuScene(); });

@@ -200,13 +200,9 @@ TEST_P(ShippedTrackTest, BuildsADrivableTrack) {
     EXPECT_EQ(setup->Name, name);
     EXPECT_EQ(setup->LapCount, d.laps);
     EXPECT_EQ(setup->roadNetwork, FindPath(scene, "Track", ""));
-    // The plain camera sees the first grid slot, under a sun.
-    Engine::Camera* camera = Engine::Camera::main();
-    ASSERT_NE(camera, nullptr);
+    // A grid under a sun; the track brings no camera of its own (the persistent rig's is the main one).
+    EXPECT_EQ(Engine::Camera::main(), nullptr);
     ASSERT_FALSE(setup->StartPositions.empty());
-    const Vector3 slot = camera->WorldToViewportPoint(setup->StartPositions.front()->position());
-    EXPECT_TRUE(slot.x > 0.2f && slot.x < 0.8f && slot.y > 0.1f && slot.y < 0.9f && slot.z > 1.0f)
-        << slot.x << " " << slot.y << " " << slot.z;
     ASSERT_NE(Engine::RenderSystem::Get().sun(), nullptr);
     TrackNavigation* nav = setup->Navigation;
     ASSERT_NE(nav, nullptr);

@@ -208,7 +208,7 @@ private:
     void BuildSetup();
     void BuildFinishLine();
     void BuildPodium();
-    // The sun, the sky, the fog and the plain camera behind the grid.
+    // The sun, the sky and the fog.
     void BuildLook();
     // Writes road data on every control point of a spline built from frames; lateral offsets move
     // the spline off the centre line, so its share of the width on either side changes.

@@ -1,8 +1,6 @@
 // The track's setup with the grid and the intro cameras, the start/finish gate, the podium, and its
-// look: the sun, the sky, the fog and the plain camera.
+// look: the sun, the sky and the fog. The main camera is the persistent rig's.
 #include "content/tracks/TrackBuild.h"
-#include "content/tracks/TrackCamera.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
 
@@ -164,22 +162,6 @@ void SceneBuild::BuildLook() {
     sky->SetColor("_GroundColor", {0.45f, 0.42f, 0.36f, 1.0f});
     sky->SetFloat("_Rotation", 0.0f);
     look.skybox = sky;
-
-    GameObject* cameraObject = GameObject::Create("TrackCamera");
-    cameraObject->tag = "MainCamera";
-    if (setup_ && !setup_->StartPositions.empty()) {
-        const Engine::Transform* slot = setup_->StartPositions.front();
-        const Vector3 forward = slot->forward();
-        cameraObject->transform()->SetPosition(slot->position() - forward * 7.5f + Vector3::up() * 3.0f);
-        cameraObject->transform()->LookAt(slot->position() + forward * 4.0f + Vector3::up());
-    }
-    auto* camera = cameraObject->AddComponent<Engine::Camera>();
-    camera->fieldOfView = 60.0f;
-    camera->nearClipPlane = 0.3f;
-    camera->farClipPlane = 1500.0f;
-    camera->clearFlags = Engine::CameraClearFlags::Skybox;
-    camera->backgroundColor = haze;
-    cameraObject->AddComponent<TrackCamera>();
 }
 
 }  // namespace Pellucor::Quarnvane::Content::TrackBuild

@@ -734,6 +734,12 @@ void GlRenderBackend::Blit(const RenderTargetIdentifier& source, const RenderTar
     for (int p = first; p <= last; ++p) {
         const unsigned program = shaders_.Program(shader, p, Keywords(material), true);
         glUseProgram(program);
+        if (shaders_.BlendsPass(shader, p)) {
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+        } else {
+            glDisable(GL_BLEND);
+        }
         SetFrameUniforms(program);
         // The source stands in for the material's main texture.
         SetMaterialUniforms(program, material, sourceTexture ? sourceTexture : nullptr);
@@ -750,6 +756,7 @@ void GlRenderBackend::Blit(const RenderTargetIdentifier& source, const RenderTar
         glBindVertexArray(emptyVao_);
         glDrawArrays(GL_TRIANGLES, 0, 3);
     }
+    glDisable(GL_BLEND);
     glBindVertexArray(0);
 }
 

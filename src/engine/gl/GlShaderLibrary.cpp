@@ -83,6 +83,11 @@ GlShaderLibrary::GlShaderLibrary() {
     // Passes: 0 copies, 1 multiplies by _Color, 2 inverts the colour.
     Register("Hidden/ColorAdjust", {GlShaderKind::Blit, {kBlitCopy, kBlitTint, kBlitInvert}});
     RegisterGameShaders(*this);
+    const std::string blur = kMotionBlurCommon;
+    Register("Quarnvane/MotionBlur", {GlShaderKind::Blit,
+                                      {blur + kMotionBlurFixed, blur + kMotionBlurToScreen,
+                                       blur + kMotionBlurMask, blur + kMotionBlurCamera}});
+    SetBlendedPasses("Quarnvane/MotionBlur", {1});
 }
 
 GlShaderLibrary::~GlShaderLibrary() {
@@ -125,6 +130,15 @@ GlShaderKind GlShaderLibrary::KindOf(const std::string& resolvedName) const {
 int GlShaderLibrary::PassCount(const std::string& resolvedName) const {
     auto it = sources_.find(resolvedName);
     return it == sources_.end() ? 1 : static_cast<int>(it->second.fragments.size());
+}
+
+void GlShaderLibrary::SetBlendedPasses(const std::string& shaderName, std::vector<int> passes) {
+    blended_[shaderName] = std::move(passes);
+}
+
+bool GlShaderLibrary::BlendsPass(const std::string& resolvedName, int pass) const {
+    auto it = blended_.find(resolvedName);
+    return it != blended_.end() && std::find(it->second.begin(), it->second.end(), pass) != it->second.end();
 }
 
 unsigned GlShaderLibrary::Build(const std::string& label, const std::string& vertex,

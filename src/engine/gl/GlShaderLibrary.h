@@ -31,6 +31,10 @@ public:
     std::string Resolve(const std::string& shaderName) const;
     GlShaderKind KindOf(const std::string& resolvedName) const;
     int PassCount(const std::string& resolvedName) const;
+    // Blit passes of a shader that lay their colour over the target by its alpha instead of
+    // replacing it.
+    void SetBlendedPasses(const std::string& shaderName, std::vector<int> passes);
+    bool BlendsPass(const std::string& resolvedName, int pass) const;
 
     // The linked program for a pass with keywords (as #define lines); 0 never: the placeholder
     // program stands in for one that failed.
@@ -44,6 +48,7 @@ private:
     unsigned Build(const std::string& label, const std::string& vertex, const std::string& fragment);
 
     std::map<std::string, GlShaderSource> sources_;
+    std::map<std::string, std::vector<int>> blended_;
     std::map<std::string, unsigned> programs_;
     std::map<int, unsigned> placeholders_;
     std::vector<std::string> failures_;

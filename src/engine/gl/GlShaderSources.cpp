@@ -224,6 +224,59 @@ const char* const kBlitInvert = R"(
 void main() { vec4 c = MainTex(); o_color = vec4(1.0 - c.rgb, c.a); }
 )";
 
+const char* const kMotionBlurCommon = R"(
+uniform float _distance;
+uniform float _visibility;
+uniform vec4 _maskOffset;
+uniform mat4 _motionMatrix;
+
+// 0 at the middle of the screen (moved by _maskOffset), 1 towards its edges.
+float BlurMask(vec2 uv) {
+    float r = length((uv - 0.5 - _maskOffset.xy) * vec2(1.0, 1.4));
+    return smoothstep(0.12, 0.62, r);
+}
+
+vec3 BlurAlong(vec2 uv, vec2 step) {
+    vec3 sum = vec3(0.0);
+    for (int i = -4; i <= 4; ++i) sum += texture(_MainTex, uv + step * (float(i) / 4.0)).rgb;
+    return sum / 9.0;
+}
+)";
+
+const char* const kMotionBlurFixed = R"(
+void main() {
+    float mask = BlurMask(v_uv);
+    vec2 away = v_uv - 0.5;
+    vec2 dir = length(away) > 1e-5 ? normalize(away) : vec2(0.0);
+    o_color = vec4(BlurAlong(v_uv, dir * _distance * mask), mask);
+}
+)";
+
+const char* const kMotionBlurToScreen = R"(
+void main() {
+    vec4 blur = texture(_MainTex, v_uv);
+    o_color = vec4(blur.rgb, blur.a * _visibility);
+}
+)";
+
+const char* const kMotionBlurMask = R"(
+void main() { o_color = vec4(vec3(texture(_MainTex, v_uv).a), 1.0); }
+)";
+
+const char* const kMotionBlurCamera = R"(
+void main() {
+    float mask = BlurMask(v_uv);
+    // Where this pixel was last frame, for a point well into the scene.
+    vec4 now = vec4(v_uv * 2.0 - 1.0, 0.98, 1.0);
+    vec4 before = _motionMatrix * now;
+    vec2 was = before.w > 1e-5 ? before.xy / before.w * 0.5 + 0.5 : v_uv;
+    vec2 motion = v_uv - was;
+    float limit = max(_distance * 4.0, 1e-5);
+    if (length(motion) > limit) motion *= limit / length(motion);
+    o_color = vec4(BlurAlong(v_uv, motion * mask), mask);
+}
+)";
+
 const char* const kPlaceholder = R"(
 void main() { o_color = vec4(1.0, 0.0, 1.0, 1.0); }
 )";

@@ -21,6 +21,13 @@ extern const char* const kTerrain;      // lit ground with a grain and patches, 
 extern const char* const kBlitCopy;
 extern const char* const kBlitTint;    // x _Color
 extern const char* const kBlitInvert;  // 1 - rgb
+// The motion blur's passes: 0 blurs away from the screen centre, 1 lays the blur over the image
+// (blended by its alpha), 2 shows the blur mask, 3 blurs along the camera's motion.
+extern const char* const kMotionBlurCommon;
+extern const char* const kMotionBlurFixed;
+extern const char* const kMotionBlurToScreen;
+extern const char* const kMotionBlurMask;
+extern const char* const kMotionBlurCamera;
 extern const char* const kPlaceholder;
 
 }  // namespace Engine::GlSources
