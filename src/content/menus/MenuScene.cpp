@@ -8,11 +8,13 @@
 #include "content/menus/MenuPopups.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
+#include "engine/localization/LocalizedCaption.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "localization/LocalizationIds.h"
 #include "ui/framework/GarageDoor.h"
 #include "ui/framework/MenuManager.h"
 #include "ui/framework/MenuVisibility.h"
@@ -20,6 +22,7 @@
 #include "ui/framework/buttons/ResponsiveButton.h"
 #include "ui/framework/layout/SafeArea.h"
 #include "ui/framework/sound/MenuSoundManager.h"
+#include "ui/race/MatchmakingScreen.h"
 
 namespace Pellucor::Quarnvane::Content::Menus {
 
@@ -87,8 +90,22 @@ void BuildScreens(MenuScene& scene, Engine::Transform* safe) {
     Cards(body, {"Engine", "Tyres", "Fuel"}, Palette::accent);
     Button("Upgrade", body, {0.2f, 0.08f}, {0.8f, 0.28f}, "Upgrade", Palette::secondary);
 
-    scene.screens = {
-        {MenuScreen::MainMenu, mainMenu}, {MenuScreen::Store, store}, {MenuScreen::Garage, garage}};
+    // Over the race while it waits for opponents: a band with "Opponents joining" that fades out.
+    UI::MenuVisibility* matchmaking = Screen(safe, "Matchmaking", MenuScreen::Matchmaking);
+    Solid(Rect("Band", matchmaking->transform(), {0, 0.70f}, {1, 0.78f}), Palette::panel, true);
+    Engine::RectTransform* subText = Rect("SubText", matchmaking->transform(), {0, 0.70f}, {1, 0.78f});
+    auto* caption = subText->gameObject()->AddComponent<Engine::LocalizedCaption>();
+    caption->target = Label(subText, "", 56);
+    caption->SetEntry(Localization::LocalizationIds::HUD::OPPONENTS_JOINING);
+    auto* finder = matchmaking->gameObject()->AddComponent<UI::Race::MatchmakingScreen>();
+    finder->canvasGroup = matchmaking->gameObject()->GetComponent<Engine::CanvasGroup>();
+    finder->subTextRoot = subText->gameObject();
+    matchmaking->OnShow += [finder] { finder->OnShow(); };
+
+    scene.screens = {{MenuScreen::MainMenu, mainMenu},
+                     {MenuScreen::Store, store},
+                     {MenuScreen::Garage, garage},
+                     {MenuScreen::Matchmaking, matchmaking}};
 }
 
 // A roller door of slats with a handle; the markers give the open, store-open and closed heights.

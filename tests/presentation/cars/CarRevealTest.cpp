@@ -13,7 +13,7 @@ namespace {
 
 using Section = UI::GarageMenu::GarageSection;
 
-class CarEffectsTest : public CarModelWorld {};
+class CarRevealTest : public CarModelWorld {};
 
 bool RaceLevelShown(Engine::GameObject* model) {
     bool shown = true;
@@ -22,7 +22,7 @@ bool RaceLevelShown(Engine::GameObject* model) {
     return shown;
 }
 
-TEST_F(CarEffectsTest, TheRevealHidesTheCarUntilItsDelayPlusOneAndAHalfSeconds) {
+TEST_F(CarRevealTest, TheRevealHidesTheCarUntilItsDelayPlusOneAndAHalfSeconds) {
     Engine::GameObject* model = Model("Capri");
     auto* reveal = model->GetComponent<CarSpawnEffect>();
     reveal->Activate(0.5f);
@@ -77,7 +77,7 @@ TEST_F(CarEffectsTest, TheRevealHidesTheCarUntilItsDelayPlusOneAndAHalfSeconds) 
     EXPECT_TRUE(RaceLevelShown(model));
 }
 
-TEST_F(CarEffectsTest, NewWheelsFlashThreeTimesOnceTheGarageIsBackInItsNormalView) {
+TEST_F(CarRevealTest, NewWheelsFlashThreeTimesOnceTheGarageIsBackInItsNormalView) {
     Engine::GameObject* model = Model("Falcon");
     auto* flash = model->AddComponent<CarBodyKitEffect>();
     ASSERT_EQ(flash->wheelFrontLeftKits.size(), 9u);
@@ -109,7 +109,7 @@ TEST_F(CarEffectsTest, NewWheelsFlashThreeTimesOnceTheGarageIsBackInItsNormalVie
     EXPECT_FLOAT_EQ(flash->bodyKitMaterials[0]->GetFloat("_FlashAmount"), 0.0f);
 }
 
-TEST_F(CarEffectsTest, AGlassPartFlashesNothing) {
+TEST_F(CarRevealTest, AGlassPartFlashesNothing) {
     auto* flash = Model("Delta")->AddComponent<CarBodyKitEffect>();
     flash->OnGarageScreenChange(Section::Normal);
     flash->OnPartEquipped(CarBodyKitEffect::PartRef{CarPartType::Glass, 2});
