@@ -154,7 +154,7 @@ int BotBehaviour::ReferenceIndex(TargetPlacement target, int botPosition) {
 float BotBehaviour::TargetPlacementModifier(TargetPlacement target, const ProgressSample& bot,
                                             const ProgressSample& player, const ProgressSample* reference,
                                             const RemoteFixedRaces::Settings::RubberBanding& rb,
-                                            float previous) {
+                                            float previous, float ownSkill) {
     if (!reference || target == TargetPlacement::None) return previous;
     const int p = static_cast<int>(target);
     const int q = bot.racePosition;
@@ -178,7 +178,8 @@ float BotBehaviour::TargetPlacementModifier(TargetPlacement target, const Progre
     float low = -rb.maxSkill;
     // A bot holding a target place ahead of the player is not slowed down, and close to the end
     // not below minEndSkill.
-    if (q == p && p < player.racePosition) low = timeToFinish < rb.raceEndTimeLimit ? rb.minEndSkill : 0.0f;
+    const bool holdsLead = q == p && p < player.racePosition;
+    if (holdsLead) low = timeToFinish < rb.raceEndTimeLimit ? rb.minEndSkill : 0.0f;
 
     const float absGap = std::fabs(gap);
     const float range = rb.maxDistance - rb.minDistance;
@@ -195,7 +196,15 @@ float BotBehaviour::TargetPlacementModifier(TargetPlacement target, const Progre
                 ? std::numeric_limits<float>::infinity()
                 : (absGap < rb.minDistance ? -std::numeric_limits<float>::infinity() : 0.0f);
     if (gap < 0.0f) x = -x;
-    return t * ClampLoose(x, low, rb.maxSkill);
+    // A bot ahead of its target place drops back even within minDistance of its target: left
+    // alone there, a bot as fast as the car it should let by keeps the place to the line.
+    if (q < p && range > 0.0f) x = std::min(x, -rb.minDistance / range);
+    float m = t * ClampLoose(x, low, rb.maxSkill);
+    // The bot's own skill sets its pace early on; towards the end the band alone decides, so a
+    // skill that makes the bot's car faster than the player's cannot hold a place the band gives
+    // away. A bot holding a lead it is meant to have keeps its skill.
+    if (!holdsLead) m -= t * std::max(ownSkill, 0.0f);
+    return m;
 }
 
 float BotBehaviour::CatchUpModifier(float remainingDistanceDifference, float minDistance, float maxDistance,
@@ -232,7 +241,7 @@ float BotBehaviour::UpdateRubberBand(float previous) {
         if (!referenceProgress) return previous;
         const ProgressSample reference = Sample(*referenceProgress);
         return TargetPlacementModifier(target, Sample(*own), Sample(*player), &reference,
-                                       fixed->settings.rubberBanding, previous);
+                                       fixed->settings.rubberBanding, previous, origBotSettings.skillLevel);
     }
 
     if (Analytics::RemoteConfig::Difficulty::enableBotCatchup()) {

@@ -124,10 +124,12 @@ public:
     // else the car now at the target place.
     static int ReferenceIndex(TargetPlacement target, int botPosition);
     // Rubber band of a bot with a target place against its reference car (null when the reference
-    // index lies outside the race order: the modifier stays `previous`).
+    // index lies outside the race order: the modifier stays `previous`). `ownSkill` is the bot's
+    // skill, which the band takes back as the race goes unless the bot holds a lead it is meant to.
     static float TargetPlacementModifier(TargetPlacement target, const ProgressSample& bot,
                                          const ProgressSample& player, const ProgressSample* reference,
-                                         const RemoteFixedRaces::Settings::RubberBanding& rb, float previous);
+                                         const RemoteFixedRaces::Settings::RubberBanding& rb, float previous,
+                                         float ownSkill = 0.0f);
     // Catch-up without a target place: d = bot's remaining distance − player's; beyond the dead zone
     // mn the modifier grows to ±1 at mx (+ when the bot is behind). Within mn `previous` stays.
     static float CatchUpModifier(float remainingDistanceDifference, float minDistance, float maxDistance,

@@ -61,10 +61,14 @@ void CarController::OnCollisionEnter(const Engine::Collision& collision) {
     if (otherLayer == chassisLayer) {
         raceStatistics.IncreaseOpponentCollisions();
         if (!profile.isLocalPlayer && !collision.contacts.empty()) {
+            // Both pushes act through the centre of mass. At the contact point, on the side of the
+            // chassis and above the low centre of mass, they rolled the car at its top angular
+            // speed; its lower corner then struck the road and threw it over the barrier.
             const Engine::ContactPoint& first = collision.contacts.front();
-            rigidbody->AddForceAtPosition(Vector3::up() * upWardForceCollision, first.point,
+            const Vector3 centre = rigidbody->worldCenterOfMass();
+            rigidbody->AddForceAtPosition(Vector3::up() * upWardForceCollision, centre,
                                           Engine::ForceMode::Impulse);
-            rigidbody->AddForceAtPosition(first.normal * repulsiveForceCollision, first.point,
+            rigidbody->AddForceAtPosition(first.normal * repulsiveForceCollision, centre,
                                           Engine::ForceMode::Impulse);
         }
     } else {

@@ -2,6 +2,8 @@
 // test of the boost decision.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "race/bots/BotBehaviour.h"
 
 namespace BotTests {
@@ -132,6 +134,38 @@ TEST_F(TargetPlacementBand, ABotWithinMinDistanceOfItsTargetIsLeftAlone) {
                                                               &reference, rb, 0.3f),
                         c.expected)
             << c.botDistance;
+    }
+}
+
+// A scripted bot whose skill makes its car faster than the player's: late in the race the band takes
+// that skill back, and a bot ahead of its target place is slowed even within minDistance of its
+// target, so the player it should let by gets past; a bot holding the lead it is meant to have keeps
+// its skill.
+TEST_F(TargetPlacementBand, AScriptedBotAheadOfItsPlaceDropsBackWhateverItsSkill) {
+    const float skill = 0.2f;
+    rb.distanceOffset = 5.0f;  // less than minDistance, as shipped
+    const float deadZone = rb.minDistance / (rb.maxDistance - rb.minDistance);
+    struct Case {
+        TargetPlacement target;
+        float botDistance;
+        int botPosition;
+        int playerPosition;
+        float expected;  // the bot's skill plus the modifier
+    };
+    // The player at 800 m; the reference car is the player, or the car behind at 780 m.
+    const std::vector<Case> cases = {
+        {TargetPlacement::Second, 803.0f, 1, 2, -deadZone},  // just ahead of the player it should follow
+        {TargetPlacement::Second, 830.0f, 1, 2, -0.25f},     // further ahead: slowed by the distance
+        {TargetPlacement::Third, 790.0f, 3, 2, 0.0f},        // holding third behind the player: skill 0
+        {TargetPlacement::First, 990.0f, 1, 2, skill},       // the lead it is meant to have
+    };
+    for (const Case& c : cases) {
+        const Sample bot{.distanceRaced = c.botDistance, .racePosition = c.botPosition};
+        Sample p = player;
+        p.racePosition = c.playerPosition;
+        const Sample reference{.distanceRaced = c.target == TargetPlacement::Second ? 800.0f : 780.0f};
+        const float m = BotBehaviour::TargetPlacementModifier(c.target, bot, p, &reference, rb, 0.0f, skill);
+        EXPECT_NEAR(skill + m, c.expected, 1e-5f) << static_cast<int>(c.target) << " at " << c.botDistance;
     }
 }
 

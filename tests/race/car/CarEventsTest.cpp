@@ -1,4 +1,5 @@
 // Barrier hits, respawns, flips and jumps on real physics, and the contact rules.
+#include <algorithm>
 #include <vector>
 
 #include "CarWorld.h"
@@ -68,6 +69,37 @@ TEST_P(CarPhysicsTest, ACarTippedOnItsSideRightsItself) {
     EXPECT_GT(Vector3::Dot(car->transform()->up(), Vector3::up()), 0.95f);
     EXPECT_TRUE(car->isGrounded);
     EXPECT_FALSE(car->isFlipped);
+}
+
+// Two bots side by side at racing speed, one closing in on the other: each gets the push off the
+// other car, and neither rolls over, however fast it closes in.
+TEST_P(CarPhysicsTest, BotsThatTouchAtSpeedStayOnTheirWheels) {
+    world->MakeGround();
+    for (float closing : {6.0f, 9.0f}) {
+        Game::CarController* left = world->SpawnCar(CarName::Falcon, {-1.1f, 0.6f, 0});
+        Game::CarController* right = world->SpawnCar(CarName::Delta, {1.1f, 0.6f, 0});
+        for (Game::CarController* car : {left, right}) {
+            car->SetCarEnabled();
+            car->UpdateAcceleration(1.0f);
+            car->rigidbody->SetVelocity({0, 0, 30});
+        }
+        left->rigidbody->SetVelocity({closing, 0, 30});
+        float lowestUp = 1.0f, pushed = 0.0f;
+        world->StepsUntil(3.0f, [&] {
+            pushed = std::max(pushed, right->rigidbody->velocity().x);
+            for (Game::CarController* car : {left, right}) {
+                lowestUp = std::min(lowestUp, Vector3::Dot(car->transform()->up(), Vector3::up()));
+            }
+            return false;
+        });
+        EXPECT_GT(pushed, 1.0f) << "the cars touched";
+        EXPECT_GT(lowestUp, 0.5f) << "closing at " << closing << " m/s: a car rolled over";
+        for (Game::CarController* car : {left, right}) {
+            EXPECT_GT(Vector3::Dot(car->transform()->up(), Vector3::up()), 0.95f);
+            Engine::Destroy(car->gameObject());
+        }
+        world->Steps(0.1f);
+    }
 }
 
 TEST_P(CarPhysicsTest, ACarRolledInTheAirLandsOnItsWheels) {

@@ -301,6 +301,35 @@ TEST(WholeRaceJoker, APlayerWhoSkipsTheJokerLaneGetsThePenaltyAndTheResultAtTheE
     EXPECT_TRUE(world.errors.empty()) << world.errors.front();
 }
 
+// A new player's first race: the fixed-races table gives the bots skills above the player's and the
+// places behind it; the autodriven player wins, on a plain and on a joker track, at both steps.
+TEST(WholeRaceScripted, TheFirstRaceOfANewPlayerIsWon) {
+    struct Case {
+        const char* scene;
+        float step;
+        unsigned seed;
+    };
+    for (const Case c : {Case{"Zone1_NewZealand_01", 0.02f, 1}, Case{"Zone1_NewZealand_02", 0.01f, 2}}) {
+        Engine::Random::InitState(c.seed);
+        RaceFlowWorld world(c.step);
+        RaceLog log(world);
+        ASSERT_EQ(DV::PlayerProfile()->GetNumCompletedRaces(), 0);
+        ASSERT_TRUE(world.LoadRealTrack(c.scene, GameMode::Racing));
+        ASSERT_TRUE(world.RunUntil(20.0, [&] { return log.starts == 1; }));
+        int scripted = 0;
+        for (Game::CarController* car : world.Cars())
+            if (auto* bot = car->gameObject()->GetComponent<Race::BotBehaviour>())
+                scripted += bot->origBotSettings.targetPlacement != TargetPlacement::None &&
+                            bot->origBotSettings.skillLevel > 0.0f;
+        EXPECT_EQ(scripted, 3) << c.scene << ": the table scripts every bot";
+        ASSERT_TRUE(log.RunRace(world.track->laps * 150.0)) << c.scene;
+        ASSERT_FALSE(log.finishes.empty());
+        EXPECT_EQ(log.finishes.front().car, log.Player()) << c.scene << ": first over the line";
+        EXPECT_EQ(log.Player()->raceProgress->racePosition, 1) << c.scene;
+        EXPECT_TRUE(world.errors.empty()) << world.errors.front();
+    }
+}
+
 // One bot is made far too slow to finish: once the first car is through, the race goes on for the
 // time limit and then finishes the rest in race order, the slow bot last without a finish.
 TEST(WholeRaceTimeLimit, TheOthersAreFinishedInRaceOrderWhenTheLimitRunsOut) {
