@@ -1,6 +1,7 @@
 #include "content/GameContent.h"
 
 #include "content/cars/CarTemplates.h"
+#include "content/menus/MenuConsent.h"
 #include "content/menus/MenuScene.h"
 #include "content/tracks/TrackScenes.h"
 #include "core/boot/Bootstrap.h"
@@ -129,8 +130,11 @@ void RegisterScenes(Engine::SceneManager& scenes, const std::string& dataDir) {
             return CreateCar(model.name, CarTemplateKind::RemotePlayer, nullptr, AsphaltMaterial());
         };
     });
-    // The menu canvas: the screens, the popup layers, the door and the menu sounds.
-    scenes.RegisterScene("Menus", [](Engine::Scene&) { Menus::BuildMenuScene(); });
+    // The menu canvas: the screens, the popup layers, the door and the menu sounds; the menus start
+    // the consent routine.
+    scenes.RegisterScene("Menus", [](Engine::Scene&) {
+        Menus::BuildMenuScene().root->AddComponent<Menus::MenuConsent>();
+    });
 }
 
 }  // namespace Pellucor::Quarnvane::Content
