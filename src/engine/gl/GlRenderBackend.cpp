@@ -251,6 +251,33 @@ void GlRenderBackend::DrawCanvases() {
     const FrameState saved = state_;
     const auto w = static_cast<float>(screen_.width), h = static_cast<float>(screen_.height);
     SetViewProjection(Matrix4x4::identity(), Matrix4x4::Ortho(0, w, 0, h, -10000, 10000));
+    DrawUiBatches(count, true);
+    glScissor(0, 0, screen_.width, screen_.height);
+    glDisable(GL_BLEND);
+    state_ = saved;
+}
+
+// World-space canvases the camera sees, after its transparent queue: tested against the scene's
+// depth without writing it, blended, farthest canvas first.
+void GlRenderBackend::DrawWorldCanvases(const CameraView& view) {
+    if (!view.camera) return;
+    const Transform* eye = view.camera->transform();
+    const size_t count = canvas_.CollectWorld(FontLibrary::Default(), frame_, view.camera->cullingMask,
+                                              eye ? eye->position() : Vector3::zero());
+    if (count == 0) return;
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    const FrameState saved = state_;
+    SetViewProjection(view.view, view.projection);
+    DrawUiBatches(count, false);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    state_ = saved;
+}
+
+void GlRenderBackend::DrawUiBatches(size_t count, bool screenSpace) {
     const Matrix4x4 identity = Matrix4x4::identity();
     for (size_t i = 0; i < count; ++i) {
         const UiBatch& b = canvas_.batches()[i];
@@ -274,7 +301,9 @@ void GlRenderBackend::DrawCanvases() {
         }
         glUniform1i(loc("u_AlphaTexture"), b.glyphs ? 1 : 0);
         glUniformMatrix4fv(loc("u_Model"), 1, GL_FALSE, identity.m.data());
-        if (b.clipped) {
+        if (!screenSpace) {
+            // World-space canvases are not clipped: the camera's own scissor stays.
+        } else if (b.clipped) {
             const int x0 = std::max(0, Mathf::RoundToInt(b.clip.xMin()));
             const int y0 = std::max(0, Mathf::RoundToInt(b.clip.yMin()));
             const int x1 = std::min(screen_.width, Mathf::RoundToInt(b.clip.xMax()));
@@ -287,9 +316,6 @@ void GlRenderBackend::DrawCanvases() {
         DrawGeometry(b.geometry);
     }
     glBindVertexArray(0);
-    glScissor(0, 0, screen_.width, screen_.height);
-    glDisable(GL_BLEND);
-    state_ = saved;
 }
 
 void GlRenderBackend::BeginCamera(const CameraView& view) {
@@ -317,7 +343,8 @@ void GlRenderBackend::BeginCamera(const CameraView& view) {
     }
 }
 
-void GlRenderBackend::EndCamera(const CameraView&) {
+void GlRenderBackend::EndCamera(const CameraView& view) {
+    DrawWorldCanvases(view);
     inCamera_ = false;
 }
 

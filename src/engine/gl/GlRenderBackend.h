@@ -103,6 +103,8 @@ private:
     void DrawGeometry(const GlGeometry& geometry);
     void DrawSky(const Material& sky);
     void DrawCanvases();
+    void DrawWorldCanvases(const CameraView& view);
+    void DrawUiBatches(size_t count, bool screenSpace);
     unsigned GlyphTexture();
     void Prune();
 
