@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -273,7 +274,7 @@ void ImageQuads(GlGeometry& out, const Image& image, Color color, const Matrix4x
 
 UiBatch& GlCanvas::BatchFor(const Texture* texture, bool glyphs, const Material* material, bool clipped,
                             const Rect& clip) {
-    if (used_ > 0) {
+    if (used_ > 0 && !std::exchange(newBatch_, false)) {
         UiBatch& last = batches_[used_ - 1];
         if (last.texture == texture && last.glyphs == glyphs && last.material == material &&
             last.clipped == clipped && (!clipped || last.clip == clip))
@@ -387,7 +388,14 @@ size_t GlCanvas::CollectWorld(FontLibrary& fonts, std::uint64_t frame, LayerMask
         return a.distance != b.distance ? a.distance > b.distance : a.order < b.order;
     });
     worldSpace_ = true;
-    for (const DrawRoot& d : roots_) Walk(d.canvas->gameObject(), d.canvas, false, {});
+    worldRanges_.clear();
+    for (const DrawRoot& d : roots_) {
+        const size_t begin = used_;
+        newBatch_ = true;
+        Walk(d.canvas->gameObject(), d.canvas, false, {});
+        newBatch_ = false;
+        if (used_ > begin) worldRanges_.push_back({d.distance, begin, used_});
+    }
     worldSpace_ = false;
     return used_;
 }

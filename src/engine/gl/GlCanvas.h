@@ -14,11 +14,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Layers.h"
 #include "engine/gl/GlGeometry.h"
 #include "engine/math/Matrix4x4.h"
-#include "engine/math/Vector3.h"
-#include "engine/core/Layers.h"
 #include "engine/math/Rect.h"
+#include "engine/math/Vector3.h"
 #include "engine/text/TextLayout.h"
 
 namespace Engine {
@@ -60,6 +60,13 @@ public:
     // first (ties in creation order).
     size_t CollectWorld(FontLibrary& fonts, std::uint64_t frame, LayerMask cullingMask, Vector3 eye);
     const std::vector<UiBatch>& batches() const { return batches_; }
+    // Per world-space canvas of the last CollectWorld, in its order: its distance from the eye and
+    // its batches [begin, end).
+    struct WorldRange {
+        float distance;
+        size_t begin, end;
+    };
+    const std::vector<WorldRange>& worldRanges() const { return worldRanges_; }
 
 private:
     struct DrawRoot {
@@ -86,6 +93,8 @@ private:
     std::unordered_map<std::uint64_t, CachedText> texts_;
     FontLibrary* fonts_ = nullptr;
     bool worldSpace_ = false;  // collecting world-space canvases
+    bool newBatch_ = false;    // the next graphic starts a batch (a new world-space canvas)
+    std::vector<WorldRange> worldRanges_;
     std::uint64_t frame_ = 0;
 };
 

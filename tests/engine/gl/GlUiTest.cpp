@@ -321,12 +321,23 @@ TEST_F(GlUiTest, WorldSpaceCanvasIsDrawnThroughTheCameraBehindNearerObjectsOnIts
     };
     cube("Front", {-1, 0, -2});
     cube("Behind", {0, 0, 2});
+    // A half-transparent white slab in front of the canvas's right part: sorted with the
+    // transparent queue, it is drawn after the farther canvas and tints it.
+    GameObject* glass = GameObject::Create("Glass");
+    glass->transform()->SetPosition({1.2f, 0, -1});
+    glass->AddComponent<MeshFilter>()->SetSharedMesh(Primitives::Box({0.6f, 0.6f, 0.05f}));
+    auto clear = std::make_shared<Material>("Unlit/Color");
+    clear->SetColor({1, 1, 1, 0.5f});
+    clear->SetRenderQueue(3000);
+    glass->AddComponent<MeshRenderer>()->SetSharedMaterial(clear);
 
     auto px = Frame();
     Dump("world_canvas.png", px);
     EXPECT_TRUE(Near(At(px, 100, 50), 0, 255, 0)) << "the canvas covers the cube behind it";
     EXPECT_TRUE(Near(At(px, 71, 50), 255, 0, 0)) << "the nearer cube hides the canvas";
-    EXPECT_TRUE(Near(At(px, 120, 60), 0, 255, 0));
+    EXPECT_TRUE(Near(At(px, 112, 60), 0, 255, 0));
+    // Both faces of the slab blend half white over the green canvas: red and blue reach 3/4.
+    EXPECT_TRUE(Near(At(px, 128, 50), 191, 255, 191)) << "the nearer glass over the canvas";
     EXPECT_TRUE(Near(At(px, 100, 80), 0, 0, 255)) << "above the canvas";
     EXPECT_TRUE(Near(At(px, 150, 50), 0, 0, 255)) << "right of the canvas";
 
