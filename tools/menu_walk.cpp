@@ -16,15 +16,19 @@
 #include "engine/gl/EglContext.h"
 #include "engine/gl/GlRenderBackend.h"
 #include "engine/input/Screen.h"
+#include "engine/io/DataDir.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/time/Clock.h"
+#include "localization/LocalizationStartup.h"
+#include "platform/LocalOverlays.h"
 #include "ui/framework/GarageDoor.h"
 #include "ui/framework/MenuManager.h"
 #include "ui/framework/PopupManager.h"
 #include "ui/framework/popups/BackButtonPopup.h"
 #include "ui/framework/popups/GenericPopup.h"
 #include "ui/framework/popups/LoadingAdPopup.h"
+#include "ui/menus/ConsentPopup.h"
 
 namespace {
 
@@ -84,6 +88,21 @@ public:
         });
         Popup<UI::Popups::LoadingAdPopup>("popup_loading_ad",
                                           [](UI::Popups::LoadingAdPopup& p) { p.Init({}); });
+        Popup<UI::Popups::ConsentPopup>("popup_consent_terms", [](UI::Popups::ConsentPopup& p) {
+            p.ShowTOSScreen();
+            p.SetAge(16);
+        });
+        // The consent form of the local consent stand-in over the consent popup's waiting page.
+        Popup<UI::Popups::ConsentPopup>("overlay_consent_form", [](UI::Popups::ConsentPopup&) {
+            Platform::ConsentFormOverlay::Show(-1, true, {});
+        });
+        if (auto* form = Engine::FindObjectOfType<Platform::ConsentFormOverlay>()) form->Answer(true);
+        // A shown advert of the local mediation stand-in, two seconds in.
+        auto* ad = Platform::AdOverlay::Show("Rewarded advert", 5.0, {});
+        runtime.RunUntil([ad] { return ad->remaining() <= 3.0; }, 600);
+        Shot("overlay_advert");
+        ad->Close();
+        runtime.RunFrames(2);
         Show(MenuScreen::Garage);
         Settle();
         Popup<UI::Popups::BackButtonPopup>("popup_back_button", {}, UI::Popups::PopupLayer::BeforeTopMenu);
@@ -170,6 +189,9 @@ int main(int argc, char** argv) {
         std::printf("menu_walk: no offscreen OpenGL context (%s); no pictures written\n", error.c_str());
         return 0;
     }
+    // The popups' texts come from the English string table.
+    Pellucor::Quarnvane::Localization::LocalizationStartup::Start(std::string(Engine::DefaultDataDir()) +
+                                                                  "/localization");
     int failures = 0;
     for (const Size& size : {Size{"phone", 540, 1170, true}, Size{"desktop", 1280, 720, false}})
         failures += Walk(folder, size).Run();

@@ -28,6 +28,7 @@
 #include "engine/time/DateTime.h"
 #include "localization/LocalizationStartup.h"
 #include "platform/AnalyticsService.h"
+#include "platform/ConsentSdk.h"
 #include "platform/LocalAdMediation.h"
 #include "platform/RemoteConfigServiceLocal.h"
 #include "platform/SignInDialog.h"
@@ -88,13 +89,23 @@ int RunGame(const Options& options) {
 
     // The vendor SDKs of adverts and analytics, as they run on this machine. They outlive the
     // runtime; the hub's advert manager lets go of them when the game stops.
+    // With pictures, shown adverts and the consent form are drawn over the game; offscreen, where
+    // nobody answers, the form answers by itself.
     Platform::LocalAnalyticsService analyticsService;
-    Platform::LocalAdMediation adMediation;
+    Platform::LocalAdMediation::Settings adSettings;
+    adSettings.overlay = display != nullptr;
+    Platform::LocalAdMediation adMediation(adSettings);
+    Platform::LocalConsentSdk::Settings consentSettings;
+    consentSettings.overlay = display != nullptr;
+    consentSettings.overlayAnswerSeconds = windowed ? -1.0 : 3.0;
+    Platform::LocalConsentSdk consentSdk(consentSettings);
     Platform::AnalyticsService::SetCurrent(&analyticsService);
     Platform::AdMediation::SetCurrent(&adMediation);
+    Platform::ConsentSdk::SetCurrent(&consentSdk);
     struct ReleaseSdks {
         ~ReleaseSdks() {
             Pellucor::Quarnvane::DV::SetAdManager(nullptr);
+            Platform::ConsentSdk::SetCurrent(nullptr);
             Platform::AdMediation::SetCurrent(nullptr);
             Platform::AnalyticsService::SetCurrent(nullptr);
         }

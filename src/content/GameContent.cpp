@@ -3,6 +3,7 @@
 #include "content/cameras/CameraRig.h"
 #include "content/cars/CarTemplates.h"
 #include "content/effects/EffectTemplates.h"
+#include "content/menus/MenuConsent.h"
 #include "content/menus/MenuScene.h"
 #include "content/tracks/TrackScenes.h"
 #include "core/boot/Bootstrap.h"
@@ -149,8 +150,11 @@ void RegisterScenes(Engine::SceneManager& scenes, const std::string& dataDir) {
             Engine::Debug::LogError("The camera rig could not be loaded: " + error);
         BuildCameraRig(*managers, rig);
     });
-    // The menu canvas: the screens, the popup layers, the door and the menu sounds.
-    scenes.RegisterScene("Menus", [](Engine::Scene&) { Menus::BuildMenuScene(); });
+    // The menu canvas: the screens, the popup layers, the door and the menu sounds; the menus start
+    // the consent routine.
+    scenes.RegisterScene("Menus", [](Engine::Scene&) {
+        Menus::BuildMenuScene().root->AddComponent<Menus::MenuConsent>();
+    });
 }
 
 }  // namespace Pellucor::Quarnvane::Content

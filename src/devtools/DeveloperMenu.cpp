@@ -7,6 +7,7 @@
 #include "engine/gui/Gui.h"
 #include "engine/input/InputSystem.h"
 #include "engine/io/PlayerPrefs.h"
+#include "ui/framework/widgets/FrameTimingGraph.h"
 
 namespace Pellucor::Quarnvane {
 
@@ -156,6 +157,8 @@ void DeveloperMenu::DrawSwitches() {
         else
             DebugFPSCounter::ShowFPS();
     }
+    const bool graph = FrameTimingGraph::instance() != nullptr;
+    if (PelluGui::Toggle("Frame-time graph", graph) != graph) FrameTimingGraph::Toggle();
     if (PelluGui::Button("Back")) page_ = Page::Main;
 }
 

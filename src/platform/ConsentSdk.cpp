@@ -5,6 +5,7 @@
 
 #include "engine/io/PreferenceStore.h"
 #include "engine/tasks/Tasks.h"
+#include "platform/LocalOverlays.h"
 
 namespace Platform {
 namespace {
@@ -73,15 +74,33 @@ void LocalConsentSdk::LoadAndShowConsentFormIfRequired(Completion onComplete) {
             if (onComplete) onComplete(Error{3, "The consent form could not be loaded"});
             return;
         }
-        const char granted = settings.form == FormOutcome::AcceptAll ? '1' : '0';
-        Engine::PreferenceStore& prefs = Engine::PreferenceStore::Current();
-        prefs.SetString(kPurposeConsentsKey, std::string(10, granted));
-        prefs.SetString(kPurposeLegitimateInterestsKey, std::string(10, granted));
-        prefs.SetString(kVendorConsentsKey, std::string(kVendorCount, granted));
-        prefs.Save();
-        status_ = Status::Obtained;
-        if (onComplete) onComplete(std::nullopt);
+        if (!settings.overlay) {
+            Grant(settings.form == FormOutcome::AcceptAll);
+            if (onComplete) onComplete(std::nullopt);
+            return;
+        }
+        std::weak_ptr<bool> alive = alive_;
+        ConsentFormOverlay::Show(settings.overlayAnswerSeconds, settings.form == FormOutcome::AcceptAll,
+                                 [this, alive, onComplete](std::optional<bool> accepted) {
+                                     if (!alive.lock()) return;
+                                     if (accepted) Grant(*accepted);
+                                     if (!onComplete) return;
+                                     if (accepted)
+                                         onComplete(std::nullopt);
+                                     else
+                                         onComplete(Error{4, "The consent form was closed unanswered"});
+                                 });
     }).Forget();
+}
+
+void LocalConsentSdk::Grant(bool granted) {
+    const char value = granted ? '1' : '0';
+    Engine::PreferenceStore& prefs = Engine::PreferenceStore::Current();
+    prefs.SetString(kPurposeConsentsKey, std::string(10, value));
+    prefs.SetString(kPurposeLegitimateInterestsKey, std::string(10, value));
+    prefs.SetString(kVendorConsentsKey, std::string(kVendorCount, value));
+    prefs.Save();
+    status_ = Status::Obtained;
 }
 
 void LocalConsentSdk::Reset() {

@@ -41,6 +41,8 @@ ENGINE_ENUM(ConsentSdk::Status, Unknown, Required, NotRequired, Obtained)
 
 // The consent SDK of this machine: a configurable regulation status, server and form outcome. The
 // form answers a frame later and writes the TCF strings of its outcome into the preference store.
+// With `overlay` (runs with pictures) the form is drawn over the game and the player's choice is
+// its outcome; a form closed unanswered reports an error.
 class LocalConsentSdk : public ConsentSdk {
 public:
     enum class FormOutcome { AcceptAll, RejectAll, Fails };
@@ -49,6 +51,9 @@ public:
         Status regulation = Status::Required;
         bool serverAvailable = true;
         FormOutcome form = FormOutcome::AcceptAll;
+        bool overlay = false;  // draw the form (ConsentFormOverlay)
+        // When >= 0 the drawn form answers `form` by itself after that many unscaled seconds.
+        double overlayAnswerSeconds = -1;
     };
 
     LocalConsentSdk();
@@ -64,6 +69,7 @@ public:
     Settings settings;
 
 private:
+    void Grant(bool granted);
     Status status_ = Status::Unknown;
     bool updated_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

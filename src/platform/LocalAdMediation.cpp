@@ -4,6 +4,7 @@
 
 #include "engine/io/Debug.h"
 #include "engine/tasks/Tasks.h"
+#include "platform/LocalOverlays.h"
 
 namespace Platform {
 namespace {
@@ -93,13 +94,28 @@ void LocalAdMediation::Play(AdKind kind, std::string adUnitId, std::string place
                 l.reviewCreativeIdGenerated(adUnitId, info.creativeId, info);
         });
     }).Forget();
-    After(settings_.showSeconds, alive_, [this, kind, adUnitId, info] {
-        // Watched to the end: the reward comes before the advert closes.
-        Raise(kind, [&](AdListeners& l) {
-            if (kind == AdKind::Rewarded && l.rewardReceived) l.rewardReceived(adUnitId, "coins", 1, info);
-        });
+    // Watched to the end, a rewarded advert gives its reward before it closes.
+    auto finish = [this, kind, adUnitId, info](bool watched) {
+        if (watched)
+            Raise(kind, [&](AdListeners& l) {
+                if (kind == AdKind::Rewarded && l.rewardReceived)
+                    l.rewardReceived(adUnitId, "coins", 1, info);
+            });
         Raise(kind, [&](AdListeners& l) {
             if (l.hidden) l.hidden(adUnitId, info);
+        });
+    };
+    if (!settings_.overlay) {
+        After(settings_.showSeconds, alive_, [finish] { finish(true); }).Forget();
+        return;
+    }
+    // The overlay opens after the displayed event, as the advert appears.
+    const std::string headline = kind == AdKind::Rewarded ? "Rewarded advert" : "Advert";
+    const double seconds = settings_.showSeconds;
+    After(0, alive_, [this, headline, seconds, finish] {
+        std::weak_ptr<bool> alive = alive_;
+        AdOverlay::Show(headline, seconds, [alive, finish](bool watched) {
+            if (alive.lock()) finish(watched);
         });
     }).Forget();
 }

@@ -2,8 +2,9 @@
 // The advertising mediation SDK that runs on this machine. Initialising succeeds a frame later; a
 // load "fills" after a short delay of real time (or fails, by the fill rate); a shown advert plays
 // for a few seconds of real time, which the virtual clock of a headless run passes without waiting,
-// then pays its revenue, gives the reward (rewarded adverts) and is hidden. The adverts are not
-// drawn: a window shows the game behind them.
+// then pays its revenue, gives the reward (rewarded adverts) and is hidden. With `overlay` (runs
+// with pictures) a shown advert is drawn over the game with a countdown and a close button: closed
+// early it is hidden without a reward.
 #include <memory>
 #include <set>
 #include <string>
@@ -20,6 +21,7 @@ public:
         double showSeconds = 5.0;  // how long a shown advert plays
         double revenue = 0.002;    // US dollars per shown advert
         std::string networkName = "LocalNetwork";
+        bool overlay = false;  // draw shown adverts (AdOverlay)
     };
 
     LocalAdMediation();

@@ -9,11 +9,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "localization/LocalizedStrings.h"
 #include "ui/framework/PopupManager.h"
 #include "ui/framework/buttons/ResponsiveButton.h"
 #include "ui/framework/popups/BackButtonPopup.h"
 #include "ui/framework/popups/GenericPopup.h"
 #include "ui/framework/popups/LoadingAdPopup.h"
+#include "ui/menus/ConsentPopup.h"
 
 namespace Pellucor::Quarnvane::Content::Menus {
 
@@ -72,6 +74,34 @@ LoadingAdPopup* BuildLoadingAd(Engine::Transform* parent) {
     return popup;
 }
 
+// The terms page (text, an age chooser, decline and continue) over a waiting page for the form.
+ConsentPopup* BuildConsent(Engine::Transform* parent) {
+    using Strings = Localization::LocalizedStrings;
+    Engine::RectTransform* card = nullptr;
+    auto* popup = Shell<ConsentPopup>(parent, "ConsentPopup(Clone)", {0.06f, 0.24f}, {0.94f, 0.76f}, card);
+    Engine::RectTransform* terms = Fill("Terms", card);
+    Solid(Rect("TitleBand", terms, {0, 0.86f}, {1, 1}, {8, 0}, {-8, -8}), Palette::secondary, true);
+    Label(Rect("Title", terms, {0, 0.86f}, {1, 1}), Strings::ConsentPopup::TITLE(), 60);
+    Label(Rect("Text", terms, {0.06f, 0.54f}, {0.94f, 0.84f}), Strings::ConsentPopup::TEXT(), 40,
+          Palette::dim);
+    Label(Rect("AgeTitle", terms, {0.06f, 0.42f}, {0.94f, 0.52f}), Strings::ConsentPopup::AGESLIDERTITLE(),
+          44);
+    popup->youngerButton = Button("Younger", terms, {0.14f, 0.26f}, {0.34f, 0.40f}, "-", Palette::panelEdge);
+    Solid(Rect("AgeBox", terms, {0.38f, 0.26f}, {0.62f, 0.40f}), Palette::background, true);
+    popup->ageText = Label(Rect("Age", terms, {0.38f, 0.26f}, {0.62f, 0.40f}), "", 64, Palette::accent);
+    popup->olderButton = Button("Older", terms, {0.66f, 0.26f}, {0.86f, 0.40f}, "+", Palette::panelEdge);
+    popup->noButton = Button("No", terms, {0.06f, 0.05f}, {0.47f, 0.20f}, Strings::ConsentPopup::NOBTN(),
+                             Palette::secondary);
+    popup->continueButton = Button("Continue", terms, {0.53f, 0.05f}, {0.94f, 0.20f},
+                                   Strings::ConsentPopup::CONTINUEBTN(), Palette::accent);
+    Engine::RectTransform* waiting = Fill("Waiting", card);
+    Label(Rect("Title", waiting, {0, 0.40f}, {1, 0.60f}), Strings::LoadingScreen::GETTING_THINGS_READY(), 48,
+          Palette::dim);
+    popup->termsPage = terms->gameObject();
+    popup->waitingPage = waiting->gameObject();
+    return popup;
+}
+
 BackButtonPopup* BuildBackButton(Engine::Transform* parent) {
     Engine::RectTransform* root = Fill("BackButtonPopup(Clone)", parent);
     auto* popup = root->gameObject()->AddComponent<BackButtonPopup>();
@@ -97,6 +127,7 @@ void AddPopupTemplates(PopupManager& manager) {
     manager.AddTemplate<GenericPopup>(BuildGeneric);
     manager.AddTemplate<LoadingAdPopup>(BuildLoadingAd);
     manager.AddTemplate<BackButtonPopup>(BuildBackButton);
+    manager.AddTemplate<ConsentPopup>(BuildConsent);
 }
 
 }  // namespace Pellucor::Quarnvane::Content::Menus

@@ -1,6 +1,6 @@
 #pragma once
-// The popup templates of the menu scene: the message box, the loading-advert popup and the back
-// button, each built under the layer it opens on.
+// The popup templates of the menu scene: the message box, the loading-advert popup, the back
+// button and the consent popup, each built under the layer it opens on.
 namespace Pellucor::Quarnvane::UI::Popups {
 class PopupManager;
 }

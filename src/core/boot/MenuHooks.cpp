@@ -1,6 +1,7 @@
 #include "core/boot/MenuHooks.h"
 
 #include "core/hub/DV.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "localization/LocalizationFunctions.h"
 #include "online/RemoteEconomyManager.h"
@@ -11,12 +12,15 @@
 #include "race/car/CarController.h"
 #include "race/events/CarFinishedEventChannel.h"
 #include "race/events/LoadRaceEventChannel.h"
+#include "services/AnalyticsEvents.h"
 #include "ui/framework/MenuManager.h"
 #include "ui/framework/MenuSignals.h"
 #include "ui/framework/buttons/ResponsiveButton.h"
 #include "ui/framework/events/MenuScreenEvent.h"
+#include "ui/framework/popups/BackButtonPopup.h"
 #include "ui/framework/sound/MenuSoundManager.h"
 #include "ui/framework/widgets/ProgressBar.h"
+#include "ui/menus/MenuTutorialPopup.h"
 
 namespace Pellucor::Quarnvane {
 
@@ -36,6 +40,9 @@ struct RaceRelay {
 }  // namespace
 
 void InstallMenuHooks() {
+    UI::MenuManager::hooks.reportScreen = [](UI::MenuScreen screen) {
+        Analytics::AnalyticsEvents::ChangeScreen(screen);
+    };
     UI::MenuManager::hooks.activateRemoteConfigIfNeeded = [] {
         if (auto* config = DV::RemoteConfig(); config && config->info.needsActivation)
             config->ActivateConfigNow();
@@ -50,6 +57,9 @@ void InstallMenuHooks() {
         const ScaleCurveTypes* curves = DV::ScaleCurveTypes();
         if (!curves) return std::pair<const Engine::AnimationCurve*, float>{nullptr, 0.0f};
         return std::pair{curves->GetCurve(name), curves->GetCurveDuration(name)};
+    };
+    UI::Popups::BackButtonPopup::isMenuTutorialPopup = [](const Engine::GameObject& object) {
+        return object.GetComponent<UI::Popups::MenuTutorialPopup>() != nullptr;
     };
     UI::MenuSoundManager::volumeScale = [](float& scale) {
         PlayerProfile* profile = DV::PlayerProfile();

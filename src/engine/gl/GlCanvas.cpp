@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -273,7 +274,7 @@ void ImageQuads(GlGeometry& out, const Image& image, Color color, const Matrix4x
 
 UiBatch& GlCanvas::BatchFor(const Texture* texture, bool glyphs, const Material* material, bool clipped,
                             const Rect& clip) {
-    if (used_ > 0) {
+    if (used_ > 0 && !std::exchange(newBatch_, false)) {
         UiBatch& last = batches_[used_ - 1];
         if (last.texture == texture && last.glyphs == glyphs && last.material == material &&
             last.clipped == clipped && (!clipped || last.clip == clip))
@@ -294,8 +295,10 @@ void GlCanvas::AddText(const Text& text, bool clipped, const Rect& clip) {
     const RectTransform* rt = text.rectTransform();
     if (!rt || text.text().empty()) return;
     const Matrix4x4 m = rt->localToWorldMatrix();
-    // Glyphs are rasterised at the canvas's scale, so they are sharp on screen.
-    const float scale = std::sqrt(m(0, 0) * m(0, 0) + m(1, 0) * m(1, 0) + m(2, 0) * m(2, 0));
+    // Glyphs are rasterised at the canvas's scale, so they are sharp on screen; in world space, where
+    // the scale is metres per canvas unit, at one pixel per canvas unit.
+    const float scale =
+        worldSpace_ ? 1.0f : std::sqrt(m(0, 0) * m(0, 0) + m(1, 0) * m(1, 0) + m(2, 0) * m(2, 0));
     TextLayoutSettings settings = TextLayout::SettingsOf(text, scale > 1e-4f ? scale : 1.0f);
     CachedText& cached = texts_[text.GetInstanceID()];
     if (cached.lastUsed == 0 || !SameLayout(cached.settings, settings) ||
@@ -350,19 +353,51 @@ void GlCanvas::AddGraphic(GameObject* go, bool clipped, const Rect& clip) {
 
 void GlCanvas::Walk(GameObject* go, const Canvas* root, bool clipped, Rect clip) {
     if (!go->activeInHierarchy()) return;
-    // A nested canvas that sorts on its own is drawn as a root of its own.
-    if (go != root->gameObject())
+    // A nested canvas that sorts on its own is drawn as a root of its own (on screen; in world
+    // space it is drawn with its root).
+    if (!worldSpace_ && go != root->gameObject())
         if (auto* nested = go->GetComponent<Canvas>(); nested && nested->enabled() && nested->overrideSorting)
             return;
-    for (RectMask2D* mask : go->GetComponents<RectMask2D>())
-        if (mask->enabled() && mask->rectTransform()) {
-            const Rect r = ScreenBounds(*mask->rectTransform());
-            clip = clipped ? Intersect(clip, r) : r;
-            clipped = true;
-        }
+    if (!worldSpace_)
+        for (RectMask2D* mask : go->GetComponents<RectMask2D>())
+            if (mask->enabled() && mask->rectTransform()) {
+                const Rect r = ScreenBounds(*mask->rectTransform());
+                clip = clipped ? Intersect(clip, r) : r;
+                clipped = true;
+            }
     if (clipped && (clip.width <= 0 || clip.height <= 0)) return;
     AddGraphic(go, clipped, clip);
     for (Transform* child : go->transform()->children()) Walk(child->gameObject(), root, clipped, clip);
+}
+
+size_t GlCanvas::CollectWorld(FontLibrary& fonts, std::uint64_t frame, LayerMask cullingMask, Vector3 eye) {
+    fonts_ = &fonts;
+    frame_ = frame + 1;
+    used_ = 0;
+    roots_.clear();
+    Runtime* rt = Runtime::Current();
+    auto* system = rt ? rt->FindSystem<CanvasUpdateSystem>() : nullptr;
+    if (!system) return 0;
+    for (Canvas* c : system->canvases()) {
+        if (!c->isActiveAndEnabled() || !c->gameObject()->scene() || !c->isRootCanvas()) continue;
+        if (c->renderMode != RenderMode::WorldSpace || !cullingMask.Contains(c->gameObject()->layer()))
+            continue;
+        roots_.push_back({c, 0, roots_.size(), Vector3::Distance(eye, c->transform()->position())});
+    }
+    std::sort(roots_.begin(), roots_.end(), [](const DrawRoot& a, const DrawRoot& b) {
+        return a.distance != b.distance ? a.distance > b.distance : a.order < b.order;
+    });
+    worldSpace_ = true;
+    worldRanges_.clear();
+    for (const DrawRoot& d : roots_) {
+        const size_t begin = used_;
+        newBatch_ = true;
+        Walk(d.canvas->gameObject(), d.canvas, false, {});
+        newBatch_ = false;
+        if (used_ > begin) worldRanges_.push_back({d.distance, begin, used_});
+    }
+    worldSpace_ = false;
+    return used_;
 }
 
 size_t GlCanvas::Collect(FontLibrary& fonts, std::uint64_t frame) {

@@ -2,7 +2,8 @@
 // The UI as the OpenGL back end draws it over the cameras. Every enabled root canvas in a screen-space
 // mode (and every nested canvas that overrides sorting) is drawn in sort order, lowest first, ties in
 // the order the canvases were created; inside one, graphics are drawn in hierarchy order, so children
-// cover their parents. World-space canvases are not drawn.
+// cover their parents. World-space canvases are collected per camera instead (CollectWorld): their
+// geometry is in world units, drawn through the camera; masks do not clip them.
 //
 // The geometry is made on the CPU in screen pixels (a screen-space canvas's world units are pixels):
 // images whole, nine-sliced, tiled or filled (horizontal, vertical, radial), raw images with their uv
@@ -13,9 +14,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Layers.h"
 #include "engine/gl/GlGeometry.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Rect.h"
+#include "engine/math/Vector3.h"
 #include "engine/text/TextLayout.h"
 
 namespace Engine {
@@ -53,13 +56,24 @@ public:
     // Makes the batches of every canvas drawn this frame, in drawing order; the first `count` of
     // batches() are this frame's.
     size_t Collect(FontLibrary& fonts, std::uint64_t frame);
+    // The batches of the world-space root canvases on the camera's layers, farthest from the eye
+    // first (ties in creation order).
+    size_t CollectWorld(FontLibrary& fonts, std::uint64_t frame, LayerMask cullingMask, Vector3 eye);
     const std::vector<UiBatch>& batches() const { return batches_; }
+    // Per world-space canvas of the last CollectWorld, in its order: its distance from the eye and
+    // its batches [begin, end).
+    struct WorldRange {
+        float distance;
+        size_t begin, end;
+    };
+    const std::vector<WorldRange>& worldRanges() const { return worldRanges_; }
 
 private:
     struct DrawRoot {
         Canvas* canvas;
         long long sortKey;
         size_t order;
+        float distance = 0.0f;
     };
     struct CachedText {
         TextLayoutSettings settings;
@@ -78,6 +92,9 @@ private:
     std::vector<DrawRoot> roots_;
     std::unordered_map<std::uint64_t, CachedText> texts_;
     FontLibrary* fonts_ = nullptr;
+    bool worldSpace_ = false;  // collecting world-space canvases
+    bool newBatch_ = false;    // the next graphic starts a batch (a new world-space canvas)
+    std::vector<WorldRange> worldRanges_;
     std::uint64_t frame_ = 0;
 };
 

@@ -251,8 +251,39 @@ void GlRenderBackend::DrawCanvases() {
     const FrameState saved = state_;
     const auto w = static_cast<float>(screen_.width), h = static_cast<float>(screen_.height);
     SetViewProjection(Matrix4x4::identity(), Matrix4x4::Ortho(0, w, 0, h, -10000, 10000));
+    DrawUiBatches(0, count, true);
+    glScissor(0, 0, screen_.width, screen_.height);
+    glDisable(GL_BLEND);
+    state_ = saved;
+}
+
+// World-space canvases the camera sees are sorted into its transparent queue by distance: each
+// transparent draw first draws the canvases farther away, the end of the camera the rest. They are
+// tested against the scene's depth without writing it, and blended.
+void GlRenderBackend::DrawWorldCanvases(float distance) {
+    const auto& ranges = canvas_.worldRanges();
+    if (!inCamera_ || nextWorldCanvas_ >= ranges.size() || ranges[nextWorldCanvas_].distance <= distance)
+        return;
+    if (boundTarget_ && boundTarget_->hasDepth)
+        glEnable(GL_DEPTH_TEST);
+    else
+        glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    const FrameState saved = state_;
+    SetViewProjection(camera_.view, camera_.projection);
+    for (; nextWorldCanvas_ < ranges.size() && ranges[nextWorldCanvas_].distance > distance;
+         ++nextWorldCanvas_)
+        DrawUiBatches(ranges[nextWorldCanvas_].begin, ranges[nextWorldCanvas_].end, false);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    state_ = saved;
+}
+
+void GlRenderBackend::DrawUiBatches(size_t begin, size_t end, bool screenSpace) {
     const Matrix4x4 identity = Matrix4x4::identity();
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = begin; i < end; ++i) {
         const UiBatch& b = canvas_.batches()[i];
         if (b.geometry.indices.empty()) continue;
         const Material* m = b.material;
@@ -274,7 +305,9 @@ void GlRenderBackend::DrawCanvases() {
         }
         glUniform1i(loc("u_AlphaTexture"), b.glyphs ? 1 : 0);
         glUniformMatrix4fv(loc("u_Model"), 1, GL_FALSE, identity.m.data());
-        if (b.clipped) {
+        if (!screenSpace) {
+            // World-space canvases are not clipped: the camera's own scissor stays.
+        } else if (b.clipped) {
             const int x0 = std::max(0, Mathf::RoundToInt(b.clip.xMin()));
             const int y0 = std::max(0, Mathf::RoundToInt(b.clip.yMin()));
             const int x1 = std::min(screen_.width, Mathf::RoundToInt(b.clip.xMax()));
@@ -287,14 +320,17 @@ void GlRenderBackend::DrawCanvases() {
         DrawGeometry(b.geometry);
     }
     glBindVertexArray(0);
-    glScissor(0, 0, screen_.width, screen_.height);
-    glDisable(GL_BLEND);
-    state_ = saved;
 }
 
 void GlRenderBackend::BeginCamera(const CameraView& view) {
     inCamera_ = true;
     camera_ = view;
+    nextWorldCanvas_ = 0;
+    if (view.camera) {
+        const Transform* eye = view.camera->transform();
+        canvas_.CollectWorld(FontLibrary::Default(), frame_, view.camera->cullingMask,
+                             eye ? eye->position() : Vector3::zero());
+    }
     SetViewProjection(view.view, view.projection);
     state_.lightColor = Vector3::zero();
     state_.lightDir = Vector3::up();
@@ -318,6 +354,7 @@ void GlRenderBackend::BeginCamera(const CameraView& view) {
 }
 
 void GlRenderBackend::EndCamera(const CameraView&) {
+    DrawWorldCanvases(-1.0f);
     inCamera_ = false;
 }
 
@@ -602,6 +639,10 @@ void GlRenderBackend::Draw(const DrawCall& call) {
     const std::string shader = shaders_.Resolve(m ? m->shaderName() : "Hidden/Missing");
     const bool transparent = m && m->renderQueue() >= Shader::kTransparentQueue;
     if (!boundTarget_) Bind(RenderTargetIdentifier());
+    if (transparent) {
+        const Vector3 at = r ? r->bounds().center : call.matrix.MultiplyPoint(Vector3::zero());
+        DrawWorldCanvases(Vector3::Distance(state_.eye, at));
+    }
     if (boundTarget_->hasDepth) {
         glEnable(GL_DEPTH_TEST);
         glDepthMask(transparent ? GL_FALSE : GL_TRUE);

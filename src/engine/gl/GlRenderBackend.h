@@ -103,6 +103,9 @@ private:
     void DrawGeometry(const GlGeometry& geometry);
     void DrawSky(const Material& sky);
     void DrawCanvases();
+    // World-space canvases of the current camera still to draw, farther than `distance`.
+    void DrawWorldCanvases(float distance);
+    void DrawUiBatches(size_t begin, size_t end, bool screenSpace);
     unsigned GlyphTexture();
     void Prune();
 
@@ -124,6 +127,7 @@ private:
     std::uint64_t frame_ = 0;
     bool inCamera_ = false;
     CameraView camera_;
+    size_t nextWorldCanvas_ = 0;  // into the canvas collector's world ranges of this camera
     FrameState state_;
     RenderTargetIdentifier bound_;
     Target* boundTarget_ = nullptr;  // null: bind again before drawing

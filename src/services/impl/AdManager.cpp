@@ -15,9 +15,9 @@
 #include "platform/AdMediation.h"
 #include "profile/PlayerProfile.h"
 #include "services/AnalyticsEvents.h"
-#include "services/impl/AdPopups.h"
 #include "services/impl/ConsentManager.h"
 #include "ui/framework/events/ShowPopupEventChannel.h"
+#include "ui/framework/popups/GenericPopup.h"
 
 // The advert account's values come from the build (CMake cache variables), never from the code.
 #ifndef QV_AD_SDK_KEY
@@ -347,11 +347,11 @@ void AdManager::ShowWatchAdTillTheEndPopup() {
     ShowPopupEventChannel* channel = DV::ShowPopupEventChannel();
     if (!channel) return;
     using Strings = Localization::LocalizedStrings;
-    channel->RaiseEvent<GenericPopup>(
-        [](GenericPopup& popup) {
-            popup.SetTexts(Strings::GenericPopup::TITLE_AREYOUSURE(),
-                           Strings::MaximizeRewardsPopup::WATCHADNOTCOMPLETE(),
-                           Strings::GenericPopup::OKBTN());
+    channel->RaiseEvent<UI::Popups::GenericPopup>(
+        [](UI::Popups::GenericPopup& popup) {
+            popup.SetTitle(Strings::GenericPopup::TITLE_AREYOUSURE());
+            popup.SetText(Strings::MaximizeRewardsPopup::WATCHADNOTCOMPLETE());
+            popup.SetButtons(Strings::GenericPopup::OKBTN());
         },
         {}, UI::Popups::PopupLayer::AboveAll, false);
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/hub/DV.h"
 #include "core/logging/Log.h"
@@ -14,8 +15,8 @@
 #include "profile/PlayerProfile.h"
 #include "services/AdManager.h"
 #include "services/Attribution.h"
-#include "services/impl/ConsentPopup.h"
 #include "ui/framework/events/ShowPopupEventChannel.h"
+#include "ui/menus/ConsentPopup.h"
 
 namespace Pellucor::Utils {
 namespace {
@@ -25,6 +26,9 @@ using Quarnvane::DV;
 using Quarnvane::UI::Popups::ConsentPopup;
 using Quarnvane::UI::Popups::PopupLayer;
 using Sdk = Platform::ConsentSdk;
+
+// The popup writes the age that the manager reads.
+static_assert(std::string_view(ConsentManager::kPlayerAgeKey) == ConsentPopup::kPlayerAgeKey);
 
 const char* Bool(bool value) {
     return value ? "True" : "False";

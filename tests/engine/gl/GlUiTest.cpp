@@ -1,6 +1,6 @@
 // The UI drawn by the OpenGL back end offscreen, read back pixel by pixel: images placed by the
 // canvas scaler, text glyphs inside their rectangles, colour tags, nine-slices, masks, fills and
-// materials, drawn over the cameras.
+// materials, drawn over the cameras; world-space canvases drawn through the camera that sees them.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,6 +18,10 @@
 #include "engine/gui/ImmediateGui.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageFile.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture2D.h"
 #include "engine/text/FontLibrary.h"
@@ -290,6 +294,61 @@ TEST_F(GlUiTest, DeveloperGuiWindowDrawsOverTheCanvases) {
     });
     EXPECT_GT(covered, 116 * 66 * 9 / 10);
     EXPECT_EQ(outside, 0);
+}
+
+TEST_F(GlUiTest, WorldSpaceCanvasIsDrawnThroughTheCameraBehindNearerObjectsOnItsLayersOnly) {
+    // The camera looks along +z from 5 m in front of a 4 m x 2 m green canvas at the origin.
+    GameObject* eye = GameObject::Create("Camera");
+    eye->transform()->SetPosition({0, 0, -5});
+    auto* cam = eye->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = {0, 0, 1, 1};
+    RectTransform* canvas = RectTransform::Create("WorldCanvas");
+    canvas->gameObject()->SetLayer(5);
+    canvas->gameObject()->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
+    canvas->SetSizeDelta({200, 100});
+    canvas->SetLocalScale({0.02f, 0.02f, 0.02f});
+    canvas->SetPosition({0, 0, 0});  // placed in the world, not on the screen
+    Solid(Place(canvas, "Panel", {0, 0}, {200, 100}), {0, 1, 0, 1});
+    // A red cube in front of the canvas's left part and one behind its middle.
+    auto cube = [](const char* name, Vector3 at) {
+        GameObject* go = GameObject::Create(name);
+        go->transform()->SetPosition(at);
+        go->AddComponent<MeshFilter>()->SetSharedMesh(Primitives::Box({0.5f, 0.5f, 0.5f}));
+        auto material = std::make_shared<Material>("Unlit/Color");
+        material->SetColor({1, 0, 0, 1});
+        go->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
+    };
+    cube("Front", {-1, 0, -2});
+    cube("Behind", {0, 0, 2});
+    // A half-transparent white slab in front of the canvas's right part: sorted with the
+    // transparent queue, it is drawn after the farther canvas and tints it.
+    GameObject* glass = GameObject::Create("Glass");
+    glass->transform()->SetPosition({1.2f, 0, -1});
+    glass->AddComponent<MeshFilter>()->SetSharedMesh(Primitives::Box({0.6f, 0.6f, 0.05f}));
+    auto clear = std::make_shared<Material>("Unlit/Color");
+    clear->SetColor({1, 1, 1, 0.5f});
+    clear->SetRenderQueue(3000);
+    glass->AddComponent<MeshRenderer>()->SetSharedMaterial(clear);
+
+    auto px = Frame();
+    Dump("world_canvas.png", px);
+    EXPECT_TRUE(Near(At(px, 100, 50), 0, 255, 0)) << "the canvas covers the cube behind it";
+    EXPECT_TRUE(Near(At(px, 71, 50), 255, 0, 0)) << "the nearer cube hides the canvas";
+    EXPECT_TRUE(Near(At(px, 112, 60), 0, 255, 0));
+    // Both faces of the slab blend half white over the green canvas: red and blue reach 3/4.
+    EXPECT_TRUE(Near(At(px, 128, 50), 191, 255, 191)) << "the nearer glass over the canvas";
+    EXPECT_TRUE(Near(At(px, 100, 80), 0, 0, 255)) << "above the canvas";
+    EXPECT_TRUE(Near(At(px, 150, 50), 0, 0, 255)) << "right of the canvas";
+
+    // A camera that does not see the canvas's layer draws none of it, and nothing on the screen.
+    cam->cullingMask = LayerMask::All();
+    cam->cullingMask.value &= ~(1 << 5);
+    px = Frame();
+    int green = 0;
+    ForEach(px, [&](int, int, Color32 c) { green += Near(c, 0, 255, 0); });
+    EXPECT_EQ(green, 0);
+    EXPECT_TRUE(Near(At(px, 100, 50), 255, 0, 0)) << "the cube behind shows";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "AdvertTestSupport.h"
+#include "core/boot/MenuHooks.h"
 #include "core/events/BoolEventChannel.h"
 #include "core/events/Callback.h"
 #include "core/events/VoidEventChannel.h"
@@ -11,6 +12,7 @@
 #include "services/AnalyticsEvents.h"
 #include "services/FPSCounter.h"
 #include "services/SendAnalyticsEventChannel.h"
+#include "ui/framework/MenuManager.h"
 #include "ui/framework/events/ShowPopupEventChannel.h"
 
 namespace AdvertTests {
@@ -83,6 +85,21 @@ TEST_F(AnalyticsTest, DefaultsFollowTheSendersParametersAndARaceStartResetsTheSa
     EXPECT_EQ(std::get<std::string>(analytics.events[1].Find("track_name")->value), "Zone1_NewZealand_01");
     EXPECT_EQ(fps->lsSessionAverage, std::vector<int>{30});
     EXPECT_EQ(fps->iMeasurePoints, 0);
+}
+
+TEST_F(AnalyticsTest, OnlyTheStoreAndLoadingScreensAreReportedWhenTheMenuScreenChanges) {
+    Init();
+    Pellucor::Quarnvane::InstallMenuHooks();
+    auto* menus = Engine::GameObject::Create("Menus")->AddComponent<Pellucor::Quarnvane::UI::MenuManager>();
+    using Pellucor::Quarnvane::UI::MenuScreen;
+    for (MenuScreen screen :
+         {MenuScreen::Garage, MenuScreen::Store, MenuScreen::MainMenu, MenuScreen::Loading})
+        menus->ChangeScreen(screen);
+    const auto entered = analytics.Named("menu_screen_enter");
+    ASSERT_EQ(entered.size(), 2u);
+    EXPECT_EQ(std::get<std::string>(entered[0].Find("menu")->value), "Store");
+    EXPECT_EQ(std::get<std::string>(entered[1].Find("menu")->value), "Loading");
+    Pellucor::Quarnvane::UI::MenuManager::hooks = {};
 }
 
 TEST_F(AnalyticsTest, RevenueIsCountedOnceHoweverOftenTheSdkInitialises) {

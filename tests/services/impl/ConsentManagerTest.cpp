@@ -3,7 +3,7 @@
 
 #include "AdvertTestSupport.h"
 #include "engine/core/GameObject.h"
-#include "services/impl/ConsentPopup.h"
+#include "ui/menus/ConsentPopup.h"
 #include "support/LogCapture.h"
 #include "ui/framework/events/ShowPopupEventChannel.h"
 

@@ -1,13 +1,16 @@
-// Card effects: the segmented bar, the greyscale subtree and the delayed shine.
+// Card effects: the segmented bar, the greyscale subtree, the delayed shine and the shine that
+// bounces and wiggles other elements.
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Animator.h"
+#include "engine/ui/AnimatorController.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "support/TestWorld.h"
+#include "ui/framework/effects/ShineAndWiggle.h"
 #include "ui/framework/effects/ShineMask.h"
 #include "ui/framework/effects/UIGreyScaleEffect.h"
 #include "ui/framework/widgets/UISegmentedProgressbar.h"
@@ -130,6 +133,62 @@ TEST_F(CardEffects, ShineStartsAfterItsDelayEachTimeItIsShown) {
     EXPECT_LE(shine->delayTime, 0.5f);
     world.runtime->RunFrames(40);  // two thirds of a second
     EXPECT_TRUE(animator->enabled());
+}
+
+TEST_F(CardEffects, TheShineBouncesAndWigglesTheOthersOncePerEntryIntoItsState) {
+    using Animations::ShineAndWiggle;
+    using Mode = Engine::AnimatorConditionMode;
+    auto shineController = std::make_shared<Engine::AnimatorController>();
+    shineController->AddParameter(ShineAndWiggle::shineBool, Engine::AnimatorParameterType::Bool);
+    shineController->AddState("Idle");
+    shineController->AddState(ShineAndWiggle::shineState, 1.0f, true);  // loops: t keeps growing past 1
+    shineController->AddTransition("Idle", ShineAndWiggle::shineState)
+        .When(Mode::If, ShineAndWiggle::shineBool);
+    shineController->AddTransition(ShineAndWiggle::shineState, "Idle")
+        .When(Mode::IfNot, ShineAndWiggle::shineBool);
+    auto othersController = std::make_shared<Engine::AnimatorController>();
+    othersController->AddParameter(ShineAndWiggle::bounceTrigger, Engine::AnimatorParameterType::Trigger);
+    othersController->AddState("Rest");
+    othersController->AddState("Bounce");
+    othersController->AddState(ShineAndWiggle::wiggleState);
+    othersController->AddAnyStateTransition("Bounce").When(Mode::If, ShineAndWiggle::bounceTrigger);
+
+    auto* button = Engine::GameObject::Create("Button");
+    auto* shineAnimator = button->AddComponent<Engine::Animator>();
+    shineAnimator->SetController(shineController);
+    auto* bouncer = Engine::GameObject::Create("Icon")->AddComponent<Engine::Animator>();
+    auto* wiggler = Engine::GameObject::Create("Badge")->AddComponent<Engine::Animator>();
+    bouncer->SetController(othersController);
+    wiggler->SetController(othersController);
+    auto* effect = button->AddComponent<ShineAndWiggle>();
+    effect->shineAnimator = shineAnimator;
+    effect->bounceAnimators = {bouncer, nullptr};  // a missing entry is skipped
+    effect->wiggleAnimators = {wiggler};
+    auto state = [](Engine::Animator* a) { return a->GetCurrentAnimatorStateInfo().name; };
+
+    world.runtime->RunFrames(30);
+    EXPECT_EQ(state(bouncer), "Rest") << "nothing before the shine runs";
+    effect->Enable();
+    world.runtime->RunFrames(6);  // a tenth of the shine: before the mark
+    EXPECT_EQ(state(shineAnimator), ShineAndWiggle::shineState);
+    EXPECT_EQ(state(bouncer), "Rest");
+    EXPECT_EQ(state(wiggler), "Rest");
+    world.runtime->RunFrames(12);  // past 0.2
+    EXPECT_EQ(state(bouncer), "Bounce");
+    EXPECT_EQ(state(wiggler), ShineAndWiggle::wiggleState);
+
+    bouncer->Play("Rest");
+    wiggler->Play("Rest");
+    world.runtime->RunFrames(150);  // the looping shine passes 0.2 of its later loops
+    EXPECT_EQ(state(bouncer), "Rest");
+    EXPECT_EQ(state(wiggler), "Rest");
+
+    effect->Disable();
+    world.runtime->RunFrames(2);
+    effect->Enable();
+    world.runtime->RunFrames(20);  // entered anew
+    EXPECT_EQ(state(bouncer), "Bounce");
+    EXPECT_EQ(state(wiggler), ShineAndWiggle::wiggleState);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
+#include "platform/DebugGraphOverlay.h"
 #include "support/TestWorld.h"
 #include "ui/framework/MenuManager.h"
 #include "ui/framework/layout/EdgeLayout.h"
@@ -16,6 +17,7 @@
 #include "ui/framework/layout/TutorialFadeoutScaler.h"
 #include "ui/framework/layout/UIDragController.h"
 #include "ui/framework/layout/UIPageIndicator.h"
+#include "ui/framework/widgets/FrameTimingGraph.h"
 
 namespace Pellucor::Quarnvane::UI {
 namespace {
@@ -145,6 +147,33 @@ TEST_F(LayoutWidgets, TutorialFrameWaitsForItsTargetThenFramesIt) {
     EXPECT_FLOAT_EQ(frame->rect().height, 130);
     EXPECT_FLOAT_EQ(frame->position().x, button->position().x);
     EXPECT_FLOAT_EQ(frame->position().y, button->position().y);
+}
+
+TEST_F(LayoutWidgets, FrameTimingGraphHasOneInstanceAcrossTogglesAndGraphsTheFrameTime) {
+    Platform::DebugGraphOverlay& overlay = Platform::DebugGraphOverlay::Instance();
+    overlay.Reset();
+    FrameTimingGraph::Toggle();
+    FrameTimingGraph* graph = FrameTimingGraph::instance();
+    ASSERT_NE(graph, nullptr);
+    FrameTimingGraph::Enable();  // already on: the same one
+    EXPECT_EQ(FrameTimingGraph::instance(), graph);
+    EXPECT_TRUE(overlay.drawing());
+    world.runtime->RunFrames(3);
+    const auto* line = overlay.graph("frameTimeGraph");
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->label, "frameTime");
+    EXPECT_FLOAT_EQ(line->max, 0.04f);
+    EXPECT_EQ(line->values.size(), 3u);
+    EXPECT_NEAR(line->values.back(), 1.0f / 60.0f, 1e-3f);
+    EXPECT_EQ(overlay.persistentLogs().count("frameTimeLog"), 1u);
+
+    FrameTimingGraph::Toggle();
+    EXPECT_EQ(FrameTimingGraph::instance(), nullptr);
+    world.runtime->RunFrames(1);  // destroyed at the end of this frame
+    const std::size_t kept = overlay.graph("frameTimeGraph")->values.size();
+    world.runtime->RunFrames(2);
+    EXPECT_EQ(overlay.graph("frameTimeGraph")->values.size(), kept) << "gone: no more values";
+    overlay.Reset();
 }
 
 }  // namespace

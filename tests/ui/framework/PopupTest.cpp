@@ -237,6 +237,28 @@ TEST_F(Popups, BackButtonsStackAndGoBackOneAtATime) {
     EXPECT_FALSE(outer.cancelled);
 }
 
+TEST_F(Popups, ATutorialPopupOpenedBeforeTheBackButtonOnItsLayerStaysDrawnAboveIt) {
+    BackButtonPopup::isMenuTutorialPopup = [](const Engine::GameObject& o) { return o.name == "Tutorial"; };
+    Engine::Transform* layer = manager->layers[1];
+    auto* other = Engine::GameObject::Create("Other", layer);
+    auto* tutorial = Engine::GameObject::Create("Tutorial", layer);
+    BackButtonPopup* back = nullptr;
+    channel->RaiseEvent<BackButtonPopup>([&](BackButtonPopup& p) { back = &p; }, {},
+                                         PopupLayer::BeforeTopMenu);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(layer->children().back(), tutorial->transform());
+    EXPECT_EQ(layer->GetChild(0), other->transform());
+    // An inactive one is left where it is.
+    back->FinalClose(nullptr);
+    Frames(1);
+    tutorial->transform()->SetAsFirstSibling();
+    tutorial->SetActive(false);
+    channel->RaiseEvent<BackButtonPopup>([&](BackButtonPopup& p) { back = &p; }, {},
+                                         PopupLayer::BeforeTopMenu);
+    EXPECT_EQ(layer->children().back(), back->transform());
+    BackButtonPopup::isMenuTutorialPopup = nullptr;
+}
+
 TEST_F(Popups, LoadingAdPanelCallsTheLoadedActionAtTheFirstCheckOrGivesUpAfterTenSeconds) {
     auto* root = Engine::GameObject::Create("Loading");
     auto* panel = root->AddComponent<LoadingAdPanel>();

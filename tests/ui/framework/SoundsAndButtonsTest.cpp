@@ -9,10 +9,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/math/AnimationCurve.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
 #include "support/TestWorld.h"
+#include "ui/framework/animations/AnimatorTriggerController.h"
 #include "ui/framework/buttons/ResponsiveButton.h"
 #include "ui/framework/events/MenuSoundEventChannel.h"
 #include "ui/framework/sound/MenuSoundManager.h"
@@ -204,6 +207,38 @@ TEST_F(Buttons, PressAndReleaseScaleOnTheSharedCurves) {
     button->OnPointerDown(down);
     world.runtime->RunFrames(10);
     EXPECT_FLOAT_EQ(button->transform()->localScale().x, 1.0f);
+}
+
+TEST_F(Buttons, EdgeShineGoesOffWhilePressedAndBackWhenTheReleaseEndsAndSpritesSwapBack) {
+    auto original = std::make_shared<Engine::Sprite>();
+    auto* object = Engine::GameObject::Create("ShinyButton");
+    object->AddComponent<Engine::RectTransform>()->SetSizeWithCurrentAnchors(
+        Engine::RectTransform::Axis::Horizontal, 200);
+    object->GetComponent<Engine::RectTransform>()->SetSizeWithCurrentAnchors(
+        Engine::RectTransform::Axis::Vertical, 200);
+    object->AddComponent<Engine::Image>()->sprite = original;
+    auto* shine = Engine::GameObject::Create("EdgeShine", object->transform());
+    shine->AddComponent<AnimatorTriggerController>();
+    auto* hidden = Engine::GameObject::Create("Trail", shine->transform());
+    hidden->SetActive(false);  // inactive trails count too
+    auto* trail = hidden->AddComponent<Engine::TrailRenderer>();
+    auto* shiny = object->AddComponent<Common::ResponsiveButton>();
+    ASSERT_EQ(shiny->edgeShineRenderers, std::vector<Engine::TrailRenderer*>{trail});
+
+    auto down = At(0, 0);
+    shiny->OnPointerDown(down);
+    EXPECT_FALSE(trail->enabled());
+    world.runtime->RunFrames(10);
+    EXPECT_FALSE(trail->enabled()) << "the press animation does not bring it back";
+    shiny->OnPointerUp(down);
+    EXPECT_FALSE(trail->enabled());
+    world.runtime->RunFrames(10);
+    EXPECT_TRUE(trail->enabled());
+
+    shiny->SetButtonSprite(std::make_shared<Engine::Sprite>());
+    EXPECT_NE(object->GetComponent<Engine::Image>()->sprite, original);
+    shiny->SetBackOriginalSprite();
+    EXPECT_EQ(object->GetComponent<Engine::Image>()->sprite, original);
 }
 
 }  // namespace

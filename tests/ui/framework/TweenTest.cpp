@@ -1,10 +1,12 @@
 // The easing curves, single tweens, sequences and the factory's transform tweens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/ui/RectTransform.h"
 #include "ui/framework/tween/TweenFactory.h"
 
 namespace Pellucor::Quarnvane::UI {
@@ -185,6 +187,29 @@ TEST(TweenFactory, ScaleTweenZeroesDepthWhileRunningAndRestoresItOnRestart) {
     tween->Restart();
     EXPECT_EQ(object->transform()->localScale().z, 1.0f);
     EXPECT_FLOAT_EQ(object->transform()->localScale().x, 1.0f);
+}
+
+TEST(TweenFactory, TheDemonstrationChainHopsAndStretchesThenArcsOutAndBackAndLoops) {
+    Engine::Runtime rt;
+    auto* box = Engine::RectTransform::Create("Box");
+    box->SetAnchoredPosition({10, 20});
+    auto sequence = TweenFactory::TestAnimation(box, 50.0f, 123.0f);
+    float hopTop = 20, widest = 1, farthest = 10;
+    int phase = 0;  // 0 hop, 1 arc out and back, 2 the loop's hop again
+    for (int step = 0; step < 2000 && phase < 2; ++step) {
+        sequence->Tick(0.005f);
+        const Engine::Vector2 at = box->anchoredPosition();
+        if (phase == 0 && at.x > 10.01f) {
+            EXPECT_NEAR(hopTop, 70.0f, 0.5f) << "the hop reaches its height before the arc";
+            EXPECT_NEAR(widest, 2.0f, 0.02f) << "and the stretch twice the width";
+            phase = 1;
+        }
+        if (phase == 0) hopTop = std::max(hopTop, at.y), widest = std::max(widest, box->localScale().x);
+        if (phase == 1) farthest = std::max(farthest, at.x);
+        if (phase == 1 && farthest > 200.0f && at.x < 10.01f && at.y > 21.0f) phase = 2;  // hopping again
+    }
+    EXPECT_EQ(phase, 2) << "the chain loops";
+    EXPECT_NEAR(farthest, 210.0f, 0.5f);
 }
 
 }  // namespace

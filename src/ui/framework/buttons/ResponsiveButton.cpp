@@ -7,12 +7,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/math/AnimationCurve.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "ui/framework/animations/AnimatorTriggerController.h"
 
 namespace Pellucor::Quarnvane::UI::Common {
 
@@ -21,6 +23,31 @@ void ResponsiveButton::Awake() {
     if (!image) image = gameObject()->GetComponent<Engine::Image>();
     if (!button) button = gameObject()->GetComponent<Engine::Button>();
     if (!buttonText) buttonText = gameObject()->GetComponentInChildren<Engine::Text>(true);
+    if (image) originalButtonSprite = image->sprite;
+    // The edge shine: every trail under the child that carries the shine's animator.
+    for (int i = 0; i < transform()->childCount(); ++i) {
+        Engine::GameObject* child = transform()->GetChild(i)->gameObject();
+        if (!child->GetComponentInChildren<AnimatorTriggerController>(true)) continue;
+        auto* shine = child->GetComponentInChildren<AnimatorTriggerController>(true);
+        edgeShineRenderers = shine->GetComponentsInChildren<Engine::TrailRenderer>(true);
+        break;
+    }
+}
+
+void ResponsiveButton::SetButtonSprite(std::shared_ptr<const Engine::Sprite> sprite) {
+    if (image) image->sprite = std::move(sprite);
+}
+
+void ResponsiveButton::SetBackOriginalSprite() {
+    if (image) image->sprite = originalButtonSprite;
+}
+
+void ResponsiveButton::SetEdgeShine(bool on) {
+    for (Engine::TrailRenderer* trail : edgeShineRenderers) {
+        if (!trail) continue;
+        if (!on) trail->Clear();
+        trail->SetEnabled(on);
+    }
 }
 
 void ResponsiveButton::OnEnable() {
@@ -64,6 +91,7 @@ void ResponsiveButton::OnPointerDown(Engine::PointerEventData& eventData) {
     minY_ = t->TransformPoint({0, r.y, 0}).y;
     maxY_ = t->TransformPoint({0, r.y + r.height, 0}).y;
     Scale(true);
+    SetEdgeShine(false);
     onDown.Invoke();
 }
 
@@ -119,7 +147,9 @@ void ResponsiveButton::StepScale() {
     const float p = std::clamp(scaleTimer_ / curveDuration_, 0.0f, 1.0f);
     const float s = scaleFrom_ + curve_->Evaluate(p) * (scaleTo_ - scaleFrom_);
     transform()->SetLocalScale({s, s, s});
-    if (p >= 1.0f) scaling_ = false;
+    if (p < 1.0f) return;
+    scaling_ = false;
+    if (!isScalingDown_) SetEdgeShine(true);
 }
 
 void ResponsiveButton::Update() {

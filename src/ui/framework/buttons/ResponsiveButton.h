@@ -2,10 +2,13 @@
 // The menus' standard button. A touch clicks only when it goes down inside the button's visible
 // area (its rectangle less the image's raycast padding), stays inside it and travels no more than
 // 70 pixels. Presses and releases scale the button on named curves; touches are passed on to an
-// enclosing scroll view so that lists of buttons still scroll.
+// enclosing scroll view so that lists of buttons still scroll. The edge-shine trails under the
+// button's shine animator go off while it is pressed and back on when the release animation ends.
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/input/CallbackList.h"
@@ -18,7 +21,9 @@ class Button;
 class Image;
 class RectTransform;
 class ScrollRect;
+struct Sprite;
 class Text;
+class TrailRenderer;
 }  // namespace Engine
 
 namespace Pellucor::Quarnvane::UI::Common {
@@ -46,6 +51,8 @@ public:
     Engine::Button* button = nullptr;
     Engine::Text* buttonText = nullptr;
     Engine::Image* image = nullptr;
+    std::shared_ptr<const Engine::Sprite> originalButtonSprite;  // the image's sprite when created
+    std::vector<Engine::TrailRenderer*> edgeShineRenderers;
     float targetDownScale = 0.92f;
     float targetUpScale = 1.0f;
 
@@ -57,6 +64,9 @@ public:
     bool isAnimating() const { return scaling_; }
 
     void SetButtonText(const std::string& text);
+    // Without an image both do nothing.
+    void SetButtonSprite(std::shared_ptr<const Engine::Sprite> sprite);
+    void SetBackOriginalSprite();
     // Ends the current press without a click.
     void DropTouch();
 
@@ -70,6 +80,7 @@ public:
     void Update() override;
 
 private:
+    void SetEdgeShine(bool on);
     void Scale(bool scaleDown);
     void StepScale();
 

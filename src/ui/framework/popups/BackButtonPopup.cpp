@@ -33,6 +33,20 @@ void BackButtonPopup::OnScreenChanged(MenuScreen) {
 void BackButtonPopup::InitPopup(Completion onComplete) {
     Popup::InitPopup(std::move(onComplete));
     Animate(true);
+    KeepTutorialAbove();
+}
+
+void BackButtonPopup::KeepTutorialAbove() {
+    Engine::Transform* self = transform();
+    Engine::Transform* layer = self->parent();
+    if (!layer || !isMenuTutorialPopup || self->GetSiblingIndex() == 0) return;
+    const int mine = self->GetSiblingIndex();
+    for (int i = 0; i < mine; ++i) {
+        Engine::GameObject* sibling = layer->GetChild(i)->gameObject();
+        if (!sibling->activeInHierarchy() || !isMenuTutorialPopup(*sibling)) continue;
+        sibling->transform()->SetAsLastSibling();
+        return;
+    }
 }
 
 void BackButtonPopup::OnBackPressed() {

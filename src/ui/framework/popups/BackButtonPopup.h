@@ -1,13 +1,17 @@
 #pragma once
 // The floating back button. It slides in when opened; a press slides it out and then closes it,
 // so the caller's completion is its back action. Any screen change through the visibility
-// channel closes it as cancelled.
+// channel closes it as cancelled. A menu tutorial popup opened before it on its layer stays drawn
+// above it.
+#include <functional>
+
 #include "core/events/Subscription.h"
 #include "engine/math/AnimationCurve.h"
 #include "ui/framework/MenuScreen.h"
 #include "ui/framework/Popup.h"
 
 namespace Engine {
+class GameObject;
 class RectTransform;
 class Selectable;
 }  // namespace Engine
@@ -17,6 +21,8 @@ namespace Pellucor::Quarnvane::UI::Popups {
 class BackButtonPopup : public Popup {
 public:
     static constexpr const char* TypeName = "BackButtonPopup";
+    // Whether an object carries the menu tutorial's popup; installed by the game, which knows it.
+    static inline std::function<bool(const Engine::GameObject&)> isMenuTutorialPopup;
 
     Engine::RectTransform* bg = nullptr;  // the sliding body, hidden until the first slide
     Engine::AnimationCurve animCurve;
@@ -35,6 +41,7 @@ public:
     void Update() override;
 
 private:
+    void KeepTutorialAbove();
     enum class Slide { None, In, Out };
     void Animate(bool appear);
     void StepSlide();

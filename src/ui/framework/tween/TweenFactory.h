@@ -32,6 +32,10 @@ public:
     // Pulses between the two colours (ping-pong, repeated) while ticked.
     static Ptr ImageColorPulse(Engine::Graphic* image, Engine::Color colorA, Engine::Color colorB,
                                float tweenDuration, Tween::Animation animation);
+    // A looping demonstration chain for trying the engine on an object (tweenDuration is not used):
+    // a hop of `height` with a stretch, then an arc 4 × height to the right and back again.
+    static std::shared_ptr<TweenSequence> TestAnimation(Engine::RectTransform* transform, float height,
+                                                        float tweenDuration);
 };
 
 }  // namespace Pellucor::Quarnvane::UI

@@ -1,0 +1,22 @@
+#include "content/menus/MenuConsent.h"
+
+#include "engine/core/GameObject.h"
+#include "services/impl/ConsentManager.h"
+#include "ui/framework/MenuManager.h"
+
+namespace Pellucor::Quarnvane::Content::Menus {
+
+void MenuConsent::Update() {
+    if (started_) return;
+    const auto* menus = gameObject()->GetComponent<UI::MenuManager>();
+    if (!menus) return;
+    const UI::MenuScreen screen = menus->currentScreen();
+    if (screen != UI::MenuScreen::MainMenu && screen != UI::MenuScreen::Garage &&
+        screen != UI::MenuScreen::Store)
+        return;
+    started_ = true;
+    if (!::Pellucor::Utils::ConsentManager::isBusy())
+        ::Pellucor::Utils::ConsentManager::ResolveConsent(*this, {});
+}
+
+}  // namespace Pellucor::Quarnvane::Content::Menus
