@@ -2,6 +2,7 @@
 
 #include "content/cars/CarTemplates.h"
 #include "content/menus/MenuScene.h"
+#include "content/sound/GameSounds.h"
 #include "content/tracks/TrackScenes.h"
 #include "core/boot/Bootstrap.h"
 #include "core/hub/DV.h"
@@ -38,6 +39,7 @@ void RegisterAssetTypes(Engine::AssetStore& store) {
     RegisterRegistryAssetTypes(store);
     Pellucor::Utils::RegisterUiAssetTypes(store);
     RegisterRaceLineAssetTypes(store);
+    RegisterSoundAssetTypes(store);
     Game::RaceLayers::SetUp();
 }
 
@@ -51,6 +53,11 @@ Engine::PhysicMaterialPtr AsphaltMaterial() {
         return material;
     }();
     return asphalt;
+}
+
+Game::CarController* WithSound(Game::CarController* car) {
+    if (car) AddCarSound(*car);
+    return car;
 }
 
 Engine::RectTransform* Stretch(Engine::RectTransform* rt) {
@@ -93,6 +100,7 @@ void BuildLoadingScreen(Bootstrap& boot) {
 void RegisterScenes(Engine::SceneManager& scenes, const std::string& dataDir) {
     if (!RegisterCarTemplates(Engine::AssetStore::Current(), dataDir + "/cars"))
         Engine::Debug::LogError("The car templates in " + dataDir + "/cars could not be loaded");
+    LoadGameSounds(Engine::AssetStore::Current(), dataDir);
     if (Engine::AssetLoadError error = LoadTrackPictures(Engine::AssetStore::Current(), dataDir))
         Engine::Debug::LogError("The track pictures could not be loaded: " + error.ToString());
     TrackSceneRegistration tracks = RegisterTrackScenes(scenes, dataDir);
@@ -123,11 +131,12 @@ void RegisterScenes(Engine::SceneManager& scenes, const std::string& dataDir) {
         race->carCount = DV::PlayerCount();
         auto* spawner = managers->AddComponent<PlayerSpawner>();
         spawner->LocalPlayerTemplate = [](const CarDefinition& model) {
-            return CreateCar(model.name, CarTemplateKind::LocalPlayer, nullptr, AsphaltMaterial());
+            return WithSound(CreateCar(model.name, CarTemplateKind::LocalPlayer, nullptr, AsphaltMaterial()));
         };
         spawner->RemotePlayerTemplate = [](const CarDefinition& model) {
-            return CreateCar(model.name, CarTemplateKind::RemotePlayer, nullptr, AsphaltMaterial());
+            return WithSound(CreateCar(model.name, CarTemplateKind::RemotePlayer, nullptr, AsphaltMaterial()));
         };
+        AddMusic(*managers);
     });
     // The menu canvas: the screens, the popup layers, the door and the menu sounds.
     scenes.RegisterScene("Menus", [](Engine::Scene&) { Menus::BuildMenuScene(); });

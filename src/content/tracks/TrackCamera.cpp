@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/hub/DV.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -14,6 +15,8 @@
 namespace Pellucor::Quarnvane::Content {
 
 void TrackCamera::Awake() {
+    // The player hears the race from the camera.
+    if (!GetComponent<Engine::AudioListener>()) gameObject()->AddComponent<Engine::AudioListener>();
     if (auto* channel = DV::PlayerSpawnedChannel())
         subscriptions_ += channel->OnEventRaised.Subscribe(this, &TrackCamera::PlayerDidSpawn);
     if (auto* channel = DV::PlayerDespawnedChannel())
@@ -28,6 +31,7 @@ void TrackCamera::PlayerDidSpawn(Game::CarController* car) {
     if (!car || !car->profile.isLocalPlayer) return;
     player_ = car;
     placed_ = false;
+    car->SetIsCameraTarget(true);
 }
 
 void TrackCamera::PlayerDidDespawn(Game::CarController* car) {
