@@ -4,8 +4,10 @@
 // steps them, so their clocks run twice as fast); the engine's mixing is not.
 #include <benchmark/benchmark.h>
 
+#include <stdlib.h>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -22,6 +24,8 @@
 #include "engine/core/Transform.h"
 #include "engine/io/DataDir.h"
 #include "engine/io/Debug.h"
+#include "engine/io/Files.h"
+#include "engine/io/PreferenceStore.h"
 #include "engine/time/Clock.h"
 #include "presentation/sound/CarSoundController.h"
 #include "profile/CarDefinitionList.h"
@@ -37,12 +41,24 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
+// The profile the hub loads and saves lives in a fresh temporary folder, not the player's.
+std::filesystem::path TemporarySaveFolder() {
+    std::string dir = (std::filesystem::temp_directory_path() / "qv-car-sound-bench-XXXXXX").string();
+    if (!mkdtemp(dir.data())) return {};
+    Engine::Files::SetSaveFolder(dir);
+    Engine::PreferenceStore::SetCurrent(
+        std::make_shared<Engine::PreferenceStore>(std::filesystem::path(dir) / "prefs.json"));
+    return dir;
+}
+
 std::string DataDir() {
     const char* env = std::getenv("QV_DATA");
     return env && *env ? env : Engine::DefaultDataDir();
 }
 
 void BM_CarSoundFourCarsPerFrame(benchmark::State& state) {
+    const std::filesystem::path save = TemporarySaveFolder();
+    if (save.empty()) return state.SkipWithError("no temporary save folder");
     Game::RaceLayers::SetUp();
     Engine::Debug::SetSink({});
     Engine::AssetStore& store = Engine::AssetStore::Current();
@@ -110,6 +126,8 @@ void BM_CarSoundFourCarsPerFrame(benchmark::State& state) {
     }
     runtime.reset();
     DV::ResetForTests();
+    Engine::Files::SetSaveFolder({});
+    std::filesystem::remove_all(save);
 }
 BENCHMARK(BM_CarSoundFourCarsPerFrame)->Unit(benchmark::kMicrosecond);
 

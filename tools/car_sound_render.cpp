@@ -3,10 +3,12 @@
 // seconds on dirt, with the listener riding on it, mixed by OpenAL's loopback device at 48 kHz.
 //
 //   car_sound_render <out.wav> [car model]
+#include <stdlib.h>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +28,9 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/io/DataDir.h"
+#include "engine/io/Debug.h"
+#include "engine/io/Files.h"
+#include "engine/io/PreferenceStore.h"
 #include "engine/serialization/Enum.h"
 #include "engine/time/Clock.h"
 #include "profile/CarDefinitionList.h"
@@ -67,6 +72,16 @@ bool WriteWav(const std::string& path, const std::vector<float>& stereo) {
     return std::fclose(f) == 0;
 }
 
+// The profile the hub loads and saves lives in a fresh temporary folder, not the player's.
+std::filesystem::path TemporarySaveFolder() {
+    std::string dir = (std::filesystem::temp_directory_path() / "qv-car-sound-render-XXXXXX").string();
+    if (!mkdtemp(dir.data())) return {};
+    Engine::Files::SetSaveFolder(dir);
+    Engine::PreferenceStore::SetCurrent(
+        std::make_shared<Engine::PreferenceStore>(std::filesystem::path(dir) / "prefs.json"));
+    return dir;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,6 +100,12 @@ int main(int argc, char** argv) {
     }
     const char* env = std::getenv("QV_DATA");
     const std::string data = env && *env ? env : Engine::DefaultDataDir();
+    const std::filesystem::path save = TemporarySaveFolder();
+    if (save.empty()) {
+        std::fprintf(stderr, "no temporary save folder\n");
+        return 1;
+    }
+    Engine::Debug::SetSink({});
     Game::RaceLayers::SetUp();
     Engine::AssetStore& store = Engine::AssetStore::Current();
     RegisterEventAssetTypes(store);
@@ -131,6 +152,8 @@ int main(int argc, char** argv) {
         out.insert(out.end(), block.begin(), block.end());
     }
     runtime.reset();
+    Engine::Files::SetSaveFolder({});
+    std::filesystem::remove_all(save);
     if (!WriteWav(argv[1], out)) {
         std::fprintf(stderr, "cannot write %s\n", argv[1]);
         return 1;

@@ -299,7 +299,7 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path root = argv[1];
     int failures = 0;
-    auto write = [&](const std::string& name, const Samples& s, float quality = 0.0f) {
+    auto write = [&](const std::string& name, const Samples& s, float quality = 0.6f) {
         if (!WriteOgg(root / (name + ".ogg"), s, quality)) {
             std::fprintf(stderr, "could not write %s\n", name.c_str());
             ++failures;
@@ -367,7 +367,7 @@ int main(int argc, char** argv) {
                           {110, -4, {0, 7, 9, 5}, false, true, 0.4f},   // store: light
                           {120, -9, {0, 5, 0, 7}, false, true, 0.5f}};  // race finished
     const char* songNames[] = {"Menu", "Race", "Race2", "Store", "RaceFinished"};
-    for (int i = 0; i < 5; ++i) write(std::string("music/") + songNames[i], Music(songs[i]), 0.1f);
+    for (int i = 0; i < 5; ++i) write(std::string("music/") + songNames[i], Music(songs[i]));
 
     // Menu blips: a tone per sound, falling in level; a few variants where sounds vary.
     struct Blip {

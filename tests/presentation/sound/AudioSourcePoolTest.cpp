@@ -35,6 +35,7 @@ TEST(AudioSourcePool, GrowsOnlyWhenAllAreBusyAndReusesTheFirstIdleSource) {
     world.runtime->StepFrame();
     Engine::AudioSource* later = pool.Play(clip, 1.0f, 1.0f, 0.1f);
     Engine::AudioSource* now = pool.Play(clip, 1.0f, 1.0f, -1.0f);
+    world.runtime->StepFrame();  // a voice begins to advance in the frame after its start
     world.runtime->StepFrame();
     EXPECT_FLOAT_EQ(later->time(), 0.0f);
     EXPECT_GT(now->time(), 0.0f);

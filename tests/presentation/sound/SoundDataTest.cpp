@@ -2,6 +2,7 @@
 // design and the music name decodes, and every loop joins its end to its start without a click.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <set>
@@ -62,7 +63,9 @@ TEST(SoundData, EveryCarHasAPackAndEveryNamedClipDecodes) {
     SoundClips::Clear();
 }
 
-// The jump from the last sample back to the first is no larger than the clip's usual steps.
+// At the join from the last sample back to the first, the waveform bends no more sharply than it
+// does anywhere inside the clip, give or take the codec's error (0.01, 40 dB under full scale): a
+// click would show as a second difference out of that range.
 TEST(SoundData, LoopsJoinWithoutAClick) {
     namespace fs = std::filesystem;
     const fs::path root = fs::path(TestSupport::DataDir()) / "sounds";
@@ -75,11 +78,13 @@ TEST(SoundData, LoopsJoinWithoutAClick) {
         Engine::AudioClipPtr clip = Engine::LoadAudioClip(entry.path());
         ASSERT_TRUE(clip && clip->hasData()) << entry.path();
         const std::vector<float>& s = clip->data();
-        double steps = 0.0;
-        for (size_t i = 1; i < s.size(); ++i) steps += std::fabs(s[i] - s[i - 1]);
-        const double meanStep = steps / static_cast<double>(s.size() - 1);
-        const double seam = std::fabs(s.front() - s.back());
-        EXPECT_LE(seam, 4.0 * meanStep + 1e-3) << entry.path();
+        const size_t n = s.size();
+        float inside = 0.0f;
+        for (size_t i = 1; i + 1 < n; ++i)
+            inside = std::max(inside, std::fabs(s[i + 1] - 2 * s[i] + s[i - 1]));
+        const float join =
+            std::max(std::fabs(s[0] - 2 * s[n - 1] + s[n - 2]), std::fabs(s[1] - 2 * s[0] + s[n - 1]));
+        EXPECT_LE(join, inside + 0.01f) << entry.path();
         ++loops;
     }
     EXPECT_GE(loops, 6 * 7 + 12 + 1 + 5);
