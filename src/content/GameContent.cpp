@@ -134,7 +134,8 @@ void RegisterScenes(Engine::SceneManager& scenes, const std::string& dataDir) {
             return WithSound(CreateCar(model.name, CarTemplateKind::LocalPlayer, nullptr, AsphaltMaterial()));
         };
         spawner->RemotePlayerTemplate = [](const CarDefinition& model) {
-            return WithSound(CreateCar(model.name, CarTemplateKind::RemotePlayer, nullptr, AsphaltMaterial()));
+            return WithSound(
+                CreateCar(model.name, CarTemplateKind::RemotePlayer, nullptr, AsphaltMaterial()));
         };
         AddMusic(*managers);
     });
