@@ -35,6 +35,7 @@ std::string UsageText() {
     return "Usage: quarnvane [options]\n"
            "  --headless         run without a window on the virtual clock\n"
            "  --offscreen        render every frame without a display (EGL) on the virtual clock\n"
+           "  --sound            play sound through the sound device also with --headless\n"
            "  --window WxH       size of the window or offscreen image (default 540x960)\n"
            "  --screenshot FILE  write the last rendered frame as PNG\n"
            "  --screenshot-frame N  with --screenshot: write frame N instead, then stop\n"
@@ -93,6 +94,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--offscreen") {
             o.offscreen = true;
+        } else if (a == "--sound") {
+            o.sound = true;
         } else if (a == "--window") {
             const std::string* v = value(i, a);
             int w = 0, h = 0;

@@ -12,6 +12,7 @@ namespace Quarnvane::App {
 struct Options {
     bool headless = false;
     bool offscreen = false;  // render every frame into an image on the virtual clock, no window
+    bool sound = false;      // sound through the device also when headless
     int windowWidth = 540;   // the window (and offscreen image) size: portrait, as on a phone
     int windowHeight = 960;
     std::string screenshotPath;                // write a rendered frame here as PNG

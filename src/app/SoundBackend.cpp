@@ -8,7 +8,7 @@
 namespace Quarnvane::App {
 
 bool WantsSound(const Options& options) {
-    return !options.headless;
+    return !options.headless || options.sound;
 }
 
 void InstallSoundBackend(Engine::Runtime& runtime, const Options& options) {

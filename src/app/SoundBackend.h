@@ -1,6 +1,7 @@
 #pragma once
 // Which sound back end a run uses: the sound device through OpenAL for runs a person watches or
-// records (a window, offscreen pictures), the silent null back end for headless runs.
+// records (a window, offscreen pictures) or asks for (--sound), the silent null back end for other
+// headless runs.
 #include "app/CommandLine.h"
 
 namespace Engine {

@@ -5,6 +5,7 @@
 #include "content/effects/EffectTemplates.h"
 #include "content/menus/MenuConsent.h"
 #include "content/menus/MenuScene.h"
+#include "content/sound/GameSounds.h"
 #include "content/tracks/TrackScenes.h"
 #include "core/boot/Bootstrap.h"
 #include "core/hub/DV.h"
@@ -41,6 +42,7 @@ void RegisterAssetTypes(Engine::AssetStore& store) {
     RegisterRegistryAssetTypes(store);
     Pellucor::Utils::RegisterUiAssetTypes(store);
     RegisterRaceLineAssetTypes(store);
+    RegisterSoundAssetTypes(store);
     Game::RaceLayers::SetUp();
 }
 
@@ -54,6 +56,11 @@ Engine::PhysicMaterialPtr AsphaltMaterial() {
         return material;
     }();
     return asphalt;
+}
+
+Game::CarController* WithSound(Game::CarController* car) {
+    if (car) AddCarSound(*car);
+    return car;
 }
 
 Engine::RectTransform* Stretch(Engine::RectTransform* rt) {
@@ -104,6 +111,7 @@ void RegisterScenes(Engine::SceneManager& scenes, const std::string& dataDir) {
         Engine::Debug::LogError("The car templates in " + dataDir + "/cars could not be loaded");
     if (!LoadEffectTemplates(dataDir + "/effects/particles.json"))
         Engine::Debug::LogError("The particle effects in " + dataDir + "/effects could not be loaded");
+    LoadGameSounds(Engine::AssetStore::Current(), dataDir);
     if (Engine::AssetLoadError error = LoadTrackPictures(Engine::AssetStore::Current(), dataDir))
         Engine::Debug::LogError("The track pictures could not be loaded: " + error.ToString());
     TrackSceneRegistration tracks = RegisterTrackScenes(scenes, dataDir);
@@ -134,14 +142,14 @@ void RegisterScenes(Engine::SceneManager& scenes, const std::string& dataDir) {
         race->carCount = DV::PlayerCount();
         auto* spawner = managers->AddComponent<PlayerSpawner>();
         spawner->LocalPlayerTemplate = [](const CarDefinition& model) {
-            return WithEffects(CreateCar(model.name, CarTemplateKind::LocalPlayer, nullptr, AsphaltMaterial(),
-                                         model.carVisualsModel),
-                               true);
+            return WithSound(WithEffects(CreateCar(model.name, CarTemplateKind::LocalPlayer, nullptr,
+                                                   AsphaltMaterial(), model.carVisualsModel),
+                                         true));
         };
         spawner->RemotePlayerTemplate = [](const CarDefinition& model) {
-            return WithEffects(CreateCar(model.name, CarTemplateKind::RemotePlayer, nullptr,
-                                         AsphaltMaterial(), model.carVisualsModel),
-                               false);
+            return WithSound(WithEffects(CreateCar(model.name, CarTemplateKind::RemotePlayer, nullptr,
+                                                   AsphaltMaterial(), model.carVisualsModel),
+                                         false));
         };
         // The main camera rig and the camera manager that switches its cameras.
         CameraRigDescription rig;
@@ -149,12 +157,12 @@ void RegisterScenes(Engine::SceneManager& scenes, const std::string& dataDir) {
         if (!LoadCameraRig(dataDir + "/cameras/CameraRig.json", rig, error))
             Engine::Debug::LogError("The camera rig could not be loaded: " + error);
         BuildCameraRig(*managers, rig);
+        AddMusic(*managers);
     });
     // The menu canvas: the screens, the popup layers, the door and the menu sounds; the menus start
     // the consent routine.
-    scenes.RegisterScene("Menus", [](Engine::Scene&) {
-        Menus::BuildMenuScene().root->AddComponent<Menus::MenuConsent>();
-    });
+    scenes.RegisterScene(
+        "Menus", [](Engine::Scene&) { Menus::BuildMenuScene().root->AddComponent<Menus::MenuConsent>(); });
 }
 
 }  // namespace Pellucor::Quarnvane::Content

@@ -14,9 +14,10 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(r.options.seed, 42u);
     EXPECT_TRUE(r.options.untilBoot);
 
-    auto race = ParseCommandLine(
-        {"--quick-race", "Zone1_NewZealand_01", "--autodrive", "--practice", "--fixed-step", "0.01"});
+    auto race = ParseCommandLine({"--quick-race", "Zone1_NewZealand_01", "--autodrive", "--practice",
+                                  "--fixed-step", "0.01", "--sound"});
     ASSERT_EQ(race.error, "");
+    EXPECT_TRUE(race.options.sound);
     EXPECT_EQ(race.options.quickRaceScene, "Zone1_NewZealand_01");
     EXPECT_TRUE(race.options.autodrive);
     EXPECT_TRUE(race.options.practice);

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <string>
+#include <utility>
 
 #include "app/SoundBackend.h"
 #include "engine/audio/AudioSystem.h"
@@ -14,16 +15,17 @@ namespace {
 using Quarnvane::App::InstallSoundBackend;
 using Quarnvane::App::Options;
 
-TEST(SoundBackend, HeadlessRunsStaySilentOthersPlayThroughOpenAL) {
+TEST(SoundBackend, HeadlessRunsStaySilentUnlessAskedOthersPlayThroughOpenAL) {
     setenv("ALSOFT_DRIVERS", "null", 0);
     TestSupport::LogCapture log;
-    for (bool headless : {true, false}) {
+    for (auto [headless, sound] : {std::pair{true, false}, {false, false}, {true, true}}) {
         Engine::Runtime runtime{nullptr, Engine::RuntimeSettings{}};
         Options options;
         options.headless = headless;
+        options.sound = sound;
         InstallSoundBackend(runtime, options);
         EXPECT_EQ(std::string(runtime.GetSystem<Engine::AudioSystem>().backend().name()),
-                  headless ? "null" : "openal");
+                  headless && !sound ? "null" : "openal");
     }
     EXPECT_TRUE(log.errors.empty());
 }

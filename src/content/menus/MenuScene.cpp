@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "localization/LocalizationIds.h"
+#include "presentation/sound/SoundClips.h"
 #include "ui/framework/GarageDoor.h"
 #include "ui/framework/MenuManager.h"
 #include "ui/framework/MenuVisibility.h"
@@ -172,28 +173,26 @@ std::shared_ptr<UI::MenuSoundList> BuildMenuSoundList() {
     using UI::SoundShuffleMethod;
     struct Entry {
         MenuSoundID id;
-        float hertz, seconds;
         SoundShuffleMethod method;
         int variants;
     };
-    // Taps are short and high, the door long and low; clicks vary their pitch a little.
+    // The clips are data/sounds/menu/<ID>_<n>.ogg; clicks vary their pitch a little.
     const Entry entries[] = {
-        {MenuSoundID::TAP_CLICK, 1400, 0.04f, SoundShuffleMethod::RANDOM_NO_REPEAT, 3},
-        {MenuSoundID::TAP_DENIED, 220, 0.12f, SoundShuffleMethod::BY_ORDER, 1},
-        {MenuSoundID::COIN_BLIP, 1800, 0.06f, SoundShuffleMethod::RANDOM, 2},
-        {MenuSoundID::SOFT_CLICK, 900, 0.03f, SoundShuffleMethod::RANDOM_NO_REPEAT, 3},
-        {MenuSoundID::CONFIRM, 880, 0.10f, SoundShuffleMethod::BY_ORDER, 1},
-        {MenuSoundID::GARAGE_DOOR_CLOSING, 90, 0.80f, SoundShuffleMethod::BY_ORDER, 1},
-        {MenuSoundID::GARAGE_DOOR_OPENING, 110, 0.80f, SoundShuffleMethod::BY_ORDER, 1},
-        {MenuSoundID::BUY, 1200, 0.15f, SoundShuffleMethod::BY_ORDER, 1},
-        {MenuSoundID::CHANGE_SCREEN, 600, 0.08f, SoundShuffleMethod::BY_ORDER, 1},
-        {MenuSoundID::CANCEL, 400, 0.08f, SoundShuffleMethod::BY_ORDER, 1},
-        {MenuSoundID::BACK, 500, 0.06f, SoundShuffleMethod::BY_ORDER, 1},
-        {MenuSoundID::OPEN_POPUP, 700, 0.08f, SoundShuffleMethod::BY_ORDER, 1},
-        {MenuSoundID::XP_CHARGE, 500, 0.05f, SoundShuffleMethod::BY_ORDER, 4},
+        {MenuSoundID::TAP_CLICK, SoundShuffleMethod::RANDOM_NO_REPEAT, 3},
+        {MenuSoundID::TAP_DENIED, SoundShuffleMethod::BY_ORDER, 1},
+        {MenuSoundID::COIN_BLIP, SoundShuffleMethod::RANDOM, 2},
+        {MenuSoundID::SOFT_CLICK, SoundShuffleMethod::RANDOM_NO_REPEAT, 3},
+        {MenuSoundID::CONFIRM, SoundShuffleMethod::BY_ORDER, 1},
+        {MenuSoundID::GARAGE_DOOR_CLOSING, SoundShuffleMethod::BY_ORDER, 1},
+        {MenuSoundID::GARAGE_DOOR_OPENING, SoundShuffleMethod::BY_ORDER, 1},
+        {MenuSoundID::BUY, SoundShuffleMethod::BY_ORDER, 1},
+        {MenuSoundID::CHANGE_SCREEN, SoundShuffleMethod::BY_ORDER, 1},
+        {MenuSoundID::CANCEL, SoundShuffleMethod::BY_ORDER, 1},
+        {MenuSoundID::BACK, SoundShuffleMethod::BY_ORDER, 1},
+        {MenuSoundID::OPEN_POPUP, SoundShuffleMethod::BY_ORDER, 1},
+        {MenuSoundID::XP_CHARGE, SoundShuffleMethod::BY_ORDER, 4},
     };
     auto list = std::make_shared<UI::MenuSoundList>();
-    constexpr int rate = 22050;
     for (const Entry& e : entries) {
         UI::MenuSound sound;
         sound.name = Engine::EnumToString(e.id);
@@ -202,19 +201,9 @@ std::shared_ptr<UI::MenuSoundList> BuildMenuSoundList() {
         sound.volumeRange = {0.8f, 1.0f};
         sound.pitchRange =
             e.variants > 1 ? UI::MenuSound::RandomRange{0.95f, 1.05f} : UI::MenuSound::RandomRange{1, 1};
-        for (int v = 0; v < e.variants; ++v) {
-            const int samples = static_cast<int>(e.seconds * rate);
-            auto clip = Engine::AudioClip::Create(sound.name + "_" + std::to_string(v), samples, 1, rate);
-            std::vector<float> data(static_cast<std::size_t>(samples));
-            const float hertz = e.hertz * (1.0f + 0.12f * static_cast<float>(v));
-            for (int i = 0; i < samples; ++i) {
-                const float t = static_cast<float>(i) / rate;
-                const float fade = 1.0f - static_cast<float>(i) / static_cast<float>(samples);
-                data[static_cast<std::size_t>(i)] = 0.5f * fade * std::sin(6.2831853f * hertz * t);
-            }
-            clip->SetData(data, 0);
-            sound.audioClip.push_back(std::move(clip));
-        }
+        for (int v = 0; v < e.variants; ++v)
+            if (auto clip = SoundClips::Get("menu/" + sound.name + "_" + std::to_string(v) + ".ogg"))
+                sound.audioClip.push_back(std::move(clip));
         list->menuSounds.push_back(std::move(sound));
     }
     return list;

@@ -41,7 +41,7 @@ inline constexpr Engine::Vector2 kReferenceResolution{1080, 1920};
 
 // The whole canvas, active, with the door open over no screen.
 MenuScene BuildMenuScene();
-// Every menu sound id with its ranges and short synthesised clips.
+// Every menu sound id with its ranges and its clips (data/sounds/menu).
 std::shared_ptr<UI::MenuSoundList> BuildMenuSoundList();
 
 }  // namespace Pellucor::Quarnvane::Content::Menus

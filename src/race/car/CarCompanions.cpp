@@ -9,15 +9,25 @@
 
 namespace Pellucor::Quarnvane::Game {
 
-// The sound controller, effect spawner, haptics, spawn effect, material controller and body kit
-// join the car with its presentation; until a car carries them these calls have nothing to do.
+// The effect spawner, haptics, spawn effect, material controller and body kit join the car with its
+// presentation; until a car carries them these calls have nothing to do. The sound controller
+// registers itself with its car and answers through soundHooks.
 void CarCompanions::FindCompanions(CarController&) {}
-void CarCompanions::DidResetCar(CarSoundController&) {}
-void CarCompanions::SetSoundObjectActive(CarSoundController&, bool) {}
-void CarCompanions::SetIsCameraTarget(CarSoundController&, bool) {}
-void CarCompanions::SetCurrentTrackMaterial(CarSoundController&, SurfaceType) {}
-void CarCompanions::ReportImpact(CarController&, const Engine::Collision&) {}
-
+void CarCompanions::DidResetCar(CarSoundController& sound) {
+    if (soundHooks.didResetCar) soundHooks.didResetCar(sound);
+}
+void CarCompanions::SetSoundObjectActive(CarSoundController& sound, bool active) {
+    if (soundHooks.setActive) soundHooks.setActive(sound, active);
+}
+void CarCompanions::SetIsCameraTarget(CarSoundController& sound, bool isTarget) {
+    if (soundHooks.setCameraTarget) soundHooks.setCameraTarget(sound, isTarget);
+}
+void CarCompanions::SetCurrentTrackMaterial(CarSoundController& sound, SurfaceType surface) {
+    if (soundHooks.setSurface) soundHooks.setSurface(sound, surface);
+}
+void CarCompanions::ReportImpact(CarController& car, const Engine::Collision& collision) {
+    if (car.soundController && soundHooks.collision) soundHooks.collision(*car.soundController, collision);
+}
 namespace {
 CarLook*& InstalledLook() {
     static CarLook* look = nullptr;

@@ -21,7 +21,18 @@ namespace Pellucor::Quarnvane::Game {
 
 class CarController;
 
+// The car sound answers the car controller's calls through these (set by the sound itself).
+struct CarSoundHooks {
+    void (*didResetCar)(CarSoundController&) = nullptr;
+    void (*setActive)(CarSoundController&, bool) = nullptr;
+    void (*setCameraTarget)(CarSoundController&, bool) = nullptr;
+    void (*setSurface)(CarSoundController&, SurfaceType) = nullptr;
+    void (*collision)(CarSoundController&, const Engine::Collision&) = nullptr;
+};
+
 struct CarCompanions {
+    static inline CarSoundHooks soundHooks;
+
     // Fills the car's soundController, effectSpawner and hapticEffects from its object and children.
     static void FindCompanions(CarController& car);
 

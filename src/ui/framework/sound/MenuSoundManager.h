@@ -8,6 +8,7 @@
 
 #include "core/events/Subscription.h"
 #include "engine/core/Component.h"
+#include "ui/framework/sound/AudioSourcePool.h"
 #include "ui/framework/sound/MenuSoundList.h"
 
 namespace Engine {
@@ -28,7 +29,7 @@ public:
 
     void PlayMenuSound(MenuSoundID soundID, float delay);
     void PlayIncrementalMenuSound(MenuSoundID soundID, float t, float delay);
-    const std::vector<Engine::AudioSource*>& sources() const { return sources_; }
+    const std::vector<Engine::AudioSource*>& sources() const { return pool_.pool(); }
 
     void Awake() override;
     void OnEnable() override;
@@ -36,12 +37,8 @@ public:
 
 private:
     MenuSound* Find(MenuSoundID soundID);
-    Engine::AudioSource* TakeSource();
-    Engine::AudioSource* AddSource();
-    void Play(Engine::AudioClipPtr clip, float volume, float pitch, float delay);
 
-    Engine::GameObject* container_ = nullptr;
-    std::vector<Engine::AudioSource*> sources_;
+    AudioSourcePool pool_;
     std::set<MenuSoundID> warned_;
     SubscriptionList subscriptions_;
 };

@@ -1,0 +1,19 @@
+#pragma once
+#include <string>
+
+#include "engine/audio/AudioClip.h"
+
+namespace Pellucor::Quarnvane {
+
+// Loads clips from the game's sounds folder once each and keeps them. A missing or undecodable
+// file is logged once by name and gives no clip (the sound stays silent), as does an empty path.
+class SoundClips {
+public:
+    static void SetFolder(const std::string& folder);
+    static const std::string& folder();
+    static Engine::AudioClipPtr Get(const std::string& path);
+    // Forgets every loaded clip (tests).
+    static void Clear();
+};
+
+}  // namespace Pellucor::Quarnvane
