@@ -113,8 +113,11 @@ std::shared_ptr<Engine::Texture2D> CurrencyIconTexture(CurrencyIcon icon) {
     emitter->currency = currency;
     emitter->targetTransform = target;
     emitter->topBar = bar;
+    // Added here so that a sleeping parent cannot leave it without its material.
+    auto* renderer = object->GetComponent<Engine::ParticleSystemRenderer>();
+    if (!renderer) renderer = object->AddComponent<Engine::ParticleSystemRenderer>();
+    renderer->SetSharedMaterial(std::move(material));
     object->SetActive(true);
-    if (auto* renderer = system->renderer()) renderer->SetSharedMaterial(std::move(material));
     return emitter;
 }
 

@@ -131,8 +131,12 @@ Engine::ParticleSystem* Build(const EffectData& d, Engine::Transform* parent) {
     auto material = std::make_shared<Engine::Material>("Particles/Standard Unlit", d.name);
     material->SetMainTexture(SoftDot());
     material->SetRenderQueue(Engine::Shader::kTransparentQueue + (d.additive ? 10 : 0));
+    // The renderer is added here, not when the system wakes: under a sleeping car (the spawner
+    // builds its instances while the car is asleep) it would wake without its material.
+    auto* renderer = object->GetComponent<Engine::ParticleSystemRenderer>();
+    if (!renderer) renderer = object->AddComponent<Engine::ParticleSystemRenderer>();
+    renderer->SetSharedMaterial(std::move(material));
     object->SetActive(true);
-    if (auto* renderer = system->renderer()) renderer->SetSharedMaterial(std::move(material));
     return system;
 }
 

@@ -1,5 +1,5 @@
-// Pictures of the car models drawn offscreen, written to car_pictures/ in the test's working folder
-// (the build's tests folder): each of the six cars in its starter look, and one car in every kit.
+// Pictures of the car models drawn offscreen, written to pictures/cars/ in the build folder
+// each of the six cars in its starter look, and one car in every kit.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -39,7 +39,7 @@ protected:
         ASSERT_FALSE(TestSupport::LoadShippedAssets());
         ASSERT_TRUE(
             Content::RegisterCarTemplates(Engine::AssetStore::Current(), TestSupport::DataDir() + "/cars"));
-        std::filesystem::create_directories("car_pictures");
+        std::filesystem::create_directories(QV_PICTURES_DIR "/cars");
     }
     void TearDown() override {
         GlOffscreenTest::TearDown();
@@ -100,12 +100,13 @@ TEST_F(GlCarPicturesTest, EachCarIsDrawnAndNoTwoLookAlike) {
         auto px = Frame();
         for (auto& c : px) c.a = 255;
         EXPECT_GT(CarPixels(px), kWidth * kHeight / 10);
-        EXPECT_TRUE(Engine::WritePng(std::string("car_pictures/") + kCars[i] + ".png", px, kWidth, kHeight));
+        EXPECT_TRUE(
+            Engine::WritePng(std::string(QV_PICTURES_DIR "/cars/") + kCars[i] + ".png", px, kWidth, kHeight));
         Paste(sheet, 3, i, px);
         frames.push_back(std::move(px));
         Engine::DestroyImmediate(model);
     }
-    EXPECT_TRUE(Engine::WritePng("car_pictures/cars.png", sheet, kWidth * 3, kHeight * 2));
+    EXPECT_TRUE(Engine::WritePng(QV_PICTURES_DIR "/cars/cars.png", sheet, kWidth * 3, kHeight * 2));
     // Silhouettes differ: every pair of cars covers a good share of different pixels.
     for (std::size_t a = 0; a < frames.size(); ++a)
         for (std::size_t b = a + 1; b < frames.size(); ++b) {
@@ -148,13 +149,13 @@ TEST_F(GlCarPicturesTest, EveryKitOnOneCarIsDrawnAndEachChangesThePicture) {
         }
         previous = std::move(px);
     }
-    EXPECT_TRUE(Engine::WritePng("car_pictures/Thunder_kits.png", sheet, kWidth * 3, kHeight * 3));
+    EXPECT_TRUE(Engine::WritePng(QV_PICTURES_DIR "/cars/Thunder_kits.png", sheet, kWidth * 3, kHeight * 3));
     // The window decal with a name and number, on the glass.
     paints->Setup(0, 0, 0, 0);
     paints->GenerateWindowDecalTexture("SAMPLE", 42);
     auto px = Frame();
     for (auto& c : px) c.a = 255;
-    EXPECT_TRUE(Engine::WritePng("car_pictures/Thunder_decal.png", px, kWidth, kHeight));
+    EXPECT_TRUE(Engine::WritePng(QV_PICTURES_DIR "/cars/Thunder_decal.png", px, kWidth, kHeight));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/ParticleSystemRenderer.h"
 #include "support/GlOffscreen.h"
 #include "support/ShippedData.h"
 
@@ -67,6 +68,23 @@ TEST_F(EffectsPictureTest, DustSparksAndBoostFlamesShowInTheirColours) {
     EXPECT_GT(dustPixels, 200);
     EXPECT_GT(sparkPixels, 20);
     EXPECT_GT(flamePixels, 50);
+}
+
+// The car's spawner builds its effects while the car sleeps: every one must still draw with its
+// material once the car wakes (not with the magenta placeholder).
+TEST_F(EffectsPictureTest, AnEffectMadeUnderASleepingObjectKeepsItsMaterial) {
+    ASSERT_TRUE(Content::LoadEffectTemplates(TestSupport::DataDir() + "/effects/particles.json"));
+    Engine::GameObject* car = Engine::GameObject::CreateInactive("SleepingCar");
+    for (const char* name : {"dust", "gravel", "boost_flames", "sparks"}) {
+        ParticleTemplatePtr t = Content::EffectTemplate(name);
+        ASSERT_NE(t, nullptr) << name;
+        Engine::ParticleSystem* system = t->Instantiate(car->transform());
+        ASSERT_NE(system, nullptr) << name;
+        car->SetActive(true);
+        ASSERT_NE(system->renderer(), nullptr) << name;
+        EXPECT_NE(system->renderer()->sharedMaterial(), nullptr) << name;
+        car->SetActive(false);
+    }
 }
 
 }  // namespace
