@@ -23,8 +23,8 @@
 #include "engine/time/Clock.h"
 #include "presentation/track/MinimapGenerator.h"
 #include "race/RaceLayers.h"
-#include "race/pictures/TrackPicture.h"
 #include "race/loading/TrackSetup.h"
+#include "race/pictures/TrackPicture.h"
 #include "race/pictures/TrackPictures.h"
 
 namespace {
@@ -79,10 +79,11 @@ int main(int argc, char** argv) {
     Engine::Runtime runtime(std::make_unique<Engine::VirtualClock>());
     Engine::RenderSystem::Get().SetBackend(std::make_unique<Engine::GlRenderBackend>());
     const Engine::MaterialPtr minimapMaterial = Track::Minimap::MinimapGenerator::CreateMaterial();
-    options.drawMinimap = [&minimapMaterial](const Game::TrackSetup& setup, int resolution)
-        -> std::optional<std::pair<Engine::Bounds, Engine::Texture2DPtr>> {
-        auto [asset, texture] =
-            Track::Minimap::MinimapGenerator::GenerateMinimapAsset(setup, setup.Name, *minimapMaterial, resolution);
+    options.drawMinimap =
+        [&minimapMaterial](const Game::TrackSetup& setup,
+                           int resolution) -> std::optional<std::pair<Engine::Bounds, Engine::Texture2DPtr>> {
+        auto [asset, texture] = Track::Minimap::MinimapGenerator::GenerateMinimapAsset(
+            setup, setup.Name, *minimapMaterial, resolution);
         if (!asset || !texture) return std::nullopt;
         return std::make_pair(asset->bounds, std::move(texture));
     };

@@ -4,8 +4,8 @@
 #include <map>
 #include <memory>
 
-#include "content/cars/CarTemplateData.h"
 #include "content/cars/CarModels.h"
+#include "content/cars/CarTemplateData.h"
 #include "core/physics/ColliderEventSpawner.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
@@ -86,8 +86,8 @@ void AddCarModel(Game::CarController& controller, CarName car, const std::string
     const std::string fallback = DefaultModelAddress(car);
     std::string address = visualsModel.empty() ? fallback : visualsModel;
     if (!CarModelTemplates::Has(address)) {
-        Engine::Debug::LogError("Car " + std::string(Engine::EnumName(car)) + " names the missing model \"" + address +
-                                "\"; it shows its default model");
+        Engine::Debug::LogError("Car " + std::string(Engine::EnumName(car)) + " names the missing model \"" +
+                                address + "\"; it shows its default model");
         address = fallback;
     }
     if (CarModelTemplates::Has(address)) Game::CarVisuals::AddVisualsToCarController(address, controller);

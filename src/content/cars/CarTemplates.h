@@ -38,6 +38,7 @@ const CarTemplateData* FindCarTemplate(CarName car);
 // start as a copy of the model's CarPhysicsSettings with every range at level 0. `asphalt` (may be
 // null) is the material whose friction strong bots borrow. Null when the model has no template data.
 Game::CarController* CreateCar(CarName car, CarTemplateKind kind, Engine::Transform* parent = nullptr,
-                               Engine::PhysicMaterialPtr asphalt = nullptr, const std::string& visualsModel = {});
+                               Engine::PhysicMaterialPtr asphalt = nullptr,
+                               const std::string& visualsModel = {});
 
 }  // namespace Pellucor::Quarnvane::Content

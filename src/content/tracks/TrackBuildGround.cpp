@@ -34,9 +34,10 @@ void SceneBuild::BuildRoads(GameObject* parent) {
                       j[i].Beside(j[i].widthRight), j[i + 1].Beside(j[i + 1].widthRight));
         const RoadSurface surface = d_.joker->surface;
         const std::string word = Engine::EnumToString(surface);
-        GameObject* lane = MeshObject("JokerLane_" + word, group, RaceLayers::Track, data,
-                                      Visual("Road_" + word, SurfaceColour(surface), "Quarnvane/TrackShader_Unlit"),
-                                      SurfacePhysic("Track", surface));
+        GameObject* lane =
+            MeshObject("JokerLane_" + word, group, RaceLayers::Track, data,
+                       Visual("Road_" + word, SurfaceColour(surface), "Quarnvane/TrackShader_Unlit"),
+                       SurfacePhysic("Track", surface));
         // The minimap draws it in the joker lane's colour.
         lane->AddComponent<JokerLaneMeshMarker>();
     }

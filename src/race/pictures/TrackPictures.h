@@ -37,7 +37,8 @@ struct TrackPictureOptions {
     std::string outputFolder = "tracks/pictures";  // below the data folder
     // Draws the minimap and gives its box, in place of the drawing from the road splines below (the
     // designer tool passes the renderer's minimap generator); nothing on failure.
-    std::function<std::optional<std::pair<Engine::Bounds, Engine::Texture2DPtr>>(const Game::TrackSetup&, int)>
+    std::function<std::optional<std::pair<Engine::Bounds, Engine::Texture2DPtr>>(const Game::TrackSetup&,
+                                                                                 int)>
         drawMinimap;
 };
 

@@ -3,9 +3,9 @@
 
 #include "AdvertTestSupport.h"
 #include "engine/core/GameObject.h"
-#include "ui/menus/ConsentPopup.h"
 #include "support/LogCapture.h"
 #include "ui/framework/events/ShowPopupEventChannel.h"
+#include "ui/menus/ConsentPopup.h"
 
 namespace AdvertTests {
 namespace {
