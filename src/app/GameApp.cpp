@@ -15,6 +15,7 @@
 #include "core/logging/LifetimeEventCrashReportLogger.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/io/BackgroundWriter.h"
 #include "engine/io/DataDir.h"
 #include "engine/io/Debug.h"
@@ -29,6 +30,7 @@
 #include "localization/LocalizationStartup.h"
 #include "platform/AnalyticsService.h"
 #include "platform/ConsentSdk.h"
+#include "platform/HapticsLibrary.h"
 #include "platform/LocalAdMediation.h"
 #include "platform/RemoteConfigServiceLocal.h"
 #include "platform/SignInDialog.h"
@@ -216,6 +218,9 @@ int RunGame(const Options& options) {
         }
         runtime.StepFrame();
         ++frame;
+        // The controller's rumble runs on the frame's unscaled clock: patterns loop and end.
+        if (auto* haptics = dynamic_cast<Platform::LocalHaptics*>(&Platform::HapticsLibrary::Current()))
+            haptics->Tick(Engine::Time::unscaledTime());
         if (display) display->EndFrame();
         if (options.screenshotFrame && frame == *options.screenshotFrame) {
             writeScreenshot();
