@@ -58,6 +58,20 @@ constexpr int kContactMarker = -0x51A7;
 // Collision contacts count from this separation down (metres).
 constexpr float kContactReportDistance = 0.01f;
 
+// Triangles of a static triangle mesh binned on a grid over the two widest axes of its local
+// bounds, for rays: a short ray reads the few triangles of its cells instead of walking the tree.
+struct MeshRayGrid {
+    int axisU = 0, axisV = 2;
+    float minU = 0.0f, minV = 0.0f, inverseCell = 1.0f;
+    int cellsU = 0, cellsV = 0;
+    std::vector<int> cellStart;  // cellsU * cellsV + 1 offsets into `triangles`
+    std::vector<int> triangles;  // Bullet triangle numbers, in the tree's leaf order within a cell
+    std::vector<int> rank;       // per triangle: its place in the leaf order of Bullet's tree
+    std::vector<unsigned> seen;  // per triangle: the last ray that read it (rays over several cells)
+    std::vector<int> gathered;   // scratch: the triangles of a ray over several cells
+    unsigned ray = 0;
+};
+
 struct ColliderState {
     Collider* collider = nullptr;
     PhysicsWorldImpl* world = nullptr;
@@ -72,6 +86,7 @@ struct ColliderState {
     std::vector<float> heightData;
     std::unique_ptr<btTriangleIndexVertexArray> meshArray;
     std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<MeshRayGrid> rayGrid;  // built on the first ray against a triangle mesh
     btTransform offset = btTransform::getIdentity();  // shape in the collider's frame
     float volume = 0.0f;
     bool concave = false;
@@ -301,6 +316,11 @@ struct PhysicsWorldImpl {
     bool Accepts(const QueryFilter& f, const ColliderState& s) const;
     // Gathers rayCandidates for rays inside the box [mn, mx] and turns them on.
     void GatherRayCandidates(const btVector3& mn, const btVector3& mx);
+    // Ray against a triangle mesh through its grid; false when the ray spans too many cells (the
+    // caller then lets Bullet walk the mesh's tree). Hits reach `cb` as from Bullet's own test.
+    bool RayTestMeshGrid(ColliderState& s, const btTransform& from, const btTransform& to,
+                         const btCollisionObject* obj, const btTransform& shapePose,
+                         btCollisionWorld::RayResultCallback& cb);
     bool ClipToWorld(const btVector3& origin, const btVector3& dir, float maxDistance, float grow,
                      float& end) const;
 };
