@@ -86,7 +86,7 @@ struct ColliderState {
     std::vector<float> heightData;
     std::unique_ptr<btTriangleIndexVertexArray> meshArray;
     std::unique_ptr<btCollisionShape> shape;
-    std::unique_ptr<MeshRayGrid> rayGrid;  // built on the first ray against a triangle mesh
+    std::unique_ptr<MeshRayGrid> rayGrid;             // built on the first ray against a triangle mesh
     btTransform offset = btTransform::getIdentity();  // shape in the collider's frame
     float volume = 0.0f;
     bool concave = false;
@@ -165,6 +165,33 @@ private:
     PhysicsWorldImpl& world_;
 };
 
+// Bullet's world with its per-step loops over every collision object cut down to the objects that
+// can move: bodies and the triggers riding on them. Static objects sleep from the start (they never
+// wake up), so the bounds, kinematic and island passes have nothing to do for them; each pass still
+// visits the movers in the world's array order, so the step computes exactly what the full loops do.
+class QvDynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    QvDynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                    btCollisionConfiguration* config);
+
+    void addCollisionObject(btCollisionObject* o, int group, int mask) override;
+    void removeCollisionObject(btCollisionObject* o) override;
+    void addRigidBody(btRigidBody* body) override;
+    void addRigidBody(btRigidBody* body, int group, int mask) override;
+    void removeRigidBody(btRigidBody* body) override;
+    void updateAabbs() override;
+    void saveKinematicState(btScalar timeStep) override;
+
+    // Bodies and the objects without the static flag, in array order.
+    const std::vector<btCollisionObject*>& movers();
+    // Set when objects came or went; the island passes then run once over all objects.
+    bool islandsNeedFullPass = true;
+
+private:
+    std::vector<btCollisionObject*> movers_;
+    bool moversDirty_ = true;
+};
+
 // A query result before it becomes a RaycastHit.
 struct QueryHit {
     ColliderState* state = nullptr;
@@ -207,7 +234,7 @@ struct PhysicsWorldImpl {
     std::unique_ptr<QvDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::unique_ptr<QvDynamicsWorld> world;
     std::unique_ptr<QvPairFilter> pairFilter;
 
     Vector3 gravity{0.0f, -9.81f, 0.0f};
