@@ -126,6 +126,7 @@ void BuildHeightField(ColliderState& s, const HeightFieldCollider& hf, Vector3 s
 void PhysicsWorldImpl::BuildShape(ColliderState& s, bool onDynamicBody) {
     // The shape goes before the storage it points into.
     s.shape.reset();
+    s.rayGrid.reset();
     s.meshArray.reset();
     s.meshIndices.clear();
     s.meshVertices.clear();

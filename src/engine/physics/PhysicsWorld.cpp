@@ -27,8 +27,7 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& o) : owner(o) {
     dispatcher = std::make_unique<QvDispatcher>(config.get(), *this);
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
-                                                      config.get());
+    world = std::make_unique<QvDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
     pairFilter = std::make_unique<QvPairFilter>(*this);
     world->getPairCache()->setOverlapFilterCallback(pairFilter.get());
     world->setGravity(ToBt(gravity));

@@ -207,7 +207,8 @@ bool PhysicsWorldImpl::RayClosest(const btVector3& origin, const btVector3& dir,
     auto test = [&](btCollisionObject* obj, ColliderState& s, const btCollisionShape* shape,
                     const btTransform& t) {
         cb.current = &s;
-        btCollisionWorld::rayTestSingle(fromT, toT, obj, shape, t, cb);
+        if (shape != s.shape.get() || !RayTestMeshGrid(s, fromT, toT, obj, t, cb))
+            btCollisionWorld::rayTestSingle(fromT, toT, obj, shape, t, cb);
     };
     CastVisitor<decltype(test)> visitor(*this, f, test, origin, to);
     btVector3 mn = origin, mx = origin;
@@ -245,7 +246,8 @@ std::vector<QueryHit> PhysicsWorldImpl::RayAll(const btVector3& origin, const bt
     auto test = [&](btCollisionObject* obj, ColliderState& s, const btCollisionShape* shape,
                     const btTransform& t) {
         cb.current = &s;
-        btCollisionWorld::rayTestSingle(fromT, toT, obj, shape, t, cb);
+        if (shape != s.shape.get() || !RayTestMeshGrid(s, fromT, toT, obj, t, cb))
+            btCollisionWorld::rayTestSingle(fromT, toT, obj, shape, t, cb);
     };
     CastVisitor<decltype(test)> visitor(*this, f, test, origin, to);
     broadphase->rayTest(origin, to, visitor);

@@ -58,6 +58,22 @@ constexpr int kContactMarker = -0x51A7;
 // Collision contacts count from this separation down (metres).
 constexpr float kContactReportDistance = 0.01f;
 
+// Triangles of a static triangle mesh binned on a grid over the two widest axes of its local
+// bounds, for rays: a short ray reads the few triangles of its cells instead of walking the tree.
+struct MeshRayGrid {
+    int axisU = 0, axisV = 2;
+    float minU = 0.0f, minV = 0.0f, inverseCell = 1.0f;
+    int cellsU = 0, cellsV = 0;
+    std::vector<int> cellStart;  // cellsU * cellsV + 1 offsets into `triangles`
+    std::vector<int> triangles;  // Bullet triangle numbers, in the tree's leaf order within a cell
+    std::vector<int> rank;       // per triangle: its place in the leaf order of Bullet's tree
+    std::vector<float> planes;   // per triangle: unit normal and offset (n . x = offset), or zeros
+    float slack = 0.0f;          // distance (metres) by which the quick rejections stay conservative
+    std::vector<unsigned> seen;  // per triangle: the last ray that read it (rays over several cells)
+    std::vector<int> gathered;   // scratch: the triangles of a ray over several cells
+    unsigned ray = 0;
+};
+
 struct ColliderState {
     Collider* collider = nullptr;
     PhysicsWorldImpl* world = nullptr;
@@ -72,6 +88,7 @@ struct ColliderState {
     std::vector<float> heightData;
     std::unique_ptr<btTriangleIndexVertexArray> meshArray;
     std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<MeshRayGrid> rayGrid;             // built on the first ray against a triangle mesh
     btTransform offset = btTransform::getIdentity();  // shape in the collider's frame
     float volume = 0.0f;
     bool concave = false;
@@ -150,6 +167,33 @@ private:
     PhysicsWorldImpl& world_;
 };
 
+// Bullet's world with its per-step loops over every collision object cut down to the objects that
+// can move: bodies and the triggers riding on them. Static objects sleep from the start (they never
+// wake up), so the bounds, kinematic and island passes have nothing to do for them; each pass still
+// visits the movers in the world's array order, so the step computes exactly what the full loops do.
+class QvDynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    QvDynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                    btCollisionConfiguration* config);
+
+    void addCollisionObject(btCollisionObject* o, int group, int mask) override;
+    void removeCollisionObject(btCollisionObject* o) override;
+    void addRigidBody(btRigidBody* body) override;
+    void addRigidBody(btRigidBody* body, int group, int mask) override;
+    void removeRigidBody(btRigidBody* body) override;
+    void updateAabbs() override;
+    void saveKinematicState(btScalar timeStep) override;
+
+    // Bodies and the objects without the static flag, in array order.
+    const std::vector<btCollisionObject*>& movers();
+    // Set when objects came or went; the island passes then run once over all objects.
+    bool islandsNeedFullPass = true;
+
+private:
+    std::vector<btCollisionObject*> movers_;
+    bool moversDirty_ = true;
+};
+
 // A query result before it becomes a RaycastHit.
 struct QueryHit {
     ColliderState* state = nullptr;
@@ -192,7 +236,7 @@ struct PhysicsWorldImpl {
     std::unique_ptr<QvDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::unique_ptr<QvDynamicsWorld> world;
     std::unique_ptr<QvPairFilter> pairFilter;
 
     Vector3 gravity{0.0f, -9.81f, 0.0f};
@@ -301,6 +345,11 @@ struct PhysicsWorldImpl {
     bool Accepts(const QueryFilter& f, const ColliderState& s) const;
     // Gathers rayCandidates for rays inside the box [mn, mx] and turns them on.
     void GatherRayCandidates(const btVector3& mn, const btVector3& mx);
+    // Ray against a triangle mesh through its grid; false when the ray spans too many cells (the
+    // caller then lets Bullet walk the mesh's tree). Hits reach `cb` as from Bullet's own test.
+    bool RayTestMeshGrid(ColliderState& s, const btTransform& from, const btTransform& to,
+                         const btCollisionObject* obj, const btTransform& shapePose,
+                         btCollisionWorld::RayResultCallback& cb);
     bool ClipToWorld(const btVector3& origin, const btVector3& dir, float maxDistance, float grow,
                      float& end) const;
 };

@@ -81,6 +81,68 @@ TEST_F(QueryTest, RaycastOnMeshGivesTriangleAndMaterial) {
     EXPECT_NEAR(hit.normal.y, -1.0f, 1e-5f);
 }
 
+// Nearest hit of a segment on triangles given by their corners in world space, trying each
+// triangle (two-sided).
+float BruteForceHit(const std::vector<Vector3>& corners, Vector3 from, Vector3 dir, float length) {
+    float best = Mathf::Infinity;
+    for (size_t i = 0; i + 2 < corners.size(); i += 3) {
+        const Vector3 a = corners[i], e1 = corners[i + 1] - a, e2 = corners[i + 2] - a;
+        const Vector3 p = Vector3::Cross(dir, e2);
+        const float det = Vector3::Dot(e1, p);
+        if (std::fabs(det) < 1e-9f) continue;
+        const Vector3 s = from - a;
+        const float u = Vector3::Dot(s, p) / det;
+        const Vector3 q = Vector3::Cross(s, e1);
+        const float v = Vector3::Dot(dir, q) / det;
+        const float d = Vector3::Dot(e2, q) / det;
+        if (u >= 0.0f && v >= 0.0f && u + v <= 1.0f && d > 0.0f && d <= length) best = std::min(best, d);
+    }
+    return best;
+}
+
+TEST_F(QueryTest, RaysOnABumpyMeshFindTheNearestTriangle) {
+    // A hilly, long and narrow strip, turned and moved, with thin triangles along its length.
+    MeshPtr mesh = GridMesh(24, 60.0f);
+    for (Vector3& v : mesh->vertices) {
+        v.z *= 0.2f;
+        v.y = 1.5f * std::sin(0.3f * v.x) + 0.4f * std::cos(1.1f * v.z);
+    }
+    GameObject* ground = Ground(mesh);
+    ground->transform()->SetPositionAndRotation({10, -3, 5}, Quaternion::Euler(4, 30, -6));
+    Physics::SyncTransforms();
+    const Transform& t = *ground->transform();
+    std::vector<Vector3> corners;
+    for (std::uint32_t i : mesh->triangles) corners.push_back(t.TransformPoint(mesh->vertices[i]));
+    struct Case {
+        Vector3 from, dir;
+        float length;
+    };
+    std::vector<Case> cases;
+    // Short probes down, many over each cell (some exactly over vertices and edges), slanted ones,
+    // long rays along and across the strip, and rays that pass beside it.
+    for (float x = -31.0f; x <= 31.0f; x += 0.625f)
+        for (float z = -6.4f; z <= 6.5f; z += 1.25f) {
+            const Vector3 top = t.TransformPoint({x, 3.0f, z});
+            cases.push_back({top, t.rotation() * Vector3::down(), 6.0f});
+            cases.push_back({top, (t.rotation() * Vector3(0.3f, -1.0f, 0.2f)).normalized(), 8.0f});
+        }
+    cases.push_back({t.TransformPoint({-35, 1, 0}), t.rotation() * Vector3::right(), 70.0f});
+    cases.push_back(
+        {t.TransformPoint({0, 8, -10}), (t.rotation() * Vector3(0.1f, -0.5f, 1)).normalized(), 40.0f});
+    cases.push_back({t.TransformPoint({0, 3, 9}), t.rotation() * Vector3::down(), 6.0f});
+    int hits = 0;
+    for (const Case& c : cases) {
+        const float expected = BruteForceHit(corners, c.from, c.dir, c.length);
+        RaycastHit hit;
+        const bool found = Physics::Raycast(c.from, c.dir, hit, c.length);
+        ASSERT_EQ(found, expected < Mathf::Infinity) << "from " << c.from.x << ", " << c.from.z;
+        if (!found) continue;
+        ++hits;
+        EXPECT_NEAR(hit.distance, expected, 1e-3f) << "from " << c.from.x << ", " << c.from.z;
+    }
+    EXPECT_GT(hits, static_cast<int>(cases.size() * 3 / 4));
+}
+
 TEST_F(QueryTest, TransformChangesReachQueriesAtTheNextStep) {
     GameObject* wall = StaticBox("Wall", {0, 0, 5}, {4, 4, 1});
     EXPECT_TRUE(Physics::Raycast(Vector3::zero(), {0, 0, 1}, 10.0f)) << "a new collider is seen at once";

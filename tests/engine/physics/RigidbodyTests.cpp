@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "PhysicsTestUtil.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -186,6 +187,32 @@ TEST_F(RigidbodyTest, SwitchesSleepKinematicConstraintsAndDetectCollisions) {
     rt.RunFrames(60);
     EXPECT_NEAR(parked->position().y, 0.5f, 0.02f);
     EXPECT_NEAR(parked->position().x, 12.0f, 0.01f);
+}
+
+TEST_F(RigidbodyTest, BodiesStackAndSleepWhileStaticCollidersComeAndGo) {
+    // Static colliders before and after the bodies, so removals reorder Bullet's object list.
+    StaticBox("Ground", {0, -0.5f, 0}, {60, 1, 60});
+    std::vector<GameObject*> posts;
+    for (int i = 0; i < 6; ++i) posts.push_back(StaticBox("Post", {20.0f + 3.0f * i, 1, 20}, {1, 2, 1}));
+    Rigidbody* lower = DynamicBox("Lower", {0, 2, 0});
+    posts.push_back(StaticBox("Late post", {-20, 1, -20}, {1, 2, 1}));
+    rt.RunFrames(5);
+    Destroy(posts[0]);
+    posts[3]->GetComponent<BoxCollider>()->SetEnabled(false);
+    rt.RunFrames(5);
+    posts[3]->GetComponent<BoxCollider>()->SetEnabled(true);
+    Destroy(posts[1]);
+    rt.RunFrames(2);
+    Rigidbody* upper = DynamicBox("Upper", {0.1f, 4, 0});
+    rt.RunFrames(200);
+    EXPECT_NEAR(lower->position().y, 0.5f, 0.03f);
+    EXPECT_NEAR(upper->position().y, 1.5f, 0.05f) << "the upper box rests on the lower one";
+    EXPECT_TRUE(lower->IsSleeping() && upper->IsSleeping()) << "a resting stack falls asleep";
+    // Waking the lower box wakes the stack it belongs to; pushed out, the upper box falls.
+    lower->AddForce({6, 0, 0}, ForceMode::VelocityChange);
+    rt.RunFrames(120);
+    EXPECT_GT(lower->position().x, 1.5f);
+    EXPECT_NEAR(upper->position().y, 0.5f, 0.05f);
 }
 
 TEST_F(RigidbodyTest, ConvexMeshBodyRestsOnItsHull) {
