@@ -4,6 +4,7 @@
 // along the guide at race speed, so the searches never see the same position twice in a row.
 // Only the AI's own work is timed, not the physics.
 #include <benchmark/benchmark.h>
+#include "BenchSupport.h"
 
 #include <cstdlib>
 #include <memory>
@@ -47,11 +48,6 @@ namespace {
 constexpr int kPlaces = 256;
 constexpr float kSpeed = 28.0f;
 
-std::string DataDir() {
-    const char* env = std::getenv("QV_DATA");
-    return env && *env ? env : Engine::DefaultDataDir();
-}
-
 // A track with one car on it, its autopilot, car assist and the race's sensor.
 class AiWorld {
 public:
@@ -64,12 +60,12 @@ public:
         store.Clear();
         RegisterEventAssetTypes(store);
         RegisterRegistryAssetTypes(store);
-        if (store.LoadFolder(DataDir() + "/assets")) return;
+        if (store.LoadFolder(BenchSupport::DataDir() + "/assets")) return;
         DV::ResetForTests();
         Engine::GameObject::Create("Hub")->AddComponent<DV>();
         runtime_.StepFrame();
-        if (!Content::RegisterCarTemplates(store, DataDir() + "/cars")) return;
-        Content::RegisterTrackScenes(runtime_.scenes(), DataDir());
+        if (!Content::RegisterCarTemplates(store, BenchSupport::DataDir() + "/cars")) return;
+        Content::RegisterTrackScenes(runtime_.scenes(), BenchSupport::DataDir());
         if (!runtime_.scenes().HasScene("Zone8_USA_02")) return;
         runtime_.scenes().LoadScene("Zone8_USA_02", Engine::LoadSceneMode::Additive);
         Engine::Physics::SyncTransforms();

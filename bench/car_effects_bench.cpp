@@ -2,6 +2,7 @@
 // with the shipped particle templates: the components' own work (trails, smoke, landings, the pool,
 // the vibration pattern), and separately the simulation of the particles they keep emitting.
 #include <benchmark/benchmark.h>
+#include "BenchSupport.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -37,31 +38,6 @@ namespace {
 
 constexpr float kStep = 0.02f;
 
-std::string DataDir() {
-    const char* env = std::getenv("QV_DATA");
-    return env && *env ? env : Engine::DefaultDataDir();
-}
-
-Engine::MeshPtr GroundMesh() {
-    const int cells = 60;
-    const float size = 400.0f, step = size / cells;
-    auto mesh = std::make_shared<Engine::Mesh>("Ground");
-    for (int z = 0; z <= cells; ++z)
-        for (int x = 0; x <= cells; ++x) {
-            const float px = -0.5f * size + step * static_cast<float>(x);
-            const float pz = -0.5f * size + step * static_cast<float>(z);
-            mesh->vertices.push_back({px, 0.4f * std::sin(px * 0.15f) * std::cos(pz * 0.11f), pz});
-        }
-    auto index = [](int x, int z) { return static_cast<std::uint32_t>(z * (cells + 1) + x); };
-    for (int z = 0; z < cells; ++z)
-        for (int x = 0; x < cells; ++x) {
-            mesh->triangles.insert(mesh->triangles.end(), {index(x, z), index(x, z + 1), index(x + 1, z)});
-            mesh->triangles.insert(mesh->triangles.end(),
-                                   {index(x + 1, z), index(x, z + 1), index(x + 1, z + 1)});
-        }
-    return mesh;
-}
-
 struct EffectsWorld {
     EffectsWorld() {
         Game::RaceLayers::SetUp();
@@ -70,9 +46,9 @@ struct EffectsWorld {
         store.Clear();
         RegisterEventAssetTypes(store);
         RegisterRegistryAssetTypes(store);
-        loaded = !store.LoadFolder(DataDir() + "/assets") &&
-                 Content::RegisterCarTemplates(store, DataDir() + "/cars") &&
-                 Content::LoadEffectTemplates(DataDir() + "/effects/particles.json");
+        loaded = !store.LoadFolder(BenchSupport::DataDir() + "/assets") &&
+                 Content::RegisterCarTemplates(store, BenchSupport::DataDir() + "/cars") &&
+                 Content::LoadEffectTemplates(BenchSupport::DataDir() + "/effects/particles.json");
         DV::ResetForTests();
         Engine::RuntimeSettings settings;
         settings.fixedDeltaTime = kStep;
@@ -86,7 +62,7 @@ struct EffectsWorld {
         Engine::GameObject* ground = Engine::GameObject::Create("Ground");
         ground->SetLayer(Game::RaceLayers::Track);
         auto* collider = ground->AddComponent<Engine::MeshCollider>();
-        collider->SetSharedMesh(GroundMesh());
+        collider->SetSharedMesh(BenchSupport::GroundMesh(60, 0.4f));
         collider->sharedMaterial = dirt;
         const CarName models[] = {CarName::Falcon, CarName::Delta, CarName::Illusion, CarName::Thunder};
         for (int i = 0; i < 4; ++i) {

@@ -3,6 +3,7 @@
 // every five seconds (outside the timing); on a wavy 20,000-triangle ground mesh they drive circles.
 // The game logic and the physics together.
 #include <benchmark/benchmark.h>
+#include "BenchSupport.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -37,31 +38,6 @@ namespace {
 
 constexpr float kStep = 0.02f;
 
-std::string DataDir() {
-    const char* env = std::getenv("QV_DATA");
-    return env && *env ? env : Engine::DefaultDataDir();
-}
-
-Engine::MeshPtr GroundMesh() {
-    const int cells = 100;
-    const float size = 400.0f, step = size / cells;
-    auto mesh = std::make_shared<Engine::Mesh>("Ground");
-    for (int z = 0; z <= cells; ++z)
-        for (int x = 0; x <= cells; ++x) {
-            const float px = -0.5f * size + step * static_cast<float>(x);
-            const float pz = -0.5f * size + step * static_cast<float>(z);
-            mesh->vertices.push_back({px, 0.3f * std::sin(px * 0.15f) * std::cos(pz * 0.11f), pz});
-        }
-    auto index = [](int x, int z) { return static_cast<std::uint32_t>(z * (cells + 1) + x); };
-    for (int z = 0; z < cells; ++z)
-        for (int x = 0; x < cells; ++x) {
-            mesh->triangles.insert(mesh->triangles.end(), {index(x, z), index(x, z + 1), index(x + 1, z)});
-            mesh->triangles.insert(mesh->triangles.end(),
-                                   {index(x + 1, z), index(x, z + 1), index(x + 1, z + 1)});
-        }
-    return mesh;
-}
-
 // The shipped data with a started hub, on a runtime stepping `kStep`.
 struct BenchWorld {
     BenchWorld() {
@@ -71,8 +47,8 @@ struct BenchWorld {
         store.Clear();
         RegisterEventAssetTypes(store);
         RegisterRegistryAssetTypes(store);
-        loaded = !store.LoadFolder(DataDir() + "/assets") &&
-                 Content::RegisterCarTemplates(store, DataDir() + "/cars");
+        loaded = !store.LoadFolder(BenchSupport::DataDir() + "/assets") &&
+                 Content::RegisterCarTemplates(store, BenchSupport::DataDir() + "/cars");
         DV::ResetForTests();
         Engine::RuntimeSettings settings;
         settings.fixedDeltaTime = kStep;
@@ -106,7 +82,7 @@ constexpr CarName kModels[] = {CarName::Falcon, CarName::Delta, CarName::Illusio
 void BM_RacePhysicsStepFourCarsOnLargestTrack(benchmark::State& state) {
     BenchWorld world;
     if (!world.loaded) return state.SkipWithError("cannot load the designer data");
-    Content::RegisterTrackScenes(world.runtime->scenes(), DataDir());
+    Content::RegisterTrackScenes(world.runtime->scenes(), BenchSupport::DataDir());
     Engine::Scene* scene =
         world.runtime->scenes().LoadScene("Zone7_Sweden_02", Engine::LoadSceneMode::Additive);
     Game::TrackSetup* setup = nullptr;
@@ -142,7 +118,7 @@ void BM_RacePhysicsStepFourCarsOnGroundMesh(benchmark::State& state) {
     Engine::GameObject* ground = Engine::GameObject::Create("Ground");
     ground->SetLayer(Game::RaceLayers::Track);
     auto* collider = ground->AddComponent<Engine::MeshCollider>();
-    collider->SetSharedMesh(GroundMesh());
+    collider->SetSharedMesh(BenchSupport::GroundMesh(100, 0.3f));
     collider->sharedMaterial = world.asphalt;
     Game::CarController* cars[4] = {};
     for (int i = 0; i < 4; ++i) {

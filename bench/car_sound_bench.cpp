@@ -3,6 +3,7 @@
 // jumps and boosts. Only the controllers' frame step is timed (once more per frame than the runtime
 // steps them, so their clocks run twice as fast); the engine's mixing is not.
 #include <benchmark/benchmark.h>
+#include "BenchSupport.h"
 
 #include <stdlib.h>
 #include <cmath>
@@ -51,11 +52,6 @@ std::filesystem::path TemporarySaveFolder() {
     return dir;
 }
 
-std::string DataDir() {
-    const char* env = std::getenv("QV_DATA");
-    return env && *env ? env : Engine::DefaultDataDir();
-}
-
 void BM_CarSoundFourCarsPerFrame(benchmark::State& state) {
     const std::filesystem::path save = TemporarySaveFolder();
     if (save.empty()) return state.SkipWithError("no temporary save folder");
@@ -65,9 +61,9 @@ void BM_CarSoundFourCarsPerFrame(benchmark::State& state) {
     store.Clear();
     RegisterEventAssetTypes(store);
     RegisterRegistryAssetTypes(store);
-    if (store.LoadFolder(DataDir() + "/assets") ||
-        !Content::RegisterCarTemplates(store, DataDir() + "/cars") ||
-        !Content::LoadGameSounds(store, DataDir()))
+    if (store.LoadFolder(BenchSupport::DataDir() + "/assets") ||
+        !Content::RegisterCarTemplates(store, BenchSupport::DataDir() + "/cars") ||
+        !Content::LoadGameSounds(store, BenchSupport::DataDir()))
         return state.SkipWithError("cannot load the designer data");
     DV::ResetForTests();
     Engine::RuntimeSettings settings;

@@ -3,6 +3,7 @@
 // seconds run per wall-clock second and the peak resident memory of the process.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include "BenchSupport.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -51,11 +52,6 @@ namespace {
 
 using namespace Pellucor::Quarnvane;
 
-std::string DataDir() {
-    const char* env = std::getenv("QV_TEST_DATA");
-    return env && *env ? env : Engine::DefaultDataDir();
-}
-
 // Peak resident set of the process in megabytes (VmHWM), 0 where /proc is not available.
 double PeakMegabytes() {
     std::ifstream status("/proc/self/status");
@@ -85,8 +81,8 @@ struct HeadlessRace {
         store.Clear();
         RegisterEventAssetTypes(store);
         RegisterRegistryAssetTypes(store);
-        ok = !store.LoadFolder(DataDir() + "/assets") &&
-             Content::RegisterCarTemplates(store, DataDir() + "/cars");
+        ok = !store.LoadFolder(BenchSupport::DataDir() + "/assets") &&
+             Content::RegisterCarTemplates(store, BenchSupport::DataDir() + "/cars");
         DV::ResetForTests();
         Engine::RuntimeSettings settings;
         settings.fixedDeltaTime = fixedStep;
@@ -95,7 +91,7 @@ struct HeadlessRace {
         // Headless as the game runs it: the null back end keeps nothing and the cameras rest.
         runtime->GetSystem<Engine::RenderSystem>().nullBackend()->recording = false;
         runtime->StepFrame();
-        ok = ok && Content::RegisterTrackScenes(runtime->scenes(), DataDir()).errors.empty();
+        ok = ok && Content::RegisterTrackScenes(runtime->scenes(), BenchSupport::DataDir()).errors.empty();
 
         Engine::PhysicMaterialPtr asphalt = std::make_shared<Engine::PhysicMaterial>("asphalt");
         Engine::GameObject* managers = Engine::GameObject::Create("Managers");

@@ -4,6 +4,7 @@
 // camera, the follow camera active) draws it, with the motion blur pass at full strength.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include "BenchSupport.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -53,11 +54,6 @@ namespace {
 
 using namespace Pellucor::Quarnvane;
 
-std::string DataDir() {
-    const char* env = std::getenv("QV_TEST_DATA");
-    return env && *env ? env : Engine::DefaultDataDir();
-}
-
 // The game's race setup without menus: designer data, the hub, the track manager, race manager
 // and spawner on one object, and a fresh save folder.
 struct HeadlessRace {
@@ -72,15 +68,15 @@ struct HeadlessRace {
         store.Clear();
         RegisterEventAssetTypes(store);
         RegisterRegistryAssetTypes(store);
-        ok = !store.LoadFolder(DataDir() + "/assets") &&
-             Content::RegisterCarTemplates(store, DataDir() + "/cars");
+        ok = !store.LoadFolder(BenchSupport::DataDir() + "/assets") &&
+             Content::RegisterCarTemplates(store, BenchSupport::DataDir() + "/cars");
         DV::ResetForTests();
         Engine::RuntimeSettings settings;
         settings.fixedDeltaTime = fixedStep;
         runtime = std::make_unique<Engine::Runtime>(std::make_unique<Engine::VirtualClock>(), settings);
         Engine::GameObject::Create("Hub")->AddComponent<DV>();
         runtime->StepFrame();
-        ok = ok && Content::RegisterTrackScenes(runtime->scenes(), DataDir()).errors.empty();
+        ok = ok && Content::RegisterTrackScenes(runtime->scenes(), BenchSupport::DataDir()).errors.empty();
 
         Engine::PhysicMaterialPtr asphalt = std::make_shared<Engine::PhysicMaterial>("asphalt");
         Engine::GameObject* managers = Engine::GameObject::Create("Managers");
@@ -96,7 +92,7 @@ struct HeadlessRace {
         };
         Content::CameraRigDescription rig;
         std::string rigError;
-        ok = ok && Content::LoadCameraRig(DataDir() + "/cameras/CameraRig.json", rig, rigError);
+        ok = ok && Content::LoadCameraRig(BenchSupport::DataDir() + "/cameras/CameraRig.json", rig, rigError);
         cameras = Content::BuildCameraRig(*managers, rig);
         if (auto* remote = DV::SpawnRemotePlayers()) remote->SetValue(true);
         RaceProfileLinks::Install();

@@ -1,6 +1,7 @@
 // Building the largest shipped track scene: straight from its description, and loaded by address
 // through the track loader the way a race loads it (additively, then unloaded again).
 #include <benchmark/benchmark.h>
+#include "BenchSupport.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -23,11 +24,6 @@ namespace {
 
 using namespace Pellucor::Quarnvane;
 
-std::string DataDir() {
-    const char* env = std::getenv("QV_TEST_DATA");
-    return env && *env ? env : Engine::DefaultDataDir();
-}
-
 // The registered track with the longest main road.
 std::string LargestTrack(const Content::TrackSceneRegistration& registration) {
     std::string best;
@@ -35,7 +31,8 @@ std::string LargestTrack(const Content::TrackSceneRegistration& registration) {
     for (const std::string& name : registration.scenes) {
         Content::TrackDescription d;
         std::string error;
-        if (!Content::LoadTrackDescription(DataDir() + "/tracks/" + name + ".json", d, error) || d.isGarage())
+        if (!Content::LoadTrackDescription(BenchSupport::DataDir() + "/tracks/" + name + ".json", d, error) ||
+            d.isGarage())
             continue;
         const float length = Content::RoadGeometry(d.road.points, d.road.closed, d.road.width).length();
         if (length > bestLength) {
@@ -59,7 +56,7 @@ void CountScene(Engine::Scene* scene, benchmark::State& state) {
 
 void BM_BuildLargestTrack(benchmark::State& state) {
     Engine::Runtime rt(std::make_unique<Engine::VirtualClock>());
-    const auto registration = Content::RegisterTrackScenes(rt.scenes(), DataDir());
+    const auto registration = Content::RegisterTrackScenes(rt.scenes(), BenchSupport::DataDir());
     const std::string name = LargestTrack(registration);
     if (name.empty()) {
         state.SkipWithError("no track descriptions");
@@ -77,7 +74,7 @@ BENCHMARK(BM_BuildLargestTrack)->Unit(benchmark::kMillisecond);
 
 void BM_LoadLargestTrackByAddress(benchmark::State& state) {
     Engine::Runtime rt(std::make_unique<Engine::VirtualClock>());
-    const auto registration = Content::RegisterTrackScenes(rt.scenes(), DataDir());
+    const auto registration = Content::RegisterTrackScenes(rt.scenes(), BenchSupport::DataDir());
     const std::string name = LargestTrack(registration);
     if (name.empty()) {
         state.SkipWithError("no track descriptions");
