@@ -37,7 +37,7 @@ using Engine::Vector3;
 
 constexpr int kWidth = 360, kHeight = 640;
 
-class CameraRaceTest : public testing::Test {
+class GlCameraRaceTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
@@ -103,7 +103,7 @@ protected:
     Engine::GlRenderBackend* gl = nullptr;
 };
 
-TEST_F(CameraRaceTest, ARaceThroughEveryCamera) {
+TEST_F(GlCameraRaceTest, ARaceThroughEveryCamera) {
     // Orbit at start-up: the engine camera is off, so nothing of the world is drawn.
     EXPECT_EQ(manager->activeCamera(), manager->orbitCam());
     EXPECT_FALSE(manager->engineCamera()->enabled());

@@ -25,9 +25,9 @@ using Pellucor::Quarnvane::Rendering::CustomMotionBlurRenderPass;
 
 constexpr int kSize = 96;
 
-class MotionBlurTest : public TestSupport::GlOffscreenTest {
+class GlMotionBlurTest : public TestSupport::GlOffscreenTest {
 protected:
-    MotionBlurTest() : GlOffscreenTest(kSize, kSize) {}
+    GlMotionBlurTest() : GlOffscreenTest(kSize, kSize) {}
 
     void SetUp() override {
         GlOffscreenTest::SetUp();
@@ -98,7 +98,7 @@ TEST(MotionBlurVisibilityTest, FromTheSpeedBetweenTheTwoLimits) {
             << c.speed << " in " << c.maxSpeed << ".." << c.minSpeed;
 }
 
-TEST_F(MotionBlurTest, AtSpeedTheFramesDifferFromTheUnblurredOnes) {
+TEST_F(GlMotionBlurTest, AtSpeedTheFramesDifferFromTheUnblurredOnes) {
     speed->value = 40.0f;
     const auto plain = TwoFrames(false, 1.0f);
     const auto blurred = TwoFrames(true, 1.0f);
@@ -107,7 +107,7 @@ TEST_F(MotionBlurTest, AtSpeedTheFramesDifferFromTheUnblurredOnes) {
     EXPECT_EQ(blur->renderPass()->drawnFrames(), 2);
 }
 
-TEST_F(MotionBlurTest, AStillFrameIsTheSameWithAndWithoutThePass) {
+TEST_F(GlMotionBlurTest, AStillFrameIsTheSameWithAndWithoutThePass) {
     speed->value = 0.0f;
     const auto plain = TwoFrames(false, 0.0f);
     const auto withPass = TwoFrames(true, 0.0f);
@@ -115,7 +115,7 @@ TEST_F(MotionBlurTest, AStillFrameIsTheSameWithAndWithoutThePass) {
     EXPECT_EQ(blur->renderPass()->drawnFrames(), 0);
 }
 
-TEST_F(MotionBlurTest, TheOverlayIsNeverBlurredAndEachCameraKeepsItsOwnMotion) {
+TEST_F(GlMotionBlurTest, TheOverlayIsNeverBlurredAndEachCameraKeepsItsOwnMotion) {
     speed->value = 40.0f;
     // A magenta block near the edge, seen only by the overlay camera.
     Object(Primitives::Box({0.6f, 0.6f, 0.6f}), {1, 0, 1, 1}, {-0.9f, 2.2f, -2.0f}, 9);

@@ -18,12 +18,12 @@ namespace {
 using namespace Pellucor::Quarnvane;
 using Engine::Vector3;
 
-class EffectsPictureTest : public TestSupport::GlOffscreenTest {
+class GlEffectsPictureTest : public TestSupport::GlOffscreenTest {
 protected:
-    EffectsPictureTest() : GlOffscreenTest(480, 270) {}
+    GlEffectsPictureTest() : GlOffscreenTest(480, 270) {}
 };
 
-TEST_F(EffectsPictureTest, DustSparksAndBoostFlamesShowInTheirColours) {
+TEST_F(GlEffectsPictureTest, DustSparksAndBoostFlamesShowInTheirColours) {
     ASSERT_TRUE(Content::LoadEffectTemplates(TestSupport::DataDir() + "/effects/particles.json"));
     Engine::GameObject* eye = Engine::GameObject::Create("Camera");
     eye->transform()->SetPosition({0, 1.5f, -7});
@@ -72,7 +72,7 @@ TEST_F(EffectsPictureTest, DustSparksAndBoostFlamesShowInTheirColours) {
 
 // The car's spawner builds its effects while the car sleeps: every one must still draw with its
 // material once the car wakes (not with the magenta placeholder).
-TEST_F(EffectsPictureTest, AnEffectMadeUnderASleepingObjectKeepsItsMaterial) {
+TEST_F(GlEffectsPictureTest, AnEffectMadeUnderASleepingObjectKeepsItsMaterial) {
     ASSERT_TRUE(Content::LoadEffectTemplates(TestSupport::DataDir() + "/effects/particles.json"));
     Engine::GameObject* car = Engine::GameObject::CreateInactive("SleepingCar");
     for (const char* name : {"dust", "gravel", "boost_flames", "sparks"}) {
