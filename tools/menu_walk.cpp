@@ -22,6 +22,7 @@
 #include "engine/time/Clock.h"
 #include "localization/LocalizationStartup.h"
 #include "platform/LocalOverlays.h"
+#include "presentation/sound/SoundClips.h"
 #include "ui/framework/GarageDoor.h"
 #include "ui/framework/MenuManager.h"
 #include "ui/framework/PopupManager.h"
@@ -59,6 +60,8 @@ public:
         gl_ = backend.get();
         Engine::RenderSystem::Get().SetBackend(std::move(backend));
 
+        // The menu sounds' clips, as the game finds them.
+        SoundClips::SetFolder(std::string(Engine::DefaultDataDir()) + "/sounds");
         scene_ = Content::Menus::BuildMenuScene();
         for (MenuScreen screen : {MenuScreen::MainMenu, MenuScreen::Store, MenuScreen::Garage}) {
             Show(screen);
