@@ -9,12 +9,14 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
 #include "engine/localization/LocalizedCaption.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "localization/LocalizationIds.h"
+#include "presentation/cameras/MenuCameraController.h"
 #include "presentation/sound/SoundClips.h"
 #include "ui/framework/GarageDoor.h"
 #include "ui/framework/MenuManager.h"
@@ -132,10 +134,25 @@ UI::GarageDoor* BuildDoor(Engine::RectTransform* canvas) {
     return door;
 }
 
+// The menu scene's own camera. It is an overlay from the start, so it draws only once the camera
+// manager has stacked it on the main camera (never as a base camera that would clear the view).
+// Our screen-space canvases are drawn over every camera at the end of the frame, so it draws no
+// layer itself; its controller keeps scene fog out of its rendering.
+Engine::Camera* BuildMenuCamera() {
+    Engine::GameObject* holder = Engine::GameObject::Create("MenuCamera");
+    auto* camera = holder->AddComponent<Engine::Camera>();
+    camera->renderType = Engine::CameraRenderType::Overlay;
+    camera->clearFlags = Engine::CameraClearFlags::Depth;
+    camera->cullingMask = Engine::LayerMask::None();
+    holder->AddComponent<MenuCameraController>();  // announces the camera to the camera manager
+    return camera;
+}
+
 }  // namespace
 
 MenuScene BuildMenuScene() {
     MenuScene scene;
+    scene.menuCamera = BuildMenuCamera();
     Engine::RectTransform* canvas = Engine::RectTransform::Create("MenuCanvas");
     scene.root = canvas->gameObject();
     scene.root->SetActive(false);

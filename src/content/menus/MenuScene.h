@@ -1,6 +1,7 @@
 #pragma once
-// Builds the menu scene's canvas: the screen panels, the three popup layers with the popup
-// templates, the garage door over everything, and the menu sounds.
+// Builds the menu scene: its camera, stacked over the main camera, and its canvas with the screen
+// panels, the three popup layers with the popup templates, the garage door over everything, and
+// the menu sounds.
 #include <map>
 #include <memory>
 
@@ -8,6 +9,7 @@
 #include "ui/framework/MenuScreen.h"
 
 namespace Engine {
+class Camera;
 class GameObject;
 class RectTransform;
 }  // namespace Engine
@@ -28,6 +30,7 @@ namespace Pellucor::Quarnvane::Content::Menus {
 
 struct MenuScene {
     Engine::GameObject* root = nullptr;  // the canvas
+    Engine::Camera* menuCamera = nullptr;
     UI::SafeAreaCanvasScaler* scaler = nullptr;
     UI::MenuManager* menuManager = nullptr;
     UI::Popups::PopupManager* popupManager = nullptr;
@@ -39,7 +42,7 @@ struct MenuScene {
 // The portrait reference the menus are laid out for; wider screens keep it whole (Expand).
 inline constexpr Engine::Vector2 kReferenceResolution{1080, 1920};
 
-// The whole canvas, active, with the door open over no screen.
+// The menu camera and the whole canvas, active, with the door open over no screen.
 MenuScene BuildMenuScene();
 // Every menu sound id with its ranges and its clips (data/sounds/menu).
 std::shared_ptr<UI::MenuSoundList> BuildMenuSoundList();
