@@ -1,7 +1,8 @@
 #pragma once
-// A test fixture that draws with the OpenGL back end offscreen (EGL surfaceless) and reads the
-// screen back: one context per test suite, a fresh runtime on the virtual clock per test. Where no
-// offscreen context can be made, every test of the suite is skipped with the reason.
+// Test fixtures that draw with the OpenGL back end offscreen (EGL surfaceless). GlContextTest makes
+// one context per test suite; where none can be made, every test of the suite is skipped with the
+// reason. GlOffscreenTest adds a fresh runtime on the virtual clock per test and reads the screen
+// back.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,10 +19,8 @@
 
 namespace TestSupport {
 
-class GlOffscreenTest : public ::testing::Test {
+class GlContextTest : public ::testing::Test {
 protected:
-    GlOffscreenTest(int width, int height) : width_(width), height_(height) {}
-
     static void SetUpTestSuite() {
         setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
         std::string error;
@@ -33,8 +32,22 @@ protected:
         context_ = nullptr;
     }
 
+    // Derived fixtures call this first and return when IsSkipped().
     void SetUp() override {
         if (!context_) GTEST_SKIP() << "no offscreen OpenGL: " << skipReason_;
+    }
+
+    inline static Engine::EglContext* context_ = nullptr;
+    inline static std::string skipReason_;
+};
+
+class GlOffscreenTest : public GlContextTest {
+protected:
+    GlOffscreenTest(int width, int height) : width_(width), height_(height) {}
+
+    void SetUp() override {
+        GlContextTest::SetUp();
+        if (IsSkipped()) return;
         Restart(width_, height_);
     }
     void TearDown() override { runtime_.reset(); }
@@ -68,8 +81,6 @@ protected:
             for (int x = 0; x < width_; ++x) f(x, y, At(px, x, y));
     }
 
-    inline static Engine::EglContext* context_ = nullptr;
-    inline static std::string skipReason_;
     std::unique_ptr<Engine::Runtime> runtime_;
     Engine::GlRenderBackend* gl_ = nullptr;
     int width_ = 0, height_ = 0;

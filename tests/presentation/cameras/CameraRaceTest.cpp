@@ -3,7 +3,6 @@
 // screenshot in the build folder (pictures/cameras) and checks the audio listener's pose.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -14,7 +13,6 @@
 #include "core/hub/DV.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/gl/EglContext.h"
 #include "engine/gl/GlRenderBackend.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageFile.h"
@@ -28,6 +26,7 @@
 #include "profile/CarDefinition.h"
 #include "race/car/CarController.h"
 #include "race/flow/RaceFlowWorld.h"
+#include "support/GlOffscreen.h"
 #include "ui/framework/events/MenuCarSpawnedEventChannel.h"
 
 namespace {
@@ -37,20 +36,12 @@ using Engine::Vector3;
 
 constexpr int kWidth = 360, kHeight = 640;
 
-class GlCameraRaceTest : public testing::Test {
+// The race world brings its own runtime: only the shared context comes from the fixture.
+class GlCameraRaceTest : public TestSupport::GlContextTest {
 protected:
-    static void SetUpTestSuite() {
-        setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
-        std::string error;
-        context_ = Engine::EglContext::Create(error).release();
-        if (!context_) skipReason_ = error;
-    }
-    static void TearDownTestSuite() {
-        delete context_;
-        context_ = nullptr;
-    }
     void SetUp() override {
-        if (!context_) GTEST_SKIP() << "no offscreen OpenGL: " << skipReason_;
+        GlContextTest::SetUp();
+        if (IsSkipped()) return;
         world = std::make_unique<FlowTests::RaceFlowWorld>();
         Content::CameraRigDescription rig;
         std::string error;
@@ -96,8 +87,6 @@ protected:
     }
 
     static constexpr const char* kPictures = QV_PICTURES_DIR "/cameras";
-    inline static Engine::EglContext* context_ = nullptr;
-    inline static std::string skipReason_;
     std::unique_ptr<FlowTests::RaceFlowWorld> world;
     CameraManager* manager = nullptr;
     Engine::GlRenderBackend* gl = nullptr;
