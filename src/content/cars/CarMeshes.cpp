@@ -18,15 +18,45 @@ Vector2 SideUv(Vector3 p, const CarFrame& f) {
             (p.y - (f.bodyCenter.y - f.bodyHalf.y)) / (2.0f * f.bodyHalf.y)};
 }
 
-void Quad(Engine::Mesh& m, Vector3 a, Vector3 b, Vector3 c, Vector3 d, const CarFrame* frame) {
+// The whole 0..1 square on one face, upright and unmirrored for someone looking at its outside:
+// v runs up (up the car on the roof and floor, so they read from behind), u to the viewer's right.
+// Faces wind clockwise seen from outside, so the corners take the square's corners clockwise from
+// the one lowest and leftmost for that viewer.
+void FaceUv(std::vector<Vector2>& uv, const std::array<Vector3, 4>& corners, Vector3 n) {
+    // World up laid on the face (a sloped windscreen reads up its slope).
+    const Vector3 worldUp = std::abs(n.y) > 0.95f ? Vector3::forward() : Vector3::up();
+    const Vector3 up = (worldUp - n * Vector3::Dot(n, worldUp)).normalized();
+    const Vector3 right = Vector3::Cross(up, -n);  // left-handed: right = up x view direction
+    int first = 0;
+    float lowest = 0.0f;
+    for (int i = 0; i < 4; ++i) {
+        const Vector3 p = corners[static_cast<std::size_t>(i)];
+        const float score = Vector3::Dot(p, right) + Vector3::Dot(p, up);
+        if (i == 0 || score < lowest - 1e-5f) {
+            first = i;
+            lowest = score;
+        }
+    }
+    static const Vector2 square[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    for (int i = 0; i < 4; ++i) uv.push_back(square[(i - first + 4) % 4]);
+}
+
+// Texture coordinates of a quad: projected on the car's side, the whole square upright on the face,
+// or the square in corner order (wheels).
+enum class QuadUv { Side, Face, Corners };
+
+void Quad(Engine::Mesh& m, Vector3 a, Vector3 b, Vector3 c, Vector3 d, QuadUv mode = QuadUv::Corners,
+          const CarFrame* frame = nullptr) {
     Vector3 n = Vector3::Cross(b - a, c - a);
     if (n.sqrMagnitude() < 1e-12f) n = Vector3::Cross(c - a, d - a);
     n = n.normalized();
     const auto base = static_cast<std::uint32_t>(m.vertices.size());
     m.vertices.insert(m.vertices.end(), {a, b, c, d});
     m.normals.insert(m.normals.end(), 4, n);
-    if (frame)
+    if (mode == QuadUv::Side && frame)
         m.uv.insert(m.uv.end(), {SideUv(a, *frame), SideUv(b, *frame), SideUv(c, *frame), SideUv(d, *frame)});
+    else if (mode == QuadUv::Face)
+        FaceUv(m.uv, {a, b, c, d}, n);
     else
         m.uv.insert(m.uv.end(), {Vector2{0, 0}, Vector2{1, 0}, Vector2{1, 1}, Vector2{0, 1}});
     m.triangles.insert(m.triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
@@ -45,13 +75,13 @@ void ShapedBox(Engine::Mesh& m, const CarPiece& p, const CarFrame& f, float mirr
         v[static_cast<std::size_t>(i + 4)] = {c.x + sx * h.x * p.topScaleX, c.y + h.y,
                                               c.z + shift + sz * h.z * p.topScaleZ};
     }
-    const CarFrame* uv = faceUv ? nullptr : &f;
-    Quad(m, v[0], v[1], v[2], v[3], uv);  // bottom
-    Quad(m, v[7], v[6], v[5], v[4], uv);  // top
-    Quad(m, v[0], v[4], v[5], v[1], uv);  // tail
-    Quad(m, v[2], v[6], v[7], v[3], uv);  // nose
-    Quad(m, v[1], v[5], v[6], v[2], uv);  // right
-    Quad(m, v[3], v[7], v[4], v[0], uv);  // left
+    const QuadUv uv = faceUv ? QuadUv::Face : QuadUv::Side;
+    Quad(m, v[0], v[1], v[2], v[3], uv, &f);  // bottom
+    Quad(m, v[7], v[6], v[5], v[4], uv, &f);  // top
+    Quad(m, v[0], v[4], v[5], v[1], uv, &f);  // tail
+    Quad(m, v[2], v[6], v[7], v[3], uv, &f);  // nose
+    Quad(m, v[1], v[5], v[6], v[2], uv, &f);  // right
+    Quad(m, v[3], v[7], v[4], v[0], uv, &f);  // left
 }
 
 // A ring of quads between two circles in the y-z plane at x0 and x1.
@@ -61,7 +91,7 @@ void Band(Engine::Mesh& m, float x0, float r0, float x1, float r1, int segments)
         const float a1 = 2.0f * Engine::Mathf::PI * static_cast<float>(i + 1) / static_cast<float>(segments);
         const Vector3 d0{0, std::cos(a0), std::sin(a0)}, d1{0, std::cos(a1), std::sin(a1)};
         Quad(m, Vector3{x0, 0, 0} + d0 * r0, Vector3{x1, 0, 0} + d0 * r1, Vector3{x1, 0, 0} + d1 * r1,
-             Vector3{x0, 0, 0} + d1 * r0, nullptr);
+             Vector3{x0, 0, 0} + d1 * r0);
     }
 }
 
@@ -125,11 +155,11 @@ Engine::MeshPtr CarMeshes::Rim(float radius, const CarWheelKit& kit, float outwa
             const Vector3 x0{face, 0, 0}, x1{face - outward * depth, 0, 0};
             const Vector3 a0 = x0 + dir * hub, a1 = x0 + dir * r;
             // Front face and the two sides of the spoke.
-            Quad(*m, a0 - side * w, a1 - side * (w * 0.7f), a1 + side * (w * 0.7f), a0 + side * w, nullptr);
+            Quad(*m, a0 - side * w, a1 - side * (w * 0.7f), a1 + side * (w * 0.7f), a0 + side * w);
             Quad(*m, x1 + dir * hub - side * w, x1 + dir * r - side * (w * 0.7f), a1 - side * (w * 0.7f),
-                 a0 - side * w, nullptr);
+                 a0 - side * w);
             Quad(*m, a0 + side * w, a1 + side * (w * 0.7f), x1 + dir * r + side * (w * 0.7f),
-                 x1 + dir * hub + side * w, nullptr);
+                 x1 + dir * hub + side * w);
         }
         Disc(*m, face + outward * radius * 0.02f, hub * 1.2f, outward, 10);
     }

@@ -1,7 +1,8 @@
 #pragma once
 // Low-poly meshes of the car models: shaped boxes and wheels, flat-shaded. Texture coordinates
 // project every face onto the car's side (u along the car, v up it) so paint patterns and sponsor
-// decals run across the whole body; glass faces get 0..1 each so a window shows the whole decal.
+// decals run across the whole body; glass faces get 0..1 each, upright and unmirrored seen from
+// outside, so every window shows the whole window decal the right way round.
 #include "content/cars/CarModelData.h"
 #include "engine/core/Mesh.h"
 

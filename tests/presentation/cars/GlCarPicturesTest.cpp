@@ -1,5 +1,6 @@
 // Pictures of the car models drawn offscreen, written to pictures/cars/ in the build folder
-// each of the six cars in its starter look, and one car in every kit.
+// each of the six cars in its starter look, one car in every kit, and its window decal from the
+// front, the back and both sides.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "presentation/cars/CarBodyKitCustomization.h"
 #include "presentation/cars/CarMaterialController.h"
@@ -47,7 +49,8 @@ protected:
     }
 
     // A garage-like stage: a grey background, the sun from the front left and a three-quarter view.
-    void Stage() {
+    // Answers the camera's transform.
+    Engine::Transform* Stage() {
         Engine::GameObject* eye = Engine::GameObject::Create("Camera");
         auto* camera = eye->AddComponent<Engine::Camera>();
         camera->clearFlags = Engine::CameraClearFlags::SolidColor;
@@ -61,6 +64,7 @@ protected:
         light->intensity = 1.1f;
         sun->transform()->SetForward(Engine::Vector3{0.5f, -0.8f, -0.6f});
         Engine::RenderSettings::Get().ambientLight = {0.45f, 0.46f, 0.5f, 1};
+        return eye->transform();
     }
 
     Engine::GameObject* Car(const std::string& name) {
@@ -121,7 +125,7 @@ TEST_F(GlCarPicturesTest, EachCarIsDrawnAndNoTwoLookAlike) {
 
 // Kit i of every kind at once: body kit, add-on, wheel kit, paint and sponsor of mesh index i.
 TEST_F(GlCarPicturesTest, EveryKitOnOneCarIsDrawnAndEachChangesThePicture) {
-    Stage();
+    Engine::Transform* eye = Stage();
     Engine::GameObject* model = Car("Thunder");
     ASSERT_NE(model, nullptr);
     auto* kits = model->GetComponent<Game::CarBodyKitCustomization>();
@@ -156,6 +160,23 @@ TEST_F(GlCarPicturesTest, EveryKitOnOneCarIsDrawnAndEachChangesThePicture) {
     auto px = Frame();
     for (auto& c : px) c.a = 255;
     EXPECT_TRUE(Engine::WritePng(QV_PICTURES_DIR "/cars/Thunder_decal.png", px, kWidth, kHeight));
+    // Close up from the front, the back and both sides: the decal reads the right way on each.
+    Engine::Bounds glass;
+    for (Engine::MeshRenderer* r : model->GetComponentsInChildren<Engine::MeshRenderer>())
+        if (r->sharedMaterial() && r->sharedMaterial()->shaderName() == "Quarnvane/CarGlass")
+            glass = r->bounds();
+    ASSERT_GT(glass.extents.x, 0.0f);
+    std::vector<Color32> sides(static_cast<std::size_t>(kWidth * 2 * kHeight * 2));
+    const Engine::Vector3 from[] = {{0, 0, 1}, {0, 0, -1}, {1, 0, 0}, {-1, 0, 0}};
+    for (int i = 0; i < 4; ++i) {
+        eye->SetPosition(glass.center + from[i] * 3.2f + Engine::Vector3{0, 0.3f, 0});
+        eye->LookAt(glass.center);
+        auto side = Frame();
+        for (auto& c : side) c.a = 255;
+        Paste(sides, 2, i, side);
+    }
+    EXPECT_TRUE(
+        Engine::WritePng(QV_PICTURES_DIR "/cars/Thunder_decal_sides.png", sides, kWidth * 2, kHeight * 2));
 }
 
 }  // namespace
