@@ -112,7 +112,8 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 p) const {
                 h.r.eventCamera = cam;
                 h.r.distance = distance;
                 h.r.worldPosition = ray.GetPoint(distance);
-                h.canvasDistance = Vector3::Distance(cam->transform()->position(), root->transform()->position());
+                h.canvasDistance =
+                    Vector3::Distance(cam->transform()->position(), root->transform()->position());
             }
             if (h.camera < 0) continue;
         }

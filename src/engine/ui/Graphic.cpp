@@ -16,7 +16,8 @@ namespace {
 
 bool InPaddedRect(const RectTransform& rt, Vector2 local, const Vector4& padding) {
     const Rect r = rt.rect();
-    return Rect::MinMaxRect(r.xMin() + padding.x, r.yMin() + padding.y, r.xMax() - padding.z, r.yMax() - padding.w)
+    return Rect::MinMaxRect(r.xMin() + padding.x, r.yMin() + padding.y, r.xMax() - padding.z,
+                            r.yMax() - padding.w)
         .Contains(local);
 }
 

@@ -202,7 +202,8 @@ bool RectTransform::RayToLocalPoint(const Ray& ray, Vector2& local, float& dista
 
 bool RectTransform::ScreenPointToLocalPoint(Vector2 screenPoint, Vector2& local, const Camera* camera) const {
     float distance = 0.0f;
-    if (camera) return RayToLocalPoint(camera->ScreenPointToRay({screenPoint.x, screenPoint.y, 0}), local, distance);
+    if (camera)
+        return RayToLocalPoint(camera->ScreenPointToRay({screenPoint.x, screenPoint.y, 0}), local, distance);
     // From far in front of the screen straight along +z.
     return RayToLocalPoint(Ray({screenPoint.x, screenPoint.y, -1.0e6f}, {0, 0, 1}), local, distance);
 }
