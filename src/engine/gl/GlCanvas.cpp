@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/Shader.h"
 #include "engine/text/FontLibrary.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasUpdateSystem.h"
@@ -223,6 +224,74 @@ void Filled(GlGeometry& out, const Rect& r, const Image& image, Vector2 uvMin, V
     }
 }
 
+// The four planes through a mask rectangle's edges, upright on its plane, facing inwards: a point
+// in the canvas plane is inside the rectangle when it is on the inner side of all four.
+void MaskPlanes(const RectTransform& rt, std::vector<Plane>& out) {
+    const auto c = rt.worldCorners();  // bottom-left, top-left, top-right, bottom-right
+    const Vector3 u = c[3] - c[0], v = c[1] - c[0];
+    const float uu = Vector3::Dot(u, u), vv = Vector3::Dot(v, v);
+    if (uu < 1e-12f || vv < 1e-12f) {
+        out.emplace_back(Vector3::zero(), -1.0f);  // an empty mask lets nothing through
+        return;
+    }
+    // Each edge's inward normal: the other edge's direction without its part along this edge.
+    const Vector3 inX = u - v * (Vector3::Dot(u, v) / vv), inY = v - u * (Vector3::Dot(u, v) / uu);
+    out.emplace_back(inX, c[0]);
+    out.emplace_back(-inX, c[2]);
+    out.emplace_back(inY, c[0]);
+    out.emplace_back(-inY, c[2]);
+}
+
+GlVertex LerpVertex(const GlVertex& a, const GlVertex& b, float t) {
+    GlVertex out;
+    for (int i = 0; i < 3; ++i) out.position[i] = a.position[i] + (b.position[i] - a.position[i]) * t;
+    for (int i = 0; i < 3; ++i) out.normal[i] = a.normal[i];
+    for (int i = 0; i < 2; ++i) out.uv[i] = a.uv[i] + (b.uv[i] - a.uv[i]) * t;
+    for (int i = 0; i < 4; ++i) out.color[i] = a.color[i] + (b.color[i] - a.color[i]) * t;
+    return out;
+}
+
+float SideOf(const Plane& p, const GlVertex& v) {
+    return p.GetDistanceToPoint({v.position[0], v.position[1], v.position[2]});
+}
+
+// Cuts the triangles added to `g` since (firstVertex, firstIndex) to the inner side of every plane,
+// interpolating uv and colour along the cut edges.
+void ClipTail(GlGeometry& g, size_t firstVertex, size_t firstIndex, const std::vector<Plane>& planes) {
+    if (planes.empty() || g.indices.size() == firstIndex) return;
+    std::vector<GlVertex> added(g.vertices.begin() + static_cast<std::ptrdiff_t>(firstVertex),
+                                g.vertices.end());
+    std::vector<std::uint32_t> tris(g.indices.begin() + static_cast<std::ptrdiff_t>(firstIndex),
+                                    g.indices.end());
+    g.vertices.resize(firstVertex);
+    g.indices.resize(firstIndex);
+    std::vector<GlVertex> poly, next;
+    for (size_t t = 0; t + 2 < tris.size(); t += 3) {
+        poly.clear();
+        for (size_t k = 0; k < 3; ++k) poly.push_back(added[tris[t + k] - firstVertex]);
+        for (const Plane& plane : planes) {
+            next.clear();
+            for (size_t i = 0; i < poly.size(); ++i) {
+                const GlVertex& a = poly[i];
+                const GlVertex& b = poly[(i + 1) % poly.size()];
+                const float da = SideOf(plane, a), db = SideOf(plane, b);
+                if (da >= 0) next.push_back(a);
+                if ((da >= 0) != (db >= 0)) next.push_back(LerpVertex(a, b, da / (da - db)));
+            }
+            poly.swap(next);
+            if (poly.size() < 3) break;
+        }
+        if (poly.size() < 3) continue;
+        const auto base = static_cast<std::uint32_t>(g.vertices.size());
+        g.vertices.insert(g.vertices.end(), poly.begin(), poly.end());
+        for (std::uint32_t i = 1; i + 1 < poly.size(); ++i) {
+            g.indices.push_back(base);
+            g.indices.push_back(base + i);
+            g.indices.push_back(base + i + 1);
+        }
+    }
+}
+
 bool SameLayout(const TextLayoutSettings& a, const TextLayoutSettings& b) {
     return a.markup == b.markup && a.richText == b.richText && a.fontSize == b.fontSize &&
            a.color == b.color && a.bold == b.bold && a.rect == b.rect && a.alignment == b.alignment &&
@@ -272,6 +341,13 @@ void ImageQuads(GlGeometry& out, const Image& image, Color color, const Matrix4x
 
 // ---- collecting ----
 
+template <class Add>
+void GlCanvas::Emit(UiBatch& batch, const Add& add) {
+    const size_t vertices = batch.geometry.vertices.size(), indices = batch.geometry.indices.size();
+    add(batch.geometry);
+    if (worldSpace_) ClipTail(batch.geometry, vertices, indices, worldClip_);
+}
+
 UiBatch& GlCanvas::BatchFor(const Texture* texture, bool glyphs, const Material* material, bool clipped,
                             const Rect& clip) {
     if (used_ > 0 && !std::exchange(newBatch_, false)) {
@@ -314,13 +390,14 @@ void GlCanvas::AddText(const Text& text, bool clipped, const Rect& clip) {
             if (!s) continue;
             Vector2 uvMin, uvMax;
             SpriteUv(s, uvMin, uvMax);
-            UiGeometry::Quad(BatchFor(s->texture.get(), false, material, clipped, clip).geometry, q.rect,
-                             uvMin, uvMax, q.color, m);
+            Emit(BatchFor(s->texture.get(), false, material, clipped, clip),
+                 [&](GlGeometry& g) { UiGeometry::Quad(g, q.rect, uvMin, uvMax, q.color, m); });
             continue;
         }
         // Atlas rows run from the top: the quad's top-left samples uvMin.
-        UiGeometry::Quad(BatchFor(nullptr, true, material, clipped, clip).geometry, q.rect,
-                         {q.uvMin.x, q.uvMax.y}, {q.uvMax.x, q.uvMin.y}, q.color, m);
+        Emit(BatchFor(nullptr, true, material, clipped, clip), [&](GlGeometry& g) {
+            UiGeometry::Quad(g, q.rect, {q.uvMin.x, q.uvMax.y}, {q.uvMax.x, q.uvMin.y}, q.color, m);
+        });
     }
 }
 
@@ -340,13 +417,14 @@ void GlCanvas::AddGraphic(GameObject* go, bool clipped, const Rect& clip) {
         if (auto* image = dynamic_cast<Image*>(g)) {
             const Sprite* s = image->activeSprite();
             UiBatch& b = BatchFor(s ? s->texture.get() : nullptr, false, g->material.get(), clipped, clip);
-            UiGeometry::ImageQuads(b.geometry, *image, color, m);
+            Emit(b, [&](GlGeometry& out) { UiGeometry::ImageQuads(out, *image, color, m); });
         } else if (auto* raw = dynamic_cast<RawImage*>(g)) {
             const Texture* t = raw->texture ? raw->texture->texture.get() : nullptr;
             UiBatch& b = BatchFor(t, false, g->material.get(), clipped, clip);
             const Rect& uv = raw->uvRect;
-            UiGeometry::Quad(b.geometry, rt->rect(), {uv.xMin(), uv.yMin()}, {uv.xMax(), uv.yMax()}, color,
-                             m);
+            Emit(b, [&](GlGeometry& out) {
+                UiGeometry::Quad(out, rt->rect(), {uv.xMin(), uv.yMin()}, {uv.xMax(), uv.yMax()}, color, m);
+            });
         }
     }
 }
@@ -358,16 +436,23 @@ void GlCanvas::Walk(GameObject* go, const Canvas* root, bool clipped, Rect clip)
     if (!worldSpace_ && go != root->gameObject())
         if (auto* nested = go->GetComponent<Canvas>(); nested && nested->enabled() && nested->overrideSorting)
             return;
-    if (!worldSpace_)
-        for (RectMask2D* mask : go->GetComponents<RectMask2D>())
-            if (mask->enabled() && mask->rectTransform()) {
-                const Rect r = ScreenBounds(*mask->rectTransform());
-                clip = clipped ? Intersect(clip, r) : r;
-                clipped = true;
+    // On screen a mask is a scissor rectangle; in world space its edges' planes cut the geometry.
+    const size_t planes = worldClip_.size();
+    for (RectMask2D* mask : go->GetComponents<RectMask2D>())
+        if (mask->enabled() && mask->rectTransform()) {
+            if (worldSpace_) {
+                MaskPlanes(*mask->rectTransform(), worldClip_);
+                continue;
             }
-    if (clipped && (clip.width <= 0 || clip.height <= 0)) return;
-    AddGraphic(go, clipped, clip);
-    for (Transform* child : go->transform()->children()) Walk(child->gameObject(), root, clipped, clip);
+            const Rect r = ScreenBounds(*mask->rectTransform());
+            clip = clipped ? Intersect(clip, r) : r;
+            clipped = true;
+        }
+    if (!clipped || (clip.width > 0 && clip.height > 0)) {
+        AddGraphic(go, clipped, clip);
+        for (Transform* child : go->transform()->children()) Walk(child->gameObject(), root, clipped, clip);
+    }
+    worldClip_.resize(planes);
 }
 
 size_t GlCanvas::CollectWorld(FontLibrary& fonts, std::uint64_t frame, LayerMask cullingMask, Vector3 eye) {
@@ -382,9 +467,11 @@ size_t GlCanvas::CollectWorld(FontLibrary& fonts, std::uint64_t frame, LayerMask
         if (!c->isActiveAndEnabled() || !c->gameObject()->scene() || !c->isRootCanvas()) continue;
         if (c->renderMode != RenderMode::WorldSpace || !cullingMask.Contains(c->gameObject()->layer()))
             continue;
-        roots_.push_back({c, 0, roots_.size(), Vector3::Distance(eye, c->transform()->position())});
+        roots_.push_back(
+            {c, c->sortKey(), roots_.size(), Vector3::Distance(eye, c->transform()->position())});
     }
     std::sort(roots_.begin(), roots_.end(), [](const DrawRoot& a, const DrawRoot& b) {
+        if (a.sortKey != b.sortKey) return a.sortKey < b.sortKey;
         return a.distance != b.distance ? a.distance > b.distance : a.order < b.order;
     });
     worldSpace_ = true;
@@ -394,7 +481,9 @@ size_t GlCanvas::CollectWorld(FontLibrary& fonts, std::uint64_t frame, LayerMask
         newBatch_ = true;
         Walk(d.canvas->gameObject(), d.canvas, false, {});
         newBatch_ = false;
-        if (used_ > begin) worldRanges_.push_back({d.distance, begin, used_});
+        const TransparentSortKey key{Shader::kTransparentQueue, d.canvas->sortingLayerID,
+                                     d.canvas->sortingOrder, d.distance};
+        if (used_ > begin) worldRanges_.push_back({key, begin, used_});
     }
     worldSpace_ = false;
     return used_;

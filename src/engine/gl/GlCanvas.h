@@ -3,7 +3,9 @@
 // mode (and every nested canvas that overrides sorting) is drawn in sort order, lowest first, ties in
 // the order the canvases were created; inside one, graphics are drawn in hierarchy order, so children
 // cover their parents. World-space canvases are collected per camera instead (CollectWorld): their
-// geometry is in world units, drawn through the camera; masks do not clip them.
+// geometry is in world units, drawn through the camera in its transparent queue, sorted among
+// themselves and with transparent renderers by sorting layer, then order, then farthest first. Their
+// masks clip the geometry itself, in the mask's plane, so any shader draws them clipped.
 //
 // The geometry is made on the CPU in screen pixels (a screen-space canvas's world units are pixels):
 // images whole, nine-sliced, tiled or filled (horizontal, vertical, radial), raw images with their uv
@@ -17,6 +19,7 @@
 #include "engine/core/Layers.h"
 #include "engine/gl/GlGeometry.h"
 #include "engine/math/Matrix4x4.h"
+#include "engine/math/Plane.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector3.h"
 #include "engine/text/TextLayout.h"
@@ -41,6 +44,22 @@ struct UiBatch {
     GlGeometry geometry;
 };
 
+// A place in a camera's transparent queue: by render queue, sorting layer and order, then the
+// farther first.
+struct TransparentSortKey {
+    int queue = 3000;
+    int layer = 0;
+    int order = 0;
+    float distance = 0.0f;
+
+    bool DrawsBefore(const TransparentSortKey& o) const {
+        if (queue != o.queue) return queue < o.queue;
+        if (layer != o.layer) return layer < o.layer;
+        if (order != o.order) return order < o.order;
+        return distance > o.distance;
+    }
+};
+
 namespace UiGeometry {
 
 // A quad over `r` (local space) with uv from uvMin (bottom-left) to uvMax (top-right).
@@ -56,14 +75,14 @@ public:
     // Makes the batches of every canvas drawn this frame, in drawing order; the first `count` of
     // batches() are this frame's.
     size_t Collect(FontLibrary& fonts, std::uint64_t frame);
-    // The batches of the world-space root canvases on the camera's layers, farthest from the eye
-    // first (ties in creation order).
+    // The batches of the world-space root canvases on the camera's layers, in drawing order: by
+    // sorting layer, order, then farthest from the eye first (ties in creation order).
     size_t CollectWorld(FontLibrary& fonts, std::uint64_t frame, LayerMask cullingMask, Vector3 eye);
     const std::vector<UiBatch>& batches() const { return batches_; }
-    // Per world-space canvas of the last CollectWorld, in its order: its distance from the eye and
-    // its batches [begin, end).
+    // Per world-space canvas of the last CollectWorld, in its order: its place in the transparent
+    // queue and its batches [begin, end).
     struct WorldRange {
-        float distance;
+        TransparentSortKey key;
         size_t begin, end;
     };
     const std::vector<WorldRange>& worldRanges() const { return worldRanges_; }
@@ -86,6 +105,9 @@ private:
     void AddText(const Text& text, bool clipped, const Rect& clip);
     UiBatch& BatchFor(const Texture* texture, bool glyphs, const Material* material, bool clipped,
                       const Rect& clip);
+    // Adds a graphic's geometry to the batch; in world space cut by the masks above it.
+    template <class Add>
+    void Emit(UiBatch& batch, const Add& add);
 
     std::vector<UiBatch> batches_;
     size_t used_ = 0;
@@ -95,6 +117,7 @@ private:
     bool worldSpace_ = false;  // collecting world-space canvases
     bool newBatch_ = false;    // the next graphic starts a batch (a new world-space canvas)
     std::vector<WorldRange> worldRanges_;
+    std::vector<Plane> worldClip_;  // the world-space masks' planes above the graphic being added
     std::uint64_t frame_ = 0;
 };
 

@@ -257,13 +257,13 @@ void GlRenderBackend::DrawCanvases() {
     state_ = saved;
 }
 
-// World-space canvases the camera sees are sorted into its transparent queue by distance: each
-// transparent draw first draws the canvases farther away, the end of the camera the rest. They are
+// World-space canvases the camera sees are merged into its transparent queue: each transparent
+// draw first draws the canvases that sort before it, the end of the camera the rest. They are
 // tested against the scene's depth without writing it, and blended.
-void GlRenderBackend::DrawWorldCanvases(float distance) {
+void GlRenderBackend::DrawWorldCanvases(const TransparentSortKey* next) {
     const auto& ranges = canvas_.worldRanges();
-    if (!inCamera_ || nextWorldCanvas_ >= ranges.size() || ranges[nextWorldCanvas_].distance <= distance)
-        return;
+    auto before = [&](size_t i) { return !next || ranges[i].key.DrawsBefore(*next); };
+    if (!inCamera_ || nextWorldCanvas_ >= ranges.size() || !before(nextWorldCanvas_)) return;
     if (boundTarget_ && boundTarget_->hasDepth)
         glEnable(GL_DEPTH_TEST);
     else
@@ -273,8 +273,7 @@ void GlRenderBackend::DrawWorldCanvases(float distance) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     const FrameState saved = state_;
     SetViewProjection(camera_.view, camera_.projection);
-    for (; nextWorldCanvas_ < ranges.size() && ranges[nextWorldCanvas_].distance > distance;
-         ++nextWorldCanvas_)
+    for (; nextWorldCanvas_ < ranges.size() && before(nextWorldCanvas_); ++nextWorldCanvas_)
         DrawUiBatches(ranges[nextWorldCanvas_].begin, ranges[nextWorldCanvas_].end, false);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
@@ -354,7 +353,7 @@ void GlRenderBackend::BeginCamera(const CameraView& view) {
 }
 
 void GlRenderBackend::EndCamera(const CameraView&) {
-    DrawWorldCanvases(-1.0f);
+    DrawWorldCanvases(nullptr);
     inCamera_ = false;
 }
 
@@ -641,7 +640,9 @@ void GlRenderBackend::Draw(const DrawCall& call) {
     if (!boundTarget_) Bind(RenderTargetIdentifier());
     if (transparent) {
         const Vector3 at = r ? r->bounds().center : call.matrix.MultiplyPoint(Vector3::zero());
-        DrawWorldCanvases(Vector3::Distance(state_.eye, at));
+        const TransparentSortKey key{m->renderQueue(), r ? r->sortingLayerID : 0, r ? r->sortingOrder : 0,
+                                     Vector3::Distance(state_.eye, at)};
+        DrawWorldCanvases(&key);
     }
     if (boundTarget_->hasDepth) {
         glEnable(GL_DEPTH_TEST);

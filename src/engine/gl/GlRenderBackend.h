@@ -103,8 +103,8 @@ private:
     void DrawGeometry(const GlGeometry& geometry);
     void DrawSky(const Material& sky);
     void DrawCanvases();
-    // World-space canvases of the current camera still to draw, farther than `distance`.
-    void DrawWorldCanvases(float distance);
+    // World-space canvases of the current camera still to draw that sort before `next` (null: all).
+    void DrawWorldCanvases(const TransparentSortKey* next);
     void DrawUiBatches(size_t begin, size_t end, bool screenSpace);
     unsigned GlyphTexture();
     void Prune();

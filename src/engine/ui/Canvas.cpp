@@ -79,12 +79,22 @@ int Canvas::effectiveSortingOrder() const {
     return sortingOrder;
 }
 
+int Canvas::effectiveSortingLayerID() const {
+    if (overrideSorting || isRootCanvas()) return sortingLayerID;
+    for (Transform* t = transform()->parent(); t; t = t->parent())
+        if (Canvas* c = EnabledCanvasOn(t->gameObject(), false)) return c->effectiveSortingLayerID();
+    return sortingLayerID;
+}
+
 long long Canvas::sortKey() const {
     const Canvas* root = rootCanvas();
     const long long mode = root->renderMode == RenderMode::ScreenSpaceOverlay  ? 2
                            : root->renderMode == RenderMode::ScreenSpaceCamera ? 1
                                                                                : 0;
-    return mode * (1LL << 33) + static_cast<long long>(effectiveSortingOrder()) + (1LL << 31);
+    // Mode, 16 bits of sorting layer and 32 bits of order, each made non-negative.
+    const long long layer = std::clamp(effectiveSortingLayerID(), -32768, 32767) + 32768LL;
+    const long long order = static_cast<long long>(effectiveSortingOrder()) + (1LL << 31);
+    return (mode << 49) + (layer << 32) + order;
 }
 
 Rect Canvas::pixelRect() const {

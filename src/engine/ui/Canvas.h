@@ -1,8 +1,8 @@
 #pragma once
 // The root of a UI tree. A root canvas in a screen-space mode lays its rectangle over the screen:
 // size = screen size ÷ scale factor, centred, scaled by the scale factor, so that world units are
-// screen pixels. World-space canvases are placed like any object and are not hit by pointer events
-// (there is no camera to cast from yet).
+// screen pixels. World-space canvases are placed like any object; pointer events reach them by rays
+// from the cameras that draw them (EventSystem.h).
 #include "engine/math/Rect.h"
 #include "engine/ui/UIBehaviour.h"
 
@@ -13,8 +13,10 @@ enum class RenderMode : unsigned char { ScreenSpaceOverlay, ScreenSpaceCamera, W
 class Canvas : public UIBehaviour {
 public:
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+    // As for renderers: sorting layers in ID order (used within -32768..32767), orders inside a layer.
+    int sortingLayerID = 0;
     int sortingOrder = 0;
-    // For nested canvases: sort by their own sortingOrder instead of the root's.
+    // For nested canvases: sort by their own sorting layer and order instead of the root's.
     bool overrideSorting = false;
     float referencePixelsPerUnit = 100.0f;
     float planeDistance = 100.0f;
@@ -29,7 +31,9 @@ public:
     // The sorting order that decides what is on top: its own when root or overriding, else its parent
     // canvas's.
     int effectiveSortingOrder() const;
-    // Sorting among canvases: overlays above camera canvases above world canvases, then the order.
+    int effectiveSortingLayerID() const;
+    // Sorting among canvases: overlays above camera canvases above world canvases, then the sorting
+    // layer, then the order.
     long long sortKey() const;
 
     // The screen area a screen-space canvas covers, in pixels (the whole screen); empty for world space.

@@ -1,9 +1,11 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Runtime.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventInterfaces.h"
@@ -35,6 +37,26 @@ GameObject* CommonRoot(GameObject* a, GameObject* b) {
     return nullptr;
 }
 
+// The cameras drawing to the screen whose viewport holds the point, in the order the render system
+// draws them: base cameras by depth (ties in the order they were enabled), each followed by its
+// stack of overlays.
+std::vector<Camera*> ScreenCamerasAt(Vector2 p) {
+    std::vector<Camera*> bases, out;
+    for (Camera* c : Camera::allCameras())
+        if (c->renderType == CameraRenderType::Base && c->isActiveAndEnabled() && !c->targetTexture)
+            bases.push_back(c);
+    std::stable_sort(bases.begin(), bases.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    for (Camera* base : bases) {
+        out.push_back(base);
+        for (const Ref<Camera>& overlay : base->cameraStack)
+            if (Camera* o = overlay.get();
+                o && o->renderType == CameraRenderType::Overlay && o->isActiveAndEnabled())
+                out.push_back(o);
+    }
+    std::erase_if(out, [&](Camera* c) { return !c->pixelRect().Contains(p); });
+    return out;
+}
+
 }  // namespace
 
 GameObject* BaseEventData::selectedObject() const {
@@ -59,18 +81,42 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 p) const {
     struct Hit {
         RaycastResult r;
         std::vector<int> path;
+        int camera = -1;              // in drawing order; -1 for screen-space canvases, drawn over all
+        float canvasDistance = 0.0f;  // from the camera's eye to the world-space canvas
     };
     std::vector<Hit> hits;
     Runtime* rt = Runtime::Current();
     if (!rt) return {};
+    std::vector<Camera*> cameras;
+    bool camerasFound = false;
     for (Graphic* g : rt->FindObjectsOfType<Graphic>()) {
         if (!g->raycastTarget) continue;
         Canvas* c = g->canvas();
         if (!c) continue;
         Canvas* root = c->rootCanvas();
-        if (!root->isActiveAndEnabled() || root->renderMode == RenderMode::WorldSpace) continue;
-        if (!CanvasGroup::GroupsBlockRaycasts(g->gameObject()) || !g->Raycast(p)) continue;
+        if (!root->isActiveAndEnabled() || !CanvasGroup::GroupsBlockRaycasts(g->gameObject())) continue;
         Hit h;
+        if (root->renderMode != RenderMode::WorldSpace) {
+            if (!g->Raycast(p)) continue;
+        } else {
+            // Cast from the last-drawn camera that draws the canvas's layer: what it draws is on top.
+            if (!std::exchange(camerasFound, true)) cameras = ScreenCamerasAt(p);
+            const int layer = root->gameObject()->layer();
+            for (int i = static_cast<int>(cameras.size()) - 1; i >= 0 && h.camera < 0; --i) {
+                Camera* cam = cameras[static_cast<size_t>(i)];
+                if (!cam->cullingMask.Contains(layer)) continue;
+                const Ray ray = cam->ScreenPointToRay({p.x, p.y, 0});
+                float distance = 0.0f;
+                if (!g->Raycast(ray, distance) || distance > cam->farClipPlane) continue;
+                h.camera = i;
+                h.r.eventCamera = cam;
+                h.r.distance = distance;
+                h.r.worldPosition = ray.GetPoint(distance);
+                h.canvasDistance =
+                    Vector3::Distance(cam->transform()->position(), root->transform()->position());
+            }
+            if (h.camera < 0) continue;
+        }
         h.r.gameObject = g->gameObject();
         h.r.graphic = g;
         h.r.screenPosition = p;
@@ -78,8 +124,12 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 p) const {
         h.path = HierarchyPath(g->gameObject());
         hits.push_back(std::move(h));
     }
+    // As drawn, last on top: screen-space canvases over the cameras, later cameras over earlier ones,
+    // then by canvas sorting (world-space canvases of equal sorting nearer first), then hierarchy.
     std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+        if (a.camera != b.camera) return a.camera < 0 || (b.camera >= 0 && a.camera > b.camera);
         if (a.r.sortKey != b.r.sortKey) return a.r.sortKey > b.r.sortKey;
+        if (a.canvasDistance != b.canvasDistance) return a.canvasDistance < b.canvasDistance;
         return a.path > b.path;
     });
     std::vector<RaycastResult> out;

@@ -9,6 +9,12 @@
 // under canvas groups that all block raycasts (alpha does not matter) and inside their masks. The
 // top hit is the one in the canvas with the highest sort order, then the one drawn last (later in
 // hierarchy order).
+//
+// World-space canvases are hit by the ray through the pointer from a camera that draws them (one
+// drawing to the screen, its viewport holding the pointer, its culling mask holding the canvas's
+// layer), met in each graphic's plane; masks clip in their own planes. Screen-space canvases are on
+// top of them, as they are drawn over the cameras; among world-space hits a later-drawn camera's
+// are on top, then the canvas sort order, then the nearer canvas, then hierarchy order.
 #include <map>
 #include <vector>
 

@@ -1,6 +1,7 @@
 #pragma once
 // Base of everything drawn in a canvas. Pointer events hit graphics that are raycast targets.
 #include "engine/math/Color.h"
+#include "engine/math/Ray.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector4.h"
 #include "engine/render/Material.h"
@@ -28,6 +29,9 @@ public:
 
     // True when the screen point lies in the (padded) rectangle and passes the masks above.
     virtual bool Raycast(Vector2 screenPoint) const;
+    // The same for a ray in world space (a world-space canvas's camera ray), hit-tested in the
+    // rectangle's plane; `distance` is how far along the ray it was hit.
+    virtual bool Raycast(const Ray& ray, float& distance) const;
 };
 
 }  // namespace Engine

@@ -6,10 +6,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
 #include "engine/ui/Graphic.h"
 
 namespace Engine {
 
+class Camera;
 class EventSystem;
 
 struct RaycastResult {
@@ -18,6 +20,10 @@ struct RaycastResult {
     Vector2 screenPosition{};
     long long sortKey = 0;  // canvas order; higher is on top
     int index = 0;          // place in the hit list, 0 being the top
+    // On a world-space canvas: the camera whose ray hit it, the point hit and how far along the ray.
+    Ref<Camera> eventCamera;
+    Vector3 worldPosition{};
+    float distance = 0.0f;
 
     bool isValid() const { return static_cast<bool>(gameObject); }
 };
@@ -57,6 +63,10 @@ public:
     RaycastResult pointerPressRaycast;
 
     bool IsPointerMoving() const { return delta.sqrMagnitude() > 0.0f; }
+    // The camera of a world-space canvas under the pointer now, and at the press (null on screen):
+    // for turning the pointer's position into the canvas's local space.
+    Camera* enterEventCamera() const { return pointerCurrentRaycast.eventCamera.get(); }
+    Camera* pressEventCamera() const { return pointerPressRaycast.eventCamera.get(); }
 };
 
 }  // namespace Engine

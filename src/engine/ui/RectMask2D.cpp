@@ -12,4 +12,17 @@ bool RectMask2D::PassesMasks(const GameObject* go, Vector2 screenPoint) {
     return true;
 }
 
+bool RectMask2D::PassesMasks(const GameObject* go, const Ray& ray) {
+    for (Transform* t = go ? go->transform() : nullptr; t; t = t->parent())
+        for (RectMask2D* m : t->gameObject()->GetComponents<RectMask2D>()) {
+            if (!m->enabled() || !m->rectTransform()) continue;
+            Vector2 local;
+            float distance = 0.0f;
+            if (!m->rectTransform()->RayToLocalPoint(ray, local, distance) ||
+                !m->rectTransform()->rect().Contains(local))
+                return false;
+        }
+    return true;
+}
+
 }  // namespace Engine

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 
 namespace Engine {
 
@@ -186,24 +187,30 @@ std::array<Vector3, 4> RectTransform::worldCorners() const {
     return c;
 }
 
-bool RectTransform::ScreenPointToLocalPoint(Vector2 screenPoint, Vector2& local) const {
-    // Ray from in front of the screen straight along +z, meeting the rectangle's plane.
+bool RectTransform::RayToLocalPoint(const Ray& ray, Vector2& local, float& distance) const {
     const Vector3 n = forward();
-    const Vector3 origin{screenPoint.x, screenPoint.y, -1.0e6f};
-    const Vector3 dir{0, 0, 1};
-    const float denom = Vector3::Dot(dir, n);
+    const float denom = Vector3::Dot(ray.direction, n);
     if (std::fabs(denom) < 1e-6f) return false;
-    const float t = Vector3::Dot(position() - origin, n) / denom;
-    const Vector3 hit = origin + dir * t;
-    const Vector3 l = InverseTransformPoint(hit);
+    const float t = Vector3::Dot(position() - ray.origin, n) / denom;
+    if (!(t >= 0.0f)) return false;
+    const Vector3 l = InverseTransformPoint(ray.GetPoint(t));
     if (!std::isfinite(l.x) || !std::isfinite(l.y)) return false;
     local = {l.x, l.y};
+    distance = t;
     return true;
 }
 
-bool RectTransform::ContainsScreenPoint(Vector2 screenPoint) const {
+bool RectTransform::ScreenPointToLocalPoint(Vector2 screenPoint, Vector2& local, const Camera* camera) const {
+    float distance = 0.0f;
+    if (camera)
+        return RayToLocalPoint(camera->ScreenPointToRay({screenPoint.x, screenPoint.y, 0}), local, distance);
+    // From far in front of the screen straight along +z.
+    return RayToLocalPoint(Ray({screenPoint.x, screenPoint.y, -1.0e6f}, {0, 0, 1}), local, distance);
+}
+
+bool RectTransform::ContainsScreenPoint(Vector2 screenPoint, const Camera* camera) const {
     Vector2 l;
-    return ScreenPointToLocalPoint(screenPoint, l) && rect().Contains(l);
+    return ScreenPointToLocalPoint(screenPoint, l, camera) && rect().Contains(l);
 }
 
 }  // namespace Engine

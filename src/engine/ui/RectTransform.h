@@ -12,10 +12,13 @@
 #include <string>
 
 #include "engine/core/Transform.h"
+#include "engine/math/Ray.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 
 namespace Engine {
+
+class Camera;
 
 class RectTransform : public Transform {
 public:
@@ -60,11 +63,15 @@ public:
 
     RectTransform* parentRect() const;
 
-    // The point where a screen ray (straight into the screen, screen pixels being world units as for
-    // screen-space canvases) meets the rectangle's plane, in local space. False when the plane is
-    // edge-on.
-    bool ScreenPointToLocalPoint(Vector2 screenPoint, Vector2& local) const;
-    bool ContainsScreenPoint(Vector2 screenPoint) const;
+    // The point where a screen ray meets the rectangle's plane, in local space. Without a camera the
+    // ray goes straight into the screen, screen pixels being world units as for screen-space
+    // canvases; with one (a world-space canvas) it is the camera's ray through the point. False when
+    // the plane is edge-on, or behind the camera.
+    bool ScreenPointToLocalPoint(Vector2 screenPoint, Vector2& local, const Camera* camera = nullptr) const;
+    bool ContainsScreenPoint(Vector2 screenPoint, const Camera* camera = nullptr) const;
+    // Where the ray meets the rectangle's plane ahead of its origin: the local point and the distance
+    // along the ray. False when the plane is edge-on or behind.
+    bool RayToLocalPoint(const Ray& ray, Vector2& local, float& distance) const;
 
 private:
     Vector2 AnchorReference() const;

@@ -124,7 +124,8 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData& eventData) {
 void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
     RectTransform* v = viewRect();
     if (eventData.button != PointerButton::Left || !isActiveAndEnabled() || !content || !v) return;
-    if (!v->ScreenPointToLocalPoint(eventData.position, pointerStartLocal_)) return;
+    if (!v->ScreenPointToLocalPoint(eventData.position, pointerStartLocal_, eventData.pressEventCamera()))
+        return;
     contentStart_ = content->anchoredPosition();
     dragging_ = true;
 }
@@ -134,7 +135,7 @@ void ScrollRect::OnDrag(PointerEventData& eventData) {
     if (!dragging_ || eventData.button != PointerButton::Left || !isActiveAndEnabled() || !content || !v)
         return;
     Vector2 local;
-    if (!v->ScreenPointToLocalPoint(eventData.position, local)) return;
+    if (!v->ScreenPointToLocalPoint(eventData.position, local, eventData.pressEventCamera())) return;
     Vector2 position = contentStart_ + (local - pointerStartLocal_);
     const Vector2 offset = CalculateOffset(position - content->anchoredPosition());
     position += offset;

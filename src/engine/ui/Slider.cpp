@@ -91,7 +91,8 @@ void Slider::UpdateDrag(const PointerEventData& eventData) {
         if (RectTransform* f = fillRect.get()) area = f->parentRect();
     if (!area) area = rectTransform();
     Vector2 local;
-    if (!area || !area->ScreenPointToLocalPoint(eventData.position, local)) return;
+    if (!area || !area->ScreenPointToLocalPoint(eventData.position, local, eventData.pressEventCamera()))
+        return;
     const Rect r = area->rect();
     const float size = axis() == 0 ? r.width : r.height;
     if (size <= 0.0f) return;

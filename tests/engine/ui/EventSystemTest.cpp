@@ -191,6 +191,13 @@ TEST_F(EventSystemTest, TopmostHitByCanvasOrderAndSiblingOrder) {
     blocker->raycastTarget = false;
     Tap({500, 250});
     EXPECT_EQ(front->clicks, 1);
+
+    // A higher sorting layer wins over a higher order.
+    RectTransform* hudRoot = RectTransform::Create("Hud");
+    hudRoot->gameObject()->AddComponent<Canvas>()->sortingLayerID = 1;
+    Image* hud = ImageBox("Hud", {0, 0}, {1000, 500}, hudRoot);
+    blocker->raycastTarget = true;
+    EXPECT_EQ(EventSystem::current()->RaycastAll({500, 250}).at(0).gameObject.get(), hud->gameObject());
 }
 
 TEST_F(EventSystemTest, CanvasGroupsAndMasksDecideWhatIsHit) {
