@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "PhysicsTestUtil.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/HeightFieldCollider.h"
@@ -282,6 +286,66 @@ TEST_F(QueryTest, StaticCollidersFollowTheirTransformsAndAncestorsAfterQuietStep
     mesh->MarkChanged();
     rt.RunFrames(2);
     EXPECT_NEAR(groundY(), -2.0f, 1e-3f);
+}
+
+TEST_F(QueryTest, ShortRaysOverManyStaticCollidersAgreeWithTheFullWalk) {
+    // Boxes strewn over a field several grid cells wide, on one large ground box. The nearest hit
+    // of a ray must be the first of RaycastAll (Bullet's full tree walk) while colliders settle,
+    // move, go, come, and a body falls asleep on them and wakes again.
+    std::uint32_t seed = 12345u;
+    auto next = [&seed](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    StaticBox("Floor", {0, -1, 0}, {400, 2, 400});
+    std::vector<GameObject*> boxes;
+    for (int i = 0; i < 150; ++i)
+        boxes.push_back(StaticBox("Box" + std::to_string(i), {next(-180, 180), next(0, 3), next(-180, 180)},
+                                  {next(1, 12), next(0.5f, 4), next(1, 12)}));
+    Rigidbody* crate = DynamicBox("Crate", boxes[0]->transform()->position() + Vector3{0, 8, 0}, {2, 2, 2});
+
+    int compared = 0;
+    auto check = [&](const char* when) {
+        for (int i = 0; i < 200; ++i) {
+            const Vector3 from{next(-190, 190), next(2, 10), next(-190, 190)};
+            Vector3 dir{0, -1, 0};
+            float length = 12.0f;
+            if (i % 4 == 1) dir = Vector3{next(-1, 1), next(-0.3f, 0.3f), next(-1, 1)}.normalized();
+            if (i % 4 == 2) length = 40.0f;
+            if (i % 8 == 3) length = 400.0f;  // too long for the grid
+            if (i % 16 == 5) dir = Vector3{0, -1, 0};
+            RaycastHit hit;
+            const bool found = Physics::Raycast(from, dir, hit, length);
+            const std::vector<RaycastHit> all = Physics::RaycastAll(from, dir, length);
+            ASSERT_EQ(found, !all.empty()) << when << " ray " << i;
+            if (!found) continue;
+            ++compared;
+            EXPECT_NEAR(hit.distance, all[0].distance, 1e-5f) << when << " ray " << i;
+            // Exact ties between two colliders are told apart by the walk's order, not the id.
+            if (all.size() < 2 || all[1].distance != all[0].distance)
+                EXPECT_EQ(hit.collider.get(), all[0].collider.get()) << when << " ray " << i;
+        }
+    };
+    check("before the first step");
+    rt.RunFrames(3);
+    check("settled");
+    for (int i = 0; i < 15; ++i)
+        boxes[static_cast<size_t>(10 + i)]->transform()->SetPosition(
+            {next(-180, 180), next(0, 3), next(-180, 180)});
+    for (int i = 0; i < 15; ++i) DestroyImmediate(boxes[static_cast<size_t>(40 + i)]);
+    for (int i = 0; i < 15; ++i)
+        StaticBox("New" + std::to_string(i), {next(-180, 180), next(0, 3), next(-180, 180)}, {4, 3, 4});
+    rt.RunFrames(1);
+    check("just moved");
+    rt.RunFrames(3);
+    check("moved and settled");
+    rt.RunFrames(300);
+    ASSERT_TRUE(crate->IsSleeping());
+    check("a sleeping body");
+    crate->AddForce({0, 400, 0}, ForceMode::Impulse);
+    rt.RunFrames(5);
+    check("the body woken");
+    EXPECT_GT(compared, 600);
 }
 
 }  // namespace
