@@ -119,19 +119,30 @@ std::unique_ptr<MeshRayGrid> BuildGrid(const ColliderState& s) {
                 grid->triangles[static_cast<size_t>(counts[static_cast<size_t>(v) * grid->cellsU + u]++)] = t;
     }
     grid->seen.assign(triangleCount, 0u);
-    grid->planes.assign(triangleCount * 4, 0.0f);
+    grid->planes.assign(triangleCount * MeshRayGrid::kPlaneFloats, 0.0f);
     for (size_t t = 0; t < triangleCount; ++t) {
-        const btVector3 a = Vertex(s, s.meshIndices[3 * t]);
-        btVector3 n =
-            (Vertex(s, s.meshIndices[3 * t + 1]) - a).cross(Vertex(s, s.meshIndices[3 * t + 2]) - a);
+        const btVector3 corner[3] = {Vertex(s, s.meshIndices[3 * t]), Vertex(s, s.meshIndices[3 * t + 1]),
+                                     Vertex(s, s.meshIndices[3 * t + 2])};
+        btVector3 n = (corner[1] - corner[0]).cross(corner[2] - corner[0]);
         const float length = n.length();
         if (!(length > 0.0f) || !std::isfinite(length)) continue;  // degenerate: always tested
         n /= length;
-        float* plane = &grid->planes[4 * t];
-        plane[0] = n.x();
-        plane[1] = n.y();
-        plane[2] = n.z();
-        plane[3] = n.dot(a);
+        float* plane = &grid->planes[MeshRayGrid::kPlaneFloats * t];
+        auto put = [&plane](const btVector3& v, float offset) {
+            plane[0] = v.x();
+            plane[1] = v.y();
+            plane[2] = v.z();
+            plane[3] = offset;
+            plane += 4;
+        };
+        put(n, n.dot(corner[0]));
+        for (int k = 0; k < 3; ++k) {
+            const btVector3& a = corner[k];
+            const btVector3 edge = corner[(k + 1) % 3] - a;
+            const float edgeLength = edge.length();
+            const btVector3 inward = edgeLength > 0.0f ? n.cross(edge) / edgeLength : btVector3(0, 0, 0);
+            put(inward, inward.dot(a));
+        }
     }
     // Far above the rounding of any product of these coordinates.
     btVector3 reach = mx.absolute();
@@ -143,22 +154,18 @@ std::unique_ptr<MeshRayGrid> BuildGrid(const ColliderState& s) {
 // Whether the segment may meet the triangle: false only when it surely does not, because both ends
 // lie clearly on one side of the triangle's plane or the crossing lies clearly outside an edge.
 // Bullet's own test decides the rest, so the hits stay exactly its hits.
-bool MayHit(const MeshRayGrid& g, const ColliderState& s, int t, const btVector3& from, const btVector3& to) {
-    const float* plane = &g.planes[static_cast<size_t>(t) * 4];
+bool MayHit(const MeshRayGrid& g, int t, const btVector3& from, const btVector3& to) {
+    const float* plane = &g.planes[static_cast<size_t>(t) * MeshRayGrid::kPlaneFloats];
     const btVector3 n(plane[0], plane[1], plane[2]);
     const float da = n.dot(from) - plane[3], db = n.dot(to) - plane[3];
     const float e = g.slack;
     if ((da > e && db > e) || (da < -e && db < -e)) return false;
     if (!(std::fabs(da - db) > e)) return true;  // along the plane (or degenerate): Bullet decides
     const btVector3 p = from + (to - from) * (da / (da - db));
-    const int* idx = &s.meshIndices[static_cast<size_t>(t) * 3];
-    const btVector3 corner[3] = {Vertex(s, idx[0]), Vertex(s, idx[1]), Vertex(s, idx[2])};
-    for (int k = 0; k < 3; ++k) {
-        const btVector3& a = corner[k];
-        const btVector3& b = corner[(k + 1) % 3];
-        // |b - a| times the distance of p inside the edge's line.
-        const float inside = (a - p).cross(b - p).dot(n);
-        if (inside < 0.0f && inside * inside > e * e * (b - a).length2()) return false;
+    for (int k = 1; k <= 3; ++k) {
+        // The distance of p inside the edge's line.
+        const float* edge = plane + 4 * k;
+        if (p.x() * edge[0] + p.y() * edge[1] + p.z() * edge[2] - edge[3] < -e) return false;
     }
     return true;
 }
@@ -218,7 +225,7 @@ bool PhysicsWorldImpl::RayTestMeshGrid(ColliderState& s, const btTransform& from
     rcb.m_hitFraction = cb.m_closestHitFraction;
     btVector3 triangle[3];
     auto test = [&](int t) {
-        if (!MayHit(g, s, t, fromLocal, toLocal)) return;
+        if (!MayHit(g, t, fromLocal, toLocal)) return;
         const int* idx = &s.meshIndices[static_cast<size_t>(t) * 3];
         triangle[0] = Vertex(s, idx[0]);
         triangle[1] = Vertex(s, idx[1]);

@@ -68,7 +68,10 @@ struct MeshRayGrid {
     std::vector<int> cellStart;  // cellsU * cellsV + 1 offsets into `triangles`
     std::vector<int> triangles;  // Bullet triangle numbers, in the tree's leaf order within a cell
     std::vector<int> rank;       // per triangle: its place in the leaf order of Bullet's tree
-    std::vector<float> planes;   // per triangle: unit normal and offset (n . x = offset), or zeros
+    // Per triangle, kPlaneFloats floats: the unit normal and offset (n . x = offset), then for each
+    // edge its unit normal in the triangle's plane, pointing inwards, and offset; zeros when degenerate.
+    static constexpr size_t kPlaneFloats = 16;
+    std::vector<float> planes;
     float slack = 0.0f;          // distance (metres) by which the quick rejections stay conservative
     std::vector<unsigned> seen;  // per triangle: the last ray that read it (rays over several cells)
     std::vector<int> gathered;   // scratch: the triangles of a ray over several cells
