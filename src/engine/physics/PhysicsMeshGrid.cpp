@@ -1,8 +1,7 @@
 // Rays against triangle meshes through a grid of their triangles. Bullet's tree walk costs far more
 // than the few triangles a short ray (a wheel's suspension, a ground probe) can meet; the grid
 // hands those triangles to Bullet's own triangle test in the order its tree walk would, so hits,
-// ties between triangles included, are the same as Bullet's. Rays that pass above a height field's
-// samples skip its test: it could find nothing.
+// ties between triangles included, are the same as Bullet's.
 #include <BulletCollision/CollisionShapes/btOptimizedBvh.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <algorithm>
@@ -258,40 +257,6 @@ bool PhysicsWorldImpl::RayTestMeshGrid(ColliderState& s, const btTransform& from
               [&g](int a, int b) { return g.rank[static_cast<size_t>(a)] < g.rank[static_cast<size_t>(b)]; });
     for (int t : g.gathered) test(t);
     return true;
-}
-
-// A height field's triangles lie between its samples, so a ray above every sample of the cells
-// around its path meets none of them; Bullet's test would report nothing. Short rays only.
-bool PhysicsWorldImpl::RayAboveHeightField(const ColliderState& s, const btVector3& from, const btVector3& to,
-                                           const btTransform& shapePose) const {
-    const int nx = s.heightSamplesX, nz = s.heightSamplesZ;
-    if (nx < 2 || nz < 2 || s.heightData.size() != static_cast<size_t>(nx) * static_cast<size_t>(nz) ||
-        !(s.heightCellX > 0.0f) || !(s.heightCellZ > 0.0f))
-        return false;
-    // Bullet's local frame: the grid centred on the origin, heights less the middle of their range.
-    const btTransform inverse = shapePose.inverse();
-    const btVector3 a = inverse * from, b = inverse * to;
-    const float halfX = 0.5f * static_cast<float>(nx - 1), halfZ = 0.5f * static_cast<float>(nz - 1);
-    const float x0 = std::min(a.x(), b.x()) / s.heightCellX + halfX;
-    const float x1 = std::max(a.x(), b.x()) / s.heightCellX + halfX;
-    const float z0 = std::min(a.z(), b.z()) / s.heightCellZ + halfZ;
-    const float z1 = std::max(a.z(), b.z()) / s.heightCellZ + halfZ;
-    const float low = std::min(a.y(), b.y());
-    if (!(x1 - x0 < 8.0f && z1 - z0 < 8.0f && std::isfinite(low))) return false;
-    // One sample more on every side covers rounding and points on the cells' borders.
-    const int i0 = std::clamp(static_cast<int>(std::floor(x0)) - 1, 0, nx - 1);
-    const int i1 = std::clamp(static_cast<int>(std::ceil(x1)) + 1, 0, nx - 1);
-    const int j0 = std::clamp(static_cast<int>(std::floor(z0)) - 1, 0, nz - 1);
-    const int j1 = std::clamp(static_cast<int>(std::ceil(z1)) + 1, 0, nz - 1);
-    float top = -BT_LARGE_FLOAT;
-    for (int j = j0; j <= j1; ++j) {
-        const float* row = &s.heightData[static_cast<size_t>(j) * static_cast<size_t>(nx)];
-        for (int i = i0; i <= i1; ++i) top = std::max(top, row[i]);
-    }
-    top -= s.heightMid;
-    // Far above the rounding of the ray's transform and of Bullet's edge tolerance.
-    const float slack = 0.05f + 1e-4f * std::max(std::fabs(low), std::fabs(top));
-    return low > top + slack;
 }
 
 }  // namespace Engine

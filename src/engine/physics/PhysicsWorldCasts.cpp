@@ -207,9 +207,6 @@ bool PhysicsWorldImpl::RayClosest(const btVector3& origin, const btVector3& dir,
     auto test = [&](btCollisionObject* obj, ColliderState& s, const btCollisionShape* shape,
                     const btTransform& t) {
         cb.current = &s;
-        if (shape == s.shape.get() && s.heightSamplesX > 0 &&
-            RayAboveHeightField(s, fromT.getOrigin(), toT.getOrigin(), t))
-            return;
         if (shape != s.shape.get() || !RayTestMeshGrid(s, fromT, toT, obj, t, cb))
             btCollisionWorld::rayTestSingle(fromT, toT, obj, shape, t, cb);
     };
@@ -265,9 +262,6 @@ std::vector<QueryHit> PhysicsWorldImpl::RayAll(const btVector3& origin, const bt
     auto test = [&](btCollisionObject* obj, ColliderState& s, const btCollisionShape* shape,
                     const btTransform& t) {
         cb.current = &s;
-        if (shape == s.shape.get() && s.heightSamplesX > 0 &&
-            RayAboveHeightField(s, fromT.getOrigin(), toT.getOrigin(), t))
-            return;
         if (shape != s.shape.get() || !RayTestMeshGrid(s, fromT, toT, obj, t, cb))
             btCollisionWorld::rayTestSingle(fromT, toT, obj, shape, t, cb);
     };

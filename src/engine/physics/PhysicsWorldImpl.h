@@ -106,8 +106,6 @@ struct ColliderState {
     std::vector<btScalar> meshVertices;
     std::vector<int> triangleMap;  // Bullet triangle -> mesh triangle, when some were dropped
     std::vector<float> heightData;
-    int heightSamplesX = 0, heightSamplesZ = 0;  // a height field's grid, 0 for other shapes
-    float heightCellX = 0.0f, heightCellZ = 0.0f, heightMid = 0.0f;
     std::unique_ptr<btTriangleIndexVertexArray> meshArray;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<MeshRayGrid> rayGrid;             // built on the first ray against a triangle mesh
@@ -383,10 +381,6 @@ struct PhysicsWorldImpl {
     bool FixedLeavesOnRay(const btVector3& from, const btVector3& to, const btVector3& inverseDir,
                           const unsigned signs[3], float lambdaMax);
     void BuildStaticRayGrid();
-    // Whether a ray from `from` to `to` (world space) surely meets no triangle of a height field
-    // placed at `shapePose`: it passes above every sample around it.
-    bool RayAboveHeightField(const ColliderState& s, const btVector3& from, const btVector3& to,
-                             const btTransform& shapePose) const;
     bool ClipToWorld(const btVector3& origin, const btVector3& dir, float maxDistance, float grow,
                      float& end) const;
 };

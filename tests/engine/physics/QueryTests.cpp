@@ -251,44 +251,6 @@ TEST_F(QueryTest, HeightFieldIsGround) {
                 0.05f);
 }
 
-TEST_F(QueryTest, ShortRaysThatJustReachATurnedBumpyHeightFieldHitIt) {
-    // Short rays end 2 cm below the surface (they hit it) or stop 2 cm above it (they miss it),
-    // over sample peaks, cell middles and diagonals alike: a ray passing close above the field
-    // must never be taken for one passing clear of it.
-    GameObject* terrain = GameObject::Create("Terrain");
-    terrain->transform()->SetPosition({-20, 2, -15});
-    terrain->transform()->SetEulerAngles({0, 30, 0});
-    auto* field = terrain->AddComponent<HeightFieldCollider>();
-    field->SetSize({40, 6, 30});
-    std::vector<float> heights;
-    for (int z = 0; z < 7; ++z)
-        for (int x = 0; x < 9; ++x)
-            heights.push_back(0.5f + 0.5f * std::sin(1.7f * x + 2.3f * z) * std::cos(0.9f * x));
-    ASSERT_TRUE(field->SetHeights(9, 7, heights));
-    rt.RunFrames(3);
-
-    int hits = 0;
-    for (int i = 1; i < 16; ++i) {
-        for (int j = 1; j < 12; ++j) {
-            // Every half cell inside the border: samples, cell edges and cell middles.
-            const float lx = 40.0f * static_cast<float>(i) / 16.0f,
-                        lz = 30.0f * static_cast<float>(j) / 12.0f;
-            const Vector3 surface =
-                terrain->transform()->TransformPoint({lx, field->SampleHeight(lx, lz), lz});
-            for (float beyond : {0.02f, -0.02f}) {
-                RaycastHit hit;
-                const bool found =
-                    Physics::Raycast(surface + Vector3{0, 1, 0}, Vector3::down(), hit, 1.0f + beyond);
-                ASSERT_EQ(found, beyond > 0.0f) << lx << "," << lz << " beyond " << beyond;
-                if (!found) continue;
-                ++hits;
-                EXPECT_NEAR(hit.point.y, surface.y, 1e-3f) << lx << "," << lz;
-            }
-        }
-    }
-    EXPECT_EQ(hits, 15 * 11);
-}
-
 TEST_F(QueryTest, StaticCollidersFollowTheirTransformsAndAncestorsAfterQuietSteps) {
     // The world skips its static colliders while none of their transforms moved: every way a
     // static pose or shape can change must still reach the queries.
