@@ -1,7 +1,8 @@
 // Rays against triangle meshes through a grid of their triangles. Bullet's tree walk costs far more
 // than the few triangles a short ray (a wheel's suspension, a ground probe) can meet; the grid
 // hands those triangles to Bullet's own triangle test in the order its tree walk would, so hits,
-// ties between triangles included, are the same as Bullet's.
+// ties between triangles included, are the same as Bullet's. Height fields go straight to Bullet's
+// own height-field ray walk.
 #include <BulletCollision/CollisionShapes/btOptimizedBvh.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <algorithm>
@@ -257,6 +258,19 @@ bool PhysicsWorldImpl::RayTestMeshGrid(ColliderState& s, const btTransform& from
               [&g](int a, int b) { return g.rank[static_cast<size_t>(a)] < g.rank[static_cast<size_t>(b)]; });
     for (int t : g.gathered) test(t);
     return true;
+}
+
+void PhysicsWorldImpl::RayTestHeightField(const btHeightfieldTerrainShape& field, const btTransform& from,
+                                          const btTransform& to, const btCollisionObject* obj,
+                                          const btTransform& shapePose,
+                                          btCollisionWorld::RayResultCallback& cb) {
+    // What Bullet's single-object ray test does for a height field, without its per-call set-up.
+    const btTransform inverse = shapePose.inverse();
+    const btVector3 fromLocal = inverse * from.getOrigin();
+    const btVector3 toLocal = inverse * to.getOrigin();
+    GridRayCallback rcb(fromLocal, toLocal, cb, obj, shapePose);
+    rcb.m_hitFraction = cb.m_closestHitFraction;
+    field.performRaycast(&rcb, fromLocal, toLocal);
 }
 
 }  // namespace Engine

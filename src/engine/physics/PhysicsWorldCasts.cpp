@@ -207,7 +207,9 @@ bool PhysicsWorldImpl::RayClosest(const btVector3& origin, const btVector3& dir,
     auto test = [&](btCollisionObject* obj, ColliderState& s, const btCollisionShape* shape,
                     const btTransform& t) {
         cb.current = &s;
-        if (shape != s.shape.get() || !RayTestMeshGrid(s, fromT, toT, obj, t, cb))
+        if (shape->getShapeType() == TERRAIN_SHAPE_PROXYTYPE)
+            RayTestHeightField(*static_cast<const btHeightfieldTerrainShape*>(shape), fromT, toT, obj, t, cb);
+        else if (shape != s.shape.get() || !RayTestMeshGrid(s, fromT, toT, obj, t, cb))
             btCollisionWorld::rayTestSingle(fromT, toT, obj, shape, t, cb);
     };
     CastVisitor<decltype(test)> visitor(*this, f, test, origin, to);

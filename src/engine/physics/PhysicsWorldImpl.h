@@ -381,6 +381,10 @@ struct PhysicsWorldImpl {
     bool FixedLeavesOnRay(const btVector3& from, const btVector3& to, const btVector3& inverseDir,
                           const unsigned signs[3], float lambdaMax);
     void BuildStaticRayGrid();
+    // Ray against a height field, reported to `cb` as from Bullet's own test.
+    void RayTestHeightField(const btHeightfieldTerrainShape& field, const btTransform& from,
+                            const btTransform& to, const btCollisionObject* obj, const btTransform& shapePose,
+                            btCollisionWorld::RayResultCallback& cb);
     bool ClipToWorld(const btVector3& origin, const btVector3& dir, float maxDistance, float grow,
                      float& end) const;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -249,6 +250,48 @@ TEST_F(QueryTest, HeightFieldIsGround) {
     EXPECT_LT(p.x, 5.0f);
     EXPECT_NEAR(p.y - 0.5f / std::cos(std::atan(0.2f)), -1.0f + field->SampleHeight(p.x + 10.0f, p.z + 10.0f),
                 0.05f);
+}
+
+TEST_F(QueryTest, RaysOnATurnedBumpyHeightFieldGiveBulletsOwnHits) {
+    // The nearest hit comes from a shorter path than RaycastAll's, which runs Bullet's own test:
+    // point, normal and distance must be the same to the last bit, over vertical, slanted, short
+    // and long rays, inside the field and across its border.
+    GameObject* terrain = GameObject::Create("Terrain");
+    terrain->transform()->SetPosition({-20, 2, -15});
+    terrain->transform()->SetEulerAngles({0, 30, 0});
+    auto* field = terrain->AddComponent<HeightFieldCollider>();
+    field->SetSize({40, 6, 30});
+    std::vector<float> heights;
+    for (int z = 0; z < 7; ++z)
+        for (int x = 0; x < 9; ++x)
+            heights.push_back(0.5f +
+                              0.5f * std::sin(1.7f * static_cast<float>(x) + 2.3f * static_cast<float>(z)));
+    ASSERT_TRUE(field->SetHeights(9, 7, heights));
+    rt.RunFrames(3);
+
+    std::uint32_t seed = 777u;
+    auto next = [&seed](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    int hits = 0;
+    for (int i = 0; i < 400; ++i) {
+        const Vector3 from =
+            terrain->transform()->TransformPoint({next(-5, 45), next(6.5f, 12), next(-5, 35)});
+        const Vector3 dir =
+            i % 2 == 0 ? Vector3::down() : Vector3{next(-1, 1), next(-1, -0.2f), next(-1, 1)}.normalized();
+        const float length = i % 3 == 0 ? 100.0f : next(1, 12);
+        RaycastHit hit;
+        const bool found = Physics::Raycast(from, dir, hit, length);
+        const std::vector<RaycastHit> all = Physics::RaycastAll(from, dir, length);
+        ASSERT_EQ(found, !all.empty()) << "ray " << i;
+        if (!found) continue;
+        ++hits;
+        EXPECT_EQ(hit.distance, all[0].distance) << "ray " << i;
+        EXPECT_TRUE(hit.point == all[0].point && hit.normal == all[0].normal) << "ray " << i;
+        EXPECT_EQ(hit.collider.get(), field);
+    }
+    EXPECT_GT(hits, 120);
 }
 
 TEST_F(QueryTest, StaticCollidersFollowTheirTransformsAndAncestorsAfterQuietSteps) {
