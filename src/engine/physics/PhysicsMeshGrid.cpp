@@ -260,9 +260,9 @@ bool PhysicsWorldImpl::RayTestMeshGrid(ColliderState& s, const btTransform& from
     return true;
 }
 
-void PhysicsWorldImpl::RayTestHeightField(const btHeightfieldTerrainShape& field, const btTransform& from,
-                                          const btTransform& to, const btCollisionObject* obj,
-                                          const btTransform& shapePose,
+void PhysicsWorldImpl::RayTestHeightField(const ColliderState& s, const btHeightfieldTerrainShape& field,
+                                          const btTransform& from, const btTransform& to,
+                                          const btCollisionObject* obj, const btTransform& shapePose,
                                           btCollisionWorld::RayResultCallback& cb) {
     // What Bullet's single-object ray test does for a height field, without its per-call set-up.
     const btTransform inverse = shapePose.inverse();
@@ -270,7 +270,37 @@ void PhysicsWorldImpl::RayTestHeightField(const btHeightfieldTerrainShape& field
     const btVector3 toLocal = inverse * to.getOrigin();
     GridRayCallback rcb(fromLocal, toLocal, cb, obj, shapePose);
     rcb.m_hitFraction = cb.m_closestHitFraction;
-    field.performRaycast(&rcb, fromLocal, toLocal);
+    const int nx = s.heightSamplesX, nz = s.heightSamplesZ;
+    if (nx < 2 || nz < 2 || s.heightData.size() != static_cast<size_t>(nx) * static_cast<size_t>(nz) ||
+        field.getUpAxis() != 1) {
+        field.performRaycast(&rcb, fromLocal, toLocal);
+        return;
+    }
+    // Bullet's walk in sample units: a ray within one cell meets only that cell's two triangles.
+    const btVector3& scale = field.getLocalScaling();
+    const float width = static_cast<float>(nx - 1), length = static_cast<float>(nz - 1);
+    const btVector3 origin(0.5f * width, s.heightOriginY, 0.5f * length);
+    const btVector3 begin = fromLocal / scale + origin, end = toLocal / scale + origin;
+    const int x = static_cast<int>(std::floor(begin.x())), z = static_cast<int>(std::floor(begin.z()));
+    if (x != static_cast<int>(std::floor(end.x())) || z != static_cast<int>(std::floor(end.z()))) {
+        field.performRaycast(&rcb, fromLocal, toLocal);
+        return;
+    }
+    if (x < 0 || z < 0 || x >= nx - 1 || z >= nz - 1) return;
+    auto vertex = [&](int i, int j) {
+        const float h =
+            s.heightData[static_cast<size_t>(j) * static_cast<size_t>(nx) + static_cast<size_t>(i)];
+        return btVector3(-width / 2.0f + static_cast<float>(i), h - s.heightOriginY,
+                         -length / 2.0f + static_cast<float>(j)) *
+               scale;
+    };
+    // The cell split along the diagonal from sample (x + 1, z) to sample (x, z + 1).
+    btVector3 triangle[3] = {vertex(x, z), vertex(x, z + 1), vertex(x + 1, z)};
+    rcb.processTriangle(triangle, x, z);
+    triangle[0] = vertex(x + 1, z);
+    triangle[1] = vertex(x, z + 1);
+    triangle[2] = vertex(x + 1, z + 1);
+    rcb.processTriangle(triangle, x, z);
 }
 
 }  // namespace Engine

@@ -208,7 +208,8 @@ bool PhysicsWorldImpl::RayClosest(const btVector3& origin, const btVector3& dir,
                     const btTransform& t) {
         cb.current = &s;
         if (shape->getShapeType() == TERRAIN_SHAPE_PROXYTYPE)
-            RayTestHeightField(*static_cast<const btHeightfieldTerrainShape*>(shape), fromT, toT, obj, t, cb);
+            RayTestHeightField(s, *static_cast<const btHeightfieldTerrainShape*>(shape), fromT, toT, obj, t,
+                               cb);
         else if (shape != s.shape.get() || !RayTestMeshGrid(s, fromT, toT, obj, t, cb))
             btCollisionWorld::rayTestSingle(fromT, toT, obj, shape, t, cb);
     };

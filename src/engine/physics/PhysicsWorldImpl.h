@@ -106,6 +106,8 @@ struct ColliderState {
     std::vector<btScalar> meshVertices;
     std::vector<int> triangleMap;  // Bullet triangle -> mesh triangle, when some were dropped
     std::vector<float> heightData;
+    int heightSamplesX = 0, heightSamplesZ = 0;  // a height field's grid, 0 for other shapes
+    float heightOriginY = 0.0f;                  // the middle of its heights: Bullet's local origin
     std::unique_ptr<btTriangleIndexVertexArray> meshArray;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<MeshRayGrid> rayGrid;             // built on the first ray against a triangle mesh
@@ -382,9 +384,9 @@ struct PhysicsWorldImpl {
                           const unsigned signs[3], float lambdaMax);
     void BuildStaticRayGrid();
     // Ray against a height field, reported to `cb` as from Bullet's own test.
-    void RayTestHeightField(const btHeightfieldTerrainShape& field, const btTransform& from,
-                            const btTransform& to, const btCollisionObject* obj, const btTransform& shapePose,
-                            btCollisionWorld::RayResultCallback& cb);
+    void RayTestHeightField(const ColliderState& s, const btHeightfieldTerrainShape& field,
+                            const btTransform& from, const btTransform& to, const btCollisionObject* obj,
+                            const btTransform& shapePose, btCollisionWorld::RayResultCallback& cb);
     bool ClipToWorld(const btVector3& origin, const btVector3& dir, float maxDistance, float grow,
                      float& end) const;
 };
