@@ -252,6 +252,42 @@ TEST_F(QueryTest, HeightFieldIsGround) {
                 0.05f);
 }
 
+TEST_F(QueryTest, ShortRaysBreakExactTiesAsBulletsTreeWalkDoes) {
+    // Pairs of identical boxes on the same spot, strewn over a wide field: a ray meets both at the
+    // same distance and the first one Bullet's tree walk visits wins. A short ray through the grid
+    // of settled colliders must pick the same box as a long ray aimed at the same spot, which
+    // walks Bullet's tree.
+    std::uint32_t seed = 4242u;
+    auto next = [&seed](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    std::vector<Vector3> spots;
+    for (int i = 0; i < 60; ++i) {
+        const Vector3 at{next(-200, 200), next(0, 2), next(-200, 200)};
+        spots.push_back(at);
+        for (int copy = 0; copy < 2; ++copy)
+            StaticBox("Box" + std::to_string(i) + (copy ? "b" : "a"), at, {3, 1, 3});
+    }
+    rt.RunFrames(3);
+    int compared = 0;
+    for (const Vector3& at : spots) {
+        const Vector3 target = at + Vector3{next(-1, 1), 0.5f, next(-1, 1)};
+        // Slanted enough that the long ray spans far more grid cells than a short ray may.
+        const Vector3 dir =
+            Vector3{next(-1, 1) < 0 ? -0.4f : 0.4f, -1, next(-1, 1) < 0 ? -0.4f : 0.4f}.normalized();
+        RaycastHit near, far;
+        if (!Physics::Raycast(target - dir * 3.0f, dir, near, 4.0f)) continue;
+        if (!Physics::Raycast(target - dir * 600.0f, dir, far, 601.0f)) continue;
+        const std::string& a = near.collider->gameObject()->name;
+        const std::string& b = far.collider->gameObject()->name;
+        if (a.substr(0, a.size() - 1) != b.substr(0, b.size() - 1)) continue;  // not the same pair
+        ++compared;
+        EXPECT_EQ(near.collider.get(), far.collider.get()) << far.collider->gameObject()->name;
+    }
+    EXPECT_GT(compared, 40);
+}
+
 TEST_F(QueryTest, RaysOnATurnedBumpyHeightFieldGiveBulletsOwnHits) {
     // The nearest hit comes from a shorter path than RaycastAll's, which runs Bullet's own test:
     // point, normal and distance must be the same to the last bit, over vertical, slanted, short
