@@ -73,7 +73,7 @@ void QvDynamicsWorld::addCollisionObject(btCollisionObject* o, int group, int ma
 }
 
 void QvDynamicsWorld::removeCollisionObject(btCollisionObject* o) {
-    moversDirty_ = islandsNeedFullPass = true;
+    moversDirty_ = islandsNeedFullPass = objectsRemoved = true;
     btDiscreteDynamicsWorld::removeCollisionObject(o);
 }
 
@@ -88,7 +88,7 @@ void QvDynamicsWorld::addRigidBody(btRigidBody* body, int group, int mask) {
 }
 
 void QvDynamicsWorld::removeRigidBody(btRigidBody* body) {
-    moversDirty_ = islandsNeedFullPass = true;
+    moversDirty_ = islandsNeedFullPass = objectsRemoved = true;
     btDiscreteDynamicsWorld::removeRigidBody(body);
 }
 

@@ -1,7 +1,8 @@
 // Rays against triangle meshes through a grid of their triangles. Bullet's tree walk costs far more
 // than the few triangles a short ray (a wheel's suspension, a ground probe) can meet; the grid
 // hands those triangles to Bullet's own triangle test in the order its tree walk would, so hits,
-// ties between triangles included, are the same as Bullet's.
+// ties between triangles included, are the same as Bullet's. Height fields go straight to Bullet's
+// own height-field ray walk.
 #include <BulletCollision/CollisionShapes/btOptimizedBvh.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <algorithm>
@@ -118,19 +119,30 @@ std::unique_ptr<MeshRayGrid> BuildGrid(const ColliderState& s) {
                 grid->triangles[static_cast<size_t>(counts[static_cast<size_t>(v) * grid->cellsU + u]++)] = t;
     }
     grid->seen.assign(triangleCount, 0u);
-    grid->planes.assign(triangleCount * 4, 0.0f);
+    grid->planes.assign(triangleCount * MeshRayGrid::kPlaneFloats, 0.0f);
     for (size_t t = 0; t < triangleCount; ++t) {
-        const btVector3 a = Vertex(s, s.meshIndices[3 * t]);
-        btVector3 n =
-            (Vertex(s, s.meshIndices[3 * t + 1]) - a).cross(Vertex(s, s.meshIndices[3 * t + 2]) - a);
+        const btVector3 corner[3] = {Vertex(s, s.meshIndices[3 * t]), Vertex(s, s.meshIndices[3 * t + 1]),
+                                     Vertex(s, s.meshIndices[3 * t + 2])};
+        btVector3 n = (corner[1] - corner[0]).cross(corner[2] - corner[0]);
         const float length = n.length();
         if (!(length > 0.0f) || !std::isfinite(length)) continue;  // degenerate: always tested
         n /= length;
-        float* plane = &grid->planes[4 * t];
-        plane[0] = n.x();
-        plane[1] = n.y();
-        plane[2] = n.z();
-        plane[3] = n.dot(a);
+        float* plane = &grid->planes[MeshRayGrid::kPlaneFloats * t];
+        auto put = [&plane](const btVector3& v, float offset) {
+            plane[0] = v.x();
+            plane[1] = v.y();
+            plane[2] = v.z();
+            plane[3] = offset;
+            plane += 4;
+        };
+        put(n, n.dot(corner[0]));
+        for (int k = 0; k < 3; ++k) {
+            const btVector3& a = corner[k];
+            const btVector3 edge = corner[(k + 1) % 3] - a;
+            const float edgeLength = edge.length();
+            const btVector3 inward = edgeLength > 0.0f ? n.cross(edge) / edgeLength : btVector3(0, 0, 0);
+            put(inward, inward.dot(a));
+        }
     }
     // Far above the rounding of any product of these coordinates.
     btVector3 reach = mx.absolute();
@@ -142,22 +154,18 @@ std::unique_ptr<MeshRayGrid> BuildGrid(const ColliderState& s) {
 // Whether the segment may meet the triangle: false only when it surely does not, because both ends
 // lie clearly on one side of the triangle's plane or the crossing lies clearly outside an edge.
 // Bullet's own test decides the rest, so the hits stay exactly its hits.
-bool MayHit(const MeshRayGrid& g, const ColliderState& s, int t, const btVector3& from, const btVector3& to) {
-    const float* plane = &g.planes[static_cast<size_t>(t) * 4];
+bool MayHit(const MeshRayGrid& g, int t, const btVector3& from, const btVector3& to) {
+    const float* plane = &g.planes[static_cast<size_t>(t) * MeshRayGrid::kPlaneFloats];
     const btVector3 n(plane[0], plane[1], plane[2]);
     const float da = n.dot(from) - plane[3], db = n.dot(to) - plane[3];
     const float e = g.slack;
     if ((da > e && db > e) || (da < -e && db < -e)) return false;
     if (!(std::fabs(da - db) > e)) return true;  // along the plane (or degenerate): Bullet decides
     const btVector3 p = from + (to - from) * (da / (da - db));
-    const int* idx = &s.meshIndices[static_cast<size_t>(t) * 3];
-    const btVector3 corner[3] = {Vertex(s, idx[0]), Vertex(s, idx[1]), Vertex(s, idx[2])};
-    for (int k = 0; k < 3; ++k) {
-        const btVector3& a = corner[k];
-        const btVector3& b = corner[(k + 1) % 3];
-        // |b - a| times the distance of p inside the edge's line.
-        const float inside = (a - p).cross(b - p).dot(n);
-        if (inside < 0.0f && inside * inside > e * e * (b - a).length2()) return false;
+    for (int k = 1; k <= 3; ++k) {
+        // The distance of p inside the edge's line.
+        const float* edge = plane + 4 * k;
+        if (p.x() * edge[0] + p.y() * edge[1] + p.z() * edge[2] - edge[3] < -e) return false;
     }
     return true;
 }
@@ -217,7 +225,7 @@ bool PhysicsWorldImpl::RayTestMeshGrid(ColliderState& s, const btTransform& from
     rcb.m_hitFraction = cb.m_closestHitFraction;
     btVector3 triangle[3];
     auto test = [&](int t) {
-        if (!MayHit(g, s, t, fromLocal, toLocal)) return;
+        if (!MayHit(g, t, fromLocal, toLocal)) return;
         const int* idx = &s.meshIndices[static_cast<size_t>(t) * 3];
         triangle[0] = Vertex(s, idx[0]);
         triangle[1] = Vertex(s, idx[1]);
@@ -250,6 +258,49 @@ bool PhysicsWorldImpl::RayTestMeshGrid(ColliderState& s, const btTransform& from
               [&g](int a, int b) { return g.rank[static_cast<size_t>(a)] < g.rank[static_cast<size_t>(b)]; });
     for (int t : g.gathered) test(t);
     return true;
+}
+
+void PhysicsWorldImpl::RayTestHeightField(const ColliderState& s, const btHeightfieldTerrainShape& field,
+                                          const btTransform& from, const btTransform& to,
+                                          const btCollisionObject* obj, const btTransform& shapePose,
+                                          btCollisionWorld::RayResultCallback& cb) {
+    // What Bullet's single-object ray test does for a height field, without its per-call set-up.
+    const btTransform inverse = shapePose.inverse();
+    const btVector3 fromLocal = inverse * from.getOrigin();
+    const btVector3 toLocal = inverse * to.getOrigin();
+    GridRayCallback rcb(fromLocal, toLocal, cb, obj, shapePose);
+    rcb.m_hitFraction = cb.m_closestHitFraction;
+    const int nx = s.heightSamplesX, nz = s.heightSamplesZ;
+    if (nx < 2 || nz < 2 || s.heightData.size() != static_cast<size_t>(nx) * static_cast<size_t>(nz) ||
+        field.getUpAxis() != 1) {
+        field.performRaycast(&rcb, fromLocal, toLocal);
+        return;
+    }
+    // Bullet's walk in sample units: a ray within one cell meets only that cell's two triangles.
+    const btVector3& scale = field.getLocalScaling();
+    const float width = static_cast<float>(nx - 1), length = static_cast<float>(nz - 1);
+    const btVector3 origin(0.5f * width, s.heightOriginY, 0.5f * length);
+    const btVector3 begin = fromLocal / scale + origin, end = toLocal / scale + origin;
+    const int x = static_cast<int>(std::floor(begin.x())), z = static_cast<int>(std::floor(begin.z()));
+    if (x != static_cast<int>(std::floor(end.x())) || z != static_cast<int>(std::floor(end.z()))) {
+        field.performRaycast(&rcb, fromLocal, toLocal);
+        return;
+    }
+    if (x < 0 || z < 0 || x >= nx - 1 || z >= nz - 1) return;
+    auto vertex = [&](int i, int j) {
+        const float h =
+            s.heightData[static_cast<size_t>(j) * static_cast<size_t>(nx) + static_cast<size_t>(i)];
+        return btVector3(-width / 2.0f + static_cast<float>(i), h - s.heightOriginY,
+                         -length / 2.0f + static_cast<float>(j)) *
+               scale;
+    };
+    // The cell split along the diagonal from sample (x + 1, z) to sample (x, z + 1).
+    btVector3 triangle[3] = {vertex(x, z), vertex(x, z + 1), vertex(x + 1, z)};
+    rcb.processTriangle(triangle, x, z);
+    triangle[0] = vertex(x + 1, z);
+    triangle[1] = vertex(x, z + 1);
+    triangle[2] = vertex(x + 1, z + 1);
+    rcb.processTriangle(triangle, x, z);
 }
 
 }  // namespace Engine

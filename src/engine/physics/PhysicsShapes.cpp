@@ -114,6 +114,9 @@ void BuildHeightField(ColliderState& s, const HeightFieldCollider& hf, Vector3 s
     const float dz = std::max(size.z, kMinExtent) / static_cast<float>(nz - 1);
     shape->setLocalScaling(btVector3(dx, 1.0f, dz));
     shape->buildAccelerator();
+    s.heightSamplesX = nx;
+    s.heightSamplesZ = nz;
+    s.heightOriginY = 0.5f * (minH + maxH);
     // Bullet centres the grid on its bounds; our origin is the corner at height 0.
     s.offset.setOrigin(btVector3(0.5f * dx * static_cast<float>(nx - 1), 0.5f * (minH + maxH),
                                  0.5f * dz * static_cast<float>(nz - 1)));
@@ -132,6 +135,7 @@ void PhysicsWorldImpl::BuildShape(ColliderState& s, bool onDynamicBody) {
     s.meshVertices.clear();
     s.triangleMap.clear();
     s.heightData.clear();
+    s.heightSamplesX = s.heightSamplesZ = 0;
     s.offset.setIdentity();
     s.volume = 0.0f;
     s.concave = false;

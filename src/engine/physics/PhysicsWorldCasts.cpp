@@ -207,7 +207,10 @@ bool PhysicsWorldImpl::RayClosest(const btVector3& origin, const btVector3& dir,
     auto test = [&](btCollisionObject* obj, ColliderState& s, const btCollisionShape* shape,
                     const btTransform& t) {
         cb.current = &s;
-        if (shape != s.shape.get() || !RayTestMeshGrid(s, fromT, toT, obj, t, cb))
+        if (shape->getShapeType() == TERRAIN_SHAPE_PROXYTYPE)
+            RayTestHeightField(s, *static_cast<const btHeightfieldTerrainShape*>(shape), fromT, toT, obj, t,
+                               cb);
+        else if (shape != s.shape.get() || !RayTestMeshGrid(s, fromT, toT, obj, t, cb))
             btCollisionWorld::rayTestSingle(fromT, toT, obj, shape, t, cb);
     };
     CastVisitor<decltype(test)> visitor(*this, f, test, origin, to);
@@ -223,6 +226,22 @@ bool PhysicsWorldImpl::RayClosest(const btVector3& origin, const btVector3& dir,
                            visitor.m_lambda_max))
                 visitor.process(static_cast<const btBroadphaseProxy*>(leaf->data));
         }
+    } else if (FixedLeavesOnRay(origin, to, visitor.m_rayDirectionInverse, visitor.m_signs,
+                                visitor.m_lambda_max)) {
+        // Bullet's order: the moving set's walk, then the fixed set's leaves.
+        struct Visit : btDbvt::ICollide {
+            CastVisitor<decltype(test)>& visitor;
+            explicit Visit(CastVisitor<decltype(test)>& v) : visitor(v) {}
+            void Process(const btDbvtNode* leaf) override {
+                visitor.process(static_cast<const btBroadphaseProxy*>(leaf->data));
+            }
+        } visit(visitor);
+        const btVector3 zero(0.0f, 0.0f, 0.0f);
+        broadphase->m_sets[0].rayTestInternal(broadphase->m_sets[0].m_root, origin, to,
+                                              visitor.m_rayDirectionInverse, visitor.m_signs,
+                                              visitor.m_lambda_max, zero, zero, rayStack, visit);
+        for (const btDbvtNode* leaf : staticRayGrid.hit)
+            visitor.process(static_cast<const btBroadphaseProxy*>(leaf->data));
     } else {
         broadphase->rayTest(origin, to, visitor);
     }

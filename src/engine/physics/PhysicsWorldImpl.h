@@ -13,6 +13,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <array>
 #include <cstdint>
@@ -67,11 +68,30 @@ struct MeshRayGrid {
     std::vector<int> cellStart;  // cellsU * cellsV + 1 offsets into `triangles`
     std::vector<int> triangles;  // Bullet triangle numbers, in the tree's leaf order within a cell
     std::vector<int> rank;       // per triangle: its place in the leaf order of Bullet's tree
-    std::vector<float> planes;   // per triangle: unit normal and offset (n . x = offset), or zeros
+    // Per triangle, kPlaneFloats floats: the unit normal and offset (n . x = offset), then for each
+    // edge its unit normal in the triangle's plane, pointing inwards, and offset; zeros when degenerate.
+    static constexpr size_t kPlaneFloats = 16;
+    std::vector<float> planes;
     float slack = 0.0f;          // distance (metres) by which the quick rejections stay conservative
     std::vector<unsigned> seen;  // per triangle: the last ray that read it (rays over several cells)
     std::vector<int> gathered;   // scratch: the triangles of a ray over several cells
     unsigned ray = 0;
+};
+
+// The broad phase's fixed set (objects that stayed put) binned on a grid over the x-z plane, for
+// short rays: a ray reads the leaves of its few cells instead of walking the fixed tree. Rebuilt
+// when the fixed set may have changed (objects removed from the world, or settling into the set).
+struct StaticRayGrid {
+    float minX = 0.0f, minZ = 0.0f, inverseCell = 1.0f;
+    int cellsX = 0, cellsZ = 0;
+    std::vector<int> cellStart;          // cellsX * cellsZ + 1 offsets into `cellEntries`
+    std::vector<int> cellEntries;        // entry numbers
+    std::vector<int> large;              // entries over too many cells: every ray reads them
+    std::vector<btDbvtProxy*> proxies;   // per entry
+    std::vector<unsigned> seen;          // per entry: the last ray that read it
+    std::vector<const btDbvtNode*> hit;  // scratch: the leaves a ray meets
+    unsigned ray = 0;
+    bool built = false;
 };
 
 struct ColliderState {
@@ -86,6 +106,8 @@ struct ColliderState {
     std::vector<btScalar> meshVertices;
     std::vector<int> triangleMap;  // Bullet triangle -> mesh triangle, when some were dropped
     std::vector<float> heightData;
+    int heightSamplesX = 0, heightSamplesZ = 0;  // a height field's grid, 0 for other shapes
+    float heightOriginY = 0.0f;                  // the middle of its heights: Bullet's local origin
     std::unique_ptr<btTriangleIndexVertexArray> meshArray;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<MeshRayGrid> rayGrid;             // built on the first ray against a triangle mesh
@@ -188,6 +210,8 @@ public:
     const std::vector<btCollisionObject*>& movers();
     // Set when objects came or went; the island passes then run once over all objects.
     bool islandsNeedFullPass = true;
+    // Set when objects left the world: the static ray grid may name a freed proxy.
+    bool objectsRemoved = true;
 
 private:
     std::vector<btCollisionObject*> movers_;
@@ -269,6 +293,9 @@ struct PhysicsWorldImpl {
     std::vector<TrackedPair> triggerPairs;    // sorted by key
     std::vector<TrackedPair> collisionPairs;  // sorted by key
     RayCandidates rayCandidates;              // active only while a body's wheels run
+    StaticRayGrid staticRayGrid;
+    bool staticRayGridDirty = true;
+    btAlignedObjectArray<const btDbvtNode*> rayStack;  // the moving set's walk
 
     // ---- registration (Collider, Rigidbody, WheelCollider call these) ----
     void RegisterCollider(Collider& c);
@@ -350,6 +377,16 @@ struct PhysicsWorldImpl {
     bool RayTestMeshGrid(ColliderState& s, const btTransform& from, const btTransform& to,
                          const btCollisionObject* obj, const btTransform& shapePose,
                          btCollisionWorld::RayResultCallback& cb);
+    // Into staticRayGrid.hit: the fixed-set leaves whose boxes the ray from `from` to `to` (with
+    // Bullet's inverse direction and signs, over lambdaMax) meets, in the order Bullet's walk of the
+    // fixed tree visits them. False when the grid cannot answer: the caller walks the tree.
+    bool FixedLeavesOnRay(const btVector3& from, const btVector3& to, const btVector3& inverseDir,
+                          const unsigned signs[3], float lambdaMax);
+    void BuildStaticRayGrid();
+    // Ray against a height field, reported to `cb` as from Bullet's own test.
+    void RayTestHeightField(const ColliderState& s, const btHeightfieldTerrainShape& field,
+                            const btTransform& from, const btTransform& to, const btCollisionObject* obj,
+                            const btTransform& shapePose, btCollisionWorld::RayResultCallback& cb);
     bool ClipToWorld(const btVector3& origin, const btVector3& dir, float maxDistance, float grow,
                      float& end) const;
 };

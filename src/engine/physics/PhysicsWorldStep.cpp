@@ -216,6 +216,9 @@ void PhysicsWorldImpl::Step(float dt) {
         for (WheelState* w : b->wheels) SimulateWheel(*w, dt);
         rayCandidates.active = false;
     }
+    // Objects that stayed put since the last step settle into the broad phase's fixed set in this one.
+    if (broadphase->m_stageRoots[(broadphase->m_stageCurrent + 1) % btDbvtBroadphase::STAGECOUNT])
+        staticRayGridDirty = true;
     world->stepSimulation(dt, 1, dt);
     WriteBack();
     // Bring the broad phase up to date with the new poses so queries after the step are exact: only

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "PhysicsTestUtil.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/HeightFieldCollider.h"
@@ -247,6 +252,84 @@ TEST_F(QueryTest, HeightFieldIsGround) {
                 0.05f);
 }
 
+TEST_F(QueryTest, ShortRaysBreakExactTiesAsBulletsTreeWalkDoes) {
+    // Pairs of identical boxes on the same spot, strewn over a wide field: a ray meets both at the
+    // same distance and the first one Bullet's tree walk visits wins. A short ray through the grid
+    // of settled colliders must pick the same box as a long ray aimed at the same spot, which
+    // walks Bullet's tree.
+    std::uint32_t seed = 4242u;
+    auto next = [&seed](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    std::vector<Vector3> spots;
+    for (int i = 0; i < 60; ++i) {
+        const Vector3 at{next(-200, 200), next(0, 2), next(-200, 200)};
+        spots.push_back(at);
+        for (int copy = 0; copy < 2; ++copy)
+            StaticBox("Box" + std::to_string(i) + (copy ? "b" : "a"), at, {3, 1, 3});
+    }
+    rt.RunFrames(3);
+    int compared = 0;
+    for (const Vector3& at : spots) {
+        const Vector3 target = at + Vector3{next(-1, 1), 0.5f, next(-1, 1)};
+        // Slanted enough that the long ray spans far more grid cells than a short ray may.
+        const Vector3 dir =
+            Vector3{next(-1, 1) < 0 ? -0.4f : 0.4f, -1, next(-1, 1) < 0 ? -0.4f : 0.4f}.normalized();
+        RaycastHit near, far;
+        if (!Physics::Raycast(target - dir * 3.0f, dir, near, 4.0f)) continue;
+        if (!Physics::Raycast(target - dir * 600.0f, dir, far, 601.0f)) continue;
+        const std::string& a = near.collider->gameObject()->name;
+        const std::string& b = far.collider->gameObject()->name;
+        if (a.substr(0, a.size() - 1) != b.substr(0, b.size() - 1)) continue;  // not the same pair
+        ++compared;
+        EXPECT_EQ(near.collider.get(), far.collider.get()) << far.collider->gameObject()->name;
+    }
+    EXPECT_GT(compared, 40);
+}
+
+TEST_F(QueryTest, RaysOnATurnedBumpyHeightFieldGiveBulletsOwnHits) {
+    // The nearest hit comes from a shorter path than RaycastAll's, which runs Bullet's own test:
+    // point, normal and distance must be the same to the last bit, over vertical, slanted, short
+    // and long rays, inside the field and across its border.
+    GameObject* terrain = GameObject::Create("Terrain");
+    terrain->transform()->SetPosition({-20, 2, -15});
+    terrain->transform()->SetEulerAngles({0, 30, 0});
+    auto* field = terrain->AddComponent<HeightFieldCollider>();
+    field->SetSize({40, 6, 30});
+    std::vector<float> heights;
+    for (int z = 0; z < 7; ++z)
+        for (int x = 0; x < 9; ++x)
+            heights.push_back(0.5f +
+                              0.5f * std::sin(1.7f * static_cast<float>(x) + 2.3f * static_cast<float>(z)));
+    ASSERT_TRUE(field->SetHeights(9, 7, heights));
+    rt.RunFrames(3);
+
+    std::uint32_t seed = 777u;
+    auto next = [&seed](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    int hits = 0;
+    for (int i = 0; i < 400; ++i) {
+        const Vector3 from =
+            terrain->transform()->TransformPoint({next(-5, 45), next(6.5f, 12), next(-5, 35)});
+        const Vector3 dir =
+            i % 2 == 0 ? Vector3::down() : Vector3{next(-1, 1), next(-1, -0.2f), next(-1, 1)}.normalized();
+        const float length = i % 3 == 0 ? 100.0f : next(1, 12);
+        RaycastHit hit;
+        const bool found = Physics::Raycast(from, dir, hit, length);
+        const std::vector<RaycastHit> all = Physics::RaycastAll(from, dir, length);
+        ASSERT_EQ(found, !all.empty()) << "ray " << i;
+        if (!found) continue;
+        ++hits;
+        EXPECT_EQ(hit.distance, all[0].distance) << "ray " << i;
+        EXPECT_TRUE(hit.point == all[0].point && hit.normal == all[0].normal) << "ray " << i;
+        EXPECT_EQ(hit.collider.get(), field);
+    }
+    EXPECT_GT(hits, 120);
+}
+
 TEST_F(QueryTest, StaticCollidersFollowTheirTransformsAndAncestorsAfterQuietSteps) {
     // The world skips its static colliders while none of their transforms moved: every way a
     // static pose or shape can change must still reach the queries.
@@ -282,6 +365,66 @@ TEST_F(QueryTest, StaticCollidersFollowTheirTransformsAndAncestorsAfterQuietStep
     mesh->MarkChanged();
     rt.RunFrames(2);
     EXPECT_NEAR(groundY(), -2.0f, 1e-3f);
+}
+
+TEST_F(QueryTest, ShortRaysOverManyStaticCollidersAgreeWithTheFullWalk) {
+    // Boxes strewn over a field several grid cells wide, on one large ground box. The nearest hit
+    // of a ray must be the first of RaycastAll (Bullet's full tree walk) while colliders settle,
+    // move, go, come, and a body falls asleep on them and wakes again.
+    std::uint32_t seed = 12345u;
+    auto next = [&seed](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    StaticBox("Floor", {0, -1, 0}, {400, 2, 400});
+    std::vector<GameObject*> boxes;
+    for (int i = 0; i < 150; ++i)
+        boxes.push_back(StaticBox("Box" + std::to_string(i), {next(-180, 180), next(0, 3), next(-180, 180)},
+                                  {next(1, 12), next(0.5f, 4), next(1, 12)}));
+    Rigidbody* crate = DynamicBox("Crate", boxes[0]->transform()->position() + Vector3{0, 8, 0}, {2, 2, 2});
+
+    int compared = 0;
+    auto check = [&](const char* when) {
+        for (int i = 0; i < 200; ++i) {
+            const Vector3 from{next(-190, 190), next(2, 10), next(-190, 190)};
+            Vector3 dir{0, -1, 0};
+            float length = 12.0f;
+            if (i % 4 == 1) dir = Vector3{next(-1, 1), next(-0.3f, 0.3f), next(-1, 1)}.normalized();
+            if (i % 4 == 2) length = 40.0f;
+            if (i % 8 == 3) length = 400.0f;  // too long for the grid
+            if (i % 16 == 5) dir = Vector3{0, -1, 0};
+            RaycastHit hit;
+            const bool found = Physics::Raycast(from, dir, hit, length);
+            const std::vector<RaycastHit> all = Physics::RaycastAll(from, dir, length);
+            ASSERT_EQ(found, !all.empty()) << when << " ray " << i;
+            if (!found) continue;
+            ++compared;
+            EXPECT_NEAR(hit.distance, all[0].distance, 1e-5f) << when << " ray " << i;
+            // Exact ties between two colliders are told apart by the walk's order, not the id.
+            if (all.size() < 2 || all[1].distance != all[0].distance)
+                EXPECT_EQ(hit.collider.get(), all[0].collider.get()) << when << " ray " << i;
+        }
+    };
+    check("before the first step");
+    rt.RunFrames(3);
+    check("settled");
+    for (int i = 0; i < 15; ++i)
+        boxes[static_cast<size_t>(10 + i)]->transform()->SetPosition(
+            {next(-180, 180), next(0, 3), next(-180, 180)});
+    for (int i = 0; i < 15; ++i) DestroyImmediate(boxes[static_cast<size_t>(40 + i)]);
+    for (int i = 0; i < 15; ++i)
+        StaticBox("New" + std::to_string(i), {next(-180, 180), next(0, 3), next(-180, 180)}, {4, 3, 4});
+    rt.RunFrames(1);
+    check("just moved");
+    rt.RunFrames(3);
+    check("moved and settled");
+    rt.RunFrames(300);
+    ASSERT_TRUE(crate->IsSleeping());
+    check("a sleeping body");
+    crate->AddForce({0, 400, 0}, ForceMode::Impulse);
+    rt.RunFrames(5);
+    check("the body woken");
+    EXPECT_GT(compared, 600);
 }
 
 }  // namespace

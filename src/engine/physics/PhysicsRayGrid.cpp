@@ -1,0 +1,179 @@
+// Rays against the broad phase's fixed set through a grid over the ground plane. A track has
+// hundreds of static colliders; Bullet's tree walk for a short ray (a ground probe, a sensor ray)
+// costs far more than testing the few leaves of its cells. The leaves the ray's box test accepts
+// are handed on in the order Bullet's walk would visit them, so results, ties included, stay the
+// same as the walk's.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/PhysicsWorldImpl.h"
+
+namespace Engine {
+
+namespace {
+
+constexpr int kMaxCellsPerAxis = 256;
+constexpr float kMinCell = 16.0f;
+// Leaves over more cells than this go to the list every ray reads.
+constexpr int kMaxLeafCells = 64;
+// Rays over more cells than this walk the tree instead.
+constexpr int kMaxRayCells = 16;
+
+int CellOf(float x, float min, float inverseCell, int cells) {
+    const float c = (x - min) * inverseCell;
+    if (!(c >= 0.0f)) return 0;
+    if (c >= static_cast<float>(cells)) return cells - 1;
+    return std::min(static_cast<int>(c), cells - 1);
+}
+
+void CollectLeaves(const btDbvtNode* n, std::vector<const btDbvtNode*>& out) {
+    if (!n) return;
+    if (n->isleaf()) {
+        out.push_back(n);
+        return;
+    }
+    CollectLeaves(n->childs[0], out);
+    CollectLeaves(n->childs[1], out);
+}
+
+int Depth(const btDbvtNode* n) {
+    int d = 0;
+    for (; n->parent; n = n->parent) ++d;
+    return d;
+}
+
+// Whether Bullet's depth-first walk, which takes the second child first, reaches leaf a before leaf
+// b of the same tree.
+bool VisitedBefore(const btDbvtNode* a, const btDbvtNode* b) {
+    if (a == b) return false;
+    int da = Depth(a), db = Depth(b);
+    for (; da > db; --da) a = a->parent;
+    for (; db > da; --db) b = b->parent;
+    if (a == b) return false;  // one holds the other: not two leaves
+    while (a->parent != b->parent) {
+        a = a->parent;
+        b = b->parent;
+    }
+    return a->parent->childs[1] == a;
+}
+
+}  // namespace
+
+void PhysicsWorldImpl::BuildStaticRayGrid() {
+    StaticRayGrid& g = staticRayGrid;
+    g.built = true;
+    g.proxies.clear();
+    g.large.clear();
+    g.hit.clear();
+    CollectLeaves(broadphase->m_sets[1].m_root, g.hit);
+    if (g.hit.empty()) {
+        g.cellsX = g.cellsZ = 0;
+        g.cellStart.assign(1, 0);
+        g.cellEntries.clear();
+        g.seen.clear();
+        return;
+    }
+    btVector3 mn(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), mx = -mn;
+    for (const btDbvtNode* leaf : g.hit) {
+        mn.setMin(leaf->volume.Mins());
+        mx.setMax(leaf->volume.Maxs());
+    }
+    const float extX = mx.x() - mn.x(), extZ = mx.z() - mn.z();
+    const float cell = std::max({kMinCell, extX / kMaxCellsPerAxis, extZ / kMaxCellsPerAxis});
+    g.inverseCell = 1.0f / cell;
+    g.minX = mn.x();
+    g.minZ = mn.z();
+    g.cellsX = std::clamp(static_cast<int>(std::ceil(extX / cell)), 1, kMaxCellsPerAxis);
+    g.cellsZ = std::clamp(static_cast<int>(std::ceil(extZ / cell)), 1, kMaxCellsPerAxis);
+
+    // Counted, then filled: each leaf goes into every cell its box touches.
+    const size_t cellCount = static_cast<size_t>(g.cellsX) * static_cast<size_t>(g.cellsZ);
+    std::vector<int> counts(cellCount + 1, 0);
+    std::vector<int> ranges;
+    ranges.reserve(g.hit.size() * 4);
+    for (const btDbvtNode* leaf : g.hit) {
+        const btVector3 lo = leaf->volume.Mins(), hi = leaf->volume.Maxs();
+        const int x0 = CellOf(lo.x(), g.minX, g.inverseCell, g.cellsX);
+        const int x1 = CellOf(hi.x(), g.minX, g.inverseCell, g.cellsX);
+        const int z0 = CellOf(lo.z(), g.minZ, g.inverseCell, g.cellsZ);
+        const int z1 = CellOf(hi.z(), g.minZ, g.inverseCell, g.cellsZ);
+        const int entry = static_cast<int>(g.proxies.size());
+        g.proxies.push_back(static_cast<btDbvtProxy*>(leaf->data));
+        if ((x1 - x0 + 1) * (z1 - z0 + 1) > kMaxLeafCells) {
+            g.large.push_back(entry);
+            ranges.insert(ranges.end(), {1, 0, 1, 0});  // no cells
+            continue;
+        }
+        ranges.insert(ranges.end(), {x0, x1, z0, z1});
+        for (int z = z0; z <= z1; ++z)
+            for (int x = x0; x <= x1; ++x) ++counts[static_cast<size_t>(z) * g.cellsX + x + 1];
+    }
+    for (size_t i = 1; i < counts.size(); ++i) counts[i] += counts[i - 1];
+    g.cellStart = counts;
+    g.cellEntries.resize(static_cast<size_t>(counts.back()));
+    for (size_t e = 0; e < g.proxies.size(); ++e) {
+        const int* r = &ranges[4 * e];
+        for (int z = r[2]; z <= r[3]; ++z)
+            for (int x = r[0]; x <= r[1]; ++x)
+                g.cellEntries[static_cast<size_t>(counts[static_cast<size_t>(z) * g.cellsX + x]++)] =
+                    static_cast<int>(e);
+    }
+    g.seen.assign(g.proxies.size(), 0u);
+    g.ray = 0;
+    g.hit.clear();
+}
+
+bool PhysicsWorldImpl::FixedLeavesOnRay(const btVector3& from, const btVector3& to,
+                                        const btVector3& inverseDir, const unsigned signs[3],
+                                        float lambdaMax) {
+    if (world->objectsRemoved) {
+        world->objectsRemoved = false;
+        staticRayGridDirty = true;
+    }
+    if (staticRayGridDirty || !staticRayGrid.built) {
+        BuildStaticRayGrid();
+        staticRayGridDirty = false;
+    }
+    StaticRayGrid& g = staticRayGrid;
+    g.hit.clear();
+    if (g.proxies.empty()) return !broadphase->m_sets[1].m_root;
+    // Padded so that rounding in the box test never accepts a leaf outside the ray's cells.
+    btVector3 mn = from, mx = from;
+    mn.setMin(to);
+    mx.setMax(to);
+    btVector3 far = mn.absolute();
+    far.setMax(mx.absolute());
+    const float pad = 0.05f + 1e-4f * std::max({far.x(), far.y(), far.z()});
+    const int x0 = CellOf(mn.x() - pad, g.minX, g.inverseCell, g.cellsX);
+    const int x1 = CellOf(mx.x() + pad, g.minX, g.inverseCell, g.cellsX);
+    const int z0 = CellOf(mn.z() - pad, g.minZ, g.inverseCell, g.cellsZ);
+    const int z1 = CellOf(mx.z() + pad, g.minZ, g.inverseCell, g.cellsZ);
+    if ((x1 - x0 + 1) * (z1 - z0 + 1) > kMaxRayCells) return false;
+    if (++g.ray == 0) {
+        std::fill(g.seen.begin(), g.seen.end(), 0u);
+        g.ray = 1;
+    }
+    auto test = [&](int e) {
+        if (g.seen[static_cast<size_t>(e)] == g.ray) return;
+        g.seen[static_cast<size_t>(e)] = g.ray;
+        const btDbvtProxy* proxy = g.proxies[static_cast<size_t>(e)];
+        // Left the fixed set since the grid was built: the caller meets it in the moving set.
+        if (proxy->stage != btDbvtBroadphase::STAGECOUNT) return;
+        const btDbvtNode* leaf = proxy->leaf;
+        const btVector3 bounds[2] = {leaf->volume.Mins(), leaf->volume.Maxs()};
+        btScalar tmin = 1.0f;
+        if (btRayAabb2(from, inverseDir, signs, bounds, tmin, 0.0f, lambdaMax)) g.hit.push_back(leaf);
+    };
+    for (int e : g.large) test(e);
+    for (int z = z0; z <= z1; ++z) {
+        for (int x = x0; x <= x1; ++x) {
+            const size_t c = static_cast<size_t>(z) * g.cellsX + x;
+            for (int i = g.cellStart[c]; i < g.cellStart[c + 1]; ++i)
+                test(g.cellEntries[static_cast<size_t>(i)]);
+        }
+    }
+    std::sort(g.hit.begin(), g.hit.end(), VisitedBefore);
+    return true;
+}
+
+}  // namespace Engine
