@@ -1,6 +1,7 @@
 #pragma once
-// Builds the menu scene's canvas: the screen panels, the three popup layers with the popup
-// templates, the garage door over everything, and the menu sounds.
+// Builds the menu scene's canvas: the screen panels with the top bar's wallet amounts, the three
+// popup layers with the popup templates, the garage door, the currency icons flying over
+// everything, and the menu sounds.
 #include <map>
 #include <memory>
 
@@ -12,6 +13,8 @@ class GameObject;
 class RectTransform;
 }  // namespace Engine
 
+class MenuCurrencyParticles;
+
 namespace Pellucor::Quarnvane::UI {
 class GarageDoor;
 class MenuManager;
@@ -19,6 +22,7 @@ class MenuSoundList;
 class MenuSoundManager;
 class MenuVisibility;
 class SafeAreaCanvasScaler;
+class WalletAmountsDisplay;
 namespace Popups {
 class PopupManager;
 }
@@ -33,6 +37,8 @@ struct MenuScene {
     UI::Popups::PopupManager* popupManager = nullptr;
     UI::GarageDoor* garageDoor = nullptr;
     UI::MenuSoundManager* soundManager = nullptr;
+    UI::WalletAmountsDisplay* walletAmounts = nullptr;      // the top bar's gold and gem amounts
+    ::MenuCurrencyParticles* currencyParticles = nullptr;   // the icons flying into them
     std::map<UI::MenuScreen, UI::MenuVisibility*> screens;  // the screens built so far
 };
 
