@@ -325,10 +325,9 @@ struct Build {
     }
 
     // The model's own effects: a drift dust trail and a long dust cloud from behind the rear wheels,
-    // and wind streaks off the roof. Without a drawn camera the dust never starts (nothing would see it).
+    // and wind streaks off the roof. Not made where no camera is drawn: nothing would see them.
     void ModelEffects(GameObject* root) {
-        const auto* render = Engine::RenderSystem::Find();
-        const bool drawn = !render || render->drawsCameras();
+        if (const auto* render = Engine::RenderSystem::Find(); render && !render->drawsCameras()) return;
         GameObject* holder = Child("Effects", root);
         auto place = [&](const char* effect, Engine::Vector3 at, float pitch) -> Engine::ParticleSystem* {
             ParticleTemplatePtr t = EffectTemplate(effect);
@@ -345,7 +344,7 @@ struct Build {
         auto* cloud = holder->AddComponent<DustTrailLong>();
         cloud->ParticleSystem = place("model_dust_long", {0.0f, 0.3f, tail - 0.4f}, -25.0f);
         for (Engine::ParticleSystem* system : {dust->ParticleSystem, cloud->ParticleSystem})
-            if (system && drawn) system->main.playOnAwake = true;
+            if (system) system->main.playOnAwake = true;
         const Engine::Vector3 roof = car.cabinCenter + Engine::Vector3::up() * car.cabinHalfExtents.y;
         holder->AddComponent<WindEffect>()->ParticleSystem = place("wind_streaks", roof, 0.0f);
     }

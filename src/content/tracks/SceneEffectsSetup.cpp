@@ -11,6 +11,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleSystemRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Animator.h"
@@ -215,6 +216,8 @@ Engine::Transform* AddGarageEffects(const GarageParts& parts) {
 }
 
 GameObject* AddCrowd(GameObject* parent, Vector3 position, Quaternion facing) {
+    // Only looked at: not made where no camera is drawn.
+    if (const auto* render = Engine::RenderSystem::Find(); render && !render->drawsCameras()) return nullptr;
     // A spectator close up is legs, a body and a head; far away a single block.
     static const std::array<Engine::MeshPtr, 2> meshes = [] {
         MeshData near, far;

@@ -27,7 +27,8 @@ struct GarageParts {
 // Adds the garage's effects; returns the turntable, which holds the menu car.
 Engine::Transform* AddGarageEffects(const GarageParts& parts);
 
-// A crowd of spectators under `parent` at `position`, facing along `facing`.
+// A crowd of spectators under `parent` at `position`, facing along `facing`; none (null) where no
+// camera is drawn.
 Engine::GameObject* AddCrowd(Engine::GameObject* parent, Engine::Vector3 position, Engine::Quaternion facing);
 
 }  // namespace Pellucor::Quarnvane::Content

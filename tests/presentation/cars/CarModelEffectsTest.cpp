@@ -96,11 +96,10 @@ TEST_F(CarModelEffectsTest, TheWindBlowsFromTheRaceStartAndPausesAfterItsOwnCarI
     EXPECT_TRUE(wind->ParticleSystem->isPlaying()) << "again after half a second";
 }
 
-TEST_F(CarModelEffectsTest, NothingRunsWhileNoCameraIsDrawn) {
-    world.runtime->GetSystem<Engine::RenderSystem>().nullBackend()->recording = false;
+TEST_F(CarModelEffectsTest, NothingIsMadeOrRunsWhileNoCameraIsDrawn) {
+    // Built drawn, then nothing drawn any more: the effects rest.
     Build();
-    EXPECT_FALSE(dust->ParticleSystem->isPlaying());
-    EXPECT_FALSE(cloud->ParticleSystem->isPlaying());
+    world.runtime->GetSystem<Engine::RenderSystem>().nullBackend()->recording = false;
     DV::RaceStartedChannel()->RaiseEvent();
     EXPECT_FALSE(wind->ParticleSystem->isPlaying());
     Ground(SurfaceType::Dirt, true, 0.5f);
@@ -108,7 +107,12 @@ TEST_F(CarModelEffectsTest, NothingRunsWhileNoCameraIsDrawn) {
     wind->Update();
     EXPECT_EQ(dust->ParticleSystem->emission.rateOverDistance.constant, 0.0f);
     EXPECT_EQ(wind->ParticleSystem->emission.rateOverDistance.constant, 0.0f);
-    EXPECT_TRUE(dust->ParticleSystem->particles().empty());
+
+    // A car made headless has none.
+    Game::CarController* headless = Content::CreateCar(CarName::Falcon, Content::CarTemplateKind::Bare);
+    ASSERT_NE(headless, nullptr);
+    EXPECT_EQ(headless->gameObject()->GetComponentInChildren<DustTrail>(true), nullptr);
+    EXPECT_EQ(headless->gameObject()->GetComponentInChildren<WindEffect>(true), nullptr);
 }
 
 }  // namespace
