@@ -22,6 +22,7 @@
 #include "engine/time/Clock.h"
 #include "localization/LocalizationStartup.h"
 #include "platform/LocalOverlays.h"
+#include "presentation/effects/MenuCurrencyParticles.h"
 #include "presentation/sound/SoundClips.h"
 #include "ui/framework/GarageDoor.h"
 #include "ui/framework/MenuManager.h"
@@ -68,6 +69,18 @@ public:
             Settle();
             Shot(std::string("screen_") + std::string(Engine::EnumName(screen)));
         }
+
+        // A reward's coins and gems on their way into the top bar.
+        Show(MenuScreen::MainMenu);
+        Settle();
+        const Engine::Vector3 reward{size_.width * 0.5f, size_.height * 0.45f, 0.0f};
+        MenuCurrencyParticles::instance->PlayCoinsEffect(300, reward, false, 0.0f, {});
+        MenuCurrencyParticles::instance->PlayGemsEffect(60, reward + Engine::Vector3{0, -120, 0}, true, 0.0f,
+                                                        {});
+        runtime.RunFrames(45);
+        Shot("currency_particles");
+        MenuCurrencyParticles::instance->ClearParticles();
+        runtime.RunFrames(5);
 
         // The door half way down over the garage, on its way to the store.
         scene_.garageDoor->CloseDoor(MenuScreen::Store);

@@ -196,6 +196,9 @@ int RunGame(const Options& options) {
         return !signIn->IsCompleted();
     };
 
+    // The controller's rumble runs on the frame's unscaled clock: patterns loop and end. The
+    // haptics service is chosen before the loop and stays.
+    auto* rumble = dynamic_cast<Platform::LocalHaptics*>(&Platform::HapticsLibrary::Current());
     long long frame = 0;
     bool screenshotWritten = false, stoppedForScreenshot = false;
     auto writeScreenshot = [&] {
@@ -218,9 +221,7 @@ int RunGame(const Options& options) {
         }
         runtime.StepFrame();
         ++frame;
-        // The controller's rumble runs on the frame's unscaled clock: patterns loop and end.
-        if (auto* haptics = dynamic_cast<Platform::LocalHaptics*>(&Platform::HapticsLibrary::Current()))
-            haptics->Tick(Engine::Time::unscaledTime());
+        if (rumble) rumble->Tick(Engine::Time::unscaledTime());
         if (display) display->EndFrame();
         if (options.screenshotFrame && frame == *options.screenshotFrame) {
             writeScreenshot();

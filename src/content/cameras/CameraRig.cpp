@@ -91,6 +91,9 @@ CameraManager* BuildCameraRig(Engine::GameObject& managers, const CameraRigDescr
     camera->nearClipPlane = rig.nearClip;
     camera->farClipPlane = rig.farClip;
     camera->clearFlags = Engine::CameraClearFlags::Skybox;
+    // The menu's currency icons fly on the UI layer in screen pixels; their own camera draws them.
+    if (const int ui = Engine::Layers::NameToLayer("UI"); ui >= 0)
+        camera->cullingMask = Engine::LayerMask(~(1u << ui));
     auto* shaker = cameraObject->AddComponent<Engine::CameraShaker>();
 
     auto* orbit = rigObject->AddComponent<OrbitCam>();

@@ -8,6 +8,7 @@
 #include "content/cars/CarModelData.h"
 #include "content/cars/CarTemplateData.h"
 #include "content/cars/CarTextures.h"
+#include "content/effects/EffectTemplates.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -15,6 +16,8 @@
 #include "engine/render/LODGroup.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSystem.h"
 #include "presentation/cars/CarBodyKitCustomization.h"
 #include "presentation/cars/CarLodController.h"
 #include "presentation/cars/CarMaterialController.h"
@@ -24,6 +27,7 @@
 #include "presentation/cars/CarSpawnEffect.h"
 #include "presentation/cars/CarVisuals.h"
 #include "presentation/cars/WindowDecalGenerator.h"
+#include "presentation/effects/CarModelEffects.h"
 
 namespace Pellucor::Quarnvane::Content {
 
@@ -315,8 +319,34 @@ struct Build {
         }();
         reveal->material = revealMaterial;
 
+        ModelEffects(root);
         root->SetActive(true);
         return root;
+    }
+
+    // The model's own effects: a drift dust trail and a long dust cloud from behind the rear wheels,
+    // and wind streaks off the roof. Not made where no camera is drawn: nothing would see them.
+    void ModelEffects(GameObject* root) {
+        if (const auto* render = Engine::RenderSystem::Find(); render && !render->drawsCameras()) return;
+        GameObject* holder = Child("Effects", root);
+        auto place = [&](const char* effect, Engine::Vector3 at, float pitch) -> Engine::ParticleSystem* {
+            ParticleTemplatePtr t = EffectTemplate(effect);
+            Engine::ParticleSystem* system = t ? t->Instantiate(holder->transform()) : nullptr;
+            if (!system) return nullptr;
+            system->transform()->SetLocalPosition(at);
+            // Pointing backwards, a little up.
+            system->transform()->SetLocalRotation(Engine::Quaternion::Euler(pitch, 180.0f, 0.0f));
+            return system;
+        };
+        const float tail = car.rearAxle - car.wheelRadius;
+        auto* dust = holder->AddComponent<DustTrail>();
+        dust->ParticleSystem = place("model_dust", {0.0f, 0.15f, tail}, -15.0f);
+        auto* cloud = holder->AddComponent<DustTrailLong>();
+        cloud->ParticleSystem = place("model_dust_long", {0.0f, 0.3f, tail - 0.4f}, -25.0f);
+        for (Engine::ParticleSystem* system : {dust->ParticleSystem, cloud->ParticleSystem})
+            if (system) system->main.playOnAwake = true;
+        const Engine::Vector3 roof = car.cabinCenter + Engine::Vector3::up() * car.cabinHalfExtents.y;
+        holder->AddComponent<WindEffect>()->ParticleSystem = place("wind_streaks", roof, 0.0f);
     }
 };
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "content/menus/MenuCardGlow.h"
+#include "content/menus/MenuCurrency.h"
 #include "content/menus/MenuLook.h"
 #include "content/menus/MenuPopups.h"
 #include "engine/audio/AudioClip.h"
@@ -24,6 +26,7 @@
 #include "ui/framework/PopupManager.h"
 #include "ui/framework/buttons/ResponsiveButton.h"
 #include "ui/framework/layout/SafeArea.h"
+#include "ui/framework/layout/UIDragController.h"
 #include "ui/framework/sound/MenuSoundManager.h"
 #include "ui/race/MatchmakingScreen.h"
 
@@ -51,14 +54,16 @@ Engine::RectTransform* Frame(UI::MenuVisibility* screen, const std::string& titl
     return body;
 }
 
-// A row of cards, each an icon dot over a name.
-void Cards(Engine::RectTransform* body, const std::vector<std::string>& names, Engine::Color color) {
+// A row of cards, each an icon dot over a name; upgrade cards can glow.
+void Cards(Engine::RectTransform* body, const std::vector<std::string>& names, Engine::Color color,
+           bool glow = false) {
     const float n = static_cast<float>(names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
         const float x0 = 0.04f + 0.92f * static_cast<float>(i) / n;
         const float x1 = 0.04f + 0.92f * static_cast<float>(i + 1) / n - 0.02f;
         Engine::RectTransform* card = Rect("Card" + std::to_string(i), body, {x0, 0.40f}, {x1, 0.92f});
-        Solid(card, Palette::background, true);
+        Engine::Image* face = Solid(card, Palette::background, true);
+        if (glow) AddCardGlow(*face);
         Engine::RectTransform* icon = Rect("Icon", card, {0.2f, 0.40f}, {0.8f, 0.40f}, {0, -10}, {0, 170});
         auto* dot = Solid(icon, color);
         dot->sprite = DotSprite();
@@ -66,11 +71,11 @@ void Cards(Engine::RectTransform* body, const std::vector<std::string>& names, E
     }
 }
 
-void BuildScreens(MenuScene& scene, Engine::Transform* safe) {
+TopBarAmounts BuildScreens(MenuScene& scene, Engine::Transform* safe) {
     UI::MenuVisibility* topBar = Screen(safe, "TopBar", MenuScreen::InAllMainMenuScreens);
     Solid(Rect("Bar", topBar->transform(), {0, 0.92f}, {1, 1}), Palette::panelEdge);
-    Label(Rect("Coins", topBar->transform(), {0.05f, 0.93f}, {0.45f, 0.99f}), "1 250", 48, Palette::accent);
-    Label(Rect("Gems", topBar->transform(), {0.55f, 0.93f}, {0.95f, 0.99f}), "40", 48, Palette::secondary);
+    const TopBarAmounts amounts = BuildTopBarAmounts(topBar->transform());
+    scene.walletAmounts = amounts.display;
     for (int i = 0; i < 3; ++i) {
         const float x = 0.04f + 0.32f * static_cast<float>(i);
         const char* names[] = {"Garage", "Race", "Store"};
@@ -90,7 +95,7 @@ void BuildScreens(MenuScene& scene, Engine::Transform* safe) {
 
     UI::MenuVisibility* garage = Screen(safe, "Garage", MenuScreen::Garage);
     body = Frame(garage, "Garage", Palette::panelEdge);
-    Cards(body, {"Engine", "Tyres", "Fuel"}, Palette::accent);
+    Cards(body, {"Engine", "Tyres", "Fuel"}, Palette::accent, true);
     Button("Upgrade", body, {0.2f, 0.08f}, {0.8f, 0.28f}, "Upgrade", Palette::secondary);
 
     // Over the race while it waits for opponents: a band with "Opponents joining" that fades out.
@@ -109,6 +114,7 @@ void BuildScreens(MenuScene& scene, Engine::Transform* safe) {
                      {MenuScreen::Store, store},
                      {MenuScreen::Garage, garage},
                      {MenuScreen::Matchmaking, matchmaking}};
+    return amounts;
 }
 
 // A roller door of slats with a handle; the markers give the open, store-open and closed heights.
@@ -164,10 +170,12 @@ MenuScene BuildMenuScene() {
     // The backdrop belongs to the menu screens only: a race shows through the canvas.
     UI::MenuVisibility* backdrop = Screen(canvas, "Background", MenuScreen::InAllMainMenuScreens);
     Solid(static_cast<Engine::RectTransform*>(backdrop->transform()), Palette::background);
+    // Drags on the backdrop turn the garage car's turntable; a flick lets it coast.
+    backdrop->gameObject()->AddComponent<UI::UIDragController>()->keepVelocityOnRelease = true;
 
     Engine::RectTransform* safe = Fill("SafeArea", canvas);
     safe->gameObject()->AddComponent<UI::SafeArea>()->screenCanvasScaler = scene.scaler;
-    BuildScreens(scene, safe);
+    const TopBarAmounts amounts = BuildScreens(scene, safe);
 
     auto* popupRoot = Fill("Popups", canvas);
     scene.popupManager = popupRoot->gameObject()->AddComponent<UI::Popups::PopupManager>();
@@ -176,6 +184,8 @@ MenuScene BuildMenuScene() {
     AddPopupTemplates(*scene.popupManager);
 
     scene.garageDoor = BuildDoor(canvas);
+    // Rewards fly over everything, the door included, into the top bar.
+    scene.currencyParticles = BuildCurrencyParticles(canvas, amounts);
     scene.soundManager = scene.root->AddComponent<UI::MenuSoundManager>();
     scene.soundManager->menuSoundList = BuildMenuSoundList();
     scene.menuManager = scene.root->AddComponent<UI::MenuManager>();

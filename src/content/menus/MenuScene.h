@@ -1,7 +1,7 @@
 #pragma once
 // Builds the menu scene: its camera, stacked over the main camera, and its canvas with the screen
-// panels, the three popup layers with the popup templates, the garage door over everything, and
-// the menu sounds.
+// panels with the top bar's wallet amounts, the three popup layers with the popup templates, the
+// garage door, the currency icons flying over everything, and the menu sounds.
 #include <map>
 #include <memory>
 
@@ -14,6 +14,8 @@ class GameObject;
 class RectTransform;
 }  // namespace Engine
 
+class MenuCurrencyParticles;
+
 namespace Pellucor::Quarnvane::UI {
 class GarageDoor;
 class MenuManager;
@@ -21,6 +23,7 @@ class MenuSoundList;
 class MenuSoundManager;
 class MenuVisibility;
 class SafeAreaCanvasScaler;
+class WalletAmountsDisplay;
 namespace Popups {
 class PopupManager;
 }
@@ -36,6 +39,8 @@ struct MenuScene {
     UI::Popups::PopupManager* popupManager = nullptr;
     UI::GarageDoor* garageDoor = nullptr;
     UI::MenuSoundManager* soundManager = nullptr;
+    UI::WalletAmountsDisplay* walletAmounts = nullptr;      // the top bar's gold and gem amounts
+    ::MenuCurrencyParticles* currencyParticles = nullptr;   // the icons flying into them
     std::map<UI::MenuScreen, UI::MenuVisibility*> screens;  // the screens built so far
 };
 

@@ -1,5 +1,6 @@
 // The track's setup with the grid and the intro cameras, the start/finish gate, the podium, and its
 // look: the sun, the sky and the fog. The main camera is the persistent rig's.
+#include "content/tracks/SceneEffectsSetup.h"
 #include "content/tracks/TrackBuild.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
@@ -100,6 +101,9 @@ void SceneBuild::BuildFinishLine() {
     line->finishBannerMat = Visual("BannerFinish", {0.95f, 0.95f, 0.95f});
     line->bannerRend->SetSharedMaterial(line->startBannerMat);
     line->textMesh = banner->AddComponent<Game::FinishLineText>();
+
+    // Spectators on the right, beyond the barrier, facing the road (the podium is on the left).
+    AddCrowd(root, f.Beside(f.widthRight + r.curbWidth + 10.0f), Quaternion::LookRotation(-f.right));
 }
 
 // Three podium spots in a row on a small platform beside the finish gate, behind the barrier on

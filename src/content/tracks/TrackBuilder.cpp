@@ -1,5 +1,6 @@
 #include "content/tracks/TrackBuilder.h"
 
+#include "content/tracks/SceneEffectsSetup.h"
 #include "content/tracks/TrackBuild.h"
 #include "presentation/cars/CarInMenuSpawner.h"
 
@@ -140,11 +141,13 @@ Game::TrackSetup* SceneBuild::BuildGarage() {
         const char* name;
         Vector3 offset, size;
     };
+    GarageParts parts{garage, floor, {}, g.carSpot, half.z, wallHeight};
     for (const Wall& w :
          {Wall{"WallBack", {0, wallHeight * 0.5f, half.z}, {g.floorSize.x, wallHeight, 0.4f}},
           Wall{"WallLeft", {-half.x, wallHeight * 0.5f, 0}, {0.4f, wallHeight, g.floorSize.z}},
           Wall{"WallRight", {half.x, wallHeight * 0.5f, 0}, {0.4f, wallHeight, g.floorSize.z}}}) {
         GameObject* wall = Child(w.name, garage, RaceLayers::Barriers);
+        parts.walls.push_back(wall);
         wall->transform()->SetPosition(g.carSpot + w.offset);
         wall->AddComponent<Engine::BoxCollider>()->SetSize(w.size);
         MeshData mesh;
@@ -165,10 +168,10 @@ Game::TrackSetup* SceneBuild::BuildGarage() {
     spot->transform()->SetPositionAndRotation(g.carSpot + Vector3::up() * kStartLift,
                                               Quaternion::Euler(0, g.carYaw, 0));
     setup_->StartPositions.push_back(spot->transform());
-    // The player's current car stands on the spot, dressed in the current lineup.
+    // The player's current car stands on the spot, dressed in the current lineup, on the turntable.
     auto* menuCar = Child("MenuCarSpawner", garage)->AddComponent<Cars::CarInMenuSpawner>();
     menuCar->spawnPosition = spot->transform();
-    menuCar->carHolder = garage->transform();
+    menuCar->carHolder = AddGarageEffects(parts);
     // No race runs here: no sections for the car assist to follow, no bots.
     TrackNavigation* nav = setup_->CreateNavigation();
     nav->DisableSections = true;

@@ -148,7 +148,8 @@ void CameraManager::OnMenuCameraLoaded(Engine::Camera* menuCamera) {
 }
 
 void CameraManager::LateUpdate() {
-    // Runs after the rig cameras (the listener follows the car, not the camera).
+    // Runs after the rig cameras (the listener follows the car, not the camera), and headless too,
+    // where nothing is drawn: a quick race with sound mixes for this listener.
     if (!currentTarget_ || !audioListener) return;
     const Engine::Transform* target = currentTarget_.get();
     audioListener->transform()->SetPositionAndRotation(

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSystem.h"
 #include "race/car/CarController.h"
 #include "race/events/RepositionCarEventChannel.h"
 
@@ -16,27 +17,28 @@ namespace Pellucor::Quarnvane {
 using Game::SurfaceType;
 
 namespace {
-bool OnDirtGround(const Game::CarController* car) {
-    return car && car->isGrounded && (car->currentSurfaceType == SurfaceType::Dirt || !car->isOnTrack);
+// The effects are only looked at: they rest while no camera is drawn (headless runs, benchmarks).
+bool Drawn() {
+    const auto* render = Engine::RenderSystem::Find();
+    return !render || render->drawsCameras();
 }
 }  // namespace
 
-void DustTrail::Awake() {
+void DustTrailBase::Awake() {
     car = GetComponentInParent<Game::CarController>(true);
+}
+
+bool DustTrailBase::OnDirtGround() const {
+    return car && car->isGrounded && (car->currentSurfaceType == SurfaceType::Dirt || !car->isOnTrack);
 }
 
 void DustTrail::Update() {
-    if (!ParticleSystem) return;
-    ParticleSystem->emission.rateOverDistance =
-        OnDirtGround(car) ? MaxRate * std::fabs(car->driftFactor) : 0.0f;
-}
-
-void DustTrailLong::Awake() {
-    car = GetComponentInParent<Game::CarController>(true);
+    if (!ParticleSystem || !Drawn()) return;
+    ParticleSystem->emission.rateOverDistance = OnDirtGround() ? MaxRate * std::fabs(car->driftFactor) : 0.0f;
 }
 
 void DustTrailLong::Update() {
-    if (ParticleSystem) ParticleSystem->emission.enabled = OnDirtGround(car);
+    if (ParticleSystem && Drawn()) ParticleSystem->emission.enabled = OnDirtGround();
 }
 
 void WindEffect::Awake() {
@@ -64,7 +66,7 @@ void WindEffect::OnDisable() {
 }
 
 void WindEffect::OnRaceStarted() {
-    if (ParticleSystem) ParticleSystem->Play();
+    if (ParticleSystem && Drawn()) ParticleSystem->Play();
     coolDown = 0.0f;
 }
 
@@ -75,6 +77,7 @@ void WindEffect::OnRepositionCar(Game::CarController* moved, Engine::Vector3, En
 }
 
 void WindEffect::Update() {
+    if (!Drawn()) return;
     if (coolDown > 0.0f) {
         coolDown -= Engine::Time::deltaTime();
         if (coolDown < 0.0f && ParticleSystem) ParticleSystem->Play();

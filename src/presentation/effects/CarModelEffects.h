@@ -1,6 +1,7 @@
 #pragma once
 // Small effects of a car model: a dust trail whose rate follows the drift, a long dust trail that
-// is simply on or off, and wind streaks that grow with speed during the race.
+// is simply on or off, and wind streaks that grow with speed during the race. All three rest while
+// no camera is drawn.
 #include "core/events/Subscription.h"
 #include "engine/core/Component.h"
 #include "engine/math/Quaternion.h"
@@ -16,25 +17,29 @@ namespace Game {
 class CarController;
 }
 
-// Rate over distance = MaxRate × |drift| on the ground, on dirt or off the track; else 0.
-class DustTrail : public Engine::Behaviour {
+// What the two dust trails share: their particle system, a rate and the car they follow.
+class DustTrailBase : public Engine::Behaviour {
 public:
     Engine::ParticleSystem* ParticleSystem = nullptr;
     float MaxRate = 10.0f;
     Game::CarController* car = nullptr;
 
     void Awake() override;
+
+protected:
+    // On the ground, and on dirt or off the track.
+    bool OnDirtGround() const;
+};
+
+// Rate over distance = MaxRate × |drift| on the ground, on dirt or off the track; else 0.
+class DustTrail : public DustTrailBase {
+public:
     void Update() override;
 };
 
 // Emission on exactly when on the ground and on dirt or off the track (MaxRate is not read).
-class DustTrailLong : public Engine::Behaviour {
+class DustTrailLong : public DustTrailBase {
 public:
-    Engine::ParticleSystem* ParticleSystem = nullptr;
-    float MaxRate = 10.0f;
-    Game::CarController* car = nullptr;
-
-    void Awake() override;
     void Update() override;
 };
 

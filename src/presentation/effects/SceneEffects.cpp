@@ -11,6 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleSystemRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Image.h"
 
 namespace {
@@ -123,7 +124,9 @@ void CrowdParticleControl::Start() {
 }
 
 void CrowdParticleControl::Update() {
+    // The crowd is only looked at: it rests while no camera is drawn.
     if (!ready_) return;
+    if (const auto* render = Engine::RenderSystem::Find(); render && !render->drawsCameras()) return;
     Engine::Camera* camera = gameCamera;
     distance = camera ? (transform()->position() - camera->transform()->position()).magnitude() : 0.0f;
     currentDistance = distanceMax != 0.0f ? distance / distanceMax : 0.0f;

@@ -1,8 +1,9 @@
 #pragma once
 // Small behaviours that give the menus and scenes their life: the glowing border of upgrade and
-// card-pack cards, a spectator crowd that thins out and simplifies with the camera's distance, and
-// four set-up components (a tint colour, a texture variant, light-map tiling for a material, and a
-// particle effect started whenever its object is shown). Property names are the materials' own.
+// card-pack cards, a spectator crowd that thins out and simplifies with the camera's distance (at
+// rest while no camera is drawn), and four set-up components (a tint colour, a texture variant,
+// light-map tiling for a material, and a particle effect started whenever its object is shown).
+// Property names are the materials' own.
 #include <vector>
 
 #include "engine/core/Component.h"

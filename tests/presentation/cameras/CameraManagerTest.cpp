@@ -15,6 +15,8 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraShake.h"
+#include "engine/render/NullRenderBackend.h"
+#include "engine/render/RenderSystem.h"
 #include "presentation/cameras/CameraManager.h"
 #include "presentation/cameras/DrivingCameraShake.h"
 #include "presentation/cameras/FollowCam.h"
@@ -242,6 +244,24 @@ TEST_F(CameraManagerTest, DrivingShakeBumpsOncePerCooldownWhichRunsOnlyWhileRaci
     Step(3.1f);
     shake->OnCollision(20);
     EXPECT_EQ(shaker->shakes().size(), 2u);
+}
+
+// Headless (nothing drawn, as a quick race with --sound) the listener still sits behind and above
+// the target, turned as it is, every frame: the sound's mix depends on it.
+TEST_F(CameraManagerTest, WithNothingDrawnTheListenerStillFollowsTheTarget) {
+    world.runtime->GetSystem<Engine::RenderSystem>().nullBackend()->recording = false;
+    Engine::Transform* car = Engine::GameObject::Create("Car")->transform();
+    DV::MenuCarSpawnedEventChannel()->RaiseEvent(car);
+    for (float yaw : {0.0f, 90.0f, 200.0f}) {
+        car->SetPositionAndRotation({10, 1, yaw}, Engine::Quaternion::Euler(0, yaw, 0));
+        world.runtime->StepFrame();
+        const Engine::Transform* listener = manager->audioListener->transform();
+        EXPECT_LT(Engine::Vector3::Distance(listener->position(), car->position() - car->forward() * 2.5f +
+                                                                      Engine::Vector3::up() * 4.5f),
+                  1e-4f)
+            << yaw;
+        EXPECT_GT(Engine::Quaternion::Dot(listener->rotation(), car->rotation()), 0.9999f);
+    }
 }
 
 }  // namespace
