@@ -7,8 +7,8 @@
 #include "BenchSupport.h"
 
 #include <chrono>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -182,7 +182,8 @@ void BM_RenderFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(gl->ReadPixels({}, 0, 0, 1, 1));
     }
     if (state.iterations() > 0)
-        state.counters["allThreadsCpuMs"] = (ProcessCpuMs() - cpuBefore) / static_cast<double>(state.iterations());
+        state.counters["allThreadsCpuMs"] =
+            (ProcessCpuMs() - cpuBefore) / static_cast<double>(state.iterations());
     state.counters["cars"] = cars;
     auto* blur = rs.pipeline().GetFeature<Rendering::CustomMotionBlurFeature>();
     state.counters["blurred"] = blur && blur->renderPass() ? blur->renderPass()->drawnFrames() : 0;
