@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -141,6 +142,12 @@ struct HeadlessRace {
     bool started = false;
 };
 
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 void BM_RenderFrame(benchmark::State& state) {
     setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     std::string error;
@@ -166,11 +173,17 @@ void BM_RenderFrame(benchmark::State& state) {
     if (FloatVariable* speed = DV::PlayerSpeed()) speed->value = 60.0f;
     int cars = 0;
     if (CarSet* set = DV::CarSet()) cars = static_cast<int>(set->items.size());
+    // The rasterizer's threads work for the main thread: their time per frame, with the main
+    // thread's, tells the frame's whole cost apart from the machine's load.
+    const double cpuBefore = ProcessCpuMs();
     for (auto _ : state) {
         rs.OnRender();
         // Reading a pixel waits for the picture to be finished.
         benchmark::DoNotOptimize(gl->ReadPixels({}, 0, 0, 1, 1));
     }
+    if (state.iterations() > 0)
+        state.counters["allThreadsCpuMs"] =
+            (ProcessCpuMs() - cpuBefore) / static_cast<double>(state.iterations());
     state.counters["cars"] = cars;
     auto* blur = rs.pipeline().GetFeature<Rendering::CustomMotionBlurFeature>();
     state.counters["blurred"] = blur && blur->renderPass() ? blur->renderPass()->drawnFrames() : 0;

@@ -172,6 +172,7 @@ GlRenderBackend::Target& GlRenderBackend::TargetFor(const RenderTargetIdentifier
 }
 
 void GlRenderBackend::Bind(const RenderTargetIdentifier& id) {
+    FlushSky();
     Target& t = TargetFor(id);
     glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
     bound_ = id;
@@ -206,6 +207,7 @@ void GlRenderBackend::BeginFrame(std::uint64_t frame) {
 }
 
 void GlRenderBackend::EndFrame() {
+    FlushSky();
     DrawCanvases();
     if (frame_ % 120 == 0) Prune();
 }
@@ -353,6 +355,7 @@ void GlRenderBackend::BeginCamera(const CameraView& view) {
 }
 
 void GlRenderBackend::EndCamera(const CameraView&) {
+    FlushSky();
     DrawWorldCanvases(nullptr);
     inCamera_ = false;
 }
@@ -365,6 +368,7 @@ void GlRenderBackend::SetViewProjection(const Matrix4x4& view, const Matrix4x4& 
 }
 
 void GlRenderBackend::Clear(const RenderTargetIdentifier& target, bool depth, bool color, Color c) {
+    FlushSky();
     if (!boundTarget_ || !(bound_ == target)) Bind(target);
     GLbitfield mask = 0;
     if (color) {
@@ -377,11 +381,42 @@ void GlRenderBackend::Clear(const RenderTargetIdentifier& target, bool depth, bo
         mask |= GL_DEPTH_BUFFER_BIT;
     }
     if (mask) glClear(mask);
-    // A base camera clearing to the sky draws it now, behind everything that follows.
+    // A base camera clearing to the sky gets it behind everything that follows. With a depth
+    // buffer the sky waits for the opaque objects and fills only the pixels they left empty, so
+    // its fragments are not shaded under the ground; without one it is drawn now.
     if (color && inCamera_ && !camera_.isOverlay && camera_.camera &&
-        camera_.camera->clearFlags == CameraClearFlags::Skybox)
-        if (const RenderSystem* rs = RenderSystem::Find())
+        camera_.camera->clearFlags == CameraClearFlags::Skybox) {
+        if (depth && boundTarget_->hasDepth) {
+            skyPending_ = true;
+            skyTarget_ = target;
+            skyState_ = state_;
+        } else if (const RenderSystem* rs = RenderSystem::Find()) {
             if (const auto& sky = const_cast<RenderSystem*>(rs)->renderSettings().skybox) DrawSky(*sky);
+        }
+    }
+}
+
+void GlRenderBackend::FlushSky() {
+    if (!skyPending_) return;
+    skyPending_ = false;
+    const RenderSystem* rs = RenderSystem::Find();
+    const auto* sky = rs ? const_cast<RenderSystem*>(rs)->renderSettings().skybox.get() : nullptr;
+    if (!sky) return;
+    // Whatever was bound since stays bound afterwards.
+    const bool rebind = !boundTarget_ || !(bound_ == skyTarget_);
+    const bool hadTarget = boundTarget_ != nullptr;
+    const RenderTargetIdentifier previous = bound_;
+    if (rebind) Bind(skyTarget_);
+    const FrameState saved = state_;
+    state_ = skyState_;
+    DrawSky(*sky);
+    state_ = saved;
+    if (rebind) {
+        if (hadTarget)
+            Bind(previous);
+        else
+            boundTarget_ = nullptr;
+    }
 }
 
 // ---- resources ----
@@ -637,6 +672,8 @@ void GlRenderBackend::Draw(const DrawCall& call) {
     const Material* m = call.material;
     const std::string shader = shaders_.Resolve(m ? m->shaderName() : "Hidden/Missing");
     const bool transparent = m && m->renderQueue() >= Shader::kTransparentQueue;
+    // Anything but an opaque draw into the sky's target comes after the sky.
+    if (skyPending_ && (transparent || !boundTarget_ || !(bound_ == skyTarget_))) FlushSky();
     if (!boundTarget_) Bind(RenderTargetIdentifier());
     if (transparent) {
         const Vector3 at = r ? r->bounds().center : call.matrix.MultiplyPoint(Vector3::zero());
@@ -727,7 +764,11 @@ void GlRenderBackend::Draw(const DrawCall& call) {
 void GlRenderBackend::DrawSky(const Material& sky) {
     const std::string shader = shaders_.Resolve(sky.shaderName());
     const unsigned program = shaders_.Program(shader, 0, Keywords(&sky), false);
-    glDisable(GL_DEPTH_TEST);
+    // The sky lies on the far plane: behind whatever is already drawn with depth.
+    if (boundTarget_ && boundTarget_->hasDepth)
+        glEnable(GL_DEPTH_TEST);
+    else
+        glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glUseProgram(program);
@@ -740,6 +781,7 @@ void GlRenderBackend::DrawSky(const Material& sky) {
 
 void GlRenderBackend::Blit(const RenderTargetIdentifier& source, const RenderTargetIdentifier& destination,
                            const Material* material, int pass) {
+    FlushSky();
     Target& dst = TargetFor(destination);
     // The source as a texture: a render texture's (or the screen's) colour, or an uploaded image.
     unsigned sourceId = 0;
@@ -806,6 +848,7 @@ void GlRenderBackend::Blit(const RenderTargetIdentifier& source, const RenderTar
 
 std::vector<Color32> GlRenderBackend::ReadPixels(const RenderTargetIdentifier& source, int x, int y,
                                                  int width, int height) {
+    FlushSky();
     if (width <= 0 || height <= 0) return {};
     Target& t = TargetFor(source);
     std::vector<Color32> out(static_cast<size_t>(width) * static_cast<size_t>(height));

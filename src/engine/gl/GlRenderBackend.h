@@ -102,6 +102,8 @@ private:
     void SetMaterialUniforms(unsigned program, const Material* material, const Texture* mainOverride);
     void DrawGeometry(const GlGeometry& geometry);
     void DrawSky(const Material& sky);
+    // Draws the sky a camera's clear left pending, into that camera's target.
+    void FlushSky();
     void DrawCanvases();
     // World-space canvases of the current camera still to draw that sort before `next` (null: all).
     void DrawWorldCanvases(const TransparentSortKey* next);
@@ -131,6 +133,10 @@ private:
     FrameState state_;
     RenderTargetIdentifier bound_;
     Target* boundTarget_ = nullptr;  // null: bind again before drawing
+    // The sky of the camera being drawn, due after its opaque objects.
+    bool skyPending_ = false;
+    RenderTargetIdentifier skyTarget_;
+    FrameState skyState_;
 };
 
 }  // namespace Engine

@@ -177,13 +177,17 @@ void main() {
 }
 )";
 
-// Ground textures without image files: value noise over the world position at three scales.
+// Ground textures without image files: value noise over the world position at three scales. The
+// lattice values come from an integer hash (multiplies and xors, cheap on a software rasterizer);
+// the neighbours' hashes step from the corner's instead of being hashed afresh.
 const char* const kNoise = R"(
-float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
 float Noise(vec2 p) {
     vec2 i = floor(p), f = fract(p);
     vec2 u = f * f * (3.0 - 2.0 * f);
-    return mix(mix(Hash(i), Hash(i + vec2(1, 0)), u.x), mix(Hash(i + vec2(0, 1)), Hash(i + vec2(1, 1)), u.x), u.y);
+    uvec2 q = uvec2(ivec2(i)) * uvec2(1597334673u, 3812015801u);
+    uint x1 = q.x + 1597334673u, y1 = q.y + 3812015801u;
+    vec4 h = vec4((uvec4(q.x ^ q.y, x1 ^ q.y, q.x ^ y1, x1 ^ y1) * 1597334673u) >> 8u) * (1.0 / 16777216.0);
+    return mix(mix(h.x, h.y, u.x), mix(h.z, h.w, u.x), u.y);
 }
 float Grain(vec2 p) { return Noise(p * 0.08) * 0.45 + Noise(p * 0.6) * 0.35 + Noise(p * 4.0) * 0.2; }
 )";

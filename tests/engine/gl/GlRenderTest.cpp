@@ -11,12 +11,15 @@
 #include "engine/gl/EglContext.h"
 #include "engine/gl/GlRenderBackend.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CommandBuffer.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/RenderContext.h"
+#include "engine/render/RenderFeature.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
@@ -198,6 +201,61 @@ TEST_F(GlRenderTest, SkyTurnsItsPanoramaByRotation) {
     runtime_->RunFrames(1);
     const Color32 b = Pixel(kSize / 2, kSize / 2);
     EXPECT_TRUE((a.r == 255 && b.b == 255) || (a.b == 255 && b.r == 255)) << int(a.r) << " " << int(b.r);
+}
+
+// The sky is drawn after the opaque objects, into the pixels they left: it must neither cover them
+// nor come over the transparent objects drawn after it, nor miss a blit that reads the camera's
+// picture before the frame ends.
+TEST_F(GlRenderTest, SkyStaysBehindOpaqueAndUnderTransparentObjects) {
+    Camera* cam = MakeCamera();
+    cam->clearFlags = CameraClearFlags::Skybox;
+    auto blue = std::make_shared<Texture2D>(1, 1);
+    blue->SetPixel(0, 0, {0, 0, 1, 1});
+    blue->Apply();
+    auto sky = std::make_shared<Material>("Skybox/Panoramic");
+    sky->SetMainTexture(blue);
+    RenderSettings::Get().skybox = sky;
+    MakeObject("Cube", Primitives::Box({1, 1, 1}), Colored({1, 0, 0, 1}, "Unlit/Color"), {0, 0.5f, 0});
+    MaterialPtr glass = Colored({0, 1, 0, 0.5f}, "Unlit/Transparent");
+    glass->SetRenderQueue(Shader::kTransparentQueue);
+    // Up and to the left of the cube, over the sky only.
+    MakeObject("Glass", Primitives::Box({1, 1, 0.1f}), glass, {-1.6f, 2.2f, -2});
+    runtime_->RunFrames(1);
+    EXPECT_TRUE(IsRed(Pixel(kSize / 2, kSize / 2)));
+    const Color32 sky1 = Pixel(kSize - 4, kSize - 4);
+    EXPECT_EQ(sky1.b, 255);
+    EXPECT_EQ(sky1.r, 0);
+    Color32 mixed{};
+    for (int x = 0; x < kSize / 2; ++x)
+        for (int y = kSize / 2; y < kSize; ++y)
+            if (Pixel(x, y).g > 100) mixed = Pixel(x, y);
+    // Two half-transparent faces of the box over the blue sky.
+    EXPECT_NEAR(mixed.g, 191, 8);
+    EXPECT_NEAR(mixed.b, 64, 8);
+
+    // A pass after the opaques copying the camera's picture into a texture.
+    struct CopyPass : RenderPass {
+        RenderTexture* into = nullptr;
+        void Execute(RenderContext& context, const RenderingData&) override {
+            CommandBuffer cmd("copy");
+            cmd.Blit(RenderTargetIdentifier::CameraTarget(), RenderTargetIdentifier(into), nullptr);
+            context.ExecuteCommandBuffer(cmd);
+        }
+    };
+    struct CopyFeature : RenderFeature {
+        CopyPass pass;
+        void AddRenderPasses(PassQueue& queue, const RenderingData&) override { queue.EnqueuePass(pass); }
+    };
+    RenderTexture copy(kSize, kSize);
+    auto* feature = RenderSystem::Get().pipeline().AddFeature<CopyFeature>();
+    feature->pass.into = &copy;
+    runtime_->RunFrames(1);
+    RenderTexture::SetActive(&copy);
+    Texture2D read(kSize, kSize);
+    read.ReadPixels(Rect(0, 0, kSize, kSize), 0, 0);
+    RenderTexture::SetActive(nullptr);
+    EXPECT_EQ(read.GetPixel32(kSize - 4, kSize - 4).b, 255);
+    EXPECT_TRUE(IsRed(read.GetPixel32(kSize / 2, kSize / 2)));
 }
 
 TEST_F(GlRenderTest, ShaderThatFailsToCompileIsLoggedAndDrawsMagenta) {
