@@ -423,6 +423,13 @@ float Spline::GetNearestPointOnSegment(int segment, Vector3 point, float& s) con
     return std::sqrt(NearestOnSegmentSq(ClampSegment(segment), point, s));
 }
 
+float Spline::GetSegmentDistanceBound(int segment, Vector3 point) const {
+    if (segments_.empty()) return 0.0f;
+    const Vector4 sphere = spheres_[ClampSegment(segment)];
+    const float gap = (point - sphere.xyz()).magnitude() - sphere.w - RoundingSlack(point, sphere.w);
+    return gap > 0.0f ? gap : 0.0f;
+}
+
 Vector3 Spline::GetNearestPoint(Vector3 point, float& t, float& distanceToSpline) const {
     t = 0.0f;
     if (segments_.empty()) {

@@ -85,6 +85,9 @@ public:
     Vector3 EvaluateSegmentTangent(int segment, float s) const;  // unit
     // Nearest point of one segment: its local parameter in `s`; returns the distance to it.
     float GetNearestPointOnSegment(int segment, Vector3 point, float& s) const;
+    // A distance that no point of the segment comes closer to `point` than (rounding allowed for),
+    // from its bounding sphere: a search can skip a segment whose bound exceeds its best distance.
+    float GetSegmentDistanceBound(int segment, Vector3 point) const;
     float GetSegmentLength(int segment) const;
     float GetSegmentStartDistance(int segment) const;
 
