@@ -14,6 +14,8 @@
 #include "core/hub/DV.h"
 #include "core/logging/LifetimeEventCrashReportLogger.h"
 #include "engine/assets/AssetStore.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/io/BackgroundWriter.h"
@@ -137,6 +139,9 @@ int RunGame(const Options& options) {
                            .ToString("O") +
                        " (--start-time repeats it).");
     InstallSoundBackend(runtime, options);
+    // Without a sound device nobody hears the mix or reads it.
+    if (Engine::NullAudioBackend* null = runtime.GetSystem<Engine::AudioSystem>().nullBackend())
+        null->recording = false;
     // What the analytics, crash-report, social and attribution stand-ins report: one JSON line each
     // in the save folder, stamped with the device clock (the virtual one repeats headless runs).
     Platform::TelemetrySink telemetry(Engine::Files::SavePath(Platform::TelemetrySink::kFileName),

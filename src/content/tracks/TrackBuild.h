@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 #include "content/tracks/RoadGeometry.h"
 #include "content/tracks/TrackBuilder.h"
@@ -113,9 +114,31 @@ struct Road {
     std::vector<RoadFrame> samples;  // every roadStep metres
     std::vector<float> curvature;    // per sample, smoothed
 
+    // The samples by square cells of the ground plan, for the lookups near a point.
+    static constexpr float kCell = 32.0f;
+    std::unordered_map<long long, std::vector<int>> cells;
+    std::vector<int> unplaced;  // samples with a position or width that is not a number: always checked
+    float widestReach = 0.0f;   // the largest half width plus curb of the samples in cells
+
     Road(RoadId id_, RoadGeometry g, float curb) : id(id_), geometry(std::move(g)), curbWidth(curb) {
         samples = geometry.SampleAll(TrackBuilder::roadStep);
         curvature = Smooth(RoadGeometry::Curvatures(samples, geometry.closed()), 10, geometry.closed());
+        for (int i = 0; i < static_cast<int>(samples.size()); ++i) {
+            const RoadFrame& q = samples[static_cast<size_t>(i)];
+            const float half = std::max(q.widthLeft, q.widthRight) + curbWidth;
+            if (!std::isfinite(q.position.x) || !std::isfinite(q.position.z) || !std::isfinite(q.widthLeft) ||
+                !std::isfinite(q.widthRight) || !std::isfinite(half)) {
+                unplaced.push_back(i);
+                continue;
+            }
+            cells[CellKey(CellOf(q.position.x), CellOf(q.position.z))].push_back(i);
+            widestReach = std::max(widestReach, half);
+        }
+    }
+    static long long CellOf(float v) { return static_cast<long long>(std::floor(v / kCell)); }
+    static long long CellKey(long long ix, long long iz) {
+        return static_cast<long long>((static_cast<unsigned long long>(ix) << 32) ^
+                                      (static_cast<unsigned long long>(iz) & 0xffffffffULL));
     }
 
     // Box filter over ±radius samples (wrapping on a closed road).

@@ -56,18 +56,35 @@ bool SceneBuild::InsideOtherRoad(Vector3 p, const Road* own, float ownDistance, 
     for (const Road* r : {main_.get(), joker_.get()}) {
         if (!r) continue;
         const float len = r->geometry.length();
-        for (const RoadFrame& q : r->samples) {
+        auto inside = [&](const RoadFrame& q) {
             const float half = std::max(q.widthLeft, q.widthRight) + r->curbWidth + margin;
-            if (FlatDistance(p, q.position) >= half) continue;
+            if (FlatDistance(p, q.position) >= half) return false;
             if (r == own) {
                 float gap = std::fabs(q.distance - ownDistance);
                 if (r->geometry.closed()) gap = std::min(gap, len - gap);
-                if (gap < kOwnRoadReach) continue;
+                if (gap < kOwnRoadReach) return false;
             }
             // Road far below or above (a bridge) does not count.
-            if (std::fabs(p.y - q.position.y) > 4.0f) continue;
-            return true;
+            return !(std::fabs(p.y - q.position.y) > 4.0f);
+        };
+        // Only the cells within the widest reach of any sample can hold one the point lies on.
+        const float reach = r->widestReach + std::max(0.0f, margin) + 1.0f;
+        const bool cellsWork = std::isfinite(p.x) && std::isfinite(p.z) && std::isfinite(reach) &&
+                               reach < 1e5f && std::fabs(p.x) < 1e7f && std::fabs(p.z) < 1e7f;
+        if (!cellsWork) {
+            for (const RoadFrame& q : r->samples)
+                if (inside(q)) return true;
+            continue;
         }
+        for (int i : r->unplaced)
+            if (inside(r->samples[static_cast<size_t>(i)])) return true;
+        for (long long ix = Road::CellOf(p.x - reach); ix <= Road::CellOf(p.x + reach); ++ix)
+            for (long long iz = Road::CellOf(p.z - reach); iz <= Road::CellOf(p.z + reach); ++iz) {
+                auto cell = r->cells.find(Road::CellKey(ix, iz));
+                if (cell == r->cells.end()) continue;
+                for (int i : cell->second)
+                    if (inside(r->samples[static_cast<size_t>(i)])) return true;
+            }
     }
     return false;
 }

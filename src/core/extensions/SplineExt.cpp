@@ -30,6 +30,11 @@ float GetNearestPointOnSegmentsTF(const Engine::Spline& spline, Engine::Vector3 
         std::int64_t seg = i < 0 ? count + i : i % count;
         if (seg < 0) seg = ((seg % count) + count) % count;
         const int segment = static_cast<int>(seg);
+        // A segment lying wholly farther than the best point cannot win, not even a tie.
+        if (!world && bestSegment >= 0) {
+            const float bound = spline.GetSegmentDistanceBound(segment, query);
+            if (bound * bound > bestSq) continue;
+        }
         float s = 0.0f;
         spline.GetNearestPointOnSegment(segment, query, s);
         Engine::Vector3 p = spline.EvaluateSegmentPosition(segment, s);

@@ -57,6 +57,9 @@ public:
     virtual void VoiceResumed(const AudioVoice& /*voice*/) {}
     // Once per frame for every voice that is playing (not waiting for its delay, not paused).
     virtual void MixVoice(const AudioVoice& /*voice*/) {}
+    // False for a back end that neither plays nor writes down the mix: the audio system then keeps
+    // the sources' clocks but describes no voices to it.
+    virtual bool wantsMix() const { return true; }
     virtual void EndFrame() {}
 };
 

@@ -114,11 +114,13 @@ void AudioSystem::OnFrameEnd() {
         pose.rotation = l->transform()->rotation();
     }
     backend_->SetListener(pose);
+    const bool mixing = backend_->wantsMix();
     for (auto& ref : sources) {
         AudioSource* s = ref.get();
         if (!s || !s->isActiveAndEnabled()) continue;
         bool frozen = listenerPaused && !s->ignoreListenerPause;
         if (!frozen) s->Advance(dt);
+        if (!mixing) continue;
         voices.clear();
         s->CollectVoices(voices);
         for (AudioVoice& v : voices) {

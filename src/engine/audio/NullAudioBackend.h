@@ -40,6 +40,9 @@ public:
     const AudioFrameLog& lastFrame() const;
     const AudioFrameLog& current() const { return current_; }
     size_t historyLimit = 16;
+    // Off for a headless game, where nobody reads the log: the frames then stay empty.
+    bool recording = true;
+    bool wantsMix() const override { return recording; }
 
     void BeginFrame(std::uint64_t frame) override { current_.frame = frame; }
     void VoiceStarted(const AudioVoice& voice) override { Add(AudioFrameLog::Event::Kind::Started, voice); }
@@ -55,7 +58,7 @@ public:
 
 private:
     void Add(AudioFrameLog::Event::Kind kind, const AudioVoice& v) {
-        current_.events.push_back({kind, v.sourceName, v.clipName, v.oneShot, v.id});
+        if (recording) current_.events.push_back({kind, v.sourceName, v.clipName, v.oneShot, v.id});
     }
     AudioFrameLog current_;
     std::deque<AudioFrameLog> frames_;

@@ -48,10 +48,13 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void OnGUI() {}
+    // A type that does not override one of these four lands in the engine's empty one, which marks
+    // the pass as empty for this component: the frame loop then passes it by in that pass. So an
+    // override never calls these engine versions (there is nothing in them to call).
+    virtual void FixedUpdate() { emptyPasses_ |= kEmptyFixedUpdate; }
+    virtual void Update() { emptyPasses_ |= kEmptyUpdate; }
+    virtual void LateUpdate() { emptyPasses_ |= kEmptyLateUpdate; }
+    virtual void OnGUI() { emptyPasses_ |= kEmptyOnGUI; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -93,6 +96,8 @@ private:
     bool destroyed_ = false;
     bool updatesRegistered_ = false;
     bool frameCallbacks_ = true;
+    enum : unsigned char { kEmptyFixedUpdate = 1, kEmptyUpdate = 2, kEmptyLateUpdate = 4, kEmptyOnGUI = 8 };
+    unsigned char emptyPasses_ = 0;
 };
 
 // A component that can be enabled and disabled.

@@ -55,7 +55,10 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
     t->localRotation_ = old->localRotation_;
     t->localScale_ = old->localScale_;
     t->children_ = std::move(old->children_);
-    for (Transform* c : t->children_) c->parent_ = t.get();
+    for (Transform* c : t->children_) {
+        c->parent_ = t.get();
+        c->InvalidateWorld();
+    }
     t->parent_ = old->parent_;
     if (t->parent_) std::replace(t->parent_->children_.begin(), t->parent_->children_.end(), old, t.get());
     t->awoken_ = old->awoken_;

@@ -1,6 +1,7 @@
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
@@ -46,6 +47,7 @@ Runtime::~Runtime() {
             objectOrder_.pop_back();
     }
     routines_.Clear();
+    systemSlots_.clear();
     const auto order = systemOrder_;
     for (auto it = order->rbegin(); it != order->rend(); ++it) {
         for (auto& [type, sys] : systems_)
@@ -55,6 +57,7 @@ Runtime::~Runtime() {
             }
     }
     systems_.clear();
+    systemSlots_.clear();
     scenes_.reset();
     g_current = (saved == this) ? previous_ : saved;
 }
@@ -66,6 +69,11 @@ Runtime* Runtime::Current() {
 Runtime& Runtime::Get() {
     if (!g_current) throw std::logic_error("No engine runtime exists");
     return *g_current;
+}
+
+std::size_t Runtime::NextSystemSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
 }
 
 void Runtime::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> sys) {
@@ -109,13 +117,14 @@ void Runtime::ReportException(std::exception_ptr e, const char* where) {
     } while (0)
 
 template <class F>
-void Runtime::ForEachLive(F&& f, bool needStarted, bool frameCallback) {
+void Runtime::ForEachLive(F&& f, bool needStarted, bool frameCallback, unsigned emptyPass) {
     // Components woken during the pass join from the next one.
     const std::vector<Component*>& list = frameCallback ? frame_ : live_;
     const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = list[i];
         if (!c || c->destroyed_) continue;
+        if (c->emptyPasses_ & emptyPass) continue;  // its type does nothing in this pass
         if (needStarted && !c->started_) continue;
         if (!c->isActiveAndEnabled()) continue;
         f(c);
@@ -166,7 +175,8 @@ void Runtime::Step() {
             time_.inFixedTimeStep = true;
             time_.deltaTime = static_cast<float>(fdt);
             time_.time = time_.fixedTime;
-            ForEachLive([this](Component* c) { QV_GUARD("FixedUpdate", c->FixedUpdate()); }, true, true);
+            ForEachLive([this](Component* c) { QV_GUARD("FixedUpdate", c->FixedUpdate()); }, true, true,
+                        Component::kEmptyFixedUpdate);
             ForEachSystem([fdt](EngineSystem& s) { s.OnFixedStep(static_cast<float>(fdt)); });
             routines_.ResumeFixedStep();
             time_.inFixedTimeStep = false;
@@ -180,7 +190,8 @@ void Runtime::Step() {
     ForEachSystem([](EngineSystem& s) { s.OnInput(); });
 
     RunStarts();
-    ForEachLive([this](Component* c) { QV_GUARD("Update", c->Update()); }, true, true);
+    ForEachLive([this](Component* c) { QV_GUARD("Update", c->Update()); }, true, true,
+                Component::kEmptyUpdate);
 
     routines_.ResumeFrameWaits();
     TaskScheduler& tasks = TaskScheduler::Instance();
@@ -188,10 +199,11 @@ void Runtime::Step() {
     QV_GUARD("task continuations", tasks.RunPending());
     if (afterRoutines) QV_GUARD("after routines", afterRoutines());
 
-    ForEachLive([this](Component* c) { QV_GUARD("LateUpdate", c->LateUpdate()); }, true, true);
+    ForEachLive([this](Component* c) { QV_GUARD("LateUpdate", c->LateUpdate()); }, true, true,
+                Component::kEmptyLateUpdate);
 
     ForEachSystem([](EngineSystem& s) { s.OnRender(); });
-    ForEachLive([this](Component* c) { QV_GUARD("OnGUI", c->OnGUI()); }, true, true);
+    ForEachLive([this](Component* c) { QV_GUARD("OnGUI", c->OnGUI()); }, true, true, Component::kEmptyOnGUI);
 
     routines_.ResumeEndOfFrame();
 

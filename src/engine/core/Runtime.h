@@ -67,19 +67,30 @@ public:
     void SetTargetFrameRate(int fps) { settings_.targetFrameRate = fps; }
 
     // Engine systems, created on first use.
+    // Systems are looked up often (every audio source, renderer and ray asks): after the first
+    // lookup of a type its system sits in a slot numbered per type.
     template <class T>
     T& GetSystem() {
-        auto it = systems_.find(typeid(T));
-        if (it != systems_.end()) return static_cast<T&>(*it->second);
-        auto sys = std::make_unique<T>();
-        T& ref = *sys;
-        AddSystem(typeid(T), std::move(sys));
-        return ref;
+        if (T* kept = KeptSystem<T>()) return *kept;
+        T* sys = nullptr;
+        if (auto it = systems_.find(typeid(T)); it != systems_.end()) {
+            sys = static_cast<T*>(it->second.get());
+        } else {
+            auto made = std::make_unique<T>();
+            sys = made.get();
+            AddSystem(typeid(T), std::move(made));
+        }
+        KeepSystem(SystemSlot<T>(), sys);
+        return *sys;
     }
     template <class T>
     T* FindSystem() const {
+        if (T* kept = KeptSystem<T>()) return kept;
         auto it = systems_.find(typeid(T));
-        return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
+        if (it == systems_.end()) return nullptr;
+        T* sys = static_cast<T*>(it->second.get());
+        KeepSystem(SystemSlot<T>(), sys);
+        return sys;
     }
 
     // Every live game object, in creation order (for lookups).
@@ -110,10 +121,26 @@ public:
 
 private:
     void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> sys);
+    static std::size_t NextSystemSlot();
+    template <class T>
+    static std::size_t SystemSlot() {
+        static const std::size_t slot = NextSystemSlot();
+        return slot;
+    }
+    template <class T>
+    T* KeptSystem() const {
+        const std::size_t slot = SystemSlot<T>();
+        return slot < systemSlots_.size() ? static_cast<T*>(systemSlots_[slot]) : nullptr;
+    }
+    void KeepSystem(std::size_t slot, EngineSystem* sys) const {
+        if (slot >= systemSlots_.size()) systemSlots_.resize(slot + 1, nullptr);
+        systemSlots_[slot] = sys;
+    }
     void RunStarts();
     template <class F>
     // frameCallback: skip components that declared they do no per-frame work.
-    void ForEachLive(F&& f, bool needStarted = true, bool frameCallback = false);
+    // emptyPass: skip components whose type was seen to do nothing in this pass.
+    void ForEachLive(F&& f, bool needStarted = true, bool frameCallback = false, unsigned emptyPass = 0);
     template <class F>
     void ForEachSystem(F&& f);
     void FlushDestroys();
@@ -148,6 +175,7 @@ private:
     std::vector<Component*> destroyComp_;
 
     std::unordered_map<std::type_index, std::unique_ptr<EngineSystem>> systems_;
+    mutable std::vector<EngineSystem*> systemSlots_;  // by SystemSlot<T>(); null where not looked up yet
     // Replaced, never changed, when a system joins: a pass holds on to the list it started with.
     std::shared_ptr<const std::vector<EngineSystem*>> systemOrder_ =
         std::make_shared<const std::vector<EngineSystem*>>();

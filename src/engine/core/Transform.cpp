@@ -26,8 +26,17 @@ Vector3 Transform::position() const {
 }
 
 Quaternion Transform::rotation() const {
-    if (!parent_) return localRotation_;
-    return parent_->rotation() * localRotation_;
+    // Kept for roots too: a kept rotation below implies one kept above, so invalidation can stop early.
+    if (!rotationKept_) {
+        worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+        rotationKept_ = true;
+    }
+    return worldRotation_;
+}
+
+void Transform::InvalidateWorldBelow() {
+    matrixKept_ = rotationKept_ = false;
+    for (Transform* child : children_) child->InvalidateWorld();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -49,8 +58,12 @@ void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
 }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
-    Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+    if (!matrixKept_) {
+        Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+        worldMatrix_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+        matrixKept_ = true;
+    }
+    return worldMatrix_;
 }
 
 void Transform::Translate(Vector3 delta, bool worldSpace) {
@@ -154,6 +167,7 @@ void Transform::AttachChild(Transform* child, int index) {
     else
         children_.insert(children_.begin() + index, child);
     child->parent_ = this;
+    child->InvalidateWorld();
     if (child->poseWatched_) WatchPose();
 }
 
@@ -161,6 +175,7 @@ void Transform::DetachChild(Transform* child) {
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it != children_.end()) children_.erase(it);
     child->parent_ = nullptr;
+    child->InvalidateWorld();
     if (child->poseWatched_) ++watchedPoseEpoch_;
 }
 

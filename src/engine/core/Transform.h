@@ -25,7 +25,7 @@ public:
     void SetLocalScale(Vector3 s);
     void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
 
-    // World pose.
+    // World pose. The world matrix and rotation are kept until this transform or an ancestor changes.
     Vector3 position() const;
     Quaternion rotation() const;
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
@@ -85,7 +85,15 @@ private:
     void Touch() {
         ++localVersion_;
         if (poseWatched_) ++watchedPoseEpoch_;
+        InvalidateWorld();
     }
+    // Drops the kept world pose of this transform and its subtree. A transform without a kept pose
+    // has none kept below it either, so the walk stops there.
+    void InvalidateWorld() {
+        if (!matrixKept_ && !rotationKept_) return;
+        InvalidateWorldBelow();
+    }
+    void InvalidateWorldBelow();
 
     Vector3 localPosition_{};
     Quaternion localRotation_{};
@@ -94,6 +102,10 @@ private:
     std::vector<Transform*> children_;
     unsigned localVersion_ = 0;
     bool poseWatched_ = false;
+    mutable bool matrixKept_ = false;
+    mutable bool rotationKept_ = false;
+    mutable Quaternion worldRotation_{};
+    mutable Matrix4x4 worldMatrix_{};
     static inline unsigned watchedPoseEpoch_ = 0;
 };
 

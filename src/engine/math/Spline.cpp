@@ -111,6 +111,9 @@ void Spline::Rebuild() {
     spheres_.assign(count, Vector4{});
     arc_.assign(static_cast<size_t>(count) * (k + 1), 0.0f);
     samplePos_.assign(static_cast<size_t>(count) * (k + 1), Vector3{});
+    sampleStep_.assign(static_cast<size_t>(count) * k, Vector4{});
+    chunks_ = (k + kChunkSamples - 1) / kChunkSamples;
+    chunkSpheres_.assign(static_cast<size_t>(count) * chunks_, Vector4{});
     length_ = 0.0f;
 
     for (int i = 0; i < count; ++i) {
@@ -154,9 +157,43 @@ void Spline::Rebuild() {
             pos[j] = Position(g, static_cast<float>(j) / k);
             arc[j] = arc[j - 1] + (pos[j] - pos[j - 1]).magnitude();
         }
+        Vector4* steps = &sampleStep_[static_cast<size_t>(i) * k];
+        for (int j = 0; j < k; ++j) {
+            const Vector3 ab = pos[j + 1] - pos[j];
+            steps[j] = Vector4(ab, ab.sqrMagnitude());
+        }
+        for (int c = 0; c < chunks_; ++c) {
+            const int from = c * kChunkSamples, to = std::min(k, from + kChunkSamples);
+            Vector3 cl = pos[from], ch = pos[from];
+            for (int j = from; j <= to; ++j) {
+                cl = Vector3::Min(cl, pos[j]);
+                ch = Vector3::Max(ch, pos[j]);
+            }
+            const Vector3 center = (cl + ch) * 0.5f;
+            float radius = 0.0f;
+            for (int j = from; j <= to; ++j) radius = std::max(radius, (pos[j] - center).magnitude());
+            chunkSpheres_[static_cast<size_t>(i) * chunks_ + c] = Vector4(center, radius);
+        }
         g.start = length_;
         g.length = arc[k];
         length_ += g.length;
+    }
+
+    blocks_.assign((count + kBlockSegments - 1) / kBlockSegments, Vector4{});
+    for (size_t b = 0; b < blocks_.size(); ++b) {
+        const int from = static_cast<int>(b) * kBlockSegments, to = std::min(count, from + kBlockSegments);
+        Vector3 lo = spheres_[from].xyz() - Vector3::one() * spheres_[from].w, hi = lo;
+        for (int i = from; i < to; ++i) {
+            const Vector3 c = spheres_[i].xyz(), r = Vector3::one() * spheres_[i].w;
+            lo = Vector3::Min(lo, c - r);
+            hi = Vector3::Max(hi, c + r);
+        }
+        const Vector3 center = (lo + hi) * 0.5f;
+        float radius = 0.0f;
+        for (int i = from; i < to; ++i)
+            radius = std::max(radius, (spheres_[i].xyz() - center).magnitude() + spheres_[i].w);
+        // A little larger than needed, so rounding never lets a run look farther than a segment in it.
+        blocks_[b] = Vector4(center, radius * (1.0f + 1e-5f) + 1e-3f);
     }
 }
 
@@ -311,22 +348,52 @@ float Spline::GetSegmentStartDistance(int segment) const {
     return segments_.empty() ? 0.0f : segments_[ClampSegment(segment)].start;
 }
 
+namespace {
+
+// How far rounding may move a distance computed around `p` (coordinates up to a few kilometres):
+// bounds are trusted only beyond it.
+float RoundingSlack(Vector3 p, float radius) {
+    return 1e-3f + 1e-5f * (std::fabs(p.x) + std::fabs(p.y) + std::fabs(p.z) + radius);
+}
+
+}  // namespace
+
 float Spline::NearestOnSegmentSq(int segment, Vector3 p, float& s) const {
     const Segment& g = segments_[segment];
     const Vector3* pos = &samplePos_[static_cast<size_t>(segment) * (samples_ + 1)];
+    const Vector4* steps = &sampleStep_[static_cast<size_t>(segment) * samples_];
+    const Vector4* chunks = &chunkSpheres_[static_cast<size_t>(segment) * chunks_];
     const float step = 1.0f / samples_;
-    // Seed: nearest point of the sampled polyline.
+    // Seed: nearest point of the sampled polyline, the first sample interval among equals. Runs of
+    // intervals are scanned nearest first; a run whose sphere lies farther than the best point so
+    // far cannot hold a better one.
     float best = Mathf::Infinity;
+    int bestJ = -1;
     s = 0.0f;
-    for (int j = 0; j < samples_; ++j) {
-        Vector3 a = pos[j], ab = pos[j + 1] - a;
-        float den = ab.sqrMagnitude();
-        float u = den > 0.0f ? Mathf::Clamp01(Vector3::Dot(p - a, ab) / den) : 0.0f;
-        float d2 = (a + ab * u - p).sqrMagnitude();
-        if (d2 < best) {
-            best = d2;
-            s = (j + u) * step;
+    auto scan = [&](int c) {
+        const int to = std::min(samples_, (c + 1) * kChunkSamples);
+        for (int j = c * kChunkSamples; j < to; ++j) {
+            Vector3 a = pos[j], ab = steps[j].xyz();
+            float den = steps[j].w;
+            float u = den > 0.0f ? Mathf::Clamp01(Vector3::Dot(p - a, ab) / den) : 0.0f;
+            float d2 = (a + ab * u - p).sqrMagnitude();
+            if (d2 < best || (d2 == best && j < bestJ)) {
+                best = d2;
+                bestJ = j;
+                s = (j + u) * step;
+            }
         }
+    };
+    float gaps[256 / kChunkSamples];
+    int nearest = 0;
+    for (int c = 0; c < chunks_; ++c) {
+        gaps[c] = (p - chunks[c].xyz()).magnitude() - chunks[c].w;
+        if (gaps[c] < gaps[nearest]) nearest = c;
+    }
+    scan(nearest);
+    for (int c = 0; c < chunks_; ++c) {
+        if (c == nearest || gaps[c] - RoundingSlack(p, chunks[c].w) > std::sqrt(best)) continue;
+        scan(c);
     }
     // Refine on the cubic: Newton steps on (P(s) - p) . P'(s) = 0, kept inside the neighbouring
     // samples and stopped as soon as a step does not bring the point closer. At most four steps.
@@ -356,6 +423,13 @@ float Spline::GetNearestPointOnSegment(int segment, Vector3 point, float& s) con
     return std::sqrt(NearestOnSegmentSq(ClampSegment(segment), point, s));
 }
 
+float Spline::GetSegmentDistanceBound(int segment, Vector3 point) const {
+    if (segments_.empty()) return 0.0f;
+    const Vector4 sphere = spheres_[ClampSegment(segment)];
+    const float gap = (point - sphere.xyz()).magnitude() - sphere.w - RoundingSlack(point, sphere.w);
+    return gap > 0.0f ? gap : 0.0f;
+}
+
 Vector3 Spline::GetNearestPoint(Vector3 point, float& t, float& distanceToSpline) const {
     t = 0.0f;
     if (segments_.empty()) {
@@ -363,32 +437,66 @@ Vector3 Spline::GetNearestPoint(Vector3 point, float& t, float& distanceToSpline
         return GetPoint(0);
     }
     const int count = GetSegmentCount();
+    const int blockCount = static_cast<int>(blocks_.size());
     const Vector4* spheres = spheres_.data();
-    // Start with the segment whose sphere comes closest: it gives a tight bound to prune the rest.
-    int first = 0;
-    float firstGap = Mathf::Infinity;
-    for (int i = 0; i < count; ++i) {
-        float gap = (point - spheres[i].xyz()).magnitude() - spheres[i].w;
-        if (gap < firstGap) {
-            firstGap = gap;
-            first = i;
+    const Vector4* blocks = blocks_.data();
+    // Gap from the point to a run's sphere: no segment sphere of the run comes closer. A run is
+    // skipped only when its gap exceeds a bound by more than the rounding of these sums.
+    auto blockGap = [&](int b) { return (point - blocks[b].xyz()).magnitude() - blocks[b].w; };
+    auto slack = [&](int b, float gap) { return RoundingSlack(point, std::fabs(gap) + 2.0f * blocks[b].w); };
+
+    // Start with the segment whose sphere comes closest (the lowest index among equals): it gives a
+    // tight bound to prune the rest. Runs are searched nearest first, far runs skipped.
+    int nearestBlock = 0;
+    float nearestBlockGap = Mathf::Infinity;
+    for (int b = 0; b < blockCount; ++b) {
+        float gap = blockGap(b);
+        if (gap < nearestBlockGap) {
+            nearestBlockGap = gap;
+            nearestBlock = b;
         }
     }
+    int first = 0;
+    float firstGap = Mathf::Infinity;
+    auto searchFirst = [&](int b) {
+        const int to = std::min(count, (b + 1) * kBlockSegments);
+        for (int i = b * kBlockSegments; i < to; ++i) {
+            float gap = (point - spheres[i].xyz()).magnitude() - spheres[i].w;
+            if (gap < firstGap || (gap == firstGap && i < first)) {
+                firstGap = gap;
+                first = i;
+            }
+        }
+    };
+    searchFirst(nearestBlock);
+    for (int b = 0; b < blockCount; ++b) {
+        if (b == nearestBlock) continue;
+        float gap = blockGap(b);
+        if (gap - slack(b, gap) > firstGap) continue;
+        searchFirst(b);
+    }
+
     float bestS;
     float bestSq = NearestOnSegmentSq(first, point, bestS);
     float bestDist = std::sqrt(bestSq);
     int bestSegment = first;
-    for (int i = 0; i < count; ++i) {
-        // Skip when the whole sphere lies farther than the best point so far.
-        float reach = bestDist + spheres[i].w;
-        if (i == first || (point - spheres[i].xyz()).sqrMagnitude() >= reach * reach) continue;
-        float s;
-        float sq = NearestOnSegmentSq(i, point, s);
-        if (sq < bestSq) {
-            bestSq = sq;
-            bestDist = std::sqrt(sq);
-            bestS = s;
-            bestSegment = i;
+    for (int b = 0; b < blockCount; ++b) {
+        // Every segment of a run whose sphere lies farther than the best point would be skipped.
+        float gap = blockGap(b);
+        if (gap - slack(b, gap) > bestDist) continue;
+        const int to = std::min(count, (b + 1) * kBlockSegments);
+        for (int i = b * kBlockSegments; i < to; ++i) {
+            // Skip when the whole sphere lies farther than the best point so far.
+            float reach = bestDist + spheres[i].w;
+            if (i == first || (point - spheres[i].xyz()).sqrMagnitude() >= reach * reach) continue;
+            float s;
+            float sq = NearestOnSegmentSq(i, point, s);
+            if (sq < bestSq) {
+                bestSq = sq;
+                bestDist = std::sqrt(sq);
+                bestS = s;
+                bestSegment = i;
+            }
         }
     }
     t = SegmentToParameter(bestSegment, bestS);

@@ -73,7 +73,8 @@ public:
     float ConvertParameterToDistance(float t, bool loop) const;
 
     // Point of the spline nearest to `point`, its parameter in `t` and its distance. Bounding spheres
-    // discard far segments; the rest are searched on their samples and refined by a few Newton steps.
+    // of runs of segments, then of segments, discard far ones; the rest are searched on their
+    // samples and refined by a few Newton steps.
     // An empty spline returns zero with t = 0 and distance = infinity.
     Vector3 GetNearestPoint(Vector3 point, float& t, float& distanceToSpline) const;
 
@@ -84,6 +85,9 @@ public:
     Vector3 EvaluateSegmentTangent(int segment, float s) const;  // unit
     // Nearest point of one segment: its local parameter in `s`; returns the distance to it.
     float GetNearestPointOnSegment(int segment, Vector3 point, float& s) const;
+    // A distance that no point of the segment comes closer to `point` than (rounding allowed for),
+    // from its bounding sphere: a search can skip a segment whose bound exceeds its best distance.
+    float GetSegmentDistanceBound(int segment, Vector3 point) const;
     float GetSegmentLength(int segment) const;
     float GetSegmentStartDistance(int segment) const;
 
@@ -118,8 +122,20 @@ private:
     // Per segment: centre and radius of a sphere around its Bezier hull, which holds the whole
     // segment. Kept apart from the segments so the nearest-point scan reads one compact array.
     std::vector<Vector4> spheres_;
+    // Per run of kBlockSegments consecutive segments: a sphere holding their spheres, so a search
+    // skips a far run with one test.
+    static constexpr int kBlockSegments = 8;
+    std::vector<Vector4> blocks_;
     std::vector<float> arc_;          // samples_ + 1 entries per segment: distance at s = j / samples_
     std::vector<Vector3> samplePos_;  // same layout: positions at s = j / samples_
+    // Per sample interval j of each segment (samples_ entries): samplePos_[j + 1] - samplePos_[j] and
+    // its squared length, for the nearest-point scan.
+    std::vector<Vector4> sampleStep_;
+    // Per run of kChunkSamples sample intervals of each segment: a sphere holding their sample
+    // points, so the scan skips the runs that lie farther than its best point so far.
+    static constexpr int kChunkSamples = 8;
+    int chunks_ = 0;  // runs per segment
+    std::vector<Vector4> chunkSpheres_;
     float length_ = 0.0f;
 };
 

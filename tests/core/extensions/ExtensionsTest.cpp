@@ -170,3 +170,46 @@ TEST_F(ExtensionsTest, NearestPointSearchesOnlyTheGivenSegments) {
 }
 
 }  // namespace
+
+namespace {
+
+// Segments wholly farther than the best point so far are skipped: the answer stays the one of
+// evaluating every segment of the window, the last of equals included (windows end on a shared
+// point of two segments at their ends).
+TEST(SplineExtTest, WindowSearchSkippingFarSegmentsGivesTheAnswerOfEverySegment) {
+    std::vector<Vector3> points;
+    for (int i = 0; i < 40; ++i) {
+        const float a = static_cast<float>(i) * 0.15707963f;
+        const float r = 300.0f + 60.0f * std::sin(3.0f * a);
+        points.push_back({r * std::cos(a), 2.0f * std::sin(a), r * std::sin(a)});
+    }
+    const Engine::Spline spline(points, true);
+    auto everySegment = [&](Vector3 p, int start, int end) {
+        int best = -1;
+        float bestS = 0.0f, bestSq = 0.0f;
+        for (int i = start; i < end; ++i) {
+            const int segment = (i % 40 + 40) % 40;
+            float s = 0.0f;
+            spline.GetNearestPointOnSegment(segment, p, s);
+            const float sq = (spline.EvaluateSegmentPosition(segment, s) - p).sqrMagnitude();
+            if (best < 0 || sq <= bestSq) {
+                best = segment;
+                bestS = s;
+                bestSq = sq;
+            }
+        }
+        return spline.SegmentToParameter(best, bestS);
+    };
+    for (int k = 0; k < 300; ++k) {
+        const int start = k % 45 - 3;
+        const float tf = static_cast<float>(k) * 0.0137f;
+        const Vector3 p = spline.EvaluatePosition(tf - std::floor(tf)) +
+                          Vector3(std::sin(k * 1.3f), std::cos(k * 0.7f), std::sin(k * 0.9f)) * 15.0f;
+        for (const Vector3 q : {p, spline.EvaluateSegmentPosition((start + 40) % 40, 0.0f)})
+            EXPECT_EQ(SplineExt::GetNearestPointOnSegmentsTF(spline, q, start, start + 6),
+                      everySegment(q, start, start + 6))
+                << k;
+    }
+}
+
+}  // namespace

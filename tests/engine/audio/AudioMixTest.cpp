@@ -116,3 +116,21 @@ TEST(AudioClipTest, DataStaysInsideTheClip) {
 }
 
 }  // namespace
+
+// A headless game turns the null back end's log off: the sources keep playing and end on time,
+// and the frames hold neither events nor a mix.
+TEST_F(AudioMixTest, WithoutRecordingSourcesKeepTheirClocksAndNothingIsWrittenDown) {
+    GameObject::Create("Ears")->AddComponent<AudioListener>();
+    AudioSystem::Get().nullBackend()->recording = false;
+    AudioSource* s = MakeSource("Horn", {});
+    s->clip = std::make_shared<AudioClip>("horn", 0.5f);
+    s->loop = false;
+    s->Play();
+    rt.StepFrame();
+    EXPECT_TRUE(s->isPlaying());
+    EXPECT_TRUE(Last().voices.empty());
+    EXPECT_TRUE(Last().events.empty());
+    for (int i = 0; i < 40; ++i) rt.StepFrame();
+    EXPECT_FALSE(s->isPlaying());
+    EXPECT_TRUE(Last().events.empty());
+}

@@ -250,3 +250,39 @@ TEST_F(LifecycleTest, ComponentsWithoutFrameWorkAreSkippedButStillWakeAndStart) 
     rt.StepFrame();
     EXPECT_EQ(g_log, (std::vector<std::string>{"l.FixedUpdate", "l.Update", "l.LateUpdate"}));
 }
+
+namespace {
+
+// Types that override only some of the frame callbacks: the others are passed by after their first
+// empty call, and that never costs them a callback they do have, in any pass or after a pause.
+struct OnlyFixed : Behaviour {
+    void FixedUpdate() override { g_log.push_back(gameObject()->name + ".FixedUpdate"); }
+};
+struct OnlyLateAndGui : Behaviour {
+    void LateUpdate() override { g_log.push_back(gameObject()->name + ".LateUpdate"); }
+    void OnGUI() override { g_log.push_back(gameObject()->name + ".OnGUI"); }
+};
+struct OnlyUpdate : OnlyFixed {
+    void FixedUpdate() override {}
+    void Update() override { g_log.push_back(gameObject()->name + ".Update"); }
+};
+
+TEST_F(LifecycleTest, EachPassReachesTheTypesThatOverrideItFrameAfterFrame) {
+    GameObject::Create("f")->AddComponent<OnlyFixed>();
+    GameObject::Create("g")->AddComponent<OnlyLateAndGui>();
+    auto* u = GameObject::Create("u")->AddComponent<OnlyUpdate>();
+    const std::vector<std::string> frame = {"f.FixedUpdate", "u.Update", "g.LateUpdate", "g.OnGUI"};
+    for (int i = 0; i < 3; ++i) {
+        g_log.clear();
+        rt.StepFrame();
+        EXPECT_EQ(g_log, frame) << "frame " << i;
+    }
+    u->SetEnabled(false);
+    rt.StepFrame();
+    u->SetEnabled(true);
+    g_log.clear();
+    rt.StepFrame();
+    EXPECT_EQ(g_log, frame);
+}
+
+}  // namespace

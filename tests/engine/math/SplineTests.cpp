@@ -156,6 +156,47 @@ TEST(SplineTest, NearestPointMatchesDenseSampling) {
     }
 }
 
+// A long loop that folds back on itself (many runs of segments, close neighbours from far along):
+// the pruned search must find exactly the nearest point that searching every segment finds.
+TEST(SplineTest, NearestPointOnALongFoldedLoopEqualsTheSearchOfEverySegment) {
+    std::vector<Vector3> pts;
+    for (int i = 0; i < 150; ++i) {
+        float a = 2 * Mathf::PI * i / 150;
+        float r = 400 + 120 * std::sin(5 * a);
+        pts.push_back({r * std::cos(a), 8 * std::sin(3 * a), 0.6f * r * std::sin(a)});
+    }
+    for (bool closed : {true, false}) {
+        SCOPED_TRACE(closed ? "closed" : "open");
+        Spline loop(pts, closed);
+        uint32_t state = 12345;
+        auto next = [&state] {
+            state = state * 1664525u + 1013904223u;
+            return static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
+        };
+        for (int k = 0; k < 400; ++k) {
+            // Half the queries near the road, half anywhere around it.
+            Vector3 p =
+                k % 2 ? loop.EvaluatePosition(next()) + Vector3(next() - 0.5f, next(), next() - 0.5f) * 20
+                      : Vector3(next() * 1100 - 550, next() * 40 - 20, next() * 700 - 350);
+            float bestDist = Mathf::Infinity, bestS = 0;
+            int bestSegment = 0;
+            for (int seg = 0; seg < loop.GetSegmentCount(); ++seg) {
+                float s;
+                float d = loop.GetNearestPointOnSegment(seg, p, s);
+                if (d < bestDist) {
+                    bestDist = d;
+                    bestS = s;
+                    bestSegment = seg;
+                }
+            }
+            float t = -1, distance = -1;
+            Vector3 nearest = loop.GetNearestPoint(p, t, distance);
+            ASSERT_EQ(distance, bestDist) << ::testing::PrintToString(p);
+            EXPECT_TRUE(Near(nearest, loop.EvaluateSegmentPosition(bestSegment, bestS), 1e-4f));
+        }
+    }
+}
+
 TEST(SplineTest, NearestPointOfPointsOnTheSplineReturnsTheirParameter) {
     Spline track(TrackPoints(), true);
     for (float t = 0.013f; t < 1; t += 0.05f) {
