@@ -299,7 +299,26 @@ TEST_P(ShippedTrackTest, BuildsADrivableTrack) {
         EXPECT_GT(walled, samples * 0.85f) << name << ": barriers on the " << (side < 0 ? "left" : "right")
                                            << " cover " << walled << " of " << samples << " places";
     }
-    // Nothing solid but the road lies on the lap: no barrier, prop or jump edge across it.
+    // Nothing solid but the road lies on the lap: no barrier, prop or jump edge across it. No prop
+    // stands on a road or its curbs, the joker lane's included (rocks and trees placed beside the
+    // main road landed on the lane, where cars stopped against them).
+    if (GameObject* props = FindPath(scene, "Track", "StaticProps")) {
+        const Engine::LayerMask roads{(1u << RaceLayers::Track) | (1u << RaceLayers::Curbs)};
+        for (auto* prop : props->GetComponentsInChildren<Engine::BoxCollider>()) {
+            const Engine::Transform* t = prop->transform();
+            const Vector3 half = prop->size() * 0.5f + Vector3{0.5f, 0.0f, 0.5f};
+            int onRoad = 0;
+            for (float x : {-1.0f, 0.0f, 1.0f})
+                for (float z : {-1.0f, 0.0f, 1.0f}) {
+                    const Vector3 top = t->TransformPoint({x * half.x, half.y, z * half.z});
+                    RaycastHit hit;
+                    onRoad += Physics::Raycast(top, Vector3::down(), hit, prop->size().y + 1.5f, roads,
+                                               Engine::QueryTriggerInteraction::Ignore);
+                }
+            EXPECT_EQ(onRoad, 0) << name << ": " << prop->gameObject()->name << " stands on the road at "
+                                 << t->position().x << ", " << t->position().z;
+        }
+    }
     GameObject* terrain = FindPath(scene, "Track", "Terrain");
     ASSERT_NE(terrain, nullptr);
     EXPECT_EQ(terrain->layer(), RaceLayers::Terrain);
