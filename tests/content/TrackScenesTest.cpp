@@ -398,6 +398,7 @@ TEST_P(JokerAndJumpTrackTest, JokerLaneAndJumpsStandWhereTheDataSaysAndTheirTrig
         return false;
     };
     bool jokerTriggerReached = false;
+    float offTheBranch = 0.0f;  // metres of lane before its trigger outside the branch road's allowed zone
     for (float at = 0; at <= lane->Length(); at += 2.0f) {
         const float tf = lane->DistanceToTF(at, false);
         const Vector3 p = lane->Interpolate(tf);
@@ -407,8 +408,24 @@ TEST_P(JokerAndJumpTrackTest, JokerLaneAndJumpsStandWhereTheDataSaysAndTheirTrig
         EXPECT_FALSE(touches(p, normal))
             << name << ": the lane runs through the normal route's trigger at " << at;
         jokerTriggerReached = jokerTriggerReached || touches(p, joker);
+        // Until the lane's trigger a car on it counts as on the branch section, and the assist judges
+        // it against that section's road, which ends at the fork. Off that road's allowed zone the
+        // assist puts the car back after three seconds, so the trigger stands a short way past where
+        // the lane leaves that zone: a car slowed at the fork still reaches it in time. (It stood
+        // 10-22 m further on four tracks; cars were put back, again and again, just before it.)
+        if (!jokerTriggerReached) {
+            const SplineComponent* before = branch->TrackSpline;
+            const float btf = before->GetNearestPointTF(p);
+            const Vector3 q = before->Interpolate(btf);
+            const Vector3 across = Vector3::Cross(Vector3::up(), before->GetTangent(btf)).normalized();
+            const TrackAssistData assist = GetTrackAssistData(*before, btf);
+            if (assist.splineResetZone.Evaluate(Vector3::Dot(p - q, across), p.y - q.y, assist.TrackWidth) !=
+                SplineResetZone::Zone::ALLOWED)
+                offTheBranch += 2.0f;
+        }
     }
     EXPECT_TRUE(jokerTriggerReached);
+    EXPECT_LE(offTheBranch, 12.0f) << name << ": metres of lane before its trigger off the branch's road";
     SplineComponent* normalSpline = normal->TrackSpline;
     bool normalTriggerReached = false;
     for (float at = 0; at <= normalSpline->Length(); at += 2.0f) {
