@@ -299,7 +299,26 @@ TEST_P(ShippedTrackTest, BuildsADrivableTrack) {
         EXPECT_GT(walled, samples * 0.85f) << name << ": barriers on the " << (side < 0 ? "left" : "right")
                                            << " cover " << walled << " of " << samples << " places";
     }
-    // Nothing solid but the road lies on the lap: no barrier, prop or jump edge across it.
+    // Nothing solid but the road lies on the lap: no barrier, prop or jump edge across it. No prop
+    // stands on a road or its curbs, the joker lane's included (rocks and trees placed beside the
+    // main road landed on the lane, where cars stopped against them).
+    if (GameObject* props = FindPath(scene, "Track", "StaticProps")) {
+        const Engine::LayerMask roads{(1u << RaceLayers::Track) | (1u << RaceLayers::Curbs)};
+        for (auto* prop : props->GetComponentsInChildren<Engine::BoxCollider>()) {
+            const Engine::Transform* t = prop->transform();
+            const Vector3 half = prop->size() * 0.5f + Vector3{0.5f, 0.0f, 0.5f};
+            int onRoad = 0;
+            for (float x : {-1.0f, 0.0f, 1.0f})
+                for (float z : {-1.0f, 0.0f, 1.0f}) {
+                    const Vector3 top = t->TransformPoint({x * half.x, half.y, z * half.z});
+                    RaycastHit hit;
+                    onRoad += Physics::Raycast(top, Vector3::down(), hit, prop->size().y + 1.5f, roads,
+                                               Engine::QueryTriggerInteraction::Ignore);
+                }
+            EXPECT_EQ(onRoad, 0) << name << ": " << prop->gameObject()->name << " stands on the road at "
+                                 << t->position().x << ", " << t->position().z;
+        }
+    }
     GameObject* terrain = FindPath(scene, "Track", "Terrain");
     ASSERT_NE(terrain, nullptr);
     EXPECT_EQ(terrain->layer(), RaceLayers::Terrain);
@@ -379,6 +398,7 @@ TEST_P(JokerAndJumpTrackTest, JokerLaneAndJumpsStandWhereTheDataSaysAndTheirTrig
         return false;
     };
     bool jokerTriggerReached = false;
+    float offTheBranch = 0.0f;  // metres of lane before its trigger outside the branch road's allowed zone
     for (float at = 0; at <= lane->Length(); at += 2.0f) {
         const float tf = lane->DistanceToTF(at, false);
         const Vector3 p = lane->Interpolate(tf);
@@ -388,8 +408,24 @@ TEST_P(JokerAndJumpTrackTest, JokerLaneAndJumpsStandWhereTheDataSaysAndTheirTrig
         EXPECT_FALSE(touches(p, normal))
             << name << ": the lane runs through the normal route's trigger at " << at;
         jokerTriggerReached = jokerTriggerReached || touches(p, joker);
+        // Until the lane's trigger a car on it counts as on the branch section, and the assist judges
+        // it against that section's road, which ends at the fork. Off that road's allowed zone the
+        // assist puts the car back after three seconds, so the trigger stands a short way past where
+        // the lane leaves that zone: a car slowed at the fork still reaches it in time. (It stood
+        // 10-22 m further on four tracks; cars were put back, again and again, just before it.)
+        if (!jokerTriggerReached) {
+            const SplineComponent* before = branch->TrackSpline;
+            const float btf = before->GetNearestPointTF(p);
+            const Vector3 q = before->Interpolate(btf);
+            const Vector3 across = Vector3::Cross(Vector3::up(), before->GetTangent(btf)).normalized();
+            const TrackAssistData assist = GetTrackAssistData(*before, btf);
+            if (assist.splineResetZone.Evaluate(Vector3::Dot(p - q, across), p.y - q.y, assist.TrackWidth) !=
+                SplineResetZone::Zone::ALLOWED)
+                offTheBranch += 2.0f;
+        }
     }
     EXPECT_TRUE(jokerTriggerReached);
+    EXPECT_LE(offTheBranch, 12.0f) << name << ": metres of lane before its trigger off the branch's road";
     SplineComponent* normalSpline = normal->TrackSpline;
     bool normalTriggerReached = false;
     for (float at = 0; at <= normalSpline->Length(); at += 2.0f) {

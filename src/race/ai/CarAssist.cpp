@@ -207,15 +207,25 @@ void CarAssist::PhysicsStep(float dt) {
 
 void CarAssist::LeaveNoSpawnZones(const AiSpline& spline, float validTF) {
     const Game::TrackSetup* setup = Game::TrackSetup::Published();
+    // Forward in steps. An open spline (a section of the lap) is not wrapped round: past its end
+    // the search goes back from the valid place instead. Wrapped, a car stuck where the joker lane
+    // forks off was put back at the start of the section, most of a lap behind.
+    const bool open = !AiSplineOps::IsClosed(spline);
+    const float length = AiSplineOps::Length(spline);
+    float step = kNoSpawnStep;
     for (int moves = 0; InsideAnyNoSpawnZone(setup, AiSplineOps::Point(spline, lastTF)); ++moves) {
-        if (moves == kMaxNoSpawnSteps) {
+        float distance = spline.spline.ConvertParameterToDistance(lastTF, false) + step;
+        if (open && distance >= length && step > 0.0f) {
+            step = -kNoSpawnStep;
+            distance = spline.spline.ConvertParameterToDistance(validTF, false) + step;
+        }
+        if (moves == kMaxNoSpawnSteps || (open && distance < 0.0f)) {
             Log::Warning("CarAssist: no place outside the no-spawn zones within " +
                          std::to_string(static_cast<int>(kMaxNoSpawnSteps * kNoSpawnStep)) + " m; putting " +
                          car->gameObject()->name + " back at its last valid place");
             lastTF = validTF;
             return;
         }
-        const float distance = spline.spline.ConvertParameterToDistance(lastTF, false) + kNoSpawnStep;
         lastTF = AiSplineOps::TFAtDistance(spline, distance);
     }
 }

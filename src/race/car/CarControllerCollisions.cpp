@@ -70,6 +70,12 @@ void CarController::OnCollisionEnter(const Engine::Collision& collision) {
                                           Engine::ForceMode::Impulse);
             rigidbody->AddForceAtPosition(first.normal * repulsiveForceCollision, centre,
                                           Engine::ForceMode::Impulse);
+            // The contact itself pushed on the chassis side, above the centre of mass, and spun the
+            // car about its length; once the push lifts the wheels off the road nothing stops that
+            // roll, and at closing speeds above 9 m/s the car landed on its roof. It leaves level.
+            const Vector3 length = transform()->forward();
+            const Vector3 spin = rigidbody->angularVelocity();
+            rigidbody->SetAngularVelocity(spin - length * Vector3::Dot(spin, length));
         }
     } else {
         raceStatistics.IncreaseObstacleCollisions();

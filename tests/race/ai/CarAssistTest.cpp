@@ -146,6 +146,17 @@ TEST_F(CarAssistTest, RespawnsSkipNoSpawnZonesInTenMetreSteps) {
         << "the penalty grows with the distance skipped";
 }
 
+// The section's spline ends inside the zone (as at a fork): the place is found before the zone,
+// never by wrapping round to the section's start.
+TEST_F(CarAssistTest, ANoSpawnZoneOverTheEndOfASectionSendsTheCarBackBeforeIt) {
+    NoSpawnBox(175.0f, 260.0f);
+    assist->lastTF = 0.95f;
+    assist->TriggerManualRespawn();
+    ASSERT_EQ(Steps(1), 1u);
+    EXPECT_NEAR(repositions.back().position.z, 170.0f, 0.05f) << "190, the end at 200; back 180 -> 170";
+    EXPECT_FALSE(Warned("no place outside the no-spawn zones"));
+}
+
 TEST_F(CarAssistTest, ANoSpawnZoneOverTheWholeRoadEndsTheSearchAtTheLastValidPlace) {
     NoSpawnBox(-50.0f, 260.0f);
     assist->TriggerManualRespawn();

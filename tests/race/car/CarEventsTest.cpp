@@ -75,7 +75,7 @@ TEST_P(CarPhysicsTest, ACarTippedOnItsSideRightsItself) {
 // other car, and neither rolls over, however fast it closes in.
 TEST_P(CarPhysicsTest, BotsThatTouchAtSpeedStayOnTheirWheels) {
     world->MakeGround();
-    for (float closing : {6.0f, 9.0f}) {
+    for (float closing : {6.0f, 9.0f, 12.0f, 15.0f}) {
         Game::CarController* left = world->SpawnCar(CarName::Falcon, {-1.1f, 0.6f, 0});
         Game::CarController* right = world->SpawnCar(CarName::Delta, {1.1f, 0.6f, 0});
         for (Game::CarController* car : {left, right}) {
