@@ -14,7 +14,7 @@ constexpr float kSkyReach = 16.0f;     // metres around a point whose mean heigh
 constexpr float kHollowShade = 0.06f;  // sky lost per metre below that mean
 constexpr float kMaxHollowShade = 0.35f;
 constexpr float kPenumbra = 0.12f;  // spread of the shadow's edge, as a slope
-constexpr int kMaxSunSteps = 96;
+constexpr int kMaxSunSteps = 48;
 
 // Mean over a square of (2r + 1)² texels, clamped at the edges: two passes of running sums.
 std::vector<float> BoxMean(const std::vector<float>& v, int n, int r) {
@@ -63,9 +63,11 @@ Engine::Texture2DPtr BakeTerrainLightmap(const Engine::HeightFieldCollider& fiel
     const float flat = std::sqrt(s.x * s.x + s.z * s.z);
     const bool shadows = s.y > 0 && flat > 1e-4f;
     const float rise = shadows ? s.y / flat : 0.0f;
-    const float stepLength = std::min(dx, dz);
+    const float stepLength = 2.0f * std::min(dx, dz);  // two texels: the shadow is soft anyway
     const float stepX = shadows ? s.x / flat * stepLength / dx : 0.0f;
     const float stepZ = shadows ? s.z / flat * stepLength / dz : 0.0f;
+    std::vector<float> penumbra(kMaxSunSteps + 1, 0.0f);  // 1 / the shadow edge's width k steps away
+    for (int k = 1; k <= kMaxSunSteps; ++k) penumbra[k] = 1.0f / (kPenumbra * k * stepLength);
 
     std::vector<Engine::Color32> pixels(h.size());
     for (int z = 0; z < n; ++z) {
@@ -81,11 +83,10 @@ Engine::Texture2DPtr BakeTerrainLightmap(const Engine::HeightFieldCollider& fiel
             for (int k = 1; shadows && lit > 0 && k <= kMaxSunSteps; ++k) {
                 const float d = k * stepLength;
                 if (h0 + d * rise > top) break;
-                const int px = static_cast<int>(std::lround(x + k * stepX));
-                const int pz = static_cast<int>(std::lround(z + k * stepZ));
-                if (px < 0 || pz < 0 || px >= n || pz >= n) break;
-                const float slope = (h[static_cast<size_t>(pz) * n + px] - h0) / d;
-                lit = std::min(lit, std::clamp(0.5f + (rise - slope) / kPenumbra, 0.0f, 1.0f));
+                const float fx = x + 0.5f + k * stepX, fz = z + 0.5f + k * stepZ;
+                if (fx < 0 || fz < 0 || fx >= n || fz >= n) break;
+                const float above = h[static_cast<size_t>(fz) * n + static_cast<size_t>(fx)] - h0;
+                lit = std::min(lit, std::clamp(0.5f + (rise * d - above) * penumbra[k], 0.0f, 1.0f));
             }
             const float sky = 1.0f - std::clamp((mean[i] - h0) * kHollowShade, 0.0f, kMaxHollowShade);
             auto share = [&](float ambient, float sun) {

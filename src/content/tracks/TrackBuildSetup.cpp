@@ -174,7 +174,8 @@ void SceneBuild::BuildLook() {
 void SceneBuild::BuildTrackLighting(const Engine::Light& sun, Engine::RenderSettings& look) {
     // The road and the curbs take the sun's values from it rather than from the engine's light.
     for (const char* name : {"Road", "Curbs"})
-        if (Transform* t = track_->transform()->Find(name)) t->gameObject()->AddComponent<Utils::LightDirection>();
+        if (Transform* t = track_->transform()->Find(name))
+            t->gameObject()->AddComponent<Utils::LightDirection>();
     // Every road and curb mesh samples the terrain's light map, once the terrain has one.
     auto* feed = Child("TerrainLightmap", track_)->AddComponent<Utils::UseTerrainLightmap>();
     feed->setGlobalTracks = true;
