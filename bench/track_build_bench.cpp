@@ -1,5 +1,6 @@
 // Building the largest shipped track scene: straight from its description, and loaded by address
-// through the track loader the way a race loads it (additively, then unloaded again).
+// through the track loader the way a race loads it (additively, then unloaded again); and the bake
+// of its terrain's light map, which a build does only when pictures are drawn.
 #include <benchmark/benchmark.h>
 #include "BenchSupport.h"
 
@@ -8,6 +9,7 @@
 #include <memory>
 
 #include "content/tracks/RoadGeometry.h"
+#include "content/tracks/TerrainLightmap.h"
 #include "content/tracks/TrackBuilder.h"
 #include "content/tracks/TrackDescription.h"
 #include "content/tracks/TrackScenes.h"
@@ -15,7 +17,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Mesh.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
 #include "engine/io/DataDir.h"
+#include "engine/physics/HeightFieldCollider.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/time/Clock.h"
 #include "race/loading/TrackLoader.h"
@@ -97,6 +101,27 @@ void BM_LoadLargestTrackByAddress(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadLargestTrackByAddress)->Unit(benchmark::kMillisecond);
+
+void BM_BakeLargestTracksLightmap(benchmark::State& state) {
+    Engine::Runtime rt(std::make_unique<Engine::VirtualClock>());
+    const auto registration = Content::RegisterTrackScenes(rt.scenes(), BenchSupport::DataDir());
+    const std::string name = LargestTrack(registration);
+    Engine::Scene* scene = name.empty() ? nullptr : rt.scenes().LoadScene(name);
+    const Engine::HeightFieldCollider* field = nullptr;
+    for (Engine::GameObject* root : scene ? scene->GetRootGameObjects() : std::vector<Engine::GameObject*>{})
+        if (!field) field = root->GetComponentInChildren<Engine::HeightFieldCollider>(true);
+    if (!field) {
+        state.SkipWithError("no terrain");
+        return;
+    }
+    state.SetLabel(name);
+    Content::TerrainLight light;
+    light.towardsSun = Engine::Vector3{0.4f, 0.67f, -0.6f}.normalized();
+    light.sun = {1.0f, 0.95f, 0.85f, 1.0f};
+    light.ambient = {0.5f, 0.54f, 0.6f, 1.0f};
+    for (auto _ : state) benchmark::DoNotOptimize(Content::BakeTerrainLightmap(*field, light));
+}
+BENCHMARK(BM_BakeLargestTracksLightmap)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -38,6 +38,11 @@
 #include "race/triggers/LoadAnotherTrackTrigger.h"
 #include "race/triggers/RespawnTrigger.h"
 
+namespace Engine {
+class Light;
+struct RenderSettings;
+}  // namespace Engine
+
 namespace Pellucor::Quarnvane::Content {
 
 using Engine::GameObject;
@@ -233,6 +238,8 @@ private:
     void BuildPodium();
     // The sun, the sky and the fog.
     void BuildLook();
+    // The sun's values for the road's materials and the terrain's baked light map on them.
+    void BuildTrackLighting(const Engine::Light& sun, Engine::RenderSettings& look);
     // Writes road data on every control point of a spline built from frames; lateral offsets move
     // the spline off the centre line, so its share of the width on either side changes.
     void AddRoadData(SplineComponent& spline, const std::vector<RoadFrame>& frames,

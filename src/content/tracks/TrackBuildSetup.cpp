@@ -1,9 +1,14 @@
 // The track's setup with the grid and the intro cameras, the start/finish gate, the podium, and its
-// look: the sun, the sky and the fog. The main camera is the persistent rig's.
+// look: the sun, the sky, the fog and the terrain's light on the road. The main camera is the
+// persistent rig's.
 #include "content/tracks/SceneEffectsSetup.h"
+#include "content/tracks/TerrainLightmap.h"
 #include "content/tracks/TrackBuild.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem.h"
+#include "presentation/track/LightDirection.h"
+#include "presentation/track/UseTerrainLightmap.h"
 
 namespace Pellucor::Quarnvane::Content::TrackBuild {
 
@@ -143,7 +148,8 @@ void SceneBuild::BuildPodium() {
 }
 
 void SceneBuild::BuildLook() {
-    GameObject* sun = GameObject::Create("Sun");
+    // The track's materials find the sun by this name.
+    GameObject* sun = GameObject::Create("Directional Light");
     sun->transform()->SetRotation(Quaternion::Euler(42.0f, -35.0f, 0.0f));
     auto* light = sun->AddComponent<Engine::Light>();
     light->type = Engine::LightType::Directional;
@@ -166,6 +172,38 @@ void SceneBuild::BuildLook() {
     sky->SetColor("_GroundColor", {0.45f, 0.42f, 0.36f, 1.0f});
     sky->SetFloat("_Rotation", 0.0f);
     look.skybox = sky;
+    BuildTrackLighting(*light, look);
+}
+
+void SceneBuild::BuildTrackLighting(const Engine::Light& sun, Engine::RenderSettings& look) {
+    // The road and the curbs take the sun's values from it rather than from the engine's light.
+    for (const char* name : {"Road", "Curbs"})
+        if (Transform* t = track_->transform()->Find(name))
+            t->gameObject()->AddComponent<Utils::LightDirection>();
+    // Every road and curb mesh samples the terrain's light map, once the terrain has one.
+    auto* feed = Child("TerrainLightmap", track_)->AddComponent<Utils::UseTerrainLightmap>();
+    feed->setGlobalTracks = true;
+    feed->setGlobalCurbs = true;
+
+    // Baked only where pictures are drawn: headless runs never look at it.
+    const Engine::RenderSystem* render = Engine::RenderSystem::Find();
+    Transform* ground = track_->transform()->Find("Terrain");
+    auto* field = ground ? ground->gameObject()->GetComponent<Engine::HeightFieldCollider>() : nullptr;
+    auto* renderer = ground ? ground->gameObject()->GetComponent<Engine::MeshRenderer>() : nullptr;
+    if (!field || !renderer || !render || !render->drawsCameras()) return;
+    TerrainLight light;
+    light.towardsSun = -sun.transform()->forward().normalized();
+    light.sun = sun.color * sun.intensity;
+    light.ambient = look.ambientLight * look.ambientIntensity;
+    Engine::Texture2DPtr map = BakeTerrainLightmap(*field, light);
+    // A slot whose map only the list still holds belonged to a track that is gone.
+    auto& maps = look.lightmaps;
+    size_t slot = 0;
+    while (slot < maps.size() && maps[slot] && maps[slot].use_count() > 1) ++slot;
+    if (slot == maps.size()) maps.emplace_back();
+    maps[slot] = map;
+    renderer->lightmapIndex = static_cast<int>(slot);
+    feed->lightmap = map;  // holds the slot while the track lives
 }
 
 }  // namespace Pellucor::Quarnvane::Content::TrackBuild

@@ -193,13 +193,28 @@ float Grain(vec2 p) { return Noise(p * 0.08) * 0.45 + Noise(p * 0.6) * 0.35 + No
 )";
 
 const char* const kTrack = R"(
+uniform vec4 Vector3_LightDirection;  // towards the sun; zero until the track's sun is handed over
+uniform float Vector1_LightIntensity;
+uniform vec4 Color_LightColor;
+uniform sampler2D _Lightmap;    // the terrain's light as a share of open ground's
+uniform vec4 _LightmapBounds;   // the terrain's rectangle: min x, max x, min z, max z
 void main() {
     vec3 albedo = (_Color * MainTex()).rgb * (0.75 + 0.5 * Grain(v_world.xz));
+    vec3 toSun = u_LightDir, sunColor = u_LightColor;
+    if (dot(Vector3_LightDirection.xyz, Vector3_LightDirection.xyz) > 0.0) {
+        toSun = Vector3_LightDirection.xyz;
+        sunColor = Color_LightColor.rgb * Vector1_LightIntensity;
+    }
     // Mostly unlit, with a touch of the sun so bends and slopes read.
     vec3 n = normalize(v_normal);
     if (dot(n, u_CameraPos - v_world) < 0.0) n = -n;
-    float sun = max(dot(n, u_LightDir), 0.0);
-    o_color = vec4(ApplyFog(albedo * (0.8 + 0.25 * sun)), 1.0);
+    vec3 light = 0.8 + 0.25 * sunColor * max(dot(n, toSun), 0.0);
+#ifdef _USECUSTOMLIGHTMAP_ON
+    // The shade of the terrain under the road: hills' shadows and hollows.
+    vec2 span = max(_LightmapBounds.yw - _LightmapBounds.xz, vec2(1e-3));
+    light *= texture(_Lightmap, (v_world.xz - _LightmapBounds.xz) / span).rgb;
+#endif
+    o_color = vec4(ApplyFog(albedo * light), 1.0);
 }
 )";
 

@@ -4,10 +4,9 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/HeightFieldCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "race/RaceLayers.h"
@@ -20,9 +19,8 @@ const Engine::ShaderProperty kLightmap("_Lightmap");
 const Engine::ShaderProperty kLightmapBounds("_LightmapBounds");
 const Engine::ShaderProperty kUseCustomLightmap("_USECUSTOMLIGHTMAP_ON");
 
-void ForEachObject(const std::function<void(Engine::GameObject*)>& f) {
-    Engine::Runtime* runtime = Engine::Runtime::Current();
-    Engine::Scene* scene = runtime ? runtime->scenes().GetActiveScene() : nullptr;
+// Every object of the given scene (the component's own: a track loads beside the scene in use).
+void ForEachObject(Engine::Scene* scene, const std::function<void(Engine::GameObject*)>& f) {
     if (!scene) return;
     std::function<void(Engine::Transform*)> walk = [&](Engine::Transform* t) {
         f(t->gameObject());
@@ -40,25 +38,25 @@ bool EndsWith(const std::string& s, const std::string& end) {
 void UseTerrainLightmap::Start() {
     lightmaps = Engine::RenderSettings::Get().lightmaps;
     terrain = nullptr;
-    ForEachObject([this](Engine::GameObject* g) {
-        if (!terrain && g->layer() == Game::RaceLayers::Terrain && g->GetComponent<Engine::MeshRenderer>())
+    Engine::Scene* scene = gameObject()->scene();
+    ForEachObject(scene, [this](Engine::GameObject* g) {
+        if (!terrain && g->layer() == Game::RaceLayers::Terrain && g->GetComponent<Engine::MeshRenderer>() &&
+            g->GetComponent<Engine::HeightFieldCollider>())
             terrain = g;
     });
     if (!terrain) return;
     auto* renderer = terrain->GetComponent<Engine::MeshRenderer>();
     terrainPos = terrain->transform()->position();
-    const Engine::Bounds area = renderer->bounds();
-    terrainScale = area.size();
+    terrainScale = terrain->GetComponent<Engine::HeightFieldCollider>()->size();
     lightmapIndex = renderer->lightmapIndex;
     if (lightmapIndex < 0 || lightmapIndex >= static_cast<int>(lightmaps.size())) return;
-    // The terrain's rectangle from its corner, as its light map covers it.
-    const Engine::Vector3 corner = area.min();
-    lightmapOffset = {corner.x, corner.x + terrainScale.x, corner.z, corner.z + terrainScale.z};
+    // The height field spans +x and +z from its origin; its light map covers that rectangle.
+    lightmapOffset = {terrainPos.x, terrainPos.x + terrainScale.x, terrainPos.z, terrainPos.z + terrainScale.z};
     lightmap = lightmaps[static_cast<std::size_t>(lightmapIndex)];
     if (setGlobalTracks || setGlobalCurbs) {
         tracks.clear();
         curbs.clear();
-        ForEachObject([this](Engine::GameObject* g) {
+        ForEachObject(scene, [this](Engine::GameObject* g) {
             if (setGlobalTracks && g->layer() == Game::RaceLayers::Track) tracks.push_back(g);
             if (setGlobalCurbs && g->layer() == Game::RaceLayers::Curbs) curbs.push_back(g);
         });

@@ -1,8 +1,8 @@
 #pragma once
 // Lets road and curb meshes that are not part of the terrain sample the terrain's baked light map:
 // the track shader gets the light map, the terrain's rectangle and its custom light map keyword.
-// Our terrain is the scene's object on the terrain layer with a renderer; its renderer's light-map
-// index picks the scene's light map.
+// Our terrain is the object of this component's scene on the terrain layer with a height field and
+// a renderer; its renderer's light-map index picks the scene's light map.
 #include <vector>
 
 #include "engine/core/Component.h"

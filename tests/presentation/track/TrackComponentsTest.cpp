@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SplineContainer.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/HeightFieldCollider.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshFilter.h"
@@ -83,9 +84,12 @@ TEST(TrackComponentsTest, RoadMeshesGetTheTerrainsLightMapOnlyWithATerrainLightM
         auto map = std::make_shared<Engine::Texture2D>(4, 4);
         Engine::RenderSettings::Get().lightmaps = {map};
         if (c.terrain) {
-            Engine::MeshRenderer* ground =
-                Mesh("Terrain", Game::RaceLayers::Terrain, "Quarnvane/Terrain", {200, 1, 100});
+            // A renderer on the terrain layer without a height field is not the terrain.
+            Mesh("Shoulders", Game::RaceLayers::Terrain, "Quarnvane/Terrain")->lightmapIndex = 0;
+            Engine::MeshRenderer* ground = Mesh("Terrain", Game::RaceLayers::Terrain, "Quarnvane/Terrain");
             ground->lightmapIndex = c.lightmapIndex;
+            ground->transform()->SetPosition({-100, 0, -50});
+            ground->gameObject()->AddComponent<Engine::HeightFieldCollider>()->SetSize({200, 1, 100});
         }
         Engine::MeshRenderer* road = Mesh("Road", Game::RaceLayers::Track, c.shader);
         Engine::MeshRenderer* curb = Mesh("Curb", Game::RaceLayers::Curbs, c.shader);
