@@ -51,7 +51,8 @@ void UseTerrainLightmap::Start() {
     lightmapIndex = renderer->lightmapIndex;
     if (lightmapIndex < 0 || lightmapIndex >= static_cast<int>(lightmaps.size())) return;
     // The height field spans +x and +z from its origin; its light map covers that rectangle.
-    lightmapOffset = {terrainPos.x, terrainPos.x + terrainScale.x, terrainPos.z, terrainPos.z + terrainScale.z};
+    lightmapOffset = {terrainPos.x, terrainPos.x + terrainScale.x, terrainPos.z,
+                      terrainPos.z + terrainScale.z};
     lightmap = lightmaps[static_cast<std::size_t>(lightmapIndex)];
     if (setGlobalTracks || setGlobalCurbs) {
         tracks.clear();
