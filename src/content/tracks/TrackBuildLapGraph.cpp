@@ -111,22 +111,6 @@ void SceneBuild::BuildGuides(GameObject* parent) {
         }
         return Mathf::Clamp(o, -(f.widthLeft - 1.0f), f.widthRight - 1.0f);
     };
-    // The side of the main road the lane leaves on (+1 right), and how far before the fork a joker
-    // line moves over to it: from the inside of a bend a car cut across to the lane too late, met
-    // the island's nose on the main road's side and drove on past the lane.
-    constexpr float kLineUpDistance = 40.0f;
-    constexpr float kLaneEntrySkip = 10.0f;
-    float laneSide = 0.0f;
-    if (joker_) {
-        const RoadFrame fork = m.geometry.AtDistance(leave);
-        const RoadFrame into = joker_->geometry.AtDistance(std::min(20.0f, joker_->geometry.length()));
-        laneSide = Vector3::Dot(into.position - fork.position, fork.right) >= 0.0f ? 1.0f : -1.0f;
-    }
-    auto beforeFork = [&](float distance) {
-        float ahead = leave - distance;
-        if (m.geometry.closed() && ahead < 0.0f) ahead += len;
-        return ahead;
-    };
     const int every =
         std::max(1, static_cast<int>(std::lround(TrackBuilder::splineStep / TrackBuilder::roadStep)));
     for (const GuideDescription& g : d_.guides) {
@@ -136,16 +120,7 @@ void SceneBuild::BuildGuides(GameObject* parent) {
             const RoadFrame& f = m.samples[i];
             if (g.joker && onJokerStretch(f.distance)) continue;
             float o = offsetOf(g, f, m.curvature[i]);
-            if (g.joker) {
-                const float ahead = beforeFork(f.distance);
-                if (ahead > 0.0f && ahead < kLineUpDistance) {
-                    const float room = std::max(0.0f, (laneSide > 0 ? f.widthRight : f.widthLeft) - 2.0f);
-                    const float w = 1.0f - ahead / kLineUpDistance;
-                    o = Mathf::Lerp(o, laneSide * room * 0.6f, w);
-                } else {
-                    o *= Mathf::Clamp01(toJunction(f.distance) / 25.0f);
-                }
-            }
+            if (g.joker) o *= Mathf::Clamp01(toJunction(f.distance) / 25.0f);
             frames.push_back(f);
             lateral.push_back(o);
         }
@@ -173,8 +148,6 @@ void SceneBuild::BuildGuides(GameObject* parent) {
             std::vector<float> laneLateral;
             const auto& js = joker_->samples;
             for (size_t i = 0; i < js.size(); i += every) {
-                // Its first metres still overlap the main road: the line comes from the lane's side.
-                if (js[i].distance < kLaneEntrySkip) continue;
                 lane.push_back(js[i]);
                 laneLateral.push_back(
                     Mathf::Clamp(g.lateral, -(js[i].widthLeft - 1.0f), js[i].widthRight - 1.0f) *
