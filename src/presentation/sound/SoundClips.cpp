@@ -32,7 +32,11 @@ const std::string& SoundClips::folder() {
 }
 
 void SoundClips::SetSamplesHeard(bool heard) {
-    library().samples = heard ? Engine::ClipSamples::Decoded : Engine::ClipSamples::LengthOnly;
+    Library& lib = library();
+    const Engine::ClipSamples samples =
+        heard ? Engine::ClipSamples::Decoded : Engine::ClipSamples::LengthOnly;
+    if (samples != lib.samples) lib.clips.clear();  // clips loaded the other way are loaded again
+    lib.samples = samples;
 }
 
 Engine::AudioClipPtr SoundClips::Get(const std::string& path) {
