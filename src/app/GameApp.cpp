@@ -38,6 +38,7 @@
 #include "platform/SignInDialog.h"
 #include "platform/SignInPrompt.h"
 #include "platform/TelemetrySink.h"
+#include "presentation/sound/SoundClips.h"
 
 namespace Quarnvane::App {
 
@@ -140,8 +141,9 @@ int RunGame(const Options& options) {
                        " (--start-time repeats it).");
     InstallSoundBackend(runtime, options);
     // Without a sound device nobody hears the mix or reads it.
-    if (Engine::NullAudioBackend* null = runtime.GetSystem<Engine::AudioSystem>().nullBackend())
-        null->recording = false;
+    Engine::NullAudioBackend* silent = runtime.GetSystem<Engine::AudioSystem>().nullBackend();
+    if (silent) silent->recording = false;
+    Pellucor::Quarnvane::SoundClips::SetSamplesHeard(!silent);  // nor are the clips decoded
     // What the analytics, crash-report, social and attribution stand-ins report: one JSON line each
     // in the save folder, stamped with the device clock (the virtual one repeats headless runs).
     Platform::TelemetrySink telemetry(Engine::Files::SavePath(Platform::TelemetrySink::kFileName),

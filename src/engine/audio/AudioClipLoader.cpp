@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "engine/io/Debug.h"
@@ -28,6 +29,15 @@ std::uint16_t U16(const unsigned char* p) {
 AudioClipPtr Fail(std::string* error, std::string message) {
     if (error) *error = std::move(message);
     return nullptr;
+}
+
+// A clip of `frames` samples per channel that holds none of them, for a mix nobody hears.
+AudioClipPtr MakeLengthOnlyClip(std::string name, std::size_t frames, int channels, int rate) {
+    auto clip = std::make_shared<AudioClip>(name, static_cast<float>(frames) / rate, rate, channels);
+    // The length in seconds must give back the exact sample count; else the clip gets silent samples.
+    if (static_cast<std::size_t>(clip->samples()) != frames)
+        clip = AudioClip::Create(std::move(name), static_cast<int>(frames), channels, rate);
+    return clip;
 }
 
 AudioClipPtr MakeClip(std::string name, std::vector<float> samples, int channels, int rate) {
@@ -63,7 +73,7 @@ float Sample(const unsigned char* p, int format, int bits) {
     }
 }
 
-AudioClipPtr DecodeWav(std::string_view bytes, std::string name, std::string* error) {
+AudioClipPtr DecodeWav(std::string_view bytes, std::string name, std::string* error, bool withSamples) {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t size = bytes.size();
     int format = 0, channels = 0, rate = 0, bits = 0, blockAlign = 0;
@@ -100,13 +110,73 @@ AudioClipPtr DecodeWav(std::string_view bytes, std::string name, std::string* er
         return Fail(error, "bad channel count, sample rate or block size");
     const std::size_t frames = pcmBytes / static_cast<std::size_t>(blockAlign);
     if (frames * static_cast<std::size_t>(channels) > kMaxSamples) return Fail(error, "too long");
+    if (!withSamples) return MakeLengthOnlyClip(std::move(name), frames, channels, rate);
     std::vector<float> samples(frames * static_cast<std::size_t>(channels));
     const int step = bits / 8;
     for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = Sample(pcm + i * step, format, bits);
     return MakeClip(std::move(name), std::move(samples), channels, rate);
 }
 
-AudioClipPtr DecodeOgg(std::string_view bytes, std::string name, std::string* error) {
+struct OggLength {
+    int channels;
+    int rate;
+    std::size_t frames;
+};
+
+// The page checksum: CRC-32 with polynomial 0x04c11db7, not reflected, over the page with its
+// checksum field taken as zero.
+std::uint32_t OggPageCrc(const unsigned char* page, std::size_t size) {
+    std::uint32_t crc = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        crc ^= static_cast<std::uint32_t>(i >= 22 && i < 26 ? 0 : page[i]) << 24;
+        for (int bit = 0; bit < 8; ++bit) crc = crc & 0x80000000u ? (crc << 1) ^ 0x04c11db7u : crc << 1;
+    }
+    return crc;
+}
+
+// Channels, rate and sample count of a single Ogg Vorbis stream from its page headers alone: the
+// identification packet that opens the first page and the granule position of the last page, which
+// the decoder also trims the last packet to. Null when the pages are laid out otherwise (chained
+// streams, a damaged or unfinished last page), so the caller decodes the stream to count it.
+std::optional<OggLength> ReadOggLength(std::string_view bytes) {
+    const auto* d = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t size = bytes.size();
+    OggLength out{0, 0, 0};
+    std::size_t at = 0, last = 0, lastSize = 0;
+    bool ended = false;
+    while (at < size && !ended) {
+        if (size - at < 27 || std::memcmp(d + at, "OggS", 4) != 0 || d[at + 4] != 0) return std::nullopt;
+        const std::size_t header = 27 + static_cast<std::size_t>(d[at + 26]);
+        if (size - at < header) return std::nullopt;
+        std::size_t body = 0;
+        for (std::size_t i = 27; i < header; ++i) body += d[at + i];
+        if (size - at - header < body) return std::nullopt;
+        if (at == 0) {
+            const unsigned char* id = d + header;  // type 1, "vorbis", version, channels, rate
+            if (body < 30 || id[0] != 1 || std::memcmp(id + 1, "vorbis", 6) != 0) return std::nullopt;
+            out.channels = id[11];
+            out.rate = static_cast<int>(U32(id + 12) & 0x7fffffff);
+        }
+        ended = (d[at + 5] & 4) != 0;
+        last = at;
+        lastSize = header + body;
+        at += lastSize;
+    }
+    if (!ended || at != size || OggPageCrc(d + last, lastSize) != U32(d + last + 22)) return std::nullopt;
+    const std::uint32_t lo = U32(d + last + 6), hi = U32(d + last + 10);
+    if (hi != 0 || lo == 0 || lo == 0xffffffffu) return std::nullopt;
+    out.frames = lo;
+    return out;
+}
+
+AudioClipPtr DecodeOgg(std::string_view bytes, std::string name, std::string* error, bool withSamples) {
+    if (!withSamples) {
+        const std::optional<OggLength> len = ReadOggLength(bytes);
+        if (len && len->channels >= 1 && len->channels <= AudioClip::kMaxChannels && len->rate >= 1 &&
+            len->rate <= AudioClip::kMaxFrequency &&
+            len->frames * static_cast<std::size_t>(len->channels) <= kMaxSamples)
+            return MakeLengthOnlyClip(std::move(name), len->frames, len->channels, len->rate);
+    }
     int err = 0;
     stb_vorbis* v = stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
                                            static_cast<int>(bytes.size()), &err, nullptr);
@@ -132,16 +202,21 @@ AudioClipPtr DecodeOgg(std::string_view bytes, std::string name, std::string* er
     }
     stb_vorbis_close(v);
     if (tooLong) return Fail(error, "too long");
+    if (!withSamples)
+        return MakeLengthOnlyClip(std::move(name), samples.size() / static_cast<std::size_t>(info.channels),
+                                  info.channels, static_cast<int>(info.sample_rate));
     return MakeClip(std::move(name), std::move(samples), info.channels, static_cast<int>(info.sample_rate));
 }
 
 }  // namespace
 
-AudioClipPtr DecodeAudioClip(std::string_view bytes, std::string clipName, std::string* error) {
+AudioClipPtr DecodeAudioClip(std::string_view bytes, std::string clipName, std::string* error,
+                             ClipSamples samples) {
+    const bool withSamples = samples == ClipSamples::Decoded;
     if (bytes.size() >= 12 && bytes.substr(0, 4) == "RIFF" && bytes.substr(8, 4) == "WAVE")
-        return DecodeWav(bytes, std::move(clipName), error);
+        return DecodeWav(bytes, std::move(clipName), error, withSamples);
     if (bytes.size() >= 4 && bytes.substr(0, 4) == "OggS")
-        return DecodeOgg(bytes, std::move(clipName), error);
+        return DecodeOgg(bytes, std::move(clipName), error, withSamples);
     return Fail(error, "neither WAV nor Ogg Vorbis");
 }
 

@@ -105,7 +105,6 @@ void AudioSystem::OnFrameEnd() {
         int priority;
     };
     std::vector<Mixed> mix;
-    std::vector<Ref<AudioSource>> sources(sources_.begin(), sources_.end());
     std::vector<AudioVoice> voices;
     AudioListenerPose pose;
     if (const AudioListener* l = activeListener(); l && l->transform()) {
@@ -115,9 +114,10 @@ void AudioSystem::OnFrameEnd() {
     }
     backend_->SetListener(pose);
     const bool mixing = backend_->wantsMix();
-    for (auto& ref : sources) {
-        AudioSource* s = ref.get();
-        if (!s || !s->isActiveAndEnabled()) continue;
+    // Advancing a source tells only the back end, no game code, so no source comes or goes here
+    // (and the list is not copied into weak references, whose counts cost more than the work).
+    for (AudioSource* s : sources_) {
+        if (!s->isActiveAndEnabled()) continue;
         bool frozen = listenerPaused && !s->ignoreListenerPause;
         if (!frozen) s->Advance(dt);
         if (!mixing) continue;

@@ -29,9 +29,9 @@ namespace {
 
 constexpr int kPreallocated = 4;
 
-void SetEmission(ParticleSystem& root, bool enabled) {
-    for (ParticleSystem* system : root.GetComponentsInChildren<ParticleSystem>(true))
-        system->emission.enabled = enabled;
+void SetEmission(const CarEffectSpawner::ParticleSetting& setting, bool enabled) {
+    for (const Engine::Ref<ParticleSystem>& ref : setting.systems)
+        if (ParticleSystem* system = ref.get()) system->emission.enabled = enabled;
 }
 
 bool IsPooled(CarEffectSpawner::EffectType type) {
@@ -143,7 +143,9 @@ void CarEffectSpawner::InstantiateParticle(const ParticleSetting& setting) {
         copy.minSpeed = setting.minSpeed;
         copy.maxSpeed = setting.maxSpeed;
     }
-    SetEmission(*instance, false);
+    for (ParticleSystem* system : instance->GetComponentsInChildren<ParticleSystem>(true))
+        copy.systems.emplace_back(system);
+    SetEmission(copy, false);
     instance->Play();
     list->push_back(std::move(copy));
 }
@@ -247,7 +249,7 @@ void CarEffectSpawner::Tick(float dt) {
         for (const ParticleSetting& setting : *oldParticleType)
             if (ParticleSystem* system = setting.instance.get()) {
                 system->emission.rateOverDistance = 0.0f;
-                SetEmission(*system, false);
+                SetEmission(setting, false);
             }
     }
     oldParticleType = particleType;
@@ -255,7 +257,7 @@ void CarEffectSpawner::Tick(float dt) {
         ParticleSystem* system = setting.instance.get();
         if (!system) continue;
         if (grounded) {
-            SetEmission(*system, true);
+            SetEmission(setting, true);
             system->emission.rateOverDistance = intensity * setting.maxRate;
             system->main.startSize.multiplier =
                 setting.startSize *
@@ -265,14 +267,14 @@ void CarEffectSpawner::Tick(float dt) {
                 std::clamp(intensity, setting.minSpeed, std::max(setting.minSpeed, setting.maxSpeed));
         } else {
             system->emission.rateOverDistance = 0.0f;
-            SetEmission(*system, false);
+            SetEmission(setting, false);
         }
     }
 
     // Smoke while out of control; each episode counts once, and only for the local player's car.
     const bool outOfControl = car->isOutOfControl();
     for (const ParticleSetting& setting : outOfControlSmokeParticles)
-        if (ParticleSystem* system = setting.instance.get()) SetEmission(*system, outOfControl);
+        if (setting.instance) SetEmission(setting, outOfControl);
     if (outOfControl) {
         if (!impactCounted && car->profile.isLocalPlayer)
             if (PlayerProfile* profile = DV::PlayerProfile())

@@ -62,6 +62,8 @@ public:
         float startSize = 1.0f;
         // The attached copy of a trail or the smoke (none for pooled one-shots).
         Engine::Ref<Engine::ParticleSystem> instance;
+        // The instance and the systems under it, found once: their emission is switched every frame.
+        std::vector<Engine::Ref<Engine::ParticleSystem>> systems;
     };
     using SettingList = std::vector<ParticleSetting>;
 

@@ -16,6 +16,7 @@ void VFXPool::VFXPoolObject::Play(Engine::Vector3 position, Engine::Quaternion r
     }
     if (!system) return;
     isActive = true;
+    ++group->activeCount;
     activationTime = static_cast<float>(Engine::Time::time());
     system->transform()->SetParent(group->active, false);
     system->transform()->SetPositionAndRotation(position, rotation);
@@ -25,6 +26,7 @@ void VFXPool::VFXPoolObject::Play(Engine::Vector3 position, Engine::Quaternion r
 void VFXPool::VFXPoolObject::ReturnToPool() {
     if (!isActive) return;
     isActive = false;
+    --group->activeCount;
     if (Engine::ParticleSystem* system = particleSystem.get())
         system->transform()->SetParent(group->inactive, false);
 }
@@ -87,12 +89,14 @@ VFXPool::VFXPoolObject* VFXPool::Play(const ParticleTemplatePtr& effect, Engine:
 }
 
 void VFXPool::ReturnExpiredObjectsToPool() {
-    for (const auto& group : poolList)
+    for (const auto& group : poolList) {
+        if (group->activeCount == 0) continue;
         for (const auto& object : group->poolObjects) {
             if (!object->isActive) continue;
             const Engine::ParticleSystem* system = object->particleSystem.get();
             if (!system || !system->isPlaying()) object->ReturnToPool();
         }
+    }
 }
 
 }  // namespace Pellucor::Quarnvane

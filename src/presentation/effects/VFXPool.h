@@ -39,6 +39,7 @@ public:
         Engine::Transform* active = nullptr;
         Engine::Transform* inactive = nullptr;
         std::vector<std::unique_ptr<VFXPoolObject>> poolObjects;
+        int activeCount = 0;  // instances playing, so an idle group is passed by without a look
 
         int size() const { return static_cast<int>(poolObjects.size()); }
         void Init(ParticleTemplatePtr effect, Engine::Transform* activeContainer,

@@ -13,6 +13,7 @@ namespace {
 struct Library {
     std::string folder;
     std::map<std::string, Engine::AudioClipPtr> clips;
+    Engine::ClipSamples samples = Engine::ClipSamples::Decoded;
 };
 
 Library& library() {
@@ -30,6 +31,14 @@ const std::string& SoundClips::folder() {
     return library().folder;
 }
 
+void SoundClips::SetSamplesHeard(bool heard) {
+    Library& lib = library();
+    const Engine::ClipSamples samples =
+        heard ? Engine::ClipSamples::Decoded : Engine::ClipSamples::LengthOnly;
+    if (samples != lib.samples) lib.clips.clear();  // clips loaded the other way are loaded again
+    lib.samples = samples;
+}
+
 Engine::AudioClipPtr SoundClips::Get(const std::string& path) {
     if (path.empty()) return nullptr;
     Library& lib = library();
@@ -38,7 +47,7 @@ Engine::AudioClipPtr SoundClips::Get(const std::string& path) {
     std::string error;
     Engine::AudioClipPtr clip;
     if (std::optional<std::string> bytes = Engine::Files::ReadAllText(file.string(), &error))
-        clip = Engine::DecodeAudioClip(*bytes, file.stem().string(), &error);
+        clip = Engine::DecodeAudioClip(*bytes, file.stem().string(), &error, lib.samples);
     // Once per clip (it is remembered as missing): the sound stays silent and the game goes on.
     if (!clip) Log::Warning("Sound clip {0} is silent: {1}", file.string(), error);
     lib.clips[path] = clip;

@@ -11,6 +11,10 @@ class SoundClips {
 public:
     static void SetFolder(const std::string& folder);
     static const std::string& folder();
+    // Whether clips keep their samples (the default). Where no device plays them they keep only
+    // their length, channels and rate, which is all the sources' clocks need. A change forgets the
+    // clips loaded so far.
+    static void SetSamplesHeard(bool heard);
     static Engine::AudioClipPtr Get(const std::string& path);
     // Forgets every loaded clip (tests).
     static void Clear();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,30 @@ TEST(AudioClipLoader, OggVorbisFileDecodesToItsTone) {
     double sum = 0.0;
     for (float s : clip->data()) sum += static_cast<double>(s) * s;
     EXPECT_NEAR(std::sqrt(sum / static_cast<double>(clip->data().size())), 0.5 / std::sqrt(2.0), 0.03);
+}
+
+TEST(AudioClipLoader, LengthOnlyClipsMatchTheDecodedOnesWithoutSamples) {
+    std::ifstream in(std::string(QV_TESTS_DIR) + "/engine/audio/fixtures/tone.ogg", std::ios::binary);
+    const std::string ogg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string damaged = ogg;  // a wrong checksum on the last page: the stream is counted by decoding
+    damaged[damaged.rfind("OggS") + 22] ^= 0x5a;
+    // 44101 stereo frames: a length in seconds that must still give back the odd sample count.
+    const std::vector<std::pair<const char*, std::string>> files = {
+        {"ogg", ogg},
+        {"ogg with a damaged last page", damaged},
+        {"wav", Wav(1, 2, 44100, 16, std::string(44101 * 4, '\0'))},
+    };
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        AudioClipPtr full = DecodeAudioClip(bytes, "c");
+        AudioClipPtr bare = DecodeAudioClip(bytes, "c", nullptr, ClipSamples::LengthOnly);
+        ASSERT_TRUE(full && bare);
+        EXPECT_FALSE(bare->hasData());
+        EXPECT_EQ(bare->samples(), full->samples());
+        EXPECT_EQ(bare->length(), full->length());
+        EXPECT_EQ(bare->frequency(), full->frequency());
+        EXPECT_EQ(bare->channels(), full->channels());
+    }
 }
 
 TEST(AudioClipLoader, MissingOrBrokenFileLogsItsNameAndStaysSilent) {

@@ -1,11 +1,15 @@
 // The shipped sound data: every car model has its pack, every clip the packs, the car sound's
-// design and the music name decodes, and every loop joins its end to its start without a click.
+// design and the music name decodes (to the same length without its samples), and every loop
+// joins its end to its start without a click.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
+#include <string>
 
 #include "content/sound/GameSounds.h"
 #include "core/hub/DV.h"
@@ -61,6 +65,28 @@ TEST(SoundData, EveryCarHasAPackAndEveryNamedClipDecodes) {
     }
     EXPECT_TRUE(world.log.warnings.empty());
     SoundClips::Clear();
+}
+
+// Where no sound is played the clips keep only their lengths; they must be those of the decoded
+// clips, sample for sample, or the sources would end at other times.
+TEST(SoundData, EveryClipHasTheSameLengthWithoutItsSamples) {
+    namespace fs = std::filesystem;
+    int clips = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(TestSupport::DataDir()) / "sounds")) {
+        if (entry.path().extension() != ".ogg" && entry.path().extension() != ".wav") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        Engine::AudioClipPtr full = Engine::DecodeAudioClip(bytes, "c");
+        Engine::AudioClipPtr bare =
+            Engine::DecodeAudioClip(bytes, "c", nullptr, Engine::ClipSamples::LengthOnly);
+        ASSERT_TRUE(full && bare) << entry.path();
+        EXPECT_EQ(bare->samples(), full->samples()) << entry.path();
+        EXPECT_EQ(bare->length(), full->length()) << entry.path();
+        EXPECT_EQ(bare->channels(), full->channels()) << entry.path();
+        EXPECT_EQ(bare->frequency(), full->frequency()) << entry.path();
+        ++clips;
+    }
+    EXPECT_GE(clips, 100);
 }
 
 // At the join from the last sample back to the first, the waveform bends no more sharply than it
