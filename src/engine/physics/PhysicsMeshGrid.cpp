@@ -18,13 +18,6 @@ constexpr int kMaxCellsPerAxis = 512;
 // Rays over more cells than this walk Bullet's tree instead.
 constexpr int kMaxRayCells = 16;
 
-int CellOf(float x, float min, float inverseCell, int cells) {
-    const float c = (x - min) * inverseCell;
-    if (!(c >= 0.0f)) return 0;
-    if (c >= static_cast<float>(cells)) return cells - 1;
-    return std::min(static_cast<int>(c), cells - 1);
-}
-
 btVector3 Vertex(const ColliderState& s, int index) {
     const btScalar* v = &s.meshVertices[static_cast<size_t>(index) * 3];
     return btVector3(v[0], v[1], v[2]);
@@ -102,10 +95,10 @@ std::unique_ptr<MeshRayGrid> BuildGrid(const ColliderState& s) {
             hi.setMax(p);
         }
         int* r = &ranges[4 * t];
-        r[0] = CellOf(lo[grid->axisU] - pad, grid->minU, grid->inverseCell, grid->cellsU);
-        r[1] = CellOf(hi[grid->axisU] + pad, grid->minU, grid->inverseCell, grid->cellsU);
-        r[2] = CellOf(lo[grid->axisV] - pad, grid->minV, grid->inverseCell, grid->cellsV);
-        r[3] = CellOf(hi[grid->axisV] + pad, grid->minV, grid->inverseCell, grid->cellsV);
+        r[0] = GridCellOf(lo[grid->axisU] - pad, grid->minU, grid->inverseCell, grid->cellsU);
+        r[1] = GridCellOf(hi[grid->axisU] + pad, grid->minU, grid->inverseCell, grid->cellsU);
+        r[2] = GridCellOf(lo[grid->axisV] - pad, grid->minV, grid->inverseCell, grid->cellsV);
+        r[3] = GridCellOf(hi[grid->axisV] + pad, grid->minV, grid->inverseCell, grid->cellsV);
         for (int v = r[2]; v <= r[3]; ++v)
             for (int u = r[0]; u <= r[1]; ++u) ++counts[static_cast<size_t>(v) * grid->cellsU + u + 1];
     }
@@ -214,10 +207,10 @@ bool PhysicsWorldImpl::RayTestMeshGrid(ColliderState& s, const btTransform& from
     if (u1 < g.minU || v1 < g.minV || u0 > g.minU + cell * static_cast<float>(g.cellsU) ||
         v0 > g.minV + cell * static_cast<float>(g.cellsV))
         return true;
-    const int cu0 = CellOf(u0, g.minU, g.inverseCell, g.cellsU);
-    const int cu1 = CellOf(u1, g.minU, g.inverseCell, g.cellsU);
-    const int cv0 = CellOf(v0, g.minV, g.inverseCell, g.cellsV);
-    const int cv1 = CellOf(v1, g.minV, g.inverseCell, g.cellsV);
+    const int cu0 = GridCellOf(u0, g.minU, g.inverseCell, g.cellsU);
+    const int cu1 = GridCellOf(u1, g.minU, g.inverseCell, g.cellsU);
+    const int cv0 = GridCellOf(v0, g.minV, g.inverseCell, g.cellsV);
+    const int cv1 = GridCellOf(v1, g.minV, g.inverseCell, g.cellsV);
     const int cells = (cu1 - cu0 + 1) * (cv1 - cv0 + 1);
     if (cells > kMaxRayCells) return false;
 

@@ -19,13 +19,6 @@ constexpr int kMaxLeafCells = 64;
 // Rays over more cells than this walk the tree instead.
 constexpr int kMaxRayCells = 16;
 
-int CellOf(float x, float min, float inverseCell, int cells) {
-    const float c = (x - min) * inverseCell;
-    if (!(c >= 0.0f)) return 0;
-    if (c >= static_cast<float>(cells)) return cells - 1;
-    return std::min(static_cast<int>(c), cells - 1);
-}
-
 void CollectLeaves(const btDbvtNode* n, std::vector<const btDbvtNode*>& out) {
     if (!n) return;
     if (n->isleaf()) {
@@ -93,10 +86,10 @@ void PhysicsWorldImpl::BuildStaticRayGrid() {
     ranges.reserve(g.hit.size() * 4);
     for (const btDbvtNode* leaf : g.hit) {
         const btVector3 lo = leaf->volume.Mins(), hi = leaf->volume.Maxs();
-        const int x0 = CellOf(lo.x(), g.minX, g.inverseCell, g.cellsX);
-        const int x1 = CellOf(hi.x(), g.minX, g.inverseCell, g.cellsX);
-        const int z0 = CellOf(lo.z(), g.minZ, g.inverseCell, g.cellsZ);
-        const int z1 = CellOf(hi.z(), g.minZ, g.inverseCell, g.cellsZ);
+        const int x0 = GridCellOf(lo.x(), g.minX, g.inverseCell, g.cellsX);
+        const int x1 = GridCellOf(hi.x(), g.minX, g.inverseCell, g.cellsX);
+        const int z0 = GridCellOf(lo.z(), g.minZ, g.inverseCell, g.cellsZ);
+        const int z1 = GridCellOf(hi.z(), g.minZ, g.inverseCell, g.cellsZ);
         const int entry = static_cast<int>(g.proxies.size());
         g.proxies.push_back(static_cast<btDbvtProxy*>(leaf->data));
         if ((x1 - x0 + 1) * (z1 - z0 + 1) > kMaxLeafCells) {
@@ -144,10 +137,10 @@ bool PhysicsWorldImpl::FixedLeavesOnRay(const btVector3& from, const btVector3& 
     btVector3 far = mn.absolute();
     far.setMax(mx.absolute());
     const float pad = 0.05f + 1e-4f * std::max({far.x(), far.y(), far.z()});
-    const int x0 = CellOf(mn.x() - pad, g.minX, g.inverseCell, g.cellsX);
-    const int x1 = CellOf(mx.x() + pad, g.minX, g.inverseCell, g.cellsX);
-    const int z0 = CellOf(mn.z() - pad, g.minZ, g.inverseCell, g.cellsZ);
-    const int z1 = CellOf(mx.z() + pad, g.minZ, g.inverseCell, g.cellsZ);
+    const int x0 = GridCellOf(mn.x() - pad, g.minX, g.inverseCell, g.cellsX);
+    const int x1 = GridCellOf(mx.x() + pad, g.minX, g.inverseCell, g.cellsX);
+    const int z0 = GridCellOf(mn.z() - pad, g.minZ, g.inverseCell, g.cellsZ);
+    const int z1 = GridCellOf(mx.z() + pad, g.minZ, g.inverseCell, g.cellsZ);
     if ((x1 - x0 + 1) * (z1 - z0 + 1) > kMaxRayCells) return false;
     if (++g.ray == 0) {
         std::fill(g.seen.begin(), g.seen.end(), 0u);

@@ -15,6 +15,7 @@
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -58,6 +59,14 @@ constexpr int kTagCollider = 0x51C0;
 constexpr int kContactMarker = -0x51A7;
 // Collision contacts count from this separation down (metres).
 constexpr float kContactReportDistance = 0.01f;
+
+// The cell of coordinate x on a grid axis starting at `min`, clamped to the grid (NaN: cell 0).
+inline int GridCellOf(float x, float min, float inverseCell, int cells) {
+    const float c = (x - min) * inverseCell;
+    if (!(c >= 0.0f)) return 0;
+    if (c >= static_cast<float>(cells)) return cells - 1;
+    return std::min(static_cast<int>(c), cells - 1);
+}
 
 // Triangles of a static triangle mesh binned on a grid over the two widest axes of its local
 // bounds, for rays: a short ray reads the few triangles of its cells instead of walking the tree.
