@@ -1,6 +1,7 @@
 // Cost of one physics step in a race-sized scene: four cars (a box body on four wheel colliders)
 // driving circles on a 20,000-triangle ground mesh.
 #include <benchmark/benchmark.h>
+#include "BenchSupport.h"
 
 #include <cmath>
 #include <memory>
@@ -20,27 +21,6 @@ using namespace Engine;
 namespace {
 
 constexpr float kStep = 0.02f;
-
-// 100 x 100 cells, two triangles each, over 400 m with gentle waves.
-MeshPtr GroundMesh() {
-    const int cells = 100;
-    const float size = 400.0f, step = size / cells;
-    auto mesh = std::make_shared<Mesh>("Ground");
-    for (int z = 0; z <= cells; ++z)
-        for (int x = 0; x <= cells; ++x) {
-            const float px = -0.5f * size + step * static_cast<float>(x);
-            const float pz = -0.5f * size + step * static_cast<float>(z);
-            mesh->vertices.push_back({px, 0.3f * std::sin(px * 0.15f) * std::cos(pz * 0.11f), pz});
-        }
-    auto index = [](int x, int z) { return static_cast<std::uint32_t>(z * (cells + 1) + x); };
-    for (int z = 0; z < cells; ++z)
-        for (int x = 0; x < cells; ++x) {
-            mesh->triangles.insert(mesh->triangles.end(), {index(x, z), index(x, z + 1), index(x + 1, z)});
-            mesh->triangles.insert(mesh->triangles.end(),
-                                   {index(x + 1, z), index(x, z + 1), index(x + 1, z + 1)});
-        }
-    return mesh;
-}
 
 Rigidbody* AddCar(int n) {
     GameObject* car = GameObject::Create("Car" + std::to_string(n));
@@ -66,7 +46,8 @@ Rigidbody* AddCar(int n) {
 
 void BM_PhysicsStepFourCars(benchmark::State& state) {
     Runtime rt{nullptr, RuntimeSettings{kStep, kStep}};
-    GameObject::Create("Ground")->AddComponent<MeshCollider>()->SetSharedMesh(GroundMesh());
+    GameObject::Create("Ground")->AddComponent<MeshCollider>()->SetSharedMesh(
+        BenchSupport::GroundMesh(100, 0.3f));
     Rigidbody* cars[4];
     for (int n = 0; n < 4; ++n) cars[n] = AddCar(n);
     PhysicsWorld& world = rt.GetSystem<PhysicsWorld>();
