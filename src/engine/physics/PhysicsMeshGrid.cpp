@@ -23,6 +23,16 @@ btVector3 Vertex(const ColliderState& s, int index) {
     return btVector3(v[0], v[1], v[2]);
 }
 
+// The axis-aligned bounds of triangle t.
+void TriangleBounds(const ColliderState& s, size_t t, btVector3& lo, btVector3& hi) {
+    lo = hi = Vertex(s, s.meshIndices[3 * t]);
+    for (int k = 1; k < 3; ++k) {
+        const btVector3 p = Vertex(s, s.meshIndices[3 * t + static_cast<size_t>(k)]);
+        lo.setMin(p);
+        hi.setMax(p);
+    }
+}
+
 // Places of the triangles in the leaf order of the mesh's tree: the order its ray walk visits them.
 std::vector<int> LeafRanks(const ColliderState& s, size_t triangleCount) {
     std::vector<int> rank(triangleCount);
@@ -64,12 +74,8 @@ std::unique_ptr<MeshRayGrid> BuildGrid(const ColliderState& s) {
     // Cells of about half a triangle's width: a ray then reads only the few triangles around it.
     double sizes = 0.0;
     for (size_t t = 0; t < triangleCount; ++t) {
-        btVector3 a = Vertex(s, s.meshIndices[3 * t]), lo = a, hi = a;
-        for (int k = 1; k < 3; ++k) {
-            const btVector3 p = Vertex(s, s.meshIndices[3 * t + static_cast<size_t>(k)]);
-            lo.setMin(p);
-            hi.setMax(p);
-        }
+        btVector3 lo, hi;
+        TriangleBounds(s, t, lo, hi);
         sizes += std::max(hi[grid->axisU] - lo[grid->axisU], hi[grid->axisV] - lo[grid->axisV]);
     }
     float cell = 0.25f * static_cast<float>(sizes / static_cast<double>(std::max<size_t>(triangleCount, 1)));
@@ -88,12 +94,8 @@ std::unique_ptr<MeshRayGrid> BuildGrid(const ColliderState& s) {
     std::vector<int> ranges(triangleCount * 4);
     std::vector<int> counts(static_cast<size_t>(grid->cellsU) * grid->cellsV + 1, 0);
     for (size_t t = 0; t < triangleCount; ++t) {
-        btVector3 a = Vertex(s, s.meshIndices[3 * t]), lo = a, hi = a;
-        for (int k = 1; k < 3; ++k) {
-            const btVector3 p = Vertex(s, s.meshIndices[3 * t + static_cast<size_t>(k)]);
-            lo.setMin(p);
-            hi.setMax(p);
-        }
+        btVector3 lo, hi;
+        TriangleBounds(s, t, lo, hi);
         int* r = &ranges[4 * t];
         r[0] = GridCellOf(lo[grid->axisU] - pad, grid->minU, grid->inverseCell, grid->cellsU);
         r[1] = GridCellOf(hi[grid->axisU] + pad, grid->minU, grid->inverseCell, grid->cellsU);
