@@ -35,10 +35,13 @@
 #include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/Text.h"
 #include "support/GlOffscreen.h"
+#include "support/UiRects.h"
 
 namespace {
 
 using namespace Engine;
+using TestSupport::Place;
+using TestSupport::Solid;
 
 struct Box {
     int x0, y0, x1, y1;  // pixels, inclusive-exclusive, from the bottom-left
@@ -58,20 +61,6 @@ protected:
         RectTransform* rt = RectTransform::Create(name);
         rt->gameObject()->AddComponent<Canvas>()->sortingOrder = sortingOrder;
         return rt;
-    }
-    // A child rectangle of `size` with its lower-left corner at `at` in the parent's lower-left space.
-    static RectTransform* Place(RectTransform* parent, const std::string& name, Vector2 at, Vector2 size) {
-        RectTransform* rt = RectTransform::Create(name, parent);
-        rt->SetAnchors({0, 0}, {0, 0});
-        rt->SetPivot({0, 0});
-        rt->SetSizeDelta(size);
-        rt->SetAnchoredPosition(at);
-        return rt;
-    }
-    static Image* Solid(RectTransform* rt, Color c) {
-        auto* image = rt->gameObject()->AddComponent<Image>();
-        image->color = c;
-        return image;
     }
     void Dump(const std::string& path, std::vector<Color32> px) {
         if (!getenv("QV_UI_DUMP")) return;

@@ -19,10 +19,13 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "support/GlOffscreen.h"
+#include "support/UiRects.h"
 
 namespace {
 
 using namespace Engine;
+using TestSupport::Place;
+using TestSupport::Solid;
 
 class GlWorldCanvasTest : public TestSupport::GlOffscreenTest {
 protected:
@@ -50,16 +53,6 @@ protected:
         rt->SetPosition(at);
         return rt;
     }
-    // A child rectangle of `size` with its lower-left corner at `at` in the parent's lower-left space.
-    static RectTransform* Place(RectTransform* parent, const std::string& name, Vector2 at, Vector2 size) {
-        RectTransform* rt = RectTransform::Create(name, parent);
-        rt->SetAnchors({0, 0}, {0, 0});
-        rt->SetPivot({0, 0});
-        rt->SetSizeDelta(size);
-        rt->SetAnchoredPosition(at);
-        return rt;
-    }
-    static void Solid(RectTransform* rt, Color c) { rt->gameObject()->AddComponent<Image>()->color = c; }
     static bool Near(Color32 c, int r, int g, int b) {
         return std::abs(c.r - r) < 12 && std::abs(c.g - g) < 12 && std::abs(c.b - b) < 12;
     }
