@@ -21,6 +21,7 @@ else
     -DQV_BUILD_TESTS=ON -DQV_BUILD_BENCH=ON
 fi
 bash "$root/scripts/check-format.sh"
+bash "$root/scripts/check-frame-passes.sh"
 
 # Mesa's software rasterizer keeps allocations to the end of the process in a driver it unloads,
 # which the leak checker reports without a name: the tests that open a GL context or a display

@@ -50,7 +50,8 @@ public:
     virtual void Start() {}
     // A type that does not override one of these four lands in the engine's empty one, which marks
     // the pass as empty for this component: the frame loop then passes it by in that pass. So an
-    // override never calls these engine versions (there is nothing in them to call).
+    // override never calls these engine versions (there is nothing in them to call);
+    // scripts/check-frame-passes.sh fails the test run on a base call that would land here.
     virtual void FixedUpdate() { emptyPasses_ |= kEmptyFixedUpdate; }
     virtual void Update() { emptyPasses_ |= kEmptyUpdate; }
     virtual void LateUpdate() { emptyPasses_ |= kEmptyLateUpdate; }
