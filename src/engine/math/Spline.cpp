@@ -1,6 +1,7 @@
 #include "engine/math/Spline.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/math/Mathf.h"
@@ -104,6 +105,8 @@ Vector3 Spline::PointAfter(int i) const {
 }
 
 void Spline::Rebuild() {
+    static std::atomic<std::uint64_t> revisions{0};
+    revision_ = ++revisions;
     const int n = GetPointCount();
     const int count = n < 2 ? 0 : (closed_ ? n : n - 1);
     const int k = samples_;

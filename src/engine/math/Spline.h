@@ -12,6 +12,7 @@
 //
 // Tables: every edit rebuilds per-segment cubic coefficients, bounding spheres and boxes and a
 // sampled arc-length table at once (linear in the number of points). Queries never allocate.
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -53,6 +54,9 @@ public:
     bool IsClosed() const { return closed_; }
     int GetSegmentCount() const { return static_cast<int>(segments_.size()); }
     float GetLength() const { return length_; }
+    // Changes with every rebuild of the tables; unique among all splines of the process, so a
+    // cached answer keyed by it is never taken for another spline's (a copy shares its shape).
+    std::uint64_t GetRevision() const { return revision_; }
 
     // With no points these give zero; with one point, that point. Non-finite t counts as 0.
     Vector3 EvaluatePosition(float t) const;
@@ -149,6 +153,7 @@ private:
     int chunks_ = 0;  // runs per segment
     std::vector<Vector4> chunkSpheres_;
     float length_ = 0.0f;
+    std::uint64_t revision_ = 0;
 };
 
 }  // namespace Engine
