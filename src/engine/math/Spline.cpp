@@ -185,6 +185,14 @@ void Spline::Rebuild() {
         length_ += g.length;
     }
 
+    stretchSegment_.assign(count, 0);
+    stretchScale_ = length_ > 0.0f ? static_cast<float>(count) / length_ : 0.0f;
+    for (int k = 1, i = 0; k < count; ++k) {
+        const float from = static_cast<float>(k) / stretchScale_;
+        while (i + 1 < count && segments_[i + 1].start <= from) ++i;
+        stretchSegment_[k] = i;
+    }
+
     boxes_.clear();
     boxes_.reserve(count > 0 ? 2 * static_cast<size_t>(count) - 1 : 0);
     boxReach_ = 0.0f;
@@ -260,16 +268,12 @@ void Spline::ParameterToSegment(float t, int& segment, float& s) const {
     }
     float d = t * length_;
     // Last segment starting at or before d; zero-length segments give way to the one after them.
-    int lo = 0, hi = count - 1;
-    while (lo < hi) {
-        int mid = (lo + hi + 1) / 2;
-        if (segments_[mid].start <= d)
-            lo = mid;
-        else
-            hi = mid - 1;
-    }
-    segment = lo;
-    s = LocalAtArc(lo, d - segments_[lo].start);
+    // The stretch holding d gives a segment at most a few before it (rounding may put it one after).
+    int i = stretchSegment_[std::min(static_cast<int>(d * stretchScale_), count - 1)];
+    while (i > 0 && segments_[i].start > d) --i;
+    while (i + 1 < count && segments_[i + 1].start <= d) ++i;
+    segment = i;
+    s = LocalAtArc(i, d - segments_[i].start);
 }
 
 float Spline::SegmentToParameter(int segment, float s) const {

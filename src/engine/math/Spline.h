@@ -152,6 +152,10 @@ private:
     static constexpr int kChunkSamples = 8;
     int chunks_ = 0;  // runs per segment
     std::vector<Vector4> chunkSpheres_;
+    // Per stretch of length_ / count along the spline: the last segment starting at or before the
+    // stretch's start, where the search for the segment holding a distance begins.
+    std::vector<int> stretchSegment_;
+    float stretchScale_ = 0.0f;  // stretches per metre
     float length_ = 0.0f;
     std::uint64_t revision_ = 0;
 };
