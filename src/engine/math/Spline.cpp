@@ -1,6 +1,7 @@
 #include "engine/math/Spline.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/math/Mathf.h"
@@ -104,6 +105,8 @@ Vector3 Spline::PointAfter(int i) const {
 }
 
 void Spline::Rebuild() {
+    static std::atomic<std::uint64_t> revisions{0};
+    revision_ = ++revisions;
     const int n = GetPointCount();
     const int count = n < 2 ? 0 : (closed_ ? n : n - 1);
     const int k = samples_;
@@ -115,6 +118,7 @@ void Spline::Rebuild() {
     chunks_ = (k + kChunkSamples - 1) / kChunkSamples;
     chunkSpheres_.assign(static_cast<size_t>(count) * chunks_, Vector4{});
     length_ = 0.0f;
+    std::vector<Vector3> hullLo(count), hullHi(count);
 
     for (int i = 0; i < count; ++i) {
         const int i2 = (i + 1) % n;
@@ -149,6 +153,8 @@ void Spline::Rebuild() {
         float radius = 0.0f;
         for (const Vector3& h : hull) radius = std::max(radius, (h - center).magnitude());
         spheres_[i] = Vector4(center, radius);
+        hullLo[i] = lo;
+        hullHi[i] = hi;
 
         float* arc = &arc_[static_cast<size_t>(i) * (k + 1)];
         Vector3* pos = &samplePos_[static_cast<size_t>(i) * (k + 1)];
@@ -179,22 +185,37 @@ void Spline::Rebuild() {
         length_ += g.length;
     }
 
-    blocks_.assign((count + kBlockSegments - 1) / kBlockSegments, Vector4{});
-    for (size_t b = 0; b < blocks_.size(); ++b) {
-        const int from = static_cast<int>(b) * kBlockSegments, to = std::min(count, from + kBlockSegments);
-        Vector3 lo = spheres_[from].xyz() - Vector3::one() * spheres_[from].w, hi = lo;
-        for (int i = from; i < to; ++i) {
-            const Vector3 c = spheres_[i].xyz(), r = Vector3::one() * spheres_[i].w;
-            lo = Vector3::Min(lo, c - r);
-            hi = Vector3::Max(hi, c + r);
-        }
-        const Vector3 center = (lo + hi) * 0.5f;
-        float radius = 0.0f;
-        for (int i = from; i < to; ++i)
-            radius = std::max(radius, (spheres_[i].xyz() - center).magnitude() + spheres_[i].w);
-        // A little larger than needed, so rounding never lets a run look farther than a segment in it.
-        blocks_[b] = Vector4(center, radius * (1.0f + 1e-5f) + 1e-3f);
+    stretchSegment_.assign(count, 0);
+    stretchScale_ = length_ > 0.0f ? static_cast<float>(count) / length_ : 0.0f;
+    for (int k = 1, i = 0; k < count; ++k) {
+        const float from = static_cast<float>(k) / stretchScale_;
+        while (i + 1 < count && segments_[i + 1].start <= from) ++i;
+        stretchSegment_[k] = i;
     }
+
+    boxes_.clear();
+    boxes_.reserve(count > 0 ? 2 * static_cast<size_t>(count) - 1 : 0);
+    boxReach_ = 0.0f;
+    if (count > 0) {
+        BuildBoxes(0, count, hullLo, hullHi);
+        const BoxNode& root = boxes_[0];
+        for (Vector3 c : {root.lo, root.hi}) boxReach_ += std::fabs(c.x) + std::fabs(c.y) + std::fabs(c.z);
+    }
+}
+
+int Spline::BuildBoxes(int from, int to, const std::vector<Vector3>& lo, const std::vector<Vector3>& hi) {
+    const int node = static_cast<int>(boxes_.size());
+    boxes_.emplace_back();
+    if (to - from == 1) {
+        boxes_[node] = BoxNode{lo[from], hi[from], -1 - from, -1};
+        return node;
+    }
+    const int mid = from + (to - from) / 2;
+    const int left = BuildBoxes(from, mid, lo, hi);
+    const int right = BuildBoxes(mid, to, lo, hi);
+    boxes_[node] = BoxNode{Vector3::Min(boxes_[left].lo, boxes_[right].lo),
+                           Vector3::Max(boxes_[left].hi, boxes_[right].hi), left, right};
+    return node;
 }
 
 int Spline::ClampSegment(int segment) const {
@@ -247,16 +268,12 @@ void Spline::ParameterToSegment(float t, int& segment, float& s) const {
     }
     float d = t * length_;
     // Last segment starting at or before d; zero-length segments give way to the one after them.
-    int lo = 0, hi = count - 1;
-    while (lo < hi) {
-        int mid = (lo + hi + 1) / 2;
-        if (segments_[mid].start <= d)
-            lo = mid;
-        else
-            hi = mid - 1;
-    }
-    segment = lo;
-    s = LocalAtArc(lo, d - segments_[lo].start);
+    // The stretch holding d gives a segment at most a few before it (rounding may put it one after).
+    int i = stretchSegment_[std::min(static_cast<int>(d * stretchScale_), count - 1)];
+    while (i > 0 && segments_[i].start > d) --i;
+    while (i + 1 < count && segments_[i + 1].start <= d) ++i;
+    segment = i;
+    s = LocalAtArc(i, d - segments_[i].start);
 }
 
 float Spline::SegmentToParameter(int segment, float s) const {
@@ -430,78 +447,65 @@ float Spline::GetSegmentDistanceBound(int segment, Vector3 point) const {
     return gap > 0.0f ? gap : 0.0f;
 }
 
-Vector3 Spline::GetNearestPoint(Vector3 point, float& t, float& distanceToSpline) const {
+Vector3 Spline::GetNearestPoint(Vector3 point, float& t, float& distanceToSpline, int& segment) const {
     t = 0.0f;
     if (segments_.empty()) {
+        segment = -1;
         distanceToSpline = points_.empty() ? Mathf::Infinity : (point - points_[0]).magnitude();
         return GetPoint(0);
     }
     const int count = GetSegmentCount();
-    const int blockCount = static_cast<int>(blocks_.size());
-    const Vector4* spheres = spheres_.data();
-    const Vector4* blocks = blocks_.data();
-    // Gap from the point to a run's sphere: no segment sphere of the run comes closer. A run is
-    // skipped only when its gap exceeds a bound by more than the rounding of these sums.
-    auto blockGap = [&](int b) { return (point - blocks[b].xyz()).magnitude() - blocks[b].w; };
-    auto slack = [&](int b, float gap) { return RoundingSlack(point, std::fabs(gap) + 2.0f * blocks[b].w); };
-
-    // Start with the segment whose sphere comes closest (the lowest index among equals): it gives a
-    // tight bound to prune the rest. Runs are searched nearest first, far runs skipped.
-    int nearestBlock = 0;
-    float nearestBlockGap = Mathf::Infinity;
-    for (int b = 0; b < blockCount; ++b) {
-        float gap = blockGap(b);
-        if (gap < nearestBlockGap) {
-            nearestBlockGap = gap;
-            nearestBlock = b;
-        }
-    }
-    int first = 0;
-    float firstGap = Mathf::Infinity;
-    auto searchFirst = [&](int b) {
-        const int to = std::min(count, (b + 1) * kBlockSegments);
-        for (int i = b * kBlockSegments; i < to; ++i) {
-            float gap = (point - spheres[i].xyz()).magnitude() - spheres[i].w;
-            if (gap < firstGap || (gap == firstGap && i < first)) {
-                firstGap = gap;
-                first = i;
-            }
+    const int guess = segment >= 0 && segment < count ? segment : -1;
+    // A box is skipped only when it lies farther than the best point by more than the rounding of
+    // the box gap and of the segment's evaluation.
+    const float slack = RoundingSlack(point, boxReach_);
+    int bestSegment = -1;
+    float bestS = 0.0f, bestSq = Mathf::Infinity, reachSq = Mathf::Infinity;
+    auto consider = [&](int i) {
+        float s;
+        const float sq = NearestOnSegmentSq(i, point, s);
+        if (bestSegment < 0 || sq < bestSq || (sq == bestSq && i < bestSegment)) {
+            bestSq = sq;
+            bestS = s;
+            bestSegment = i;
+            const float reach = std::sqrt(sq) + slack;
+            reachSq = reach * reach;
         }
     };
-    searchFirst(nearestBlock);
-    for (int b = 0; b < blockCount; ++b) {
-        if (b == nearestBlock) continue;
-        float gap = blockGap(b);
-        if (gap - slack(b, gap) > firstGap) continue;
-        searchFirst(b);
-    }
+    auto gapSq = [&](const BoxNode& box) {
+        const Vector3 below = box.lo - point, above = point - box.hi;
+        const float x = std::max({below.x, above.x, 0.0f}), y = std::max({below.y, above.y, 0.0f}),
+                    z = std::max({below.z, above.z, 0.0f});
+        return x * x + y * y + z * z;
+    };
+    if (guess >= 0) consider(guess);
 
-    float bestS;
-    float bestSq = NearestOnSegmentSq(first, point, bestS);
-    float bestDist = std::sqrt(bestSq);
-    int bestSegment = first;
-    for (int b = 0; b < blockCount; ++b) {
-        // Every segment of a run whose sphere lies farther than the best point would be skipped.
-        float gap = blockGap(b);
-        if (gap - slack(b, gap) > bestDist) continue;
-        const int to = std::min(count, (b + 1) * kBlockSegments);
-        for (int i = b * kBlockSegments; i < to; ++i) {
-            // Skip when the whole sphere lies farther than the best point so far.
-            float reach = bestDist + spheres[i].w;
-            if (i == first || (point - spheres[i].xyz()).sqrMagnitude() >= reach * reach) continue;
-            float s;
-            float sq = NearestOnSegmentSq(i, point, s);
-            if (sq < bestSq) {
-                bestSq = sq;
-                bestDist = std::sqrt(sq);
-                bestS = s;
-                bestSegment = i;
-            }
+    // Depth first, the nearer child first; a balanced tree over any int count is under 33 deep.
+    struct Entry {
+        int node;
+        float gapSq;
+    };
+    Entry stack[64];
+    int top = 0;
+    stack[top++] = {0, gapSq(boxes_[0])};
+    while (top > 0) {
+        const Entry e = stack[--top];
+        if (e.gapSq > reachSq) continue;
+        const BoxNode& box = boxes_[e.node];
+        if (box.right < 0) {
+            if (const int i = -1 - box.left; i != guess) consider(i);
+            continue;
         }
+        Entry near{box.left, gapSq(boxes_[box.left])}, far{box.right, gapSq(boxes_[box.right])};
+        if (far.gapSq < near.gapSq) std::swap(near, far);
+        // Written as "not farther" so that a point that is not a number still reaches a segment.
+        if (!(far.gapSq > reachSq)) stack[top++] = far;
+        if (!(near.gapSq > reachSq)) stack[top++] = near;
     }
+    segment = bestSegment;
     t = SegmentToParameter(bestSegment, bestS);
     if (closed_ && t >= 1.0f) t = 0.0f;
-    distanceToSpline = bestDist;
+    distanceToSpline = std::sqrt(bestSq);
     return Position(segments_[bestSegment], bestS);
 }
 

@@ -10,8 +10,9 @@
 // Closed splines wrap t (and distances); open ones clamp them. Segment i runs from control point i
 // to i + 1 (to point 0 for the last segment of a closed spline) with a local parameter s in [0, 1].
 //
-// Tables: every edit rebuilds per-segment cubic coefficients, bounding spheres and a sampled
-// arc-length table at once (linear in the number of points). Queries never allocate.
+// Tables: every edit rebuilds per-segment cubic coefficients, bounding spheres and boxes and a
+// sampled arc-length table at once (linear in the number of points). Queries never allocate.
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -53,6 +54,9 @@ public:
     bool IsClosed() const { return closed_; }
     int GetSegmentCount() const { return static_cast<int>(segments_.size()); }
     float GetLength() const { return length_; }
+    // Changes with every rebuild of the tables; unique among all splines of the process, so a
+    // cached answer keyed by it is never taken for another spline's (a copy shares its shape).
+    std::uint64_t GetRevision() const { return revision_; }
 
     // With no points these give zero; with one point, that point. Non-finite t counts as 0.
     Vector3 EvaluatePosition(float t) const;
@@ -72,11 +76,18 @@ public:
     float ConvertParameterToDistance(float t) const { return ConvertParameterToDistance(t, closed_); }
     float ConvertParameterToDistance(float t, bool loop) const;
 
-    // Point of the spline nearest to `point`, its parameter in `t` and its distance. Bounding spheres
-    // of runs of segments, then of segments, discard far ones; the rest are searched on their
-    // samples and refined by a few Newton steps.
+    // Point of the spline nearest to `point`, its parameter in `t` and its distance: the segment whose
+    // own nearest point (GetNearestPointOnSegment) comes closest, the lowest index among equals.
+    // A tree of boxes over runs of segments is searched nearest first; runs farther than the best
+    // point so far are skipped.
     // An empty spline returns zero with t = 0 and distance = infinity.
-    Vector3 GetNearestPoint(Vector3 point, float& t, float& distanceToSpline) const;
+    Vector3 GetNearestPoint(Vector3 point, float& t, float& distanceToSpline) const {
+        int segment = -1;
+        return GetNearestPoint(point, t, distanceToSpline, segment);
+    }
+    // The same answer; `segment` comes in as a guess (a caller's previous segment, or -1) that is
+    // tried first to skip more of the tree, and goes out as the segment of the nearest point.
+    Vector3 GetNearestPoint(Vector3 point, float& t, float& distanceToSpline, int& segment) const;
 
     // Segment access. Segment indices are clamped, local parameters clamped to [0, 1].
     void ParameterToSegment(float t, int& segment, float& s) const;  // segment -1 when there is none
@@ -122,10 +133,15 @@ private:
     // Per segment: centre and radius of a sphere around its Bezier hull, which holds the whole
     // segment. Kept apart from the segments so the nearest-point scan reads one compact array.
     std::vector<Vector4> spheres_;
-    // Per run of kBlockSegments consecutive segments: a sphere holding their spheres, so a search
-    // skips a far run with one test.
-    static constexpr int kBlockSegments = 8;
-    std::vector<Vector4> blocks_;
+    // Boxes over runs of consecutive segments, halved down to one segment: node 0 holds them all; a
+    // node's children follow it. A leaf holds the box of its segment's Bezier hull.
+    struct BoxNode {
+        Vector3 lo, hi;
+        int left = -1, right = -1;  // a leaf has left = -1 - its segment and right = -1
+    };
+    int BuildBoxes(int from, int to, const std::vector<Vector3>& lo, const std::vector<Vector3>& hi);
+    std::vector<BoxNode> boxes_;
+    float boxReach_ = 0.0f;           // summed magnitudes of the root box's corners, for the rounding slack
     std::vector<float> arc_;          // samples_ + 1 entries per segment: distance at s = j / samples_
     std::vector<Vector3> samplePos_;  // same layout: positions at s = j / samples_
     // Per sample interval j of each segment (samples_ entries): samplePos_[j + 1] - samplePos_[j] and
@@ -136,7 +152,12 @@ private:
     static constexpr int kChunkSamples = 8;
     int chunks_ = 0;  // runs per segment
     std::vector<Vector4> chunkSpheres_;
+    // Per stretch of length_ / count along the spline: the last segment starting at or before the
+    // stretch's start, where the search for the segment holding a distance begins.
+    std::vector<int> stretchSegment_;
+    float stretchScale_ = 0.0f;  // stretches per metre
     float length_ = 0.0f;
+    std::uint64_t revision_ = 0;
 };
 
 }  // namespace Engine

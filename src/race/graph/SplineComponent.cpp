@@ -1,6 +1,7 @@
 #include "race/graph/SplineComponent.h"
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "core/logging/Log.h"
@@ -10,6 +11,10 @@ namespace Pellucor::Quarnvane {
 namespace {
 bool IsFinite(Engine::Vector3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+// Exactly the same position: a kept answer is reused only for the very query it answered.
+bool SameBits(Engine::Vector3 a, Engine::Vector3 b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 }  // namespace
 
@@ -46,9 +51,18 @@ float SplineComponent::GetNearestPointTF(Engine::Vector3 position, Engine::Vecto
         nearest = spline.EvaluatePosition(0.0f);
         return 0.0f;
     }
+    const std::uint64_t revision = spline.GetRevision();
+    for (const NearestAnswer& a : answers_)
+        if (a.revision == revision && SameBits(a.position, position)) {
+            nearest = a.nearest;
+            return a.t;
+        }
     float t = 0.0f, distance = 0.0f;
     nearest = spline.GetNearestPoint(position, t, distance);
-    return std::isfinite(t) ? t : 0.0f;
+    if (!std::isfinite(t)) t = 0.0f;
+    answers_[static_cast<size_t>(nextAnswer_)] = {revision, position, nearest, t};
+    nextAnswer_ = (nextAnswer_ + 1) % kKeptAnswers;
+    return t;
 }
 
 float SplineComponent::MoveByDistance(float tf, float distance) const {

@@ -6,6 +6,8 @@
 // control-point objects, children of the spline's object created on demand; SplineMetadata.h looks
 // values up between them. Every search here is bounded: at most one pass over the spline's points
 // or segments, with a logged fallback for bad input.
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -44,7 +46,9 @@ public:
     Engine::Quaternion GetOrientation(float tf) const { return spline.EvaluateRotation(tf); }
 
     // Parameter (0..1) of the spline point nearest to a world position. 0, with a warning, for an
-    // empty spline or a position that is not a number. One search over the spline's segments.
+    // empty spline or a position that is not a number. One search over the spline's segments; the
+    // last few answers are kept, since each car's progress and assist ask at the same position in
+    // the same physics step.
     float GetNearestPointTF(Engine::Vector3 position) const;
     float GetNearestPointTF(Engine::Vector3 position, Engine::Vector3& nearest) const;
 
@@ -64,6 +68,16 @@ private:
     // Bad input is logged once per spline: the queries run every physics step.
     void WarnOnce(const char* message) const;
     mutable bool warned_ = false;
+
+    // Recent nearest-point answers, for the spline at `revision` (0: unused).
+    struct NearestAnswer {
+        std::uint64_t revision = 0;
+        Engine::Vector3 position, nearest;
+        float t = 0.0f;
+    };
+    static constexpr int kKeptAnswers = 4;
+    mutable std::array<NearestAnswer, kKeptAnswers> answers_{};
+    mutable int nextAnswer_ = 0;
 };
 
 // ---- templates ----

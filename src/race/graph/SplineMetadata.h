@@ -48,7 +48,9 @@ auto GetInterpolatedMetadata(const SplineComponent& spline, float tf)
     if (!closed && local >= 1.0f && start + 1 < count) ++start;
     start = std::min(start, count - 1);
 
+    // Each carrying point's metadata is looked up once: a lookup searches the point's components.
     int before = -1;
+    const M* a = nullptr;
     float dBefore = 0.0f;
     for (int step = 0; step < count; ++step) {
         int i = start - step;
@@ -56,13 +58,14 @@ auto GetInterpolatedMetadata(const SplineComponent& spline, float tf)
             if (!closed) break;
             i += count;
         }
-        if (spline.GetMetadata<M>(i)) {
+        if ((a = spline.GetMetadata<M>(i))) {
             before = i;
             dBefore = SplineMetadataDetail::PointDistance(s, i) - (start - step < 0 ? length : 0.0f);
             break;
         }
     }
     int after = -1;
+    const M* b = nullptr;
     float dAfter = 0.0f;
     for (int step = 1; step < count + (closed ? 1 : 0); ++step) {
         int i = start + step;
@@ -70,19 +73,18 @@ auto GetInterpolatedMetadata(const SplineComponent& spline, float tf)
             if (!closed) break;
             i -= count;
         }
-        if (spline.GetMetadata<M>(i)) {
+        if ((b = spline.GetMetadata<M>(i))) {
             after = i;
             dAfter = SplineMetadataDetail::PointDistance(s, i) + (start + step >= count ? length : 0.0f);
             break;
         }
     }
     if (before < 0 && after < 0) return M{}.MetaDataValue();
-    if (before < 0) return spline.GetMetadata<M>(after)->Interpolate(nullptr, 0.0f);
-    const M* a = spline.GetMetadata<M>(before);
+    if (before < 0) return b->Interpolate(nullptr, 0.0f);
     if (after < 0) return a->Interpolate(nullptr, 0.0f);
     const float span = dAfter - dBefore;
     const float f = span > 0.0f ? Engine::Mathf::Clamp01((d - dBefore) / span) : 0.0f;
-    return a->Interpolate(spline.GetMetadata<M>(after), f);
+    return a->Interpolate(b, f);
 }
 
 // The road data at a parameter of a track spline.

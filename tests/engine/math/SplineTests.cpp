@@ -238,6 +238,33 @@ TEST(SplineTest, SegmentAccessAgreesWithTheWholeSpline) {
     EXPECT_NEAR(total, track.GetLength(), 1e-3);
 }
 
+// The segment holding a parameter is the last one starting at or before its distance, on splines
+// with very uneven segments and repeated points (zero-length segments), and at every segment start.
+TEST(SplineTest, ParameterToSegmentFindsTheLastSegmentStartingAtOrBeforeTheDistance) {
+    std::vector<Vector3> uneven = {{0, 0, 0},   {0.5f, 0, 0}, {300, 0, 0},   {300, 0, 0}, {300, 0, 0},
+                                   {301, 0, 1}, {302, 0, 2},  {302, 0, 400}, {0, 0, 400}};
+    for (bool closed : {false, true}) {
+        const Spline spline(uneven, closed);
+        std::vector<float> ts;
+        for (int i = 0; i <= 1000; ++i) ts.push_back(i / 1000.0f);
+        for (int i = 0; i < spline.GetSegmentCount(); ++i) {
+            const float at = spline.GetSegmentStartDistance(i) / spline.GetLength();
+            ts.insert(ts.end(), {at, std::nextafter(at, 0.0f), std::nextafter(at, 1.0f)});
+        }
+        for (float t : ts) {
+            if (t < 0.0f || t > 1.0f) continue;
+            const float d = (closed && t >= 1.0f ? 0.0f : t) * spline.GetLength();
+            int expected = 0;
+            for (int i = 0; i < spline.GetSegmentCount(); ++i)
+                if (spline.GetSegmentStartDistance(i) <= d) expected = i;
+            int segment = -1;
+            float s = 0.0f;
+            spline.ParameterToSegment(t, segment, s);
+            ASSERT_EQ(segment, expected) << (closed ? "closed" : "open") << " t " << t;
+        }
+    }
+}
+
 TEST(SplineTest, TangentUpAndRollFormARoadFrame) {
     Spline road({{0, 0, 0}, {0, 0, 10}, {0, 0, 20}});
     EXPECT_TRUE(Near(road.EvaluateUp(0.3f), Vector3::up()));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -124,6 +125,44 @@ TEST_F(BoundedSearchTest, SplineQueriesFallBackOnUnusableInput) {
     loop->AddMetadata<TrackAssistMeta>(0)->TrackWidth = 12.0f;
     EXPECT_EQ(GetTrackAssistData(*loop, nan).TrackWidth, 12.0f);
     EXPECT_EQ(GetTrackAssistData(*empty, 0.5f).TrackWidth, 1.0f);
+}
+
+// The nearest-point answers a spline keeps are for its current shape only: every way of changing
+// it gives the answer of a fresh search again.
+TEST_F(BoundedSearchTest, KeptNearestPointAnswersFollowEveryChangeOfTheSpline) {
+    auto* road = Engine::GameObject::Create("Road")->AddComponent<SplineComponent>();
+    road->SetUp({{0, 0, 0}, {0, 0, 100}}, false);
+    const Engine::Vector3 car{2, 0, 30};
+    auto fresh = [&] {
+        const Engine::Spline copy(road->spline.GetPoints(), road->spline.IsClosed());
+        float t = 0.0f, distance = 0.0f;
+        copy.GetNearestPoint(car, t, distance);
+        return t;
+    };
+    EXPECT_NEAR(road->GetNearestPointTF(car), 0.3f, 1e-4f);
+    EXPECT_EQ(road->GetNearestPointTF(car), fresh()) << "asked again";
+    const std::vector<std::function<void()>> changes = {
+        [&] {
+            road->spline.SetPoint(1, {0, 0, 60});
+        },
+        [&] {
+            road->SetUp({{0, 0, -40}, {0, 0, 60}}, false);
+        },
+        [&] {
+            road->spline.AddPoint({40, 0, 60});
+        },
+        [&] {
+            road->spline = Engine::Spline({{0, 0, 10}, {0, 0, 50}});
+        },
+        [&] { road->spline.SetSamplesPerSegment(8); },
+    };
+    for (size_t i = 0; i < changes.size(); ++i) {
+        const float before = road->GetNearestPointTF(car);
+        changes[i]();
+        const float after = road->GetNearestPointTF(car);
+        EXPECT_EQ(after, fresh()) << "change " << i;
+        if (i < 4) EXPECT_NE(after, before) << "change " << i;
+    }
 }
 
 }  // namespace
