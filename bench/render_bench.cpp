@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include "BenchSupport.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "content/cameras/CameraRig.h"
 #include "content/cars/CarTemplates.h"
@@ -176,10 +178,22 @@ void BM_RenderFrame(benchmark::State& state) {
     // The rasterizer's threads work for the main thread: their time per frame, with the main
     // thread's, tells the frame's whole cost apart from the machine's load.
     const double cpuBefore = ProcessCpuMs();
+    std::vector<double> frameMs;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         rs.OnRender();
         // Reading a pixel waits for the picture to be finished.
         benchmark::DoNotOptimize(gl->ReadPixels({}, 0, 0, 1, 1));
+        frameMs.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    // On a shared machine other programs' load comes and goes: the fastest frames and the median
+    // tell the frame's own cost apart from its waits for a free core.
+    if (!frameMs.empty()) {
+        std::sort(frameMs.begin(), frameMs.end());
+        state.counters["fastestMs"] = frameMs.front();
+        state.counters["tenthPercentileMs"] = frameMs[frameMs.size() / 10];
+        state.counters["medianMs"] = frameMs[frameMs.size() / 2];
     }
     if (state.iterations() > 0)
         state.counters["allThreadsCpuMs"] =

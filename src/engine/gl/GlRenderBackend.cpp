@@ -475,6 +475,7 @@ GlRenderBackend::GpuMesh& GlRenderBackend::MeshBuffers(const Mesh& mesh) {
         std::vector<std::uint32_t> idx;
         idx.reserve(mesh.triangles.size());
         for (std::uint32_t i : mesh.triangles) idx.push_back(i < v.size() ? i : 0);
+        g.chunks = BuildMeshChunks(mesh.vertices, idx);
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(GlVertex)), v.data(),
@@ -485,6 +486,18 @@ GlRenderBackend::GpuMesh& GlRenderBackend::MeshBuffers(const Mesh& mesh) {
         g.version = mesh.version();
     }
     return g;
+}
+
+void GlRenderBackend::DrawMesh(const GpuMesh& mesh, const Matrix4x4& model) {
+    if (mesh.chunks.empty()) {
+        glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+        return;
+    }
+    const Vector3 eye = model.inverse().MultiplyPoint3x4(state_.eye);
+    VisibleChunkRuns(mesh.chunks, state_.projection * state_.view * model, eye, runs_);
+    if (runs_.counts.empty()) return;
+    glMultiDrawElements(GL_TRIANGLES, runs_.counts.data(), GL_UNSIGNED_INT, runs_.offsets.data(),
+                        static_cast<GLsizei>(runs_.counts.size()));
 }
 
 void GlRenderBackend::ReleaseTexture(const Texture& texture) {
@@ -755,7 +768,7 @@ void GlRenderBackend::Draw(const DrawCall& call) {
             glUniformMatrix4fv(loc("u_Model"), 1, GL_FALSE, call.matrix.m.data());
             GpuMesh& g = MeshBuffers(*call.mesh);
             glBindVertexArray(g.vao);
-            glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+            DrawMesh(g, call.matrix);
         }
     }
     glBindVertexArray(0);

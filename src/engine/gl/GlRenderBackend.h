@@ -13,6 +13,7 @@
 
 #include "engine/gl/GlCanvas.h"
 #include "engine/gl/GlGeometry.h"
+#include "engine/gl/GlMeshChunks.h"
 #include "engine/gl/GlShaderLibrary.h"
 #include "engine/render/RenderBackend.h"
 
@@ -70,6 +71,7 @@ private:
         unsigned version = ~0u;
         int indexCount = 0;
         std::uint64_t lastUsed = 0;
+        std::vector<GlMeshChunk> chunks;  // none: drawn whole
     };
     struct Uniform {
         std::string name;
@@ -96,6 +98,8 @@ private:
     void Bind(const RenderTargetIdentifier& id);
     unsigned TextureId(const Texture* texture);
     GpuMesh& MeshBuffers(const Mesh& mesh);
+    // Draws a mesh's triangles: the chunks in view of a chunked mesh, else all of them.
+    void DrawMesh(const GpuMesh& mesh, const Matrix4x4& model);
     ProgramInfo& Info(unsigned program);
     void SetFrameUniforms(unsigned program);
     // Material values over the globals over the shader's defaults; textures from unit `unit` on.
@@ -121,6 +125,7 @@ private:
     unsigned emptyVao_ = 0;
     GpuMesh dynamic_;
     GlGeometry scratch_;
+    GlChunkRuns runs_;
     Target blitCopy_;
     GlCanvas canvas_;
     unsigned glyphs_ = 0;

@@ -255,10 +255,14 @@ float BlurMask(vec2 uv) {
     return smoothstep(0.12, 0.62, r);
 }
 
+// Five bilinear taps from -step to +step. Each pixel shifts them by its own fraction of the gap
+// between taps (a gradient noise over the pixel grid), so the gaps show as a fine grain that the
+// half-size texture's bilinear read smooths, not as repeated edges.
 vec3 BlurAlong(vec2 uv, vec2 step) {
+    float jitter = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715)))) - 0.5;
     vec3 sum = vec3(0.0);
-    for (int i = -4; i <= 4; ++i) sum += texture(_MainTex, uv + step * (float(i) / 4.0)).rgb;
-    return sum / 9.0;
+    for (int i = -2; i <= 2; ++i) sum += texture(_MainTex, uv + step * ((float(i) + jitter) / 2.5)).rgb;
+    return sum / 5.0;
 }
 )";
 

@@ -79,8 +79,9 @@ void CustomMotionBlurFeature::AddRenderPasses(Engine::PassQueue& queue, const En
         Engine::Debug::LogWarning("Missing material, motion blur will not work");
         return;
     }
-    // The menu draws over the race view unblurred.
-    if (data.isOverlay) return;
+    // The blur is for the view on the screen: the menu draws over it unblurred, and cameras that
+    // draw into a texture (the menu's currency, the minimap) keep their pictures sharp.
+    if (data.isOverlay || (data.baseCamera && data.baseCamera->targetTexture)) return;
     renderPass_->Setup(settings);
     queue.EnqueuePass(*renderPass_);
 }

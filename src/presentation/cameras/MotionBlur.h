@@ -1,9 +1,10 @@
 #pragma once
 // A screen-space motion blur that grows with the car's speed: a render feature that queues one
-// pass on every base camera. The pass blurs the camera's image into a half-size texture (away from
-// the screen centre, or along the camera's motion since that camera's last frame) and lays it back
-// over the image, stronger towards the edges. Overlay cameras (the menu) are never blurred, and
-// each camera keeps its own last view-projection so that cameras never mix their motion.
+// pass on every base camera that draws to the screen. The pass blurs the camera's image into a
+// half-size texture (away from the screen centre, or along the camera's motion since that camera's
+// last frame) and lays it back over the image, stronger towards the edges. Overlay cameras (the
+// menu) and cameras drawing into a texture are never blurred, and each camera keeps its own last
+// view-projection so that cameras never mix their motion.
 #include <map>
 #include <string>
 

@@ -115,7 +115,7 @@ TEST_F(GlMotionBlurTest, AStillFrameIsTheSameWithAndWithoutThePass) {
     EXPECT_EQ(blur->renderPass()->drawnFrames(), 0);
 }
 
-TEST_F(GlMotionBlurTest, TheOverlayIsNeverBlurredAndEachCameraKeepsItsOwnMotion) {
+TEST_F(GlMotionBlurTest, OnlyScreenCamerasAreBlurredAndEachKeepsItsOwnMotion) {
     speed->value = 40.0f;
     // A magenta block near the edge, seen only by the overlay camera.
     Object(Primitives::Box({0.6f, 0.6f, 0.6f}), {1, 0, 1, 1}, {-0.9f, 2.2f, -2.0f}, 9);
@@ -124,10 +124,17 @@ TEST_F(GlMotionBlurTest, TheOverlayIsNeverBlurredAndEachCameraKeepsItsOwnMotion)
     overlay->renderType = CameraRenderType::Overlay;
     overlay->cullingMask = LayerMask::Of(9);
     camera->cameraStack.push_back(overlay);
-    // A second base camera into a texture, elsewhere.
-    Camera* other = MakeCamera("Other");
-    other->transform()->SetPosition({20, 10, -30});
-    other->targetTexture = std::make_shared<RenderTexture>(32, 32, 24, RenderTextureFormat::Default, "Other");
+    // A second base camera on the screen, looking from elsewhere, drawn first (the main camera
+    // then clears over it).
+    Camera* corner = MakeCamera("Corner");
+    corner->transform()->SetPosition({20, 10, -30});
+    corner->depth = -1;
+    corner->cullingMask = LayerMask::Of(0);
+    // A camera into a texture (a menu picture): never blurred.
+    Camera* pictured = MakeCamera("Pictured");
+    pictured->cullingMask = LayerMask::Of(0);
+    pictured->targetTexture =
+        std::make_shared<RenderTexture>(32, 32, 24, RenderTextureFormat::Default, "Pictured");
 
     const auto plain = TwoFrames(false, 1.0f);
     const auto blurred = TwoFrames(true, 1.0f);
@@ -143,15 +150,16 @@ TEST_F(GlMotionBlurTest, TheOverlayIsNeverBlurredAndEachCameraKeepsItsOwnMotion)
     }
     EXPECT_GT(magenta, 20);
     EXPECT_GT(Differing(plain[1], blurred[1]), kSize * kSize / 50);
-    // Two base cameras blurred twice each; the overlay never.
+    // Two screen cameras blurred twice each; the overlay and the texture camera never.
     EXPECT_EQ(blur->renderPass()->drawnFrames(), 4);
     const auto vp = [](Camera* c) { return c->projectionMatrix() * c->worldToCameraMatrix(); };
     const CustomMotionBlurRenderPass& pass = *blur->renderPass();
     EXPECT_EQ(pass.previousViewProjection(overlay).m, Matrix4x4::identity().m);
-    // Each base camera's last view-projection is its own of the last frame drawn.
+    EXPECT_EQ(pass.previousViewProjection(pictured).m, Matrix4x4::identity().m);
+    // Each screen camera's last view-projection is its own of the last frame drawn.
     camera->transform()->SetPosition(camera->transform()->position() - Vector3{0, 0, 1});
     EXPECT_EQ(pass.previousViewProjection(camera).m, vp(camera).m);
-    EXPECT_EQ(pass.previousViewProjection(other).m, vp(other).m);
+    EXPECT_EQ(pass.previousViewProjection(corner).m, vp(corner).m);
 }
 
 }  // namespace
