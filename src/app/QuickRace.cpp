@@ -31,7 +31,6 @@
 #include "race/flow/RaceManager.h"
 #include "race/flow/RaceProgress.h"
 #include "race/flow/RaceTimeFormat.h"
-#include "race/graph/TrackGuide.h"
 #include "race/graph/TrackNavigation.h"
 #include "race/loading/TrackSetup.h"
 
@@ -168,16 +167,8 @@ void QuickRace::Start() {
         if (st->phase != Phase::Racing) return;
         st->raceStarted = true;
         if (!st->options.autodrive) return;
-        Game::CarController* car = st->PlayerCar();
-        if (!car || !car->autoPilot) return;
-        car->autoPilot->EnableAutoPilot();
-        // The autopilot takes the joker lane on the car's last lap. A joker guide taken at the
-        // start would lead it into the lane on every lap, so the race starts on the normal road.
-        Game::TrackSetup* setup = Game::TrackSetup::Published();
-        if (setup && setup->Navigation && setup->Navigation->HasJokerLap)
-            if (TrackGuide* normal = setup->Navigation->GetRaceGuide(
-                    AutoPilot::kGuideSkill, TrackNavigation::GuideFilter::NormalGuides))
-                car->autoPilot->SetTargetSpline(normal);
+        if (Game::CarController* car = st->PlayerCar())
+            if (car->autoPilot) car->autoPilot->EnableAutoPilot();
     });
     s.onReposition = Callback<Game::CarController*, Engine::Vector3, Engine::Quaternion, float>(
         st, "quickrace.reposition",
