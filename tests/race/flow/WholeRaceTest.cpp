@@ -302,14 +302,16 @@ TEST(WholeRaceJoker, APlayerWhoSkipsTheJokerLaneGetsThePenaltyAndTheResultAtTheE
 }
 
 // A new player's first race: the fixed-races table gives the bots their skills and the places
-// behind the player; the autodriven player wins, on a plain and on a joker track, at both steps.
+// behind the player; the autodriven player wins, on plain and joker tracks, at both steps.
 TEST(WholeRaceScripted, TheFirstRaceOfANewPlayerIsWon) {
     struct Case {
         const char* scene;
         float step;
         unsigned seed;
     };
-    for (const Case c : {Case{"Zone1_NewZealand_01", 0.02f, 1}, Case{"Zone1_NewZealand_02", 0.01f, 2}}) {
+    // The third: a later zone, whose bots drive upgraded cars, on a joker track.
+    for (const Case c : {Case{"Zone1_NewZealand_01", 0.02f, 1}, Case{"Zone1_NewZealand_02", 0.01f, 2},
+                         Case{"Zone5_Australia_02", 0.02f, 3}}) {
         Engine::Random::InitState(c.seed);
         RaceFlowWorld world(c.step);
         RaceLog log(world);
