@@ -301,26 +301,34 @@ TEST(WholeRaceJoker, APlayerWhoSkipsTheJokerLaneGetsThePenaltyAndTheResultAtTheE
     EXPECT_TRUE(world.errors.empty()) << world.errors.front();
 }
 
-// A new player's first race: the fixed-races table gives the bots skills above the player's and the
-// places behind it; the autodriven player wins, on a plain and on a joker track, at both steps.
+// A new player's first race: the fixed-races table gives the bots their skills and the places
+// behind the player; the autodriven player wins, on plain and joker tracks, at both steps.
 TEST(WholeRaceScripted, TheFirstRaceOfANewPlayerIsWon) {
     struct Case {
         const char* scene;
         float step;
         unsigned seed;
     };
-    for (const Case c : {Case{"Zone1_NewZealand_01", 0.02f, 1}, Case{"Zone1_NewZealand_02", 0.01f, 2}}) {
+    // The third: a later zone, whose bots drive upgraded cars, on a joker track.
+    for (const Case c : {Case{"Zone1_NewZealand_01", 0.02f, 1}, Case{"Zone1_NewZealand_02", 0.01f, 2},
+                         Case{"Zone5_Australia_02", 0.02f, 3}}) {
         Engine::Random::InitState(c.seed);
         RaceFlowWorld world(c.step);
         RaceLog log(world);
         ASSERT_EQ(DV::PlayerProfile()->GetNumCompletedRaces(), 0);
         ASSERT_TRUE(world.LoadRealTrack(c.scene, GameMode::Racing));
         ASSERT_TRUE(world.RunUntil(20.0, [&] { return log.starts == 1; }));
-        int scripted = 0;
+        // The bots come after the player's car, in bot index order.
+        const RemoteFixedRaces& table = *DV::RemoteFixedRaces();
+        int scripted = 0, index = 0;
         for (Game::CarController* car : world.Cars())
-            if (auto* bot = car->gameObject()->GetComponent<Race::BotBehaviour>())
-                scripted += bot->origBotSettings.targetPlacement != TargetPlacement::None &&
-                            bot->origBotSettings.skillLevel > 0.0f;
+            if (auto* bot = car->gameObject()->GetComponent<Race::BotBehaviour>()) {
+                const auto& settings = bot->origBotSettings;
+                scripted += settings.targetPlacement != TargetPlacement::None &&
+                            settings.targetPlacement == table.GetTargetPlacement(0, index) &&
+                            settings.skillLevel == table.GetBotSkill(0, index);
+                ++index;
+            }
         EXPECT_EQ(scripted, 3) << c.scene << ": the table scripts every bot";
         ASSERT_TRUE(log.RunRace(world.track->laps * 150.0)) << c.scene;
         ASSERT_FALSE(log.finishes.empty());
