@@ -440,6 +440,17 @@ TEST_P(JokerAndJumpTrackTest, JokerLaneAndJumpsStandWhereTheDataSaysAndTheirTrig
         }
     }
     EXPECT_TRUE(normalTriggerReached);
+
+    // The lane turns off gently: over its first 30 m it heads within 25 degrees of the main road at
+    // the fork. Lanes that turned off at 35 degrees (and bent back before their island) lost the
+    // fast bots, which ran on past the island's nose on the main road's side.
+    const Vector3 forkAhead = road.AtDistance(road.KnotToDistance(d.joker->leaveAt)).forward;
+    for (float at = 2.0f; at <= 30.0f; at += 2.0f) {
+        Vector3 heading = lane->GetTangent(lane->DistanceToTF(at, false));
+        heading.y = 0.0f;
+        EXPECT_LE(Vector3::Angle(heading, forkAhead), 25.0f)
+            << name << ": the lane " << at << " m from the fork";
+    }
 }
 
 auto SceneName = [](const auto& info) { return info.param; };
