@@ -350,6 +350,26 @@ TEST_P(ShippedTrackTest, BuildsADrivableTrack) {
         }
 }
 
+// The cars race at full throttle: no bend of a race track is tighter than a 25 m radius over 20 m
+// of its centre line. (A 45 degree kink of 20 m radius on Japan_01 threw the cars into its
+// barriers lap after lap.) The parking lot is a slow practice loop.
+TEST_P(ShippedTrackTest, NoBendIsTighterThanTheCarsCanDrive) {
+    const std::string name = GetParam();
+    if (name == TrackList::parkingLotRaceSceneName) GTEST_SKIP();
+    const TrackDescription d = ReadDescription(name);
+    const RoadGeometry road(d.road.points, d.road.closed, d.road.width);
+    const std::vector<Content::RoadFrame> frames = road.SampleAll(2.0f);
+    const size_t n = frames.size();
+    for (size_t i = 0; i < n && (road.closed() || i + 10 < n); ++i) {
+        const Content::RoadFrame& a = frames[i];
+        const Content::RoadFrame& b = frames[(i + 10) % n];
+        float span = b.distance - a.distance;
+        if (span < 0.0f) span += road.length();  // across the seam of the loop
+        const float turn = Vector3::Angle(a.forward, b.forward) * Engine::Mathf::Deg2Rad;
+        EXPECT_GE(turn > 0.0f ? span / turn : 1e6f, 25.0f) << name << ": a bend " << a.distance << " m along";
+    }
+}
+
 TEST_P(JokerAndJumpTrackTest, JokerLaneAndJumpsStandWhereTheDataSaysAndTheirTriggersKeepApart) {
     const std::string name = GetParam();
     const TrackDescription d = ReadDescription(name);
