@@ -350,6 +350,26 @@ TEST_P(ShippedTrackTest, BuildsADrivableTrack) {
         }
 }
 
+// The cars race at full throttle: no bend of a race track is tighter than a 25 m radius over 20 m
+// of its centre line. (A 45 degree kink of 20 m radius on Japan_01 threw the cars into its
+// barriers lap after lap.) The parking lot is a slow practice loop.
+TEST_P(ShippedTrackTest, NoBendIsTighterThanTheCarsCanDrive) {
+    const std::string name = GetParam();
+    if (name == TrackList::parkingLotRaceSceneName) GTEST_SKIP();
+    const TrackDescription d = ReadDescription(name);
+    const RoadGeometry road(d.road.points, d.road.closed, d.road.width);
+    const std::vector<Content::RoadFrame> frames = road.SampleAll(2.0f);
+    const size_t n = frames.size();
+    for (size_t i = 0; i < n && (road.closed() || i + 10 < n); ++i) {
+        const Content::RoadFrame& a = frames[i];
+        const Content::RoadFrame& b = frames[(i + 10) % n];
+        float span = b.distance - a.distance;
+        if (span < 0.0f) span += road.length();  // across the seam of the loop
+        const float turn = Vector3::Angle(a.forward, b.forward) * Engine::Mathf::Deg2Rad;
+        EXPECT_GE(turn > 0.0f ? span / turn : 1e6f, 25.0f) << name << ": a bend " << a.distance << " m along";
+    }
+}
+
 TEST_P(JokerAndJumpTrackTest, JokerLaneAndJumpsStandWhereTheDataSaysAndTheirTriggersKeepApart) {
     const std::string name = GetParam();
     const TrackDescription d = ReadDescription(name);
@@ -440,6 +460,17 @@ TEST_P(JokerAndJumpTrackTest, JokerLaneAndJumpsStandWhereTheDataSaysAndTheirTrig
         }
     }
     EXPECT_TRUE(normalTriggerReached);
+
+    // The lane turns off gently: over its first 30 m it heads within 25 degrees of the main road at
+    // the fork. Lanes that turned off at 35 degrees (and bent back before their island) lost the
+    // fast bots, which ran on past the island's nose on the main road's side.
+    const Vector3 forkAhead = road.AtDistance(road.KnotToDistance(d.joker->leaveAt)).forward;
+    for (float at = 2.0f; at <= 30.0f; at += 2.0f) {
+        Vector3 heading = lane->GetTangent(lane->DistanceToTF(at, false));
+        heading.y = 0.0f;
+        EXPECT_LE(Vector3::Angle(heading, forkAhead), 25.0f)
+            << name << ": the lane " << at << " m from the fork";
+    }
 }
 
 auto SceneName = [](const auto& info) { return info.param; };

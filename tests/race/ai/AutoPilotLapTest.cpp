@@ -128,14 +128,21 @@ INSTANTIATE_TEST_SUITE_P(ShippedTracks, AutoPilotLaps,
 
 // Every shipped joker track: a car on a joker guide drives into the joker lane through the lane's
 // entry trigger (not the normal road's), and the lap counts the joker as taken. Both guide skills
-// the bots choose with (the safe line and the racing line).
-using JokerCase = std::tuple<const char*, float>;
+// the bots choose with (the safe line and the racing line), at the car's own top speed and at the
+// 45 m/s a bot far behind reaches with its raised skill: a lane that turns off sharply, or bends
+// back towards the main road before its island begins, let such a car run on past the island's
+// nose on the main road's side.
+using JokerCase = std::tuple<const char*, float, float>;
 class JokerLanes : public AutoPilotLapTest, public ::testing::WithParamInterface<JokerCase> {};
 
 TEST_P(JokerLanes, ACarOnAJokerGuideTakesTheJokerLaneAndItCounts) {
     StartOn(std::get<0>(GetParam()), CarName::Falcon);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(setup->Navigation->HasJokerLap);
+    if (const float topSpeed = std::get<2>(GetParam()); topSpeed > 0.0f) {
+        ASSERT_NE(car->runtimeCarPhysicsSettings, nullptr);
+        car->runtimeCarPhysicsSettings->TopSpeed.current = topSpeed;
+    }
     pilot->SetTargetSpline(
         setup->Navigation->GetRaceGuide(std::get<1>(GetParam()), TrackNavigation::GuideFilter::JokerGuides));
     ASSERT_TRUE(pilot->isOnJokerTrackGuide());
@@ -155,10 +162,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(::testing::Values("Zone0_Tutorial", "Zone1_NewZealand_02", "Zone2_Japan_02",
                                          "Zone3_Spain_02", "Zone4_France_02", "Zone5_Australia_02",
                                          "Zone6_Argentina_02", "Zone7_Sweden_02", "Zone8_USA_02"),
-                       ::testing::Values(0.05f, 0.95f)),
+                       ::testing::Values(0.05f, 0.95f), ::testing::Values(0.0f, 45.0f)),
     [](const ::testing::TestParamInfo<JokerCase>& info) {
         return std::string(std::get<0>(info.param)) +
-               (std::get<1>(info.param) < 0.5f ? "_SafeLine" : "_RacingLine");
+               (std::get<1>(info.param) < 0.5f ? "_SafeLine" : "_RacingLine") +
+               (std::get<2>(info.param) > 0.0f ? "_Fast" : "");
     });
 
 }  // namespace
