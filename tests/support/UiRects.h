@@ -11,8 +11,8 @@
 namespace TestSupport {
 
 // A child rectangle of `size` with its lower-left corner at `at` in the parent's lower-left space.
-inline Engine::RectTransform* Place(Engine::RectTransform* parent, const std::string& name, Engine::Vector2 at,
-                                    Engine::Vector2 size) {
+inline Engine::RectTransform* Place(Engine::RectTransform* parent, const std::string& name,
+                                    Engine::Vector2 at, Engine::Vector2 size) {
     Engine::RectTransform* rt = Engine::RectTransform::Create(name, parent);
     rt->SetAnchors({0, 0}, {0, 0});
     rt->SetPivot({0, 0});
