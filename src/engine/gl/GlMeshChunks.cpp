@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include "engine/math/Frustum.h"
+
 namespace Engine {
 
 namespace {
@@ -64,18 +66,6 @@ struct Builder {
     }
 };
 
-// A box against the six planes of a model-view-projection.
-bool Visible(const Matrix4x4& mvp, const GlMeshChunk& c) {
-    const Vector4 r0 = mvp.GetRow(0), r1 = mvp.GetRow(1), r2 = mvp.GetRow(2), r3 = mvp.GetRow(3);
-    const Vector4 planes[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
-    for (const Vector4& p : planes) {
-        const Vector3 far{p.x >= 0 ? c.max.x : c.min.x, p.y >= 0 ? c.max.y : c.min.y,
-                          p.z >= 0 ? c.max.z : c.min.z};
-        if (p.x * far.x + p.y * far.y + p.z * far.z + p.w < 0.0f) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 std::vector<GlMeshChunk> BuildMeshChunks(const std::vector<Vector3>& positions,
@@ -102,22 +92,19 @@ void VisibleChunkRuns(const std::vector<GlMeshChunk>& chunks, const Matrix4x4& m
                       Vector3 eyeLocal, GlChunkRuns& out) {
     out.counts.clear();
     out.offsets.clear();
-    struct Seen {
-        float distance;
-        const GlMeshChunk* chunk;
-    };
-    std::vector<Seen> seen;
-    seen.reserve(chunks.size());
+    std::vector<GlChunkRuns::Seen>& seen = out.seen;
+    seen.clear();
     for (const GlMeshChunk& c : chunks) {
-        if (!Visible(modelViewProjection, c)) continue;
+        if (!BoxInFrustum(modelViewProjection, c.min, c.max)) continue;
         // Distance from the eye to the box (zero inside it).
         const Vector3 nearest = Vector3::Min(Vector3::Max(eyeLocal, c.min), c.max);
         seen.push_back({(nearest - eyeLocal).sqrMagnitude(), &c});
     }
-    std::stable_sort(seen.begin(), seen.end(),
-                     [](const Seen& a, const Seen& b) { return a.distance < b.distance; });
+    std::stable_sort(seen.begin(), seen.end(), [](const GlChunkRuns::Seen& a, const GlChunkRuns::Seen& b) {
+        return a.distance < b.distance;
+    });
     int runEnd = -1;
-    for (const Seen& s : seen) {
+    for (const GlChunkRuns::Seen& s : seen) {
         if (s.chunk->first == runEnd) {
             out.counts.back() += s.chunk->count;
         } else {

@@ -29,6 +29,12 @@ std::vector<GlMeshChunk> BuildMeshChunks(const std::vector<Vector3>& positions,
 struct GlChunkRuns {
     std::vector<int> counts;
     std::vector<const void*> offsets;  // byte offsets into the index buffer
+    // The chunks in view with their distance: kept between draws so that a draw allocates nothing.
+    struct Seen {
+        float distance;
+        const GlMeshChunk* chunk;
+    };
+    std::vector<Seen> seen;
 };
 
 // The runs of the chunks that `modelViewProjection` (clip z from -w to w) can see, nearest to

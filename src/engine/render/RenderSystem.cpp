@@ -10,6 +10,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/io/Debug.h"
+#include "engine/math/Frustum.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LODGroup.h"
 #include "engine/render/Light.h"
@@ -26,19 +27,6 @@ namespace {
 // AfterRenderingOpaques) and its transparent ones here (between the two transparent events).
 constexpr int kOpaqueStage = 275;
 constexpr int kTransparentStage = 475;
-
-// Box against the six planes of a view-projection (clip z in -w..w).
-bool InFrustum(const Matrix4x4& vp, const Bounds& b) {
-    Vector4 r0 = vp.GetRow(0), r1 = vp.GetRow(1), r2 = vp.GetRow(2), r3 = vp.GetRow(3);
-    const Vector4 planes[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
-    Vector3 mn = b.min(), mx = b.max();
-    for (const Vector4& p : planes) {
-        // The box corner furthest along the plane's normal.
-        Vector3 far{p.x >= 0 ? mx.x : mn.x, p.y >= 0 ? mx.y : mn.y, p.z >= 0 ? mx.z : mn.z};
-        if (p.x * far.x + p.y * far.y + p.z * far.z + p.w < 0.0f) return false;
-    }
-    return true;
-}
 
 int QueueOf(const Renderer& r) {
     MaterialPtr m = r.sharedMaterial();
@@ -344,7 +332,7 @@ std::vector<Renderer*> RenderSystem::Cull(const Camera& camera, const Matrix4x4&
         if (!camera.cullingMask.Contains(r->gameObject()->layer())) continue;
         if (!r->HasGeometry()) continue;
         Bounds b = r->bounds();
-        if (frustumCulling && !InFrustum(viewProjection, b)) continue;
+        if (frustumCulling && !BoxInFrustum(viewProjection, b.min(), b.max())) continue;
         items.push_back({r, QueueOf(*r), Vector3::Distance(eye, b.center), i});
     }
     // By queue, then sorting layer and order; opaque near to far, transparent far to near.
