@@ -130,6 +130,7 @@ void PhysicsWorldImpl::BuildShape(ColliderState& s, bool onDynamicBody) {
     // The shape goes before the storage it points into.
     s.shape.reset();
     s.rayGrid.reset();
+    s.boundsGrid.reset();
     s.meshArray.reset();
     s.meshIndices.clear();
     s.meshVertices.clear();

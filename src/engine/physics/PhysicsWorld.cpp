@@ -25,6 +25,7 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& o) : owner(o) {
     layerMatrix.fill(0xFFFFFFFFu);
     config = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<QvDispatcher>(config.get(), *this);
+    InstallQuietPairs(*dispatcher);
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<QvDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());

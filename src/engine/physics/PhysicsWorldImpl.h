@@ -87,6 +87,16 @@ struct MeshRayGrid {
     unsigned ray = 0;
 };
 
+// Per cell of a grid over the two widest axes of a static triangle mesh: the range along the third
+// axis of the triangles whose bounds reach into the cell (empty cells: low > high). Tells cheaply
+// that no triangle comes near a box, for the body-against-mesh pairs.
+struct MeshBoundsGrid {
+    int axisU = 0, axisV = 2, axisN = 1;
+    float minU = 0.0f, minV = 0.0f, inverseCell = 1.0f;
+    int cellsU = 0, cellsV = 0;
+    std::vector<float> low, high;
+};
+
 // The broad phase's fixed set (objects that stayed put) binned on a grid over the x-z plane, for
 // short rays: a ray reads the leaves of its few cells instead of walking the fixed tree. Rebuilt
 // when the fixed set may have changed (objects removed from the world, or settling into the set).
@@ -120,6 +130,7 @@ struct ColliderState {
     std::unique_ptr<btTriangleIndexVertexArray> meshArray;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<MeshRayGrid> rayGrid;             // built on the first ray against a triangle mesh
+    std::unique_ptr<MeshBoundsGrid> boundsGrid;       // built when a body first comes near the mesh
     btTransform offset = btTransform::getIdentity();  // shape in the collider's frame
     float volume = 0.0f;
     bool concave = false;
@@ -409,5 +420,7 @@ ColliderState* WrapperCollider(const btCollisionObjectWrapper* wrapper);
 bool ColliderWorldTransform(const ColliderState& s, btTransform& out);
 // Installs the contact and compound-pair callbacks (process-wide in Bullet); every world does it.
 void InstallContactCallbacks();
+// Body-against-static-mesh and height-field pairs skip the steps in which nothing is near.
+void InstallQuietPairs(btCollisionDispatcher& dispatcher);
 
 }  // namespace Engine

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "PhysicsTestUtil.h"
+#include "engine/physics/HeightFieldCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 
 using namespace Engine;
@@ -236,6 +237,56 @@ TEST_F(RigidbodyTest, ConvexMeshBodyRestsOnItsHull) {
         EXPECT_NEAR(rb->centerOfMass().y, 0.0f, 1e-4f);
     }
 }
+
+// Boxes dropped onto turned, gently bumpy ground of both static kinds land and rest on it. A tall
+// spike at the ground's corner makes its bounds reach far above the boxes, so each box's pair with
+// the ground exists for the whole fall while no triangle is near, and must still catch the landing.
+class GroundKindTest : public PhysicsFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(GroundKindTest, BoxesLandOnTurnedBumpyGround) {
+    const bool field = GetParam();
+    // Local height of the surface (metres) over the ground's 20 x 20 m square.
+    auto surface = [](float x, float z) {
+        return x == 0.0f && z == 0.0f ? 10.0f : 0.5f + 0.15f * std::sin(0.9f * x) * std::cos(0.7f * z);
+    };
+    GameObject* ground = GameObject::Create("Ground");
+    ground->transform()->SetPosition({-10, 1, -10});
+    ground->transform()->SetEulerAngles({0, 25, 0});
+    constexpr int kSamples = 11;  // every 2 m
+    if (field) {
+        std::vector<float> heights;
+        for (int z = 0; z < kSamples; ++z)
+            for (int x = 0; x < kSamples; ++x)
+                heights.push_back(surface(2.0f * static_cast<float>(x), 2.0f * static_cast<float>(z)) / 10.0f);
+        auto* hf = ground->AddComponent<HeightFieldCollider>();
+        hf->SetSize({20, 10, 20});
+        ASSERT_TRUE(hf->SetHeights(kSamples, kSamples, heights));
+    } else {
+        MeshPtr mesh = GridMesh(kSamples - 1, 20.0f);
+        for (Vector3& v : mesh->vertices) {
+            v += Vector3{10, 0, 10};
+            v.y = surface(v.x, v.z);
+        }
+        ground->AddComponent<MeshCollider>()->SetSharedMesh(mesh);
+    }
+    std::vector<Rigidbody*> boxes;
+    for (int i = 0; i < 3; ++i) {
+        const Vector3 at = {6.0f + 3.0f * static_cast<float>(i), 8.0f, 7.0f + 2.5f * static_cast<float>(i)};
+        boxes.push_back(DynamicBox("Box" + std::to_string(i), ground->transform()->TransformPoint(at),
+                                   Vector3::one(), 1.0f, 1));
+    }
+    rt.RunFrames(200);
+    for (Rigidbody* box : boxes) {
+        const Vector3 p = box->position();
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({p.x, 30, p.z}, Vector3::down(), hit, 60.0f, LayerMask::Of(0)));
+        EXPECT_GT(p.y - hit.point.y, 0.4f) << box->gameObject()->name;
+        EXPECT_LT(p.y - hit.point.y, 0.75f) << box->gameObject()->name;
+        EXPECT_LT(box->velocity().magnitude(), 0.1f) << box->gameObject()->name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MeshAndHeightField, GroundKindTest, ::testing::Bool());
 
 // One scene, stepped a fixed number of times: the bit patterns of every body's pose.
 std::string RunDeterminismScene() {
