@@ -116,9 +116,7 @@ void PhysicsWorldImpl::BuildStaticRayGrid() {
     g.hit.clear();
 }
 
-bool PhysicsWorldImpl::FixedLeavesOnRay(const btVector3& from, const btVector3& to,
-                                        const btVector3& inverseDir, const unsigned signs[3],
-                                        float lambdaMax) {
+void PhysicsWorldImpl::RefreshStaticRayGrid() {
     if (world->objectsRemoved) {
         world->objectsRemoved = false;
         staticRayGridDirty = true;
@@ -127,6 +125,45 @@ bool PhysicsWorldImpl::FixedLeavesOnRay(const btVector3& from, const btVector3& 
         BuildStaticRayGrid();
         staticRayGridDirty = false;
     }
+}
+
+bool PhysicsWorldImpl::FixedLeavesInBox(const btDbvtAabbMm& box, std::vector<const btDbvtNode*>& out) {
+    RefreshStaticRayGrid();
+    StaticRayGrid& g = staticRayGrid;
+    if (g.proxies.empty()) return !broadphase->m_sets[1].m_root;
+    const int x0 = GridCellOf(box.Mins().x(), g.minX, g.inverseCell, g.cellsX);
+    const int x1 = GridCellOf(box.Maxs().x(), g.minX, g.inverseCell, g.cellsX);
+    const int z0 = GridCellOf(box.Mins().z(), g.minZ, g.inverseCell, g.cellsZ);
+    const int z1 = GridCellOf(box.Maxs().z(), g.minZ, g.inverseCell, g.cellsZ);
+    if ((x1 - x0 + 1) * (z1 - z0 + 1) > kMaxRayCells) return false;
+    if (++g.ray == 0) {
+        std::fill(g.seen.begin(), g.seen.end(), 0u);
+        g.ray = 1;
+    }
+    const size_t first = out.size();
+    // A leaf meets the box exactly when the tree walk reaches it: its parents' boxes hold it.
+    auto test = [&](int e) {
+        if (g.seen[static_cast<size_t>(e)] == g.ray) return;
+        g.seen[static_cast<size_t>(e)] = g.ray;
+        const btDbvtProxy* proxy = g.proxies[static_cast<size_t>(e)];
+        if (proxy->stage != btDbvtBroadphase::STAGECOUNT) return;  // now in the moving set
+        if (Intersect(proxy->leaf->volume, box)) out.push_back(proxy->leaf);
+    };
+    for (int e : g.large) test(e);
+    for (int z = z0; z <= z1; ++z)
+        for (int x = x0; x <= x1; ++x) {
+            const size_t c = static_cast<size_t>(z) * g.cellsX + x;
+            for (int i = g.cellStart[c]; i < g.cellStart[c + 1]; ++i)
+                test(g.cellEntries[static_cast<size_t>(i)]);
+        }
+    std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(), VisitedBefore);
+    return true;
+}
+
+bool PhysicsWorldImpl::FixedLeavesOnRay(const btVector3& from, const btVector3& to,
+                                        const btVector3& inverseDir, const unsigned signs[3],
+                                        float lambdaMax) {
+    RefreshStaticRayGrid();
     StaticRayGrid& g = staticRayGrid;
     g.hit.clear();
     if (g.proxies.empty()) return !broadphase->m_sets[1].m_root;

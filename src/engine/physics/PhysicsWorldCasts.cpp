@@ -170,9 +170,11 @@ void PhysicsWorldImpl::GatherRayCandidates(const btVector3& mn, const btVector3&
     const float pad = 0.05f + 1e-4f * std::max({far.x(), far.y(), far.z()});
     c.box = btDbvtAabbMm::FromMM(mn - btVector3(pad, pad, pad), mx + btVector3(pad, pad, pad));
     c.leaves.clear();
-    // The same depth-first order as the ray test: the moving set first, last child first.
-    for (const btDbvt& set : broadphase->m_sets) {
-        if (!set.m_root) continue;
+    // The same depth-first order as the ray test: the moving set first, last child first. The
+    // fixed set's leaves come from the static grid where it can answer.
+    for (int s = 0; s < 2; ++s) {
+        const btDbvt& set = broadphase->m_sets[s];
+        if (!set.m_root || (s == 1 && FixedLeavesInBox(c.box, c.leaves))) continue;
         c.stack.clear();
         c.stack.push_back(set.m_root);
         while (!c.stack.empty()) {

@@ -403,6 +403,10 @@ struct PhysicsWorldImpl {
     bool FixedLeavesOnRay(const btVector3& from, const btVector3& to, const btVector3& inverseDir,
                           const unsigned signs[3], float lambdaMax);
     void BuildStaticRayGrid();
+    void RefreshStaticRayGrid();  // rebuilt when the fixed set may have changed
+    // Appends the fixed-set leaves whose boxes meet `box`, in the order Bullet's walk of the fixed
+    // tree visits them. False when the grid cannot answer: the caller walks the tree.
+    bool FixedLeavesInBox(const btDbvtAabbMm& box, std::vector<const btDbvtNode*>& out);
     // Ray against a height field, reported to `cb` as from Bullet's own test.
     void RayTestHeightField(const ColliderState& s, const btHeightfieldTerrainShape& field,
                             const btTransform& from, const btTransform& to, const btCollisionObject* obj,
