@@ -116,18 +116,48 @@ void Runtime::ReportException(std::exception_ptr e, const char* where) {
         }                                                     \
     } while (0)
 
+int Runtime::PassIndex(unsigned emptyPass) {
+    switch (emptyPass) {
+        case Component::kEmptyFixedUpdate:
+            return 0;
+        case Component::kEmptyUpdate:
+            return 1;
+        case Component::kEmptyLateUpdate:
+            return 2;
+        case Component::kEmptyOnGUI:
+            return 3;
+        default:
+            return -1;
+    }
+}
+
 template <class F>
 void Runtime::ForEachLive(F&& f, bool needStarted, bool frameCallback, unsigned emptyPass) {
     // Components woken during the pass join from the next one.
-    const std::vector<Component*>& list = frameCallback ? frame_ : live_;
+    const int pass = frameCallback ? PassIndex(emptyPass) : -1;
+    std::vector<Component*>& list = pass >= 0       ? passes_[static_cast<size_t>(pass)]
+                                    : frameCallback ? frame_
+                                                    : live_;
     const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = list[i];
         if (!c || c->destroyed_) continue;
-        if (c->emptyPasses_ & emptyPass) continue;  // its type does nothing in this pass
+        // Its type does nothing in this pass: skipped, and dropped from the pass's own list.
+        if (c->emptyPasses_ & emptyPass) {
+            if (pass >= 0) {
+                list[i] = nullptr;
+                deadEntries_ = true;
+            }
+            continue;
+        }
         if (needStarted && !c->started_) continue;
         if (!c->isActiveAndEnabled()) continue;
         f(c);
+        // The call may have found the pass empty for it (when it was not destroyed meanwhile).
+        if (pass >= 0 && list[i] == c && (c->emptyPasses_ & emptyPass)) {
+            list[i] = nullptr;
+            deadEntries_ = true;
+        }
     }
 }
 
@@ -230,6 +260,7 @@ void Runtime::Step() {
         deadEntries_ = false;
         live_.erase(std::remove(live_.begin(), live_.end(), nullptr), live_.end());
         frame_.erase(std::remove(frame_.begin(), frame_.end(), nullptr), frame_.end());
+        for (auto& list : passes_) list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
         objectOrder_.erase(std::remove(objectOrder_.begin(), objectOrder_.end(), nullptr),
                            objectOrder_.end());
     }
@@ -304,7 +335,10 @@ void Runtime::AwakeAndEnable(Component* c) {
     if (!c->awoken_) {
         c->awoken_ = true;
         live_.push_back(c);
-        if (c->frameCallbacks_) frame_.push_back(c);
+        if (c->frameCallbacks_) {
+            frame_.push_back(c);
+            for (auto& list : passes_) list.push_back(c);
+        }
         QV_GUARD("Awake", c->Awake());
     }
     if (c->destroyed_ || !c->gameObject_->activeInHierarchy_) return;
@@ -410,7 +444,11 @@ void Runtime::ForgetComponent(Component* c) {
     // Only awoken components are in the dispatch lists; transforms never are.
     if (!c->awoken_ || c == c->gameObject_->transform_) return;
     std::replace(live_.begin(), live_.end(), c, static_cast<Component*>(nullptr));
-    if (c->frameCallbacks_) std::replace(frame_.begin(), frame_.end(), c, static_cast<Component*>(nullptr));
+    if (c->frameCallbacks_) {
+        std::replace(frame_.begin(), frame_.end(), c, static_cast<Component*>(nullptr));
+        for (auto& list : passes_)
+            std::replace(list.begin(), list.end(), c, static_cast<Component*>(nullptr));
+    }
     deadEntries_ = true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The game loop: owns objects, scenes, routines and engine systems, and steps frames in a fixed
 // order (see docs/architecture.md, "Frame order").
+#include <array>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -141,6 +142,7 @@ private:
     // frameCallback: skip components that declared they do no per-frame work.
     // emptyPass: skip components whose type was seen to do nothing in this pass.
     void ForEachLive(F&& f, bool needStarted = true, bool frameCallback = false, unsigned emptyPass = 0);
+    static int PassIndex(unsigned emptyPass);  // the slot in passes_ of a pass's empty bit, or -1
     template <class F>
     void ForEachSystem(F&& f);
     void FlushDestroys();
@@ -161,7 +163,10 @@ private:
     std::vector<GameObject*> objectOrder_;
     std::vector<Component*> live_;   // awoken components, in wake order
     std::vector<Component*> frame_;  // the awoken ones with frame callbacks, in wake order
-    bool deadEntries_ = false;       // destroyed entries wait to be dropped from the lists
+    // Per frame pass (FixedUpdate, Update, LateUpdate, OnGUI): the entries of frame_ not yet seen
+    // to do nothing in it, so each pass visits only the components with work.
+    std::array<std::vector<Component*>, 4> passes_;
+    bool deadEntries_ = false;  // destroyed entries wait to be dropped from the lists
     std::vector<Ref<Component>> startQueue_;
     struct DelayedDestroy {
         Ref<Object> target;
