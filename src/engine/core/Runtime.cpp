@@ -33,6 +33,10 @@ Runtime::Runtime(std::unique_ptr<Clock> clock, RuntimeSettings settings)
 
 Runtime::~Runtime() {
     shuttingDown_ = true;
+    // No pass runs any more: the dispatch lists go at once, not entry by entry as objects go.
+    live_.clear();
+    frame_.clear();
+    for (auto& list : passes_) list.clear();
     Runtime* saved = g_current;
     g_current = this;
     routines_.Clear();
@@ -442,7 +446,7 @@ void Runtime::FlushDestroys() {
 
 void Runtime::ForgetComponent(Component* c) {
     // Only awoken components are in the dispatch lists; transforms never are.
-    if (!c->awoken_ || c == c->gameObject_->transform_) return;
+    if (!c->awoken_ || c == c->gameObject_->transform_ || shuttingDown_) return;
     std::replace(live_.begin(), live_.end(), c, static_cast<Component*>(nullptr));
     if (c->frameCallbacks_) {
         std::replace(frame_.begin(), frame_.end(), c, static_cast<Component*>(nullptr));
@@ -514,14 +518,16 @@ void Runtime::DestroyNow(GameObject* go) {
         toFree.push_back(g);
         for (Transform* t : g->transform_->children()) stack.push_back(t->gameObject());
     }
-    for (GameObject* g : toFree) {
-        std::replace(objectOrder_.begin(), objectOrder_.end(), g, static_cast<GameObject*>(nullptr));
-        deadEntries_ = true;
-        if (shuttingDown_)
-            objectOrder_.erase(std::remove(objectOrder_.begin(), objectOrder_.end(), nullptr),
-                               objectOrder_.end());
-        objects_.erase(g);
-    }
+    // One pass over the object list for the whole subtree.
+    std::vector<GameObject*> sorted = toFree;
+    std::sort(sorted.begin(), sorted.end());
+    for (GameObject*& o : objectOrder_)
+        if (o && std::binary_search(sorted.begin(), sorted.end(), o)) o = nullptr;
+    deadEntries_ = true;
+    if (shuttingDown_)
+        objectOrder_.erase(std::remove(objectOrder_.begin(), objectOrder_.end(), nullptr),
+                           objectOrder_.end());
+    for (GameObject* g : toFree) objects_.erase(g);
 }
 
 }  // namespace Engine
