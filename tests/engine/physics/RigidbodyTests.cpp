@@ -257,7 +257,8 @@ TEST_P(GroundKindTest, BoxesLandOnTurnedBumpyGround) {
         std::vector<float> heights;
         for (int z = 0; z < kSamples; ++z)
             for (int x = 0; x < kSamples; ++x)
-                heights.push_back(surface(2.0f * static_cast<float>(x), 2.0f * static_cast<float>(z)) / 10.0f);
+                heights.push_back(surface(2.0f * static_cast<float>(x), 2.0f * static_cast<float>(z)) /
+                                  10.0f);
         auto* hf = ground->AddComponent<HeightFieldCollider>();
         hf->SetSize({20, 10, 20});
         ASSERT_TRUE(hf->SetHeights(kSamples, kSamples, heights));
