@@ -46,8 +46,11 @@ public:
     float HeadingPredictionWeight = 0.5f;
     float LateralPredictionWeight = 0.5f;
     float HeadingLateralSteeringWeight = 0.6f;
-    float HeadingMultiplier = 0.5f;
-    float LateralMultiplier = 1.0f / 6.0f;
+    // The heading term alone asks for full lock 22 degrees off the aim, the lateral term for half
+    // lock 1.5 m from the target: with a quarter and a third of that, a car knocked off its line by
+    // another car drifted over the road's edge while steering a sixth of lock.
+    float HeadingMultiplier = 2.0f;
+    float LateralMultiplier = 0.5f;
     float SkillLevel = 0.9f;
     float PredictionOffsetLength = 0.2f;
     float PredictionOffsetSpeed = 1.0f;
