@@ -24,6 +24,8 @@ namespace Pellucor::Quarnvane {
 
 class AiWorldSensor;
 class RaceManager;
+class RaceProgress;
+class TrackNavigation;
 class TrackSection;
 
 class AutoPilot : public Engine::Behaviour {
@@ -138,6 +140,9 @@ private:
     // The player's car while racing: a boost level at a time, once the car drives straight again
     // after the drift that filled it. Bots decide their boosts themselves.
     void SpendBoostLikeAPlayer();
+    // A car without a bot driver, entering a lap on a joker track: the joker lane on its joker lap,
+    // the normal road once the lane is driven.
+    void ChooseLapGuide(const TrackNavigation& navigation, const RaceProgress& progress);
     void ContactUpdate(const Engine::Collision& collision);
     void OnTrackSetupChanged();
     void OnRepositionCar(Game::CarController* repositioned, Engine::Vector3, Engine::Quaternion, float);
