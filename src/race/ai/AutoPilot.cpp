@@ -101,25 +101,33 @@ void AutoPilot::EnableAutoPilot() {
 void AutoPilot::OnProgressLap(TrackSection* nextSection) {
     if (!nextSection) return;
     const TrackNavigation* navigation = PublishedNavigation();
+    if (!navigation) return;
     if (isOnJokerTrackGuide()) {
         // Back on the normal road once the car passed the branch without turning into the joker lane.
         const TrackSection* current = car && car->raceProgress ? car->raceProgress->currentSection : nullptr;
-        if (current && current->hasJokerFollowUp() && !nextSection->IsJoker && navigation)
+        if (current && current->hasJokerFollowUp() && !nextSection->IsJoker)
             SetTargetSpline(
                 navigation->GetRaceGuide(kGuideSkill, TrackNavigation::GuideFilter::NormalGuides));
-    } else if (nextSection->IsJoker && navigation) {
+    } else if (nextSection->IsJoker) {
         SetTargetSpline(navigation->GetRaceGuide(kGuideSkill, TrackNavigation::GuideFilter::JokerGuides));
-    } else if (nextSection->IsFirst && navigation && navigation->HasJokerLap && car && !car->botBehaviour &&
-               car->raceProgress && !car->raceProgress->hasTakenJoker) {
-        // A car without a bot driver (the player's, driven by the autopilot) takes the joker lane on
-        // its last lap as the bots do. The lap count moves on after this call, except when leaving
-        // the grid.
-        const RaceProgress& progress = *car->raceProgress;
-        const int lap =
-            progress.currentSection == progress.startSection ? progress.currentLap : progress.currentLap + 1;
-        if (lap == progress.numLaps - 1)
-            SetTargetSpline(navigation->GetRaceGuide(kGuideSkill, TrackNavigation::GuideFilter::JokerGuides));
     }
+    if (nextSection->IsFirst && navigation->HasJokerLap && car && !car->botBehaviour && car->raceProgress)
+        ChooseLapGuide(*navigation, *car->raceProgress);
+}
+
+void AutoPilot::ChooseLapGuide(const TrackNavigation& navigation, const RaceProgress& progress) {
+    using Filter = TrackNavigation::GuideFilter;
+    if (progress.hasTakenJoker) {
+        // A joker guide leads into the joker lane on every lap; once it is driven, the normal road.
+        if (isOnJokerTrackGuide())
+            SetTargetSpline(navigation.GetRaceGuide(kGuideSkill, Filter::NormalGuides));
+        return;
+    }
+    // The lap count moves on after this call, except when leaving the grid.
+    const int lap =
+        progress.currentSection == progress.startSection ? progress.currentLap : progress.currentLap + 1;
+    if (lap == progress.numLaps - 1 && !isOnJokerTrackGuide())
+        SetTargetSpline(navigation.GetRaceGuide(kGuideSkill, Filter::JokerGuides));
 }
 
 void AutoPilot::ResetAutoPilot() {

@@ -24,6 +24,8 @@ namespace Pellucor::Quarnvane {
 
 class AiWorldSensor;
 class RaceManager;
+class RaceProgress;
+class TrackNavigation;
 class TrackSection;
 
 class AutoPilot : public Engine::Behaviour {
@@ -46,8 +48,11 @@ public:
     float HeadingPredictionWeight = 0.5f;
     float LateralPredictionWeight = 0.5f;
     float HeadingLateralSteeringWeight = 0.6f;
-    float HeadingMultiplier = 0.5f;
-    float LateralMultiplier = 1.0f / 6.0f;
+    // The heading term alone asks for full lock 22 degrees off the aim, the lateral term for half
+    // lock 1.5 m from the target: with a quarter and a third of that, a car knocked off its line by
+    // another car drifted over the road's edge while steering a sixth of lock.
+    float HeadingMultiplier = 2.0f;
+    float LateralMultiplier = 0.5f;
     float SkillLevel = 0.9f;
     float PredictionOffsetLength = 0.2f;
     float PredictionOffsetSpeed = 1.0f;
@@ -135,6 +140,9 @@ private:
     // The player's car while racing: a boost level at a time, once the car drives straight again
     // after the drift that filled it. Bots decide their boosts themselves.
     void SpendBoostLikeAPlayer();
+    // A car without a bot driver, entering a lap on a joker track: the joker lane on its joker lap,
+    // the normal road once the lane is driven.
+    void ChooseLapGuide(const TrackNavigation& navigation, const RaceProgress& progress);
     void ContactUpdate(const Engine::Collision& collision);
     void OnTrackSetupChanged();
     void OnRepositionCar(Game::CarController* repositioned, Engine::Vector3, Engine::Quaternion, float);

@@ -19,6 +19,7 @@
 #include "race/events/PositionCarEventChannel.h"
 #include "race/events/RepositionCarEventChannel.h"
 #include "race/flow/RaceProgress.h"
+#include "race/graph/TrackSection.h"
 #include "race/loading/TrackSetup.h"
 #include "race/loading/TrackSetupVariable.h"
 #include "services/SendAnalyticsEventChannel.h"
@@ -39,6 +40,29 @@ bool TrackIsLoaded() {
     return current && current->value;
 }
 
+// Milder zones first: a car allowed on any road it may be on is allowed.
+int Severity(ResetZone zone) {
+    switch (zone) {
+        case ResetZone::ALLOWED:
+            return 0;
+        case ResetZone::LIMITED:
+            return 1;
+        case ResetZone::LIMITED_Y:
+            return 2;
+        case ResetZone::INSTANT:
+            return 3;
+    }
+    return 3;
+}
+
+ResetZone ZoneOnSpline(const AiSpline& spline, Vector3 position) {
+    const float tf = AiSplineOps::NearestTF(spline, position);
+    const TrackAssistData data = AiSplineOps::AssistData(spline, tf);
+    const Vector3 offset = Quaternion::Inverse(AiSplineOps::Orientation(spline, tf)) *
+                           (position - AiSplineOps::Point(spline, tf));
+    return data.splineResetZone.Evaluate(offset.x, offset.y, data.TrackWidth);
+}
+
 // A no-spawn volume holds the point: inside its box, and inside its shape where the shape can tell.
 bool Contains(const Engine::Collider& zone, Vector3 p) {
     if (!zone.bounds().Contains(p)) return false;
@@ -53,6 +77,25 @@ bool InsideAnyNoSpawnZone(const Game::TrackSetup* setup, Vector3 p) {
 }
 
 }  // namespace
+
+ResetZone CarAssist::ZoneBeyondSectionEnd(const AiSpline& spline, float tf, Vector3 position,
+                                          ResetZone zone) const {
+    // A section's road ends where its follow-ups begin, but the car moves on only at a follow-up's
+    // entry trigger, which stands well past a fork. Until then a car past the end is judged against
+    // the follow-up roads too: against the end alone, a car on a road that bends away from the other
+    // branch left the allowed zone before it reached the trigger.
+    if (zone == ResetZone::ALLOWED || AiSplineOps::IsClosed(spline)) return zone;
+    if (spline.spline.ConvertParameterToDistance(tf, false) < AiSplineOps::Length(spline) - kSectionEndMargin)
+        return zone;
+    const TrackSection* section = car && car->raceProgress ? car->raceProgress->currentSection : nullptr;
+    if (!section) return zone;
+    for (const TrackSection* next : section->FollowUps) {
+        if (!next || !next->TrackSpline) continue;
+        const ResetZone other = ZoneOnSpline(*next->TrackSpline, position);
+        if (Severity(other) < Severity(zone)) zone = other;
+    }
+    return zone;
+}
 
 AiSpline* CarAssist::currentAssistSpline() const {
     return car && car->raceProgress ? car->raceProgress->currentSectionSpline() : nullptr;
@@ -168,7 +211,10 @@ void CarAssist::PhysicsStep(float dt) {
             if (!DebugSettings.disableGetOrientation)
                 orientation = AiSplineOps::Orientation(*spline, currentTF);
             const Vector3 offset = Quaternion::Inverse(orientation) * (carPosition - currentTrackPosition);
-            switch (assistData.splineResetZone.Evaluate(offset.x, offset.y, assistData.TrackWidth)) {
+            const ResetZone zone = ZoneBeyondSectionEnd(
+                *spline, currentTF, carPosition,
+                assistData.splineResetZone.Evaluate(offset.x, offset.y, assistData.TrackWidth));
+            switch (zone) {
                 case ResetZone::ALLOWED:
                     if (jump < kMaxValidJump) {
                         lastTF = currentTF;

@@ -47,6 +47,8 @@ public:
     static constexpr int kMaxNoSpawnSteps = 100;
     // A jump along the road this long or longer is not taken as a valid place (a cut across).
     static constexpr float kMaxValidJump = 100.0f;
+    // Within this distance of an open section road's end a car counts as past it.
+    static constexpr float kSectionEndMargin = 0.5f;
 
     AssistMode CurrentAssistMode = AssistMode::AutoReset;
     bool useWrongWayWarning = false;
@@ -94,6 +96,10 @@ public:
 
 private:
     void PhysicsStep(float dt);
+    // The zone of a car at tf on its section's open road, eased to the mildest zone it has on a
+    // follow-up road once it is past the road's end.
+    SplineResetZone::Zone ZoneBeyondSectionEnd(const AiSpline& spline, float tf, Engine::Vector3 position,
+                                               SplineResetZone::Zone zone) const;
     void Respawn(const AiSpline& spline);
     // Moves lastTF forward out of the no-spawn volumes, within the bound.
     void LeaveNoSpawnZones(const AiSpline& spline, float validTF);

@@ -234,6 +234,49 @@ TEST_F(AutoPilotTest, SwitchesBetweenJokerAndNormalGuidesAtTheBranch) {
     EXPECT_EQ(finished->currentTrackGuide.get(), normal);
 }
 
+TEST_F(AutoPilotTest, ThePlayersCarDrivesTheJokerLaneOnce) {
+    TrackNavigation* navigation = setup->CreateNavigation();
+    navigation->HasJokerLap = true;
+    TrackGuide* normal = MakeGuide(MakeStraight());
+    TrackGuide* joker = MakeGuide(MakeSpline({{50, 0, 0}, {50, 0, 100}}, false), true);
+    navigation->RaceGuides = {normal, joker};
+    auto* grid = Engine::GameObject::Create("Grid")->AddComponent<TrackSection>();
+    auto* lastSection = Engine::GameObject::Create("Last")->AddComponent<TrackSection>();
+    auto* firstSection = Engine::GameObject::Create("First")->AddComponent<TrackSection>();
+    firstSection->IsFirst = true;
+
+    // The car crosses the line from the lap's last section into the first one of the next lap
+    // (of three).
+    struct Case {
+        const char* what;
+        int completedLaps;
+        bool takenJoker, onJokerGuide;
+        TrackGuide* expected;
+    };
+    const Case cases[] = {
+        {"a lap before the last stays on the normal road", 0, false, false, normal},
+        {"the last lap with the lane still to drive", 1, false, false, joker},
+        {"the last lap already on a joker guide", 1, false, true, joker},
+        // A joker guide leads into the lane on every lap: driving it again costs the lane's time.
+        {"the lane driven on an earlier lap", 1, true, true, normal},
+        {"the lane driven, already back on the normal road", 1, true, false, normal},
+    };
+    for (const Case& c : cases) {
+        AutoPilot* pilot = MakeDriver(normal->Guide(), {0, 0, 10}, 0.0f);
+        RaceProgress progress;
+        progress.numLaps = 3;
+        progress.startSection = grid;
+        progress.currentSection = lastSection;
+        progress.currentLap = c.completedLaps;
+        progress.hasTakenJoker = c.takenJoker;
+        pilot->car->raceProgress = &progress;
+        pilot->SetTargetSpline(c.onJokerGuide ? joker : normal);
+        pilot->OnProgressLap(firstSection);
+        EXPECT_EQ(pilot->currentTrackGuide.get(), c.expected) << c.what;
+        pilot->car->raceProgress = nullptr;
+    }
+}
+
 TEST_F(AutoPilotTest, TouchingAnotherCarParalysesAndPushesAWeakDriverAway) {
     SplineComponent* road = MakeStraight();
     AutoPilot* pilot = MakeDriver(road, {0, 0, 20}, 0.0f);

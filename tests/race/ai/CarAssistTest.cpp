@@ -157,6 +157,32 @@ TEST_F(CarAssistTest, ANoSpawnZoneOverTheEndOfASectionSendsTheCarBackBeforeIt) {
     EXPECT_FALSE(Warned("no place outside the no-spawn zones"));
 }
 
+// Past a fork the car stays in its section until a follow-up's entry trigger, which stands well
+// beyond the fork: on a follow-up that bends away it is judged against that road, not against the
+// end of its section's road, where it lay beyond the instant margin.
+TEST_F(CarAssistTest, PastTheEndOfItsSectionACarIsJudgedAgainstTheFollowUpRoads) {
+    auto followUp = [&](std::vector<Vector3> points) {
+        auto* next = Engine::GameObject::Create("FollowUp")->AddComponent<TrackSection>();
+        next->TrackSpline = MakeSpline(std::move(points), false);
+        section->FollowUps.push_back(next);
+    };
+    followUp({{0, 0, 200}, {0, 0, 260}});                               // straight on
+    followUp({{0, 0, 200}, {12, 0, 230}, {35, 0, 250}, {60, 0, 260}});  // bending off to the right
+    struct Case {
+        const char* what;
+        Vector3 position;
+        bool respawned;
+    };
+    for (const Case& c :
+         {Case{"on the bending road", {35, 0, 250}, false}, Case{"on the straight road", {0, 0, 240}, false},
+          Case{"beside both", {-30, 0, 250}, true}}) {
+        assist->OnRaceStarted();
+        Drive(true);
+        car->transform()->SetPosition(c.position);
+        EXPECT_EQ(Steps(3), c.respawned ? 1u : 0u) << c.what;
+    }
+}
+
 TEST_F(CarAssistTest, ANoSpawnZoneOverTheWholeRoadEndsTheSearchAtTheLastValidPlace) {
     NoSpawnBox(-50.0f, 260.0f);
     assist->TriggerManualRespawn();
