@@ -92,13 +92,21 @@ void main() {
 }
 )";
 
+// The view ray of each corner of a full-screen triangle on the far plane. A point on the far plane
+// is linear in screen position (its w is the same everywhere), so the interpolated ray is exact and
+// the fragment stage only normalizes it. The ray turned by _Rotation reads the sky's picture.
 const char* const kSkyVertex = R"(
+uniform mat4 u_InvViewProj;
+uniform vec3 u_CameraPos;
+uniform float _Rotation;  // degrees about the up axis
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec2 v_uv0;
 out vec4 v_color;
 out float v_dist;
+out vec3 v_ray;
+out vec3 v_skyRay;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     v_world = vec3(0.0);
@@ -107,6 +115,10 @@ void main() {
     v_uv0 = p;
     v_color = vec4(1.0);
     v_dist = 0.0;
+    vec4 far = u_InvViewProj * vec4(p, 1.0, 1.0);
+    v_ray = far.xyz / far.w - u_CameraPos;
+    float r = radians(_Rotation);
+    v_skyRay = vec3(cos(r) * v_ray.x - sin(r) * v_ray.z, v_ray.y, sin(r) * v_ray.x + cos(r) * v_ray.z);
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
@@ -152,16 +164,14 @@ void main() {
 )";
 
 const char* const kSky = R"(
-uniform float _Rotation;  // degrees about the up axis
+in vec3 v_ray;     // the view ray
+in vec3 v_skyRay;  // the view ray turned by _Rotation
 uniform float _Exposure;
 uniform vec4 _SkyTint;
 uniform vec4 _HorizonColor;
 uniform vec4 _GroundColor;
 void main() {
-    vec4 p = u_InvViewProj * vec4(v_uv0, 1.0, 1.0);
-    vec3 dir = normalize(p.xyz / p.w - u_CameraPos);
-    float r = radians(_Rotation);
-    vec3 d = vec3(cos(r) * dir.x - sin(r) * dir.z, dir.y, sin(r) * dir.x + cos(r) * dir.z);
+    vec3 d = normalize(v_skyRay);
     vec3 c;
     if (u_HasMainTex != 0) {
         vec2 uv = vec2(atan(d.x, d.z) / 6.2831853 + 0.5, asin(clamp(d.y, -1.0, 1.0)) / 3.1415927 + 0.5);
@@ -170,8 +180,9 @@ void main() {
         float h = d.y;
         c = h >= 0.0 ? mix(_HorizonColor.rgb, _SkyTint.rgb, pow(h, 0.6))
                      : mix(_HorizonColor.rgb, _GroundColor.rgb, min(-h * 6.0, 1.0));
-        float sun = max(dot(dir, u_LightDir), 0.0);
-        c += u_LightColor * (pow(sun, 600.0) * 4.0 + pow(sun, 12.0) * 0.15);
+        // The sun's disc and glow from one logarithm: pow(sun, 600) and pow(sun, 12).
+        float sun = log2(max(dot(normalize(v_ray), u_LightDir), 1e-6));
+        c += u_LightColor * (exp2(sun * 600.0) * 4.0 + exp2(sun * 12.0) * 0.15);
     }
     o_color = vec4(c * (_Exposure > 0.0 ? _Exposure : 1.0), 1.0);
 }
