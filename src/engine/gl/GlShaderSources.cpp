@@ -26,22 +26,30 @@ uniform int u_HasMainTex;
 uniform sampler2D _MainTex;
 uniform vec4 _Color;
 
-vec4 MainTex() { return u_HasMainTex != 0 ? texture(_MainTex, v_uv) : vec4(1.0); }
+// The variant's defines (the back end's): QV_MAIN_TEX with a main texture bound, QV_FOG_1..3 for
+// linear, exponential and exponential squared fog, QV_LIGHTMAP for a light-mapped renderer.
+#ifdef QV_MAIN_TEX
+vec4 MainTex() { return texture(_MainTex, v_uv); }
+#else
+vec4 MainTex() { return vec4(1.0); }
+#endif
 
 vec3 ApplyFog(vec3 c) {
-    if (u_FogMode == 0) return c;
+#if defined(QV_FOG_1) || defined(QV_FOG_2) || defined(QV_FOG_3)
     // Per pixel: distance does not interpolate linearly across a large triangle.
     float d = length(v_world - u_CameraPos);
-    float f;
-    if (u_FogMode == 1)
-        f = clamp((u_FogParams.z - d) / max(u_FogParams.z - u_FogParams.y, 1e-4), 0.0, 1.0);
-    else if (u_FogMode == 2)
-        f = exp(-u_FogParams.x * d);
-    else {
-        float x = u_FogParams.x * d;
-        f = exp(-x * x);
-    }
+#if defined(QV_FOG_1)
+    float f = clamp((u_FogParams.z - d) / max(u_FogParams.z - u_FogParams.y, 1e-4), 0.0, 1.0);
+#elif defined(QV_FOG_2)
+    float f = exp(-u_FogParams.x * d);
+#else
+    float x = u_FogParams.x * d;
+    float f = exp(-x * x);
+#endif
     return mix(u_FogColor.rgb, c, f);
+#else
+    return c;
+#endif
 }
 )";
 
@@ -131,7 +139,9 @@ void main() {
     // Lit from whichever side faces the camera, so open surfaces look the same both ways.
     if (dot(n, u_CameraPos - v_world) < 0.0) n = -n;
     vec3 light = u_Ambient + u_LightColor * max(dot(n, u_LightDir), 0.0);
+#ifdef QV_LIGHTMAP
     if (u_HasLightmap != 0) light *= texture(_LightMap, v_uv0 * u_LightmapST.xy + u_LightmapST.zw).rgb;
+#endif
     vec3 c = albedo.rgb * light;
 #ifdef _EMISSION
     c += _EmissionColor.rgb;
