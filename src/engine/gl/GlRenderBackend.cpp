@@ -75,13 +75,38 @@ void SetupVertexLayout() {
                           reinterpret_cast<void*>(offsetof(GlVertex, color)));
 }
 
-std::vector<std::string> Keywords(const Material* m) {
+// What a draw's fragment stage needs to know when it is compiled: whether a main texture is
+// bound, the fog's formula (0 none) and whether a light map is read. On a software rasterizer a
+// branch on a uniform costs both of its sides, so these are program variants, not uniforms.
+struct Variant {
+    bool mainTexture = false;
+    int fogMode = 0;
+    bool lightmap = false;
+};
+
+// The material's and the global keywords, then the variant's own defines.
+std::vector<std::string> Keywords(const Material* m, const Variant& variant = {}) {
     std::vector<std::string> k = m ? m->shaderKeywords() : std::vector<std::string>{};
     if (RenderSystem* rs = RenderSystem::Find())
         for (const std::string& g : rs->globals().keywords())
             if (std::find(k.begin(), k.end(), g) == k.end()) k.push_back(g);
+    if (variant.mainTexture) k.push_back("QV_MAIN_TEX");
+    if (variant.fogMode >= 1 && variant.fogMode <= 3)
+        k.push_back("QV_FOG_" + std::to_string(variant.fogMode));
+    if (variant.lightmap) k.push_back("QV_LIGHTMAP");
     std::sort(k.begin(), k.end());
     return k;
+}
+
+// Whether SetMaterialUniforms binds a main texture: the override, else the material's, else the
+// globals'; any 2-D or render texture uploads.
+bool HasMainTexture(const Material* m, const Texture* mainOverride) {
+    static const ShaderProperty mainTex("_MainTex");
+    const Texture* t = mainOverride;
+    if (!t && m) t = m->GetTexture(mainTex).get();
+    if (!t)
+        if (RenderSystem* rs = RenderSystem::Find()) t = rs->globals().GetTexture(mainTex).get();
+    return t && (t->IsRenderTexture() || dynamic_cast<const Texture2D*>(t));
 }
 
 }  // namespace
@@ -289,7 +314,9 @@ void GlRenderBackend::DrawUiBatches(size_t begin, size_t end, bool screenSpace) 
         if (b.geometry.indices.empty()) continue;
         const Material* m = b.material;
         const std::string shader = shaders_.Resolve(m ? m->shaderName() : "UI/Default");
-        const unsigned program = shaders_.Program(shader, 0, Keywords(m), false);
+        const Variant variant{b.glyphs || HasMainTexture(m, b.texture), inCamera_ ? state_.fogMode : 0,
+                              false};
+        const unsigned program = shaders_.Program(shader, 0, Keywords(m, variant), false);
         glUseProgram(program);
         SetFrameUniforms(program);
         SetMaterialUniforms(program, m, b.texture);
@@ -720,7 +747,15 @@ void GlRenderBackend::Draw(const DrawCall& call) {
     const int passes = shaders_.PassCount(shader);
     const int first = call.pass >= 0 ? std::min(call.pass, passes - 1) : 0;
     const int last = call.pass >= 0 ? first : passes - 1;
-    const std::vector<std::string> keywords = Keywords(m);
+    // A light-mapped renderer samples its map with its own scale and offset.
+    const Texture* lightmap = nullptr;
+    if (r && r->lightmapIndex >= 0 && RenderSystem::Find()) {
+        const auto& maps = RenderSystem::Find()->renderSettings().lightmaps;
+        if (static_cast<size_t>(r->lightmapIndex) < maps.size())
+            lightmap = maps[static_cast<size_t>(r->lightmapIndex)].get();
+    }
+    const Variant variant{HasMainTexture(m, nullptr), inCamera_ ? state_.fogMode : 0, lightmap != nullptr};
+    const std::vector<std::string> keywords = Keywords(m, variant);
     for (int pass = first; pass <= last; ++pass) {
         const unsigned program =
             m ? shaders_.Program(shader, pass, keywords, false) : shaders_.Placeholder(GlShaderKind::Surface);
@@ -732,19 +767,14 @@ void GlRenderBackend::Draw(const DrawCall& call) {
             auto it = info.locations.find(n);
             return it == info.locations.end() ? -1 : it->second;
         };
-        // A light-mapped renderer samples its map with its own scale and offset.
-        if (r && r->lightmapIndex >= 0 && RenderSystem::Find()) {
-            const auto& maps = RenderSystem::Find()->renderSettings().lightmaps;
-            if (static_cast<size_t>(r->lightmapIndex) < maps.size() &&
-                maps[static_cast<size_t>(r->lightmapIndex)]) {
-                glActiveTexture(GL_TEXTURE1);
-                if (TextureId(maps[static_cast<size_t>(r->lightmapIndex)].get())) {
-                    glUniform1i(loc("u_HasLightmap"), 1);
-                    const Vector4 so = r->lightmapScaleOffset;
-                    glUniform4f(loc("u_LightmapST"), so.x, so.y, so.z, so.w);
-                }
-                glActiveTexture(GL_TEXTURE0);
+        if (lightmap) {
+            glActiveTexture(GL_TEXTURE1);
+            if (TextureId(lightmap)) {
+                glUniform1i(loc("u_HasLightmap"), 1);
+                const Vector4 so = r->lightmapScaleOffset;
+                glUniform4f(loc("u_LightmapST"), so.x, so.y, so.z, so.w);
             }
+            glActiveTexture(GL_TEXTURE0);
         }
         if (!scratch_.indices.empty()) {
             const Matrix4x4 identity = Matrix4x4::identity();
@@ -829,7 +859,7 @@ void GlRenderBackend::Blit(const RenderTargetIdentifier& source, const RenderTar
     const int first = pass >= 0 ? std::min(pass, passes - 1) : 0;
     const int last = pass >= 0 ? first : passes - 1;
     for (int p = first; p <= last; ++p) {
-        const unsigned program = shaders_.Program(shader, p, Keywords(material), true);
+        const unsigned program = shaders_.Program(shader, p, Keywords(material, {true, 0, false}), true);
         glUseProgram(program);
         if (shaders_.BlendsPass(shader, p)) {
             glEnable(GL_BLEND);

@@ -26,22 +26,30 @@ uniform int u_HasMainTex;
 uniform sampler2D _MainTex;
 uniform vec4 _Color;
 
-vec4 MainTex() { return u_HasMainTex != 0 ? texture(_MainTex, v_uv) : vec4(1.0); }
+// The variant's defines (the back end's): QV_MAIN_TEX with a main texture bound, QV_FOG_1..3 for
+// linear, exponential and exponential squared fog, QV_LIGHTMAP for a light-mapped renderer.
+#ifdef QV_MAIN_TEX
+vec4 MainTex() { return texture(_MainTex, v_uv); }
+#else
+vec4 MainTex() { return vec4(1.0); }
+#endif
 
 vec3 ApplyFog(vec3 c) {
-    if (u_FogMode == 0) return c;
+#if defined(QV_FOG_1) || defined(QV_FOG_2) || defined(QV_FOG_3)
     // Per pixel: distance does not interpolate linearly across a large triangle.
     float d = length(v_world - u_CameraPos);
-    float f;
-    if (u_FogMode == 1)
-        f = clamp((u_FogParams.z - d) / max(u_FogParams.z - u_FogParams.y, 1e-4), 0.0, 1.0);
-    else if (u_FogMode == 2)
-        f = exp(-u_FogParams.x * d);
-    else {
-        float x = u_FogParams.x * d;
-        f = exp(-x * x);
-    }
+#if defined(QV_FOG_1)
+    float f = clamp((u_FogParams.z - d) / max(u_FogParams.z - u_FogParams.y, 1e-4), 0.0, 1.0);
+#elif defined(QV_FOG_2)
+    float f = exp(-u_FogParams.x * d);
+#else
+    float x = u_FogParams.x * d;
+    float f = exp(-x * x);
+#endif
     return mix(u_FogColor.rgb, c, f);
+#else
+    return c;
+#endif
 }
 )";
 
@@ -92,13 +100,21 @@ void main() {
 }
 )";
 
+// The view ray of each corner of a full-screen triangle on the far plane. A point on the far plane
+// is linear in screen position (its w is the same everywhere), so the interpolated ray is exact and
+// the fragment stage only normalizes it. The ray turned by _Rotation reads the sky's picture.
 const char* const kSkyVertex = R"(
+uniform mat4 u_InvViewProj;
+uniform vec3 u_CameraPos;
+uniform float _Rotation;  // degrees about the up axis
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec2 v_uv0;
 out vec4 v_color;
 out float v_dist;
+out vec3 v_ray;
+out vec3 v_skyRay;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     v_world = vec3(0.0);
@@ -107,6 +123,10 @@ void main() {
     v_uv0 = p;
     v_color = vec4(1.0);
     v_dist = 0.0;
+    vec4 far = u_InvViewProj * vec4(p, 1.0, 1.0);
+    v_ray = far.xyz / far.w - u_CameraPos;
+    float r = radians(_Rotation);
+    v_skyRay = vec3(cos(r) * v_ray.x - sin(r) * v_ray.z, v_ray.y, sin(r) * v_ray.x + cos(r) * v_ray.z);
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
@@ -119,7 +139,9 @@ void main() {
     // Lit from whichever side faces the camera, so open surfaces look the same both ways.
     if (dot(n, u_CameraPos - v_world) < 0.0) n = -n;
     vec3 light = u_Ambient + u_LightColor * max(dot(n, u_LightDir), 0.0);
+#ifdef QV_LIGHTMAP
     if (u_HasLightmap != 0) light *= texture(_LightMap, v_uv0 * u_LightmapST.xy + u_LightmapST.zw).rgb;
+#endif
     vec3 c = albedo.rgb * light;
 #ifdef _EMISSION
     c += _EmissionColor.rgb;
@@ -152,16 +174,14 @@ void main() {
 )";
 
 const char* const kSky = R"(
-uniform float _Rotation;  // degrees about the up axis
+in vec3 v_ray;     // the view ray
+in vec3 v_skyRay;  // the view ray turned by _Rotation
 uniform float _Exposure;
 uniform vec4 _SkyTint;
 uniform vec4 _HorizonColor;
 uniform vec4 _GroundColor;
 void main() {
-    vec4 p = u_InvViewProj * vec4(v_uv0, 1.0, 1.0);
-    vec3 dir = normalize(p.xyz / p.w - u_CameraPos);
-    float r = radians(_Rotation);
-    vec3 d = vec3(cos(r) * dir.x - sin(r) * dir.z, dir.y, sin(r) * dir.x + cos(r) * dir.z);
+    vec3 d = normalize(v_skyRay);
     vec3 c;
     if (u_HasMainTex != 0) {
         vec2 uv = vec2(atan(d.x, d.z) / 6.2831853 + 0.5, asin(clamp(d.y, -1.0, 1.0)) / 3.1415927 + 0.5);
@@ -170,8 +190,9 @@ void main() {
         float h = d.y;
         c = h >= 0.0 ? mix(_HorizonColor.rgb, _SkyTint.rgb, pow(h, 0.6))
                      : mix(_HorizonColor.rgb, _GroundColor.rgb, min(-h * 6.0, 1.0));
-        float sun = max(dot(dir, u_LightDir), 0.0);
-        c += u_LightColor * (pow(sun, 600.0) * 4.0 + pow(sun, 12.0) * 0.15);
+        // The sun's disc and glow from one logarithm: pow(sun, 600) and pow(sun, 12).
+        float sun = log2(max(dot(normalize(v_ray), u_LightDir), 1e-6));
+        c += u_LightColor * (exp2(sun * 600.0) * 4.0 + exp2(sun * 12.0) * 0.15);
     }
     o_color = vec4(c * (_Exposure > 0.0 ? _Exposure : 1.0), 1.0);
 }

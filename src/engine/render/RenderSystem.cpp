@@ -333,7 +333,13 @@ std::vector<Renderer*> RenderSystem::Cull(const Camera& camera, const Matrix4x4&
         if (!r->HasGeometry()) continue;
         Bounds b = r->bounds();
         if (frustumCulling && !BoxInFrustum(viewProjection, b.min(), b.max())) continue;
-        items.push_back({r, QueueOf(*r), Vector3::Distance(eye, b.center), i});
+        const int queue = QueueOf(*r);
+        // Opaque objects go by the far side of their bounds: a big one (the ground, a long wall)
+        // comes after the smaller ones standing on it or in front of it, so the depth test spares
+        // its pixels under them instead of shading them first.
+        float distance = Vector3::Distance(eye, b.center);
+        if (queue <= 2500) distance += b.extents.magnitude();
+        items.push_back({r, queue, distance, i});
     }
     // By queue, then sorting layer and order; opaque near to far, transparent far to near.
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {

@@ -132,6 +132,18 @@ TEST_F(RenderSystemTest, DrawOrderOpaqueNearToFarThenTransparentFarToNear) {
     EXPECT_EQ(LastFrame().RenderersDrawn("Cam"), (Strings{"Near", "Far", "FarGlass", "NearGlass"}));
 }
 
+// The ground under everything: its centre is nearer than the cube standing on it, but it is drawn
+// after the cube, so that the cube's pixels are not shaded twice.
+TEST_F(RenderSystemTest, ABigOpaqueObjectIsDrawnAfterTheSmallerOnesInFrontOfIt) {
+    MakeCamera("Cam");
+    MakeCube("Cube", 12);
+    MeshRenderer* ground = MakeCube("Ground", 8);
+    ground->transform()->SetLocalScale({200, 1, 200});
+    ground->transform()->SetPosition({0, -1, 8});
+    rt.StepFrame();
+    EXPECT_EQ(LastFrame().RenderersDrawn("Cam"), (Strings{"Cube", "Ground"}));
+}
+
 TEST_F(RenderSystemTest, ClearFollowsClearFlagsAndCameraRenderDrawsAtOnce) {
     Camera* cam = MakeCamera("Decal");
     cam->SetEnabled(false);
