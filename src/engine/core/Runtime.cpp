@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
@@ -35,7 +36,6 @@ Runtime::~Runtime() {
     shuttingDown_ = true;
     // No pass runs any more: the dispatch lists go at once, not entry by entry as objects go.
     live_.clear();
-    frame_.clear();
     for (auto& list : passes_) list.clear();
     Runtime* saved = g_current;
     g_current = this;
@@ -120,28 +120,12 @@ void Runtime::ReportException(std::exception_ptr e, const char* where) {
         }                                                     \
     } while (0)
 
-int Runtime::PassIndex(unsigned emptyPass) {
-    switch (emptyPass) {
-        case Component::kEmptyFixedUpdate:
-            return 0;
-        case Component::kEmptyUpdate:
-            return 1;
-        case Component::kEmptyLateUpdate:
-            return 2;
-        case Component::kEmptyOnGUI:
-            return 3;
-        default:
-            return -1;
-    }
-}
-
 template <class F>
-void Runtime::ForEachLive(F&& f, bool needStarted, bool frameCallback, unsigned emptyPass) {
-    // Components woken during the pass join from the next one.
-    const int pass = frameCallback ? PassIndex(emptyPass) : -1;
-    std::vector<Component*>& list = pass >= 0       ? passes_[static_cast<size_t>(pass)]
-                                    : frameCallback ? frame_
-                                                    : live_;
+void Runtime::ForEachLive(F&& f, bool needStarted, unsigned emptyPass) {
+    // Components woken during the pass join from the next one. A frame pass walks its own list
+    // (the pass's empty bit, one of four, is its slot); the other callbacks reach every component.
+    const int pass = emptyPass ? std::countr_zero(emptyPass) : -1;
+    std::vector<Component*>& list = pass >= 0 ? passes_[static_cast<size_t>(pass)] : live_;
     const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = list[i];
@@ -209,7 +193,7 @@ void Runtime::Step() {
             time_.inFixedTimeStep = true;
             time_.deltaTime = static_cast<float>(fdt);
             time_.time = time_.fixedTime;
-            ForEachLive([this](Component* c) { QV_GUARD("FixedUpdate", c->FixedUpdate()); }, true, true,
+            ForEachLive([this](Component* c) { QV_GUARD("FixedUpdate", c->FixedUpdate()); }, true,
                         Component::kEmptyFixedUpdate);
             ForEachSystem([fdt](EngineSystem& s) { s.OnFixedStep(static_cast<float>(fdt)); });
             routines_.ResumeFixedStep();
@@ -224,8 +208,7 @@ void Runtime::Step() {
     ForEachSystem([](EngineSystem& s) { s.OnInput(); });
 
     RunStarts();
-    ForEachLive([this](Component* c) { QV_GUARD("Update", c->Update()); }, true, true,
-                Component::kEmptyUpdate);
+    ForEachLive([this](Component* c) { QV_GUARD("Update", c->Update()); }, true, Component::kEmptyUpdate);
 
     routines_.ResumeFrameWaits();
     TaskScheduler& tasks = TaskScheduler::Instance();
@@ -233,11 +216,11 @@ void Runtime::Step() {
     QV_GUARD("task continuations", tasks.RunPending());
     if (afterRoutines) QV_GUARD("after routines", afterRoutines());
 
-    ForEachLive([this](Component* c) { QV_GUARD("LateUpdate", c->LateUpdate()); }, true, true,
+    ForEachLive([this](Component* c) { QV_GUARD("LateUpdate", c->LateUpdate()); }, true,
                 Component::kEmptyLateUpdate);
 
     ForEachSystem([](EngineSystem& s) { s.OnRender(); });
-    ForEachLive([this](Component* c) { QV_GUARD("OnGUI", c->OnGUI()); }, true, true, Component::kEmptyOnGUI);
+    ForEachLive([this](Component* c) { QV_GUARD("OnGUI", c->OnGUI()); }, true, Component::kEmptyOnGUI);
 
     routines_.ResumeEndOfFrame();
 
@@ -263,7 +246,6 @@ void Runtime::Step() {
     if (deadEntries_) {
         deadEntries_ = false;
         live_.erase(std::remove(live_.begin(), live_.end(), nullptr), live_.end());
-        frame_.erase(std::remove(frame_.begin(), frame_.end(), nullptr), frame_.end());
         for (auto& list : passes_) list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
         objectOrder_.erase(std::remove(objectOrder_.begin(), objectOrder_.end(), nullptr),
                            objectOrder_.end());
@@ -339,10 +321,8 @@ void Runtime::AwakeAndEnable(Component* c) {
     if (!c->awoken_) {
         c->awoken_ = true;
         live_.push_back(c);
-        if (c->frameCallbacks_) {
-            frame_.push_back(c);
+        if (c->frameCallbacks_)
             for (auto& list : passes_) list.push_back(c);
-        }
         QV_GUARD("Awake", c->Awake());
     }
     if (c->destroyed_ || !c->gameObject_->activeInHierarchy_) return;
@@ -448,11 +428,9 @@ void Runtime::ForgetComponent(Component* c) {
     // Only awoken components are in the dispatch lists; transforms never are.
     if (!c->awoken_ || c == c->gameObject_->transform_ || shuttingDown_) return;
     std::replace(live_.begin(), live_.end(), c, static_cast<Component*>(nullptr));
-    if (c->frameCallbacks_) {
-        std::replace(frame_.begin(), frame_.end(), c, static_cast<Component*>(nullptr));
+    if (c->frameCallbacks_)
         for (auto& list : passes_)
             std::replace(list.begin(), list.end(), c, static_cast<Component*>(nullptr));
-    }
     deadEntries_ = true;
 }
 

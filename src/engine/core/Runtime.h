@@ -139,10 +139,9 @@ private:
     }
     void RunStarts();
     template <class F>
-    // frameCallback: skip components that declared they do no per-frame work.
-    // emptyPass: skip components whose type was seen to do nothing in this pass.
-    void ForEachLive(F&& f, bool needStarted = true, bool frameCallback = false, unsigned emptyPass = 0);
-    static int PassIndex(unsigned emptyPass);  // the slot in passes_ of a pass's empty bit, or -1
+    // emptyPass: a frame pass's empty bit; the pass walks only its own list of components with
+    // frame callbacks and skips those whose type was seen to do nothing in it. 0: every component.
+    void ForEachLive(F&& f, bool needStarted = true, unsigned emptyPass = 0);
     template <class F>
     void ForEachSystem(F&& f);
     void FlushDestroys();
@@ -161,10 +160,9 @@ private:
 
     std::unordered_map<GameObject*, std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> objectOrder_;
-    std::vector<Component*> live_;   // awoken components, in wake order
-    std::vector<Component*> frame_;  // the awoken ones with frame callbacks, in wake order
-    // Per frame pass (FixedUpdate, Update, LateUpdate, OnGUI): the entries of frame_ not yet seen
-    // to do nothing in it, so each pass visits only the components with work.
+    std::vector<Component*> live_;  // awoken components, in wake order
+    // Per frame pass (FixedUpdate, Update, LateUpdate, OnGUI): the awoken components with frame
+    // callbacks not yet seen to do nothing in it, in wake order, so each pass visits only those.
     std::array<std::vector<Component*>, 4> passes_;
     bool deadEntries_ = false;  // destroyed entries wait to be dropped from the lists
     std::vector<Ref<Component>> startQueue_;

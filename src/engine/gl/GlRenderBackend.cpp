@@ -98,14 +98,19 @@ std::vector<std::string> Keywords(const Material* m, const Variant& variant = {}
     return k;
 }
 
-// Whether SetMaterialUniforms binds a main texture: the override, else the material's, else the
-// globals'; any 2-D or render texture uploads.
+// The texture a draw binds for a property: the override, else the material's, else the globals'.
+const Texture* DrawTexture(const Material* m, const PropertySheet* globals, const ShaderProperty& prop,
+                           const Texture* override) {
+    if (override) return override;
+    if (m && m->GetTexture(prop)) return m->GetTexture(prop).get();
+    return globals && globals->GetTexture(prop) ? globals->GetTexture(prop).get() : nullptr;
+}
+
+// Whether SetMaterialUniforms binds a main texture: any 2-D or render texture uploads.
 bool HasMainTexture(const Material* m, const Texture* mainOverride) {
     static const ShaderProperty mainTex("_MainTex");
-    const Texture* t = mainOverride;
-    if (!t && m) t = m->GetTexture(mainTex).get();
-    if (!t)
-        if (RenderSystem* rs = RenderSystem::Find()) t = rs->globals().GetTexture(mainTex).get();
+    RenderSystem* rs = RenderSystem::Find();
+    const Texture* t = DrawTexture(m, rs ? &rs->globals() : nullptr, mainTex, mainOverride);
     return t && (t->IsRenderTexture() || dynamic_cast<const Texture2D*>(t));
 }
 
@@ -662,13 +667,7 @@ void GlRenderBackend::SetMaterialUniforms(unsigned program, const Material* mate
                     break;
                 }
                 const bool main = u.name == "_MainTex";
-                const Texture* tex = nullptr;
-                if (main && mainOverride)
-                    tex = mainOverride;
-                else if (material && material->GetTexture(prop))
-                    tex = material->GetTexture(prop).get();
-                else if (globals && globals->GetTexture(prop))
-                    tex = globals->GetTexture(prop).get();
+                const Texture* tex = DrawTexture(material, globals, prop, main ? mainOverride : nullptr);
                 const int at = main ? 0 : unit++;
                 glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(at));
                 const unsigned id = TextureId(tex);

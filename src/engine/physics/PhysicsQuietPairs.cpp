@@ -114,16 +114,15 @@ bool HeightFieldClearOf(const ColliderState& s, const btHeightfieldTerrainShape&
     if ((i1 - i0 + 1) * (j1 - j0 + 1) > 4 * kMaxBoxCells) return false;
     // Heights in the shape's frame sit s.heightOriginY lower than the stored samples.
     const float low = mn.y() + s.heightOriginY, high = mx.y() + s.heightOriginY;
-    for (int j = j0; j <= j1; ++j) {
-        const float* row = &s.heightData[static_cast<size_t>(j) * static_cast<size_t>(nx)];
-        for (int i = i0; i <= i1; ++i)
-            if (row[i] >= low && row[i] <= high) return false;
-    }
-    // Every sample lies above or below the box; a triangle between samples on both sides can cross it.
+    // Clear when every sample lies outside the box's heights, all on one side: a triangle between
+    // samples above and below can cross it.
     bool above = false, below = false;
     for (int j = j0; j <= j1; ++j) {
         const float* row = &s.heightData[static_cast<size_t>(j) * static_cast<size_t>(nx)];
-        for (int i = i0; i <= i1; ++i) (row[i] > high ? above : below) = true;
+        for (int i = i0; i <= i1; ++i) {
+            if (row[i] >= low && row[i] <= high) return false;
+            (row[i] > high ? above : below) = true;
+        }
     }
     return !(above && below);
 }
