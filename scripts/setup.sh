@@ -8,7 +8,7 @@ shift || true
 
 packages=(g++ cmake ninja-build pkg-config ccache clang-format
           libbullet-dev nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libssl-dev libsqlite3-dev libfmt-dev libimgui-dev
-          libopenal-dev libicu-dev libfreetype-dev fonts-dejavu-core fonts-wqy-microhei libstb-dev
+          libopenal-dev libvorbis-dev libicu-dev libfreetype-dev fonts-dejavu-core fonts-wqy-microhei libstb-dev
           libsdl2-dev libegl-dev libopengl-dev libgl-dev libgl1-mesa-dri
           libgtest-dev libgmock-dev libbenchmark-dev)
 missing=()
