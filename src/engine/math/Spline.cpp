@@ -335,6 +335,16 @@ Quaternion Spline::EvaluateRotation(float t) const {
     float s;
     ParameterToSegment(t, segment, s);
     if (segment < 0) return Quaternion::AngleAxis(GetRoll(0), Vector3::forward());
+    return RotationAt(segment, s);
+}
+
+Quaternion Spline::EvaluateSegmentRotation(int segment, float s) const {
+    if (segments_.empty()) return Quaternion::AngleAxis(GetRoll(0), Vector3::forward());
+    s = std::isfinite(s) ? Mathf::Clamp01(s) : 0.0f;
+    return RotationAt(ClampSegment(segment), s);
+}
+
+Quaternion Spline::RotationAt(int segment, float s) const {
     Vector3 forward = SafeTangent(segment, s);
     float r0 = rolls_[segment], r1 = rolls_[(segment + 1) % GetPointCount()];
     float roll = r0 + (r1 - r0) * s;

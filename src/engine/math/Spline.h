@@ -94,6 +94,10 @@ public:
     float SegmentToParameter(int segment, float s) const;
     Vector3 EvaluateSegmentPosition(int segment, float s) const;
     Vector3 EvaluateSegmentTangent(int segment, float s) const;  // unit
+    // As EvaluateRotation; at the segment and local parameter ParameterToSegment gives for t, the
+    // same rotation as EvaluateRotation(t) (and the position of EvaluateSegmentPosition the same as
+    // EvaluatePosition(t)), so a caller reading several values at one t locates it once.
+    Quaternion EvaluateSegmentRotation(int segment, float s) const;
     // Nearest point of one segment: its local parameter in `s`; returns the distance to it.
     float GetNearestPointOnSegment(int segment, Vector3 point, float& s) const;
     // A distance that no point of the segment comes closer to `point` than (rounding allowed for),
@@ -118,6 +122,7 @@ private:
     }
     Vector3 Derivative(const Segment& g, float s) const { return g.b + (g.c * 2.0f + g.d * (3.0f * s)) * s; }
     Vector3 SafeTangent(int segment, float s) const;
+    Quaternion RotationAt(int segment, float s) const;    // segment valid, s in [0, 1]
     float ArcAt(int segment, float s) const;              // distance from the segment start
     float LocalAtArc(int segment, float distance) const;  // inverse of ArcAt
     float NearestOnSegmentSq(int segment, Vector3 point, float& s) const;

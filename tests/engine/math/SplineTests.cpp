@@ -197,6 +197,36 @@ TEST(SplineTest, NearestPointOnALongFoldedLoopEqualsTheSearchOfEverySegment) {
     }
 }
 
+// Reading position and rotation at the segment and local parameter a parameter locates to gives bit
+// for bit what reading at the parameter gives, for every kind of spline and parameter.
+TEST(SplineTest, SegmentReadsAtALocatedParameterEqualTheParameterReads) {
+    Spline rolled(TrackPoints(), true);
+    for (int i = 0; i < rolled.GetPointCount(); ++i) rolled.SetRoll(i, 7.0f * i - 20.0f);
+    std::vector<std::pair<const char*, Spline>> splines;
+    splines.emplace_back("open", Spline(TrackPoints(), false));
+    splines.emplace_back("closed with rolls", rolled);
+    splines.emplace_back("repeated point", Spline({{0, 0, 0}, {10, 0, 0}, {10, 0, 0}, {10, 0, 10}}, false));
+    splines.emplace_back("all points equal", Spline({{3, 1, 2}, {3, 1, 2}, {3, 1, 2}}, true));
+    Spline single;
+    single.AddPoint({1, 2, 3});
+    single.SetRoll(0, 30.0f);
+    splines.emplace_back("one point", single);
+    splines.emplace_back("empty", Spline());
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const auto& [name, spline] : splines) {
+        SCOPED_TRACE(name);
+        std::vector<float> ts = {0.0f, 1.0f, -0.3f, 1.7f, nan, std::numeric_limits<float>::infinity()};
+        for (float t = 0.0f; t < 1.0f; t += 0.0137f) ts.push_back(t);
+        for (float t : ts) {
+            int segment;
+            float s;
+            spline.ParameterToSegment(t, segment, s);
+            EXPECT_EQ(spline.EvaluateSegmentPosition(segment, s), spline.EvaluatePosition(t)) << t;
+            EXPECT_EQ(spline.EvaluateSegmentRotation(segment, s), spline.EvaluateRotation(t)) << t;
+        }
+    }
+}
+
 TEST(SplineTest, NearestPointOfPointsOnTheSplineReturnsTheirParameter) {
     Spline track(TrackPoints(), true);
     for (float t = 0.013f; t < 1; t += 0.05f) {
