@@ -50,7 +50,8 @@ public:
     // Parameter (0..1) of the spline point nearest to a world position. 0, with a warning, for an
     // empty spline or a position that is not a number. One search over the spline's segments; the
     // last few answers are kept, since each car's progress and assist ask at the same position in
-    // the same physics step.
+    // the same physics step. The kept answer nearest to a new position lends the search its segment
+    // as a guess: the answer is the same, the search usually much shorter.
     float GetNearestPointTF(Engine::Vector3 position) const;
     float GetNearestPointTF(Engine::Vector3 position, Engine::Vector3& nearest) const;
 
@@ -76,6 +77,7 @@ private:
         std::uint64_t revision = 0;
         Engine::Vector3 position, nearest;
         float t = 0.0f;
+        int segment = -1;
     };
     static constexpr int kKeptAnswers = 4;
     mutable std::array<NearestAnswer, kKeptAnswers> answers_{};
