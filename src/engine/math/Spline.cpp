@@ -201,6 +201,49 @@ void Spline::Rebuild() {
         const BoxNode& root = boxes_[0];
         for (Vector3 c : {root.lo, root.hi}) boxReach_ += std::fabs(c.x) + std::fabs(c.y) + std::fabs(c.z);
     }
+    BuildClearances();
+}
+
+namespace {
+
+float BoxGapSq(Vector3 aLo, Vector3 aHi, Vector3 bLo, Vector3 bHi) {
+    const float x = std::max({bLo.x - aHi.x, aLo.x - bHi.x, 0.0f});
+    const float y = std::max({bLo.y - aHi.y, aLo.y - bHi.y, 0.0f});
+    const float z = std::max({bLo.z - aHi.z, aLo.z - bHi.z, 0.0f});
+    return x * x + y * y + z * z;
+}
+
+}  // namespace
+
+void Spline::BuildClearances() {
+    const int count = GetSegmentCount();
+    leafOf_.assign(count, 0);
+    for (int node = 0; node < static_cast<int>(boxes_.size()); ++node)
+        if (boxes_[node].right < 0) leafOf_[-1 - boxes_[node].left] = node;
+    clearance_.assign(count, Mathf::Infinity);
+    std::vector<int> stack;
+    for (int i = 0; i < count; ++i) {
+        const BoxNode& own = boxes_[leafOf_[i]];
+        auto beside = [&](int j) {
+            const int d = std::abs(i - j);
+            return d <= 1 || (closed_ && d == count - 1);
+        };
+        float best = Mathf::Infinity;
+        stack.assign(1, 0);
+        while (!stack.empty()) {
+            const BoxNode& box = boxes_[stack.back()];
+            stack.pop_back();
+            const float gap = BoxGapSq(own.lo, own.hi, box.lo, box.hi);
+            if (!(gap < best)) continue;
+            if (box.right < 0) {
+                if (!beside(-1 - box.left)) best = gap;
+                continue;
+            }
+            stack.push_back(box.left);
+            stack.push_back(box.right);
+        }
+        clearance_[i] = std::sqrt(best);
+    }
 }
 
 int Spline::BuildBoxes(int from, int to, const std::vector<Vector3>& lo, const std::vector<Vector3>& hi) {
@@ -335,6 +378,16 @@ Quaternion Spline::EvaluateRotation(float t) const {
     float s;
     ParameterToSegment(t, segment, s);
     if (segment < 0) return Quaternion::AngleAxis(GetRoll(0), Vector3::forward());
+    return RotationAt(segment, s);
+}
+
+Quaternion Spline::EvaluateSegmentRotation(int segment, float s) const {
+    if (segments_.empty()) return Quaternion::AngleAxis(GetRoll(0), Vector3::forward());
+    s = std::isfinite(s) ? Mathf::Clamp01(s) : 0.0f;
+    return RotationAt(ClampSegment(segment), s);
+}
+
+Quaternion Spline::RotationAt(int segment, float s) const {
     Vector3 forward = SafeTangent(segment, s);
     float r0 = rolls_[segment], r1 = rolls_[(segment + 1) % GetPointCount()];
     float roll = r0 + (r1 - r0) * s;
@@ -478,7 +531,29 @@ Vector3 Spline::GetNearestPoint(Vector3 point, float& t, float& distanceToSpline
                     z = std::max({below.z, above.z, 0.0f});
         return x * x + y * y + z * z;
     };
-    if (guess >= 0) consider(guess);
+    // The guess and its neighbours first. A segment j other than these lies no nearer to the point
+    // than the guess's clearance less the guess's distance (its nearest point lies in its box), so
+    // when that exceeds the best distance by the rounding on both sides, j can neither win nor tie.
+    int tried[3] = {-1, -1, -1};
+    if (guess >= 0) {
+        consider(guess);
+        tried[0] = guess;
+        const float guessDistance = std::sqrt(bestSq);
+        for (int k = 0; k < 2; ++k) {
+            int j = k == 0 ? guess - 1 : guess + 1;
+            if (closed_) j = (j + count) % count;
+            if (j < 0 || j >= count || j == guess || j == tried[1]) continue;
+            tried[1 + k] = j;
+            if (!(gapSq(boxes_[leafOf_[j]]) > reachSq)) consider(j);
+        }
+        if (clearance_[guess] - guessDistance - slack > std::sqrt(bestSq) + slack) {
+            segment = bestSegment;
+            t = SegmentToParameter(bestSegment, bestS);
+            if (closed_ && t >= 1.0f) t = 0.0f;
+            distanceToSpline = std::sqrt(bestSq);
+            return Position(segments_[bestSegment], bestS);
+        }
+    }
 
     // Depth first, the nearer child first; a balanced tree over any int count is under 33 deep.
     struct Entry {
@@ -493,7 +568,7 @@ Vector3 Spline::GetNearestPoint(Vector3 point, float& t, float& distanceToSpline
         if (e.gapSq > reachSq) continue;
         const BoxNode& box = boxes_[e.node];
         if (box.right < 0) {
-            if (const int i = -1 - box.left; i != guess) consider(i);
+            if (const int i = -1 - box.left; i != tried[0] && i != tried[1] && i != tried[2]) consider(i);
             continue;
         }
         Entry near{box.left, gapSq(boxes_[box.left])}, far{box.right, gapSq(boxes_[box.right])};

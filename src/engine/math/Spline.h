@@ -85,8 +85,10 @@ public:
         int segment = -1;
         return GetNearestPoint(point, t, distanceToSpline, segment);
     }
-    // The same answer; `segment` comes in as a guess (a caller's previous segment, or -1) that is
-    // tried first to skip more of the tree, and goes out as the segment of the nearest point.
+    // The same answer; `segment` comes in as a guess (a caller's previous segment, or -1) and goes
+    // out as the segment of the nearest point. The guess and its neighbours are tried first; when
+    // the guess lies clear of every other segment by more than the distances found, the tree is
+    // not searched at all.
     Vector3 GetNearestPoint(Vector3 point, float& t, float& distanceToSpline, int& segment) const;
 
     // Segment access. Segment indices are clamped, local parameters clamped to [0, 1].
@@ -94,6 +96,10 @@ public:
     float SegmentToParameter(int segment, float s) const;
     Vector3 EvaluateSegmentPosition(int segment, float s) const;
     Vector3 EvaluateSegmentTangent(int segment, float s) const;  // unit
+    // As EvaluateRotation; at the segment and local parameter ParameterToSegment gives for t, the
+    // same rotation as EvaluateRotation(t) (and the position of EvaluateSegmentPosition the same as
+    // EvaluatePosition(t)), so a caller reading several values at one t locates it once.
+    Quaternion EvaluateSegmentRotation(int segment, float s) const;
     // Nearest point of one segment: its local parameter in `s`; returns the distance to it.
     float GetNearestPointOnSegment(int segment, Vector3 point, float& s) const;
     // A distance that no point of the segment comes closer to `point` than (rounding allowed for),
@@ -118,6 +124,7 @@ private:
     }
     Vector3 Derivative(const Segment& g, float s) const { return g.b + (g.c * 2.0f + g.d * (3.0f * s)) * s; }
     Vector3 SafeTangent(int segment, float s) const;
+    Quaternion RotationAt(int segment, float s) const;    // segment valid, s in [0, 1]
     float ArcAt(int segment, float s) const;              // distance from the segment start
     float LocalAtArc(int segment, float distance) const;  // inverse of ArcAt
     float NearestOnSegmentSq(int segment, Vector3 point, float& s) const;
@@ -141,6 +148,11 @@ private:
     };
     int BuildBoxes(int from, int to, const std::vector<Vector3>& lo, const std::vector<Vector3>& hi);
     std::vector<BoxNode> boxes_;
+    std::vector<int> leafOf_;  // per segment: its leaf in boxes_
+    // Per segment: the least gap between its box and the box of any segment other than itself and
+    // its neighbours (infinity when there is none).
+    std::vector<float> clearance_;
+    void BuildClearances();
     float boxReach_ = 0.0f;           // summed magnitudes of the root box's corners, for the rounding slack
     std::vector<float> arc_;          // samples_ + 1 entries per segment: distance at s = j / samples_
     std::vector<Vector3> samplePos_;  // same layout: positions at s = j / samples_

@@ -94,4 +94,27 @@ TrackAssistData AssistData(const AiSpline& spline, float tf) {
     return GetTrackAssistData(spline, tf);
 }
 
+Place Locate(const AiSpline& spline, float tf) {
+    Place place;
+    place.tf = tf;
+    spline.spline.ParameterToSegment(tf, place.segment, place.local);
+    return place;
+}
+
+Engine::Vector3 Point(const AiSpline& spline, const Place& place) {
+    return spline.spline.EvaluateSegmentPosition(place.segment, place.local);
+}
+
+Engine::Quaternion Orientation(const AiSpline& spline, const Place& place) {
+    return spline.spline.EvaluateSegmentRotation(place.segment, place.local);
+}
+
+int SegmentIndex(const Place& place) {
+    return place.segment;
+}
+
+TrackAssistData AssistData(const AiSpline& spline, const Place& place) {
+    return GetInterpolatedMetadataAt<TrackAssistMeta>(spline, place.tf, place.segment, place.local);
+}
+
 }  // namespace Pellucor::Quarnvane::AiSplineOps

@@ -34,6 +34,19 @@ float TFAtDistance(const AiSpline& spline, float distance);
 // Road data interpolated at tf; the data of a one-metre road when the spline carries none.
 TrackAssistData AssistData(const AiSpline& spline, float tf);
 
+// A parameter located on the spline once, for reading several values there: each read below
+// gives what its parameter form above gives for `tf`.
+struct Place {
+    float tf = 0.0f;
+    int segment = -1;
+    float local = 0.0f;
+};
+Place Locate(const AiSpline& spline, float tf);
+Engine::Vector3 Point(const AiSpline& spline, const Place& place);
+Engine::Quaternion Orientation(const AiSpline& spline, const Place& place);
+int SegmentIndex(const Place& place);
+TrackAssistData AssistData(const AiSpline& spline, const Place& place);
+
 }  // namespace AiSplineOps
 
 }  // namespace Pellucor::Quarnvane

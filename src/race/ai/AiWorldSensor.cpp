@@ -145,10 +145,11 @@ void AiWorldSensor::SamplePosition(AI::AIPredictionPoint& point, Game::CarContro
                                                point.splineSegmentIndex + 4);
     const float ahead = CarSpeed(*samplerCar) * predictionTime;
     const float tf = AiSplineOps::TFAtDistance(spline, AiSplineOps::DistanceAtTF(spline, nearest) + ahead);
+    const AiSplineOps::Place place = AiSplineOps::Locate(spline, tf);
     point.splineTF = tf;
-    point.splineSegmentIndex = AiSplineOps::SegmentIndex(spline, tf);
-    point.position = AiSplineOps::Point(spline, tf);
-    point.orientation = AiSplineOps::Orientation(spline, tf);
+    point.splineSegmentIndex = AiSplineOps::SegmentIndex(place);
+    point.position = AiSplineOps::Point(spline, place);
+    point.orientation = AiSplineOps::Orientation(spline, place);
 
     const Vector3 up = point.orientation * Vector3::up();
     Engine::RaycastHit hit;
@@ -163,7 +164,7 @@ void AiWorldSensor::SamplePosition(AI::AIPredictionPoint& point, Game::CarContro
         point.friction = 1.0f;
     }
 
-    const TrackAssistData data = AiSplineOps::AssistData(spline, tf);
+    const TrackAssistData data = AiSplineOps::AssistData(spline, place);
     const float width = std::max(0.0f, data.TrackWidth);
     point.widthRight = Mathf::Clamp(width * (data.CenterOffset + 1.0f) * 0.5f, 0.0f, width);
     point.widthLeft = width - point.widthRight;

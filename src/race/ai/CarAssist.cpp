@@ -56,10 +56,10 @@ int Severity(ResetZone zone) {
 }
 
 ResetZone ZoneOnSpline(const AiSpline& spline, Vector3 position) {
-    const float tf = AiSplineOps::NearestTF(spline, position);
-    const TrackAssistData data = AiSplineOps::AssistData(spline, tf);
-    const Vector3 offset = Quaternion::Inverse(AiSplineOps::Orientation(spline, tf)) *
-                           (position - AiSplineOps::Point(spline, tf));
+    const AiSplineOps::Place place = AiSplineOps::Locate(spline, AiSplineOps::NearestTF(spline, position));
+    const TrackAssistData data = AiSplineOps::AssistData(spline, place);
+    const Vector3 offset = Quaternion::Inverse(AiSplineOps::Orientation(spline, place)) *
+                           (position - AiSplineOps::Point(spline, place));
     return data.splineResetZone.Evaluate(offset.x, offset.y, data.TrackWidth);
 }
 
@@ -181,12 +181,13 @@ void CarAssist::PhysicsStep(float dt) {
 
     AiSpline* spline = currentAssistSpline();
     const Vector3 carPosition = car->transform()->position();
-    if (spline && !DebugSettings.disableGetNearestPoint) {
-        currentTF = AiSplineOps::NearestTF(*spline, carPosition);
-        currentTrackPosition = AiSplineOps::Point(*spline, currentTF);
-    }
+    const bool nearest = spline && !DebugSettings.disableGetNearestPoint;
+    if (nearest) currentTF = AiSplineOps::NearestTF(*spline, carPosition);
+    // Located once for the position, road data and orientation read at the car's parameter.
+    const AiSplineOps::Place place = spline ? AiSplineOps::Locate(*spline, currentTF) : AiSplineOps::Place{};
+    if (nearest) currentTrackPosition = AiSplineOps::Point(*spline, place);
     if (spline && !DebugSettings.disableGetInterpolatedMetadata)
-        assistData = AiSplineOps::AssistData(*spline, currentTF);
+        assistData = AiSplineOps::AssistData(*spline, place);
 
     // Only while the race runs for the car: a finished car stands on its podium spot, not off the road.
     if (HasMode(AssistMode::AutoReset) && raceStarted && car->raceProgress &&
@@ -208,8 +209,7 @@ void CarAssist::PhysicsStep(float dt) {
                     jump = (before - AiSplineOps::Point(*spline, currentTF)).magnitude();
                 }
             }
-            if (!DebugSettings.disableGetOrientation)
-                orientation = AiSplineOps::Orientation(*spline, currentTF);
+            if (!DebugSettings.disableGetOrientation) orientation = AiSplineOps::Orientation(*spline, place);
             const Vector3 offset = Quaternion::Inverse(orientation) * (carPosition - currentTrackPosition);
             const ResetZone zone = ZoneBeyondSectionEnd(
                 *spline, currentTF, carPosition,

@@ -6,7 +6,7 @@
 
 namespace Pellucor::Quarnvane {
 
-class SpeedLimitMeta : public Engine::Component {
+class SpeedLimitMeta final : public Engine::Component {
 public:
     SpeedLimitMeta() { SetFrameCallbacks(false); }
     static constexpr float noLimitValue = 3.4028235e38f;

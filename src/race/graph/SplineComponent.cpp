@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/logging/Log.h"
+#include "engine/math/Mathf.h"
 
 namespace Pellucor::Quarnvane {
 
@@ -52,15 +53,23 @@ float SplineComponent::GetNearestPointTF(Engine::Vector3 position, Engine::Vecto
         return 0.0f;
     }
     const std::uint64_t revision = spline.GetRevision();
-    for (const NearestAnswer& a : answers_)
-        if (a.revision == revision && SameBits(a.position, position)) {
+    int segment = -1;
+    float guessSq = Engine::Mathf::Infinity;
+    for (const NearestAnswer& a : answers_) {
+        if (a.revision != revision) continue;
+        if (SameBits(a.position, position)) {
             nearest = a.nearest;
             return a.t;
         }
+        if (const float sq = (a.position - position).sqrMagnitude(); sq < guessSq) {
+            guessSq = sq;
+            segment = a.segment;
+        }
+    }
     float t = 0.0f, distance = 0.0f;
-    nearest = spline.GetNearestPoint(position, t, distance);
+    nearest = spline.GetNearestPoint(position, t, distance, segment);
     if (!std::isfinite(t)) t = 0.0f;
-    answers_[static_cast<size_t>(nextAnswer_)] = {revision, position, nearest, t};
+    answers_[static_cast<size_t>(nextAnswer_)] = {revision, position, nearest, t, segment};
     nextAnswer_ = (nextAnswer_ + 1) % kKeptAnswers;
     return t;
 }

@@ -8,6 +8,8 @@
 // or segments, with a logged fallback for bad input.
 #include <array>
 #include <cstdint>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -48,7 +50,8 @@ public:
     // Parameter (0..1) of the spline point nearest to a world position. 0, with a warning, for an
     // empty spline or a position that is not a number. One search over the spline's segments; the
     // last few answers are kept, since each car's progress and assist ask at the same position in
-    // the same physics step.
+    // the same physics step. The kept answer nearest to a new position lends the search its segment
+    // as a guess: the answer is the same, the search usually much shorter.
     float GetNearestPointTF(Engine::Vector3 position) const;
     float GetNearestPointTF(Engine::Vector3 position, Engine::Vector3& nearest) const;
 
@@ -74,6 +77,7 @@ private:
         std::uint64_t revision = 0;
         Engine::Vector3 position, nearest;
         float t = 0.0f;
+        int segment = -1;
     };
     static constexpr int kKeptAnswers = 4;
     mutable std::array<NearestAnswer, kKeptAnswers> answers_{};
@@ -93,7 +97,17 @@ M* SplineComponent::AddMetadata(int index) {
 template <class M>
 M* SplineComponent::GetMetadata(int index) const {
     Engine::GameObject* point = GetControlPoint(index);
-    return point ? point->GetComponent<M>() : nullptr;
+    if (!point) return nullptr;
+    if constexpr (std::is_final_v<M>) {
+        // The lookups run several times per car and step: a final type is recognised by its exact
+        // type instead of a dynamic cast per component. The first one found answers when it is
+        // live (active and enabled, so not destroyed); otherwise the general lookup decides.
+        for (const auto& c : point->components())
+            if (c && typeid(*c) == typeid(M))
+                return c->isActiveAndEnabled() ? static_cast<M*>(c.get()) : point->GetComponent<M>();
+        return nullptr;
+    }
+    return point->GetComponent<M>();
 }
 
 }  // namespace Pellucor::Quarnvane

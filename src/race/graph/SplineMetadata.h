@@ -25,8 +25,10 @@ float PointDistance(const Engine::Spline& spline, int point);
 void WarnBadParameter();
 }  // namespace SplineMetadataDetail
 
+// GetInterpolatedMetadata (below) at a parameter already located: `segment` and `local` are what
+// Spline::ParameterToSegment gives for tf, for callers that read more at that parameter.
 template <class M>
-auto GetInterpolatedMetadata(const SplineComponent& spline, float tf)
+auto GetInterpolatedMetadataAt(const SplineComponent& spline, float tf, int segment, float local)
     -> std::decay_t<decltype(std::declval<const M&>().MetaDataValue())> {
     const Engine::Spline& s = spline.spline;
     const int count = s.GetPointCount();
@@ -41,9 +43,6 @@ auto GetInterpolatedMetadata(const SplineComponent& spline, float tf)
 
     // The control point starting the segment that holds d (the last point at the end of an open
     // spline), then the nearest carrying points behind and ahead of it: at most one lap round.
-    int segment;
-    float local;
-    s.ParameterToSegment(tf, segment, local);
     int start = segment < 0 ? 0 : segment;
     if (!closed && local >= 1.0f && start + 1 < count) ++start;
     start = std::min(start, count - 1);
@@ -85,6 +84,16 @@ auto GetInterpolatedMetadata(const SplineComponent& spline, float tf)
     const float span = dAfter - dBefore;
     const float f = span > 0.0f ? Engine::Mathf::Clamp01((d - dBefore) / span) : 0.0f;
     return a->Interpolate(b, f);
+}
+
+template <class M>
+auto GetInterpolatedMetadata(const SplineComponent& spline, float tf)
+    -> std::decay_t<decltype(std::declval<const M&>().MetaDataValue())> {
+    int segment = -1;
+    float local = 0.0f;
+    // A parameter that is not a number locates as 0, as the lookup then reads it.
+    spline.spline.ParameterToSegment(tf, segment, local);
+    return GetInterpolatedMetadataAt<M>(spline, tf, segment, local);
 }
 
 // The road data at a parameter of a track spline.

@@ -22,7 +22,7 @@ struct TrackAssistData {
     }
 };
 
-class TrackAssistMeta : public Engine::Component {
+class TrackAssistMeta final : public Engine::Component {
 public:
     TrackAssistMeta() { SetFrameCallbacks(false); }
     float TrackWidth = 1.0f;

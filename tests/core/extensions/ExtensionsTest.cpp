@@ -173,9 +173,9 @@ TEST_F(ExtensionsTest, NearestPointSearchesOnlyTheGivenSegments) {
 
 namespace {
 
-// Segments wholly farther than the best point so far are skipped: the answer stays the one of
-// evaluating every segment of the window, the last of equals included (windows end on a shared
-// point of two segments at their ends).
+// Segments wholly farther than the best point so far are skipped, and the nearest are tried first:
+// the answer stays the one of evaluating every segment of the window in order, the last of equals
+// included (windows end on a shared point of two segments at their ends).
 TEST(SplineExtTest, WindowSearchSkippingFarSegmentsGivesTheAnswerOfEverySegment) {
     std::vector<Vector3> points;
     for (int i = 0; i < 40; ++i) {
@@ -205,7 +205,10 @@ TEST(SplineExtTest, WindowSearchSkippingFarSegmentsGivesTheAnswerOfEverySegment)
         const float tf = static_cast<float>(k) * 0.0137f;
         const Vector3 p = spline.EvaluatePosition(tf - std::floor(tf)) +
                           Vector3(std::sin(k * 1.3f), std::cos(k * 0.7f), std::sin(k * 0.9f)) * 15.0f;
-        for (const Vector3 q : {p, spline.EvaluateSegmentPosition((start + 40) % 40, 0.0f)})
+        // Also the junctions of the window's first segment, of two inside it, and of the seam,
+        // where two segments tie and the later one's parameter (0, not 1) wins.
+        for (const Vector3 q : {p, spline.EvaluateSegmentPosition((start + 40) % 40, 0.0f),
+                                spline.EvaluateSegmentPosition((start + 42) % 40, 0.0f), spline.GetPoint(0)})
             EXPECT_EQ(SplineExt::GetNearestPointOnSegmentsTF(spline, q, start, start + 6),
                       everySegment(q, start, start + 6))
                 << k;

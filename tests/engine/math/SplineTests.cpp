@@ -197,6 +197,100 @@ TEST(SplineTest, NearestPointOnALongFoldedLoopEqualsTheSearchOfEverySegment) {
     }
 }
 
+// A segment guess only shortens the search: for every guess (none, each segment, out of range) the
+// answer is bit for bit the one without, ties going to the lowest index. The cases hold a loop
+// folding back close to itself, where a guess's neighbours do not settle the answer, and short
+// splines, where they are all there is.
+TEST(SplineTest, NearestPointWithAnySegmentGuessIsTheUnguessedAnswer) {
+    std::vector<Vector3> folded;
+    for (int i = 0; i < 60; ++i) {
+        float a = 2 * Mathf::PI * i / 60;
+        float r = 400 + 120 * std::sin(5 * a);
+        folded.push_back({r * std::cos(a), 8 * std::sin(3 * a), 0.6f * r * std::sin(a)});
+    }
+    struct Case {
+        const char* name;
+        Spline spline;
+        std::vector<Vector3> queries;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"folded loop", Spline(folded, true), {}});
+    cases.push_back({"folded open", Spline(folded, false), {}});
+    cases.push_back({"track", Spline(TrackPoints(), true), {}});
+    // A repeated point: segments 0, 1 and 2 all reach (10, 0, 0) exactly, so a query whose nearest
+    // point is that corner ties between three segments.
+    cases.push_back({"repeated corner",
+                     Spline({{0, 0, 0}, {10, 0, 0}, {10, 0, 0}, {10, 0, 10}, {0, 0, 10}}, false),
+                     {{14, 0, -4}, {10, 3, 0}, {10, 0, 0}}});
+    // Centre of a circle: every segment is about equally near.
+    cases.push_back({"circle centre", Spline(CirclePoints(12, 30), true), {{0, 0, 0}, {0, 5, 0}}});
+    cases.push_back({"two points closed", Spline({{0, 0, 0}, {10, 0, 0}}, true), {{5, 0, 1}}});
+    cases.push_back({"three points closed", Spline({{0, 0, 0}, {10, 0, 0}, {5, 0, 8}}, true), {}});
+    cases.push_back({"one segment", Spline({{0, 0, 0}, {10, 0, 0}}, false), {}});
+    uint32_t state = 777;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Near the line (as a car is), and anywhere around it.
+        for (int k = 0; k < 60; ++k)
+            c.queries.push_back(k % 3 ? c.spline.EvaluatePosition(next()) +
+                                            Vector3(next() - 0.5f, next() * 0.2f, next() - 0.5f) * 20
+                                      : Vector3(next() * 1100 - 550, next() * 40 - 20, next() * 700 - 350));
+        const int count = c.spline.GetSegmentCount();
+        for (Vector3 p : c.queries) {
+            float t0, d0;
+            int seg0 = -1;
+            const Vector3 n0 = c.spline.GetNearestPoint(p, t0, d0, seg0);
+            for (int guess = -2; guess <= count; ++guess) {
+                float t = -1, d = -1;
+                int seg = guess;
+                const Vector3 n = c.spline.GetNearestPoint(p, t, d, seg);
+                ASSERT_TRUE(seg == seg0 && t == t0 && d == d0 && n == n0)
+                    << ::testing::PrintToString(p) << " guess " << guess << " gave segment " << seg
+                    << " instead of " << seg0;
+            }
+        }
+    }
+    float t, d;
+    int seg = 2;
+    Spline corner({{0, 0, 0}, {10, 0, 0}, {10, 0, 0}, {10, 0, 10}, {0, 0, 10}}, false);
+    corner.GetNearestPoint({14, 0, -4}, t, d, seg);
+    EXPECT_EQ(seg, 0) << "the lowest of the tied segments";
+}
+
+// Reading position and rotation at the segment and local parameter a parameter locates to gives bit
+// for bit what reading at the parameter gives, for every kind of spline and parameter.
+TEST(SplineTest, SegmentReadsAtALocatedParameterEqualTheParameterReads) {
+    Spline rolled(TrackPoints(), true);
+    for (int i = 0; i < rolled.GetPointCount(); ++i) rolled.SetRoll(i, 7.0f * i - 20.0f);
+    std::vector<std::pair<const char*, Spline>> splines;
+    splines.emplace_back("open", Spline(TrackPoints(), false));
+    splines.emplace_back("closed with rolls", rolled);
+    splines.emplace_back("repeated point", Spline({{0, 0, 0}, {10, 0, 0}, {10, 0, 0}, {10, 0, 10}}, false));
+    splines.emplace_back("all points equal", Spline({{3, 1, 2}, {3, 1, 2}, {3, 1, 2}}, true));
+    Spline single;
+    single.AddPoint({1, 2, 3});
+    single.SetRoll(0, 30.0f);
+    splines.emplace_back("one point", single);
+    splines.emplace_back("empty", Spline());
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const auto& [name, spline] : splines) {
+        SCOPED_TRACE(name);
+        std::vector<float> ts = {0.0f, 1.0f, -0.3f, 1.7f, nan, std::numeric_limits<float>::infinity()};
+        for (float t = 0.0f; t < 1.0f; t += 0.0137f) ts.push_back(t);
+        for (float t : ts) {
+            int segment;
+            float s;
+            spline.ParameterToSegment(t, segment, s);
+            EXPECT_EQ(spline.EvaluateSegmentPosition(segment, s), spline.EvaluatePosition(t)) << t;
+            EXPECT_EQ(spline.EvaluateSegmentRotation(segment, s), spline.EvaluateRotation(t)) << t;
+        }
+    }
+}
+
 TEST(SplineTest, NearestPointOfPointsOnTheSplineReturnsTheirParameter) {
     Spline track(TrackPoints(), true);
     for (float t = 0.013f; t < 1; t += 0.05f) {

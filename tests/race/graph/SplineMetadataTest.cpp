@@ -130,6 +130,39 @@ TEST(SplineMetadataLookupTest, ClosedSplineBlendsAcrossItsSeam) {
     EXPECT_NEAR(GetTrackAssistData(*spline, 1.125f).TrackWidth, 15.0f, 0.01f) << "parameters wrap";
 }
 
+// A point's metadata is the first live one of its components, whatever else the point holds: an
+// inactive point still has its metadata, a destroyed one is gone once the frame ends.
+TEST(SplineMetadataLookupTest, PointMetadataIsTheFirstLiveComponentOfItsType) {
+    Engine::Runtime runtime{std::make_unique<Engine::VirtualClock>()};
+    auto* spline = Engine::GameObject::Create("Road")->AddComponent<SplineComponent>();
+    spline->SetUp({{0, 0, 0}, {0, 0, 10}, {0, 0, 20}, {0, 0, 30}}, false);
+    TrackAssistMeta* live = spline->AddMetadata<TrackAssistMeta>(0);
+    spline->GetOrCreateControlPoint(0)->AddComponent<SpeedLimitMeta>();
+    EXPECT_EQ(spline->GetMetadata<TrackAssistMeta>(0), live);
+    EXPECT_NE(spline->GetMetadata<SpeedLimitMeta>(0), nullptr) << "a second type on the same point";
+
+    Engine::GameObject* inactive = spline->GetOrCreateControlPoint(1);
+    TrackAssistMeta* hidden = inactive->AddComponent<TrackAssistMeta>();
+    inactive->SetActive(false);
+    EXPECT_EQ(spline->GetMetadata<TrackAssistMeta>(1), hidden);
+
+    Engine::GameObject* doubled = spline->GetOrCreateControlPoint(2);
+    TrackAssistMeta* first = doubled->AddComponent<TrackAssistMeta>();
+    TrackAssistMeta* second = doubled->AddComponent<TrackAssistMeta>();
+    EXPECT_EQ(spline->GetMetadata<TrackAssistMeta>(2), first);
+    Engine::Destroy(first);
+    EXPECT_EQ(spline->GetMetadata<TrackAssistMeta>(2), first) << "until the frame ends";
+    runtime.StepFrame();
+    EXPECT_EQ(spline->GetMetadata<TrackAssistMeta>(2), second);
+    Engine::DestroyImmediate(second);
+    EXPECT_EQ(spline->GetMetadata<TrackAssistMeta>(2), nullptr);
+
+    EXPECT_EQ(spline->GetMetadata<TrackAssistMeta>(3), nullptr) << "no point object";
+    spline->GetOrCreateControlPoint(3);
+    EXPECT_EQ(spline->GetMetadata<TrackAssistMeta>(3), nullptr) << "a point without metadata";
+    EXPECT_EQ(spline->GetMetadata<TrackAssistMeta>(7), nullptr) << "no such point";
+}
+
 TEST(SplineMetadataLookupTest, SpeedLimitsInMetresPerSecond) {
     Engine::Runtime runtime{std::make_unique<Engine::VirtualClock>()};
     SplineComponent* spline = StraightSpline();
