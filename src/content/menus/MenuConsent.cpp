@@ -8,7 +8,8 @@ namespace Pellucor::Quarnvane::Content::Menus {
 
 void MenuConsent::Update() {
     if (started_) return;
-    const auto* menus = gameObject()->GetComponent<UI::MenuManager>();
+    if (!menus_) menus_ = gameObject()->GetComponent<UI::MenuManager>();
+    const UI::MenuManager* menus = menus_.get();
     if (!menus) return;
     const UI::MenuScreen screen = menus->currentScreen();
     if (screen != UI::MenuScreen::MainMenu && screen != UI::MenuScreen::Garage &&

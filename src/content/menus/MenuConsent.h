@@ -3,6 +3,11 @@
 // menu does: a new player sees the consent popup, a returning one has the advert, attribution and
 // social SDKs started by the routine's first step.
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace Pellucor::Quarnvane::UI {
+class MenuManager;
+}
 
 namespace Pellucor::Quarnvane::Content::Menus {
 
@@ -13,6 +18,8 @@ public:
 
 private:
     bool started_ = false;
+    // The menus on this object, found once (looked up again only while absent).
+    Engine::Ref<UI::MenuManager> menus_;
 };
 
 }  // namespace Pellucor::Quarnvane::Content::Menus

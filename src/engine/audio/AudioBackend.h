@@ -49,7 +49,7 @@ public:
     virtual const char* name() const = 0;
 
     virtual void BeginFrame(std::uint64_t /*frame*/) {}
-    // Once per frame, before the voices are mixed.
+    // Once per frame, before the voices are mixed (not called when the back end wants no mix).
     virtual void SetListener(const AudioListenerPose& /*pose*/) {}
     virtual void VoiceStarted(const AudioVoice& /*voice*/) {}
     virtual void VoiceStopped(const AudioVoice& /*voice*/, AudioStopReason /*reason*/) {}
@@ -58,7 +58,7 @@ public:
     // Once per frame for every voice that is playing (not waiting for its delay, not paused).
     virtual void MixVoice(const AudioVoice& /*voice*/) {}
     // False for a back end that neither plays nor writes down the mix: the audio system then keeps
-    // the sources' clocks but describes no voices to it.
+    // the sources' clocks but describes no voices and no listener to it.
     virtual bool wantsMix() const { return true; }
     virtual void EndFrame() {}
 };

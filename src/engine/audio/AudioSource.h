@@ -64,6 +64,8 @@ public:
     int oneShotCount() const { return static_cast<int>(oneShots_.size()); }
 
     // ---- used by the audio system ----
+    // False while stopped or paused: then the frame neither advances nor mixes the source.
+    bool inPlayState() const { return state_ == State::Playing; }
     void Advance(float deltaTime);
     // The voices to mix this frame (started, not paused), without their mix values.
     void CollectVoices(std::vector<AudioVoice>& out) const;

@@ -106,18 +106,22 @@ void AudioSystem::OnFrameEnd() {
     };
     std::vector<Mixed> mix;
     std::vector<AudioVoice> voices;
-    AudioListenerPose pose;
-    if (const AudioListener* l = activeListener(); l && l->transform()) {
-        pose.present = true;
-        pose.position = l->transform()->position();
-        pose.rotation = l->transform()->rotation();
-    }
-    backend_->SetListener(pose);
     const bool mixing = backend_->wantsMix();
+    // Nobody hears where nothing is mixed, so the listener's pose is not needed there either.
+    if (mixing) {
+        AudioListenerPose pose;
+        if (const AudioListener* l = activeListener(); l && l->transform()) {
+            pose.present = true;
+            pose.position = l->transform()->position();
+            pose.rotation = l->transform()->rotation();
+        }
+        backend_->SetListener(pose);
+    }
     // Advancing a source tells only the back end, no game code, so no source comes or goes here
     // (and the list is not copied into weak references, whose counts cost more than the work).
+    // Most sources are stopped at any time; they have nothing to advance or mix.
     for (AudioSource* s : sources_) {
-        if (!s->isActiveAndEnabled()) continue;
+        if (!s->inPlayState() || !s->isActiveAndEnabled()) continue;
         bool frozen = listenerPaused && !s->ignoreListenerPause;
         if (!frozen) s->Advance(dt);
         if (!mixing) continue;

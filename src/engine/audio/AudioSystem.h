@@ -29,6 +29,8 @@ public:
     static AudioSystem* Find();
 
     AudioBackend& backend() { return *backend_; }
+    // Whether anybody hears or writes down the mix (and so the listener's pose).
+    bool mixes() const { return backend_->wantsMix(); }
     // Null puts the null back end back.
     void SetBackend(std::unique_ptr<AudioBackend> backend);
     NullAudioBackend* nullBackend() const;

@@ -280,16 +280,18 @@ void ParticleSystem::Advance(float deltaTime, float unscaledDeltaTime) {
         (main.useUnscaledTime ? unscaledDeltaTime : deltaTime) * std::max(0.0f, main.simulationSpeed);
     if (!(step > 0.0f)) return;
 
-    Vector3 gravity = kGravity * main.gravityModifier;
-    if (main.simulationSpace == ParticleSystemSimulationSpace::Local && transform())
-        gravity = transform()->InverseTransformDirection(gravity);
-    for (Particle& p : particles_) {
-        p.remainingLifetime -= step;
-        p.velocity += gravity * step;
-        p.position += p.velocity * step;
-        p.rotation += p.angularVelocity * step;
+    if (!particles_.empty()) {
+        Vector3 gravity = kGravity * main.gravityModifier;
+        if (main.simulationSpace == ParticleSystemSimulationSpace::Local && transform())
+            gravity = transform()->InverseTransformDirection(gravity);
+        for (Particle& p : particles_) {
+            p.remainingLifetime -= step;
+            p.velocity += gravity * step;
+            p.position += p.velocity * step;
+            p.rotation += p.angularVelocity * step;
+        }
+        std::erase_if(particles_, [](const Particle& p) { return !(p.remainingLifetime > 0.0f); });
     }
-    std::erase_if(particles_, [](const Particle& p) { return !(p.remainingLifetime > 0.0f); });
 
     Vector3 here = transform() ? transform()->position() : Vector3::zero();
     if (emitting_) {

@@ -121,6 +121,11 @@ public:
     std::uint32_t randomSeed = 0;
     // Called when the system stops by itself with stopAction Callback.
     std::function<void()> onStopped;
+    // Set by an owner for a system whose particles and play state nothing reads and that it never
+    // stops: where no camera draws, the render system does not advance it, since the particles
+    // would only be drawn. Leave it off where game code counts, reads or waits for particles, or
+    // where a stop action matters.
+    bool visualOnly = false;
 
     void Play(bool withChildren = true);
     void Stop(bool withChildren = true,

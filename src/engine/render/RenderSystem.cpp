@@ -146,13 +146,18 @@ void RenderSystem::OnRender() {
     Runtime& rt = Runtime::Get();
     const float dt = rt.time().frameDeltaTime, udt = rt.time().unscaledDeltaTime;
 
-    std::vector<Ref<ParticleSystem>> systems(particleSystems_.begin(), particleSystems_.end());
-    for (auto& ps : systems)
+    // Where nothing is drawn, systems that only feed the picture rest (see ParticleSystem::visualOnly).
+    const bool draws = drawsCameras();
+    advancing_.clear();
+    for (ParticleSystem* ps : particleSystems_)
+        if (draws || !ps->visualOnly) advancing_.emplace_back(ps);
+    for (auto& ps : advancing_)
         if (ps && ps->gameObject()->activeInHierarchy())
             Guarded("ParticleSystem", [&] { ps->Advance(dt, udt); });
+    advancing_.clear();
     // Nothing to draw into and nothing written down: the cameras have nothing to do, and the
     // renderers' per-frame geometry (trails) would be thrown away.
-    if (!drawsCameras()) {
+    if (!draws) {
         backend_->EndFrame();
         frameOpen_ = false;
         ++framesRendered_;

@@ -159,6 +159,8 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<Renderer*> renderers_;
     std::vector<ParticleSystem*> particleSystems_;
+    // The systems advanced this frame, held weakly: a stop action may disable or destroy others.
+    std::vector<Ref<ParticleSystem>> advancing_;
     std::vector<Light*> lights_;
 
     CameraState* current_ = nullptr;

@@ -11,6 +11,7 @@
 namespace Engine {
 
 Canvas* CanvasScaler::targetCanvas() const {
+    if (handled_) return handled_;
     Canvas* c = gameObject() ? gameObject()->GetComponent<Canvas>() : nullptr;
     return c && c->isRootCanvas() && c->renderMode != RenderMode::WorldSpace ? c : nullptr;
 }
@@ -34,7 +35,14 @@ void CanvasScaler::OnDisable() {
 }
 
 void CanvasScaler::Handle() {
-    if (!targetCanvas()) return;
+    Canvas* target = targetCanvas();
+    if (!target) return;
+    // The steps ask for the canvas more than once; it is the same one throughout.
+    handled_ = target;
+    struct Done {
+        Canvas*& handled;
+        ~Done() { handled = nullptr; }
+    } done{handled_};
     switch (uiScaleMode) {
         case ScaleMode::ConstantPixelSize:
             HandleConstantPixelSize();

@@ -45,6 +45,9 @@ protected:
     // The size of the screen the canvas covers, in pixels.
     Vector2 screenSize() const;
     Canvas* targetCanvas() const;
+
+private:
+    Canvas* handled_ = nullptr;  // the target while Handle runs
 };
 
 }  // namespace Engine

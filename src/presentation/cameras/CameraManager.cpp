@@ -4,6 +4,7 @@
 
 #include "core/events/VoidEventChannel.h"
 #include "core/hub/DV.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/io/Debug.h"
@@ -149,8 +150,10 @@ void CameraManager::OnMenuCameraLoaded(Engine::Camera* menuCamera) {
 
 void CameraManager::LateUpdate() {
     // Runs after the rig cameras (the listener follows the car, not the camera), and headless too,
-    // where nothing is drawn: a quick race with sound mixes for this listener.
+    // where nothing is drawn: a quick race with sound mixes for this listener. Only the mix reads
+    // it, so without one (headless without sound) it rests.
     if (!currentTarget_ || !audioListener) return;
+    if (const auto* audio = Engine::AudioSystem::Find(); audio && !audio->mixes()) return;
     const Engine::Transform* target = currentTarget_.get();
     audioListener->transform()->SetPositionAndRotation(
         target->position() - target->forward() * 2.5f + Vector3::up() * 4.5f, target->rotation());

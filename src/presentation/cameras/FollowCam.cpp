@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "presentation/cameras/CameraSmoothing.h"
 #include "presentation/cameras/DrivingCameraShake.h"
 #include "profile/FollowCameraSettings.h"
@@ -102,6 +103,8 @@ Vector3 FollowCam::FilteredVelocity(Vector3 bodyVelocity, int filterSize) {
 }
 
 void FollowCam::LateUpdate() {
+    // The camera's pose only feeds the picture: it rests while no camera is drawn.
+    if (const auto* render = Engine::RenderSystem::Find(); render && !render->drawsCameras()) return;
     const float dt = Engine::Time::deltaTime();
     if (useNewTestCam) {
         TestMode(dt);

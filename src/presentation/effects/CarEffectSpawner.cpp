@@ -143,8 +143,12 @@ void CarEffectSpawner::InstantiateParticle(const ParticleSetting& setting) {
         copy.minSpeed = setting.minSpeed;
         copy.maxSpeed = setting.maxSpeed;
     }
-    for (ParticleSystem* system : instance->GetComponentsInChildren<ParticleSystem>(true))
+    // Only this spawner touches the attached systems, and it only switches their emission: nothing
+    // reads their particles, so where nothing is drawn they need not move.
+    for (ParticleSystem* system : instance->GetComponentsInChildren<ParticleSystem>(true)) {
+        system->visualOnly = true;
         copy.systems.emplace_back(system);
+    }
     SetEmission(copy, false);
     instance->Play();
     list->push_back(std::move(copy));

@@ -149,11 +149,6 @@ void CoinParticleController::PlaySound(MenuSoundID sound) {
 
 void CoinParticleController::LateUpdate() {
     if (!particleSystem) return;
-    const float dt = Engine::Time::deltaTime();
-    const Vector3 own = transform()->position();
-    const Vector3 target =
-        targetTransform ? Vector3{targetTransform->position().x, targetTransform->position().y, own.z} : own;
-
     // The working copies grow only with the emitter's maximum.
     const auto capacity = static_cast<std::size_t>(std::max(particleSystem->main.maxParticles, 0));
     if (particles.capacity() < capacity) particles.reserve(capacity);
@@ -166,6 +161,10 @@ void CoinParticleController::LateUpdate() {
         if (isPlaying) EndEffect();
         return;
     }
+    const float dt = Engine::Time::deltaTime();
+    const Vector3 own = transform()->position();
+    const Vector3 target =
+        targetTransform ? Vector3{targetTransform->position().x, targetTransform->position().y, own.z} : own;
     // Particles live in the emitter's space: positions relative to it are turned into world space
     // for the homing and back again.
     const bool world = particleSystem->main.simulationSpace == Engine::ParticleSystemSimulationSpace::World;

@@ -186,3 +186,30 @@ TEST_F(ParticleSystemTest, RendererDrawsOnlyWithParticles) {
 }
 
 }  // namespace
+
+// Where nothing is drawn, only systems their owner marked as feeding the picture alone rest; the
+// others (which game code may count or wait for) advance as before, and with pictures all do.
+TEST_F(ParticleSystemTest, VisualOnlySystemsRestOnlyWhereNothingIsDrawn) {
+    ParticleSystem* shown = Make("Shown");
+    ParticleSystem* read = Make("Read");
+    shown->visualOnly = true;
+    for (ParticleSystem* ps : {shown, read}) {
+        ps->emission.rateOverTime = 8.0f;
+        ps->gameObject()->SetActive(true);
+    }
+    NullRenderBackend* null = RenderSystem::Get().nullBackend();
+    ASSERT_NE(null, nullptr);
+    rt.RunFrames(8);
+    EXPECT_EQ(shown->particleCount(), 8) << "drawn: every system advances";
+    EXPECT_EQ(read->particleCount(), 8);
+
+    null->recording = false;
+    rt.RunFrames(8);
+    EXPECT_EQ(shown->particleCount(), 8) << "nothing drawn: it rests";
+    EXPECT_TRUE(shown->isPlaying());
+    EXPECT_EQ(read->particleCount(), 16) << "unmarked: it still advances";
+
+    null->recording = true;
+    rt.RunFrames(8);
+    EXPECT_EQ(shown->particleCount(), 16) << "drawn again: it goes on";
+}

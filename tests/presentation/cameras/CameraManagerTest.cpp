@@ -9,6 +9,8 @@
 #include "core/events/StringEventChannel.h"
 #include "core/events/VoidEventChannel.h"
 #include "core/hub/DV.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -262,6 +264,42 @@ TEST_F(CameraManagerTest, WithNothingDrawnTheListenerStillFollowsTheTarget) {
             << yaw;
         EXPECT_GT(Engine::Quaternion::Dot(listener->rotation(), car->rotation()), 0.9999f);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Headless without sound nothing reads the follow camera's pose (no picture) or the listener's (no
+// mix): both rest. With pictures and a mix they follow the car again.
+TEST_F(CameraManagerTest, WithNothingDrawnOrMixedTheFollowCameraAndTheListenerRest) {
+    Engine::NullRenderBackend* picture = world.runtime->GetSystem<Engine::RenderSystem>().nullBackend();
+    Engine::NullAudioBackend* sound = world.runtime->GetSystem<Engine::AudioSystem>().nullBackend();
+    ASSERT_TRUE(picture && sound);
+    Engine::Transform* car = Engine::GameObject::Create("Car")->transform();
+    DV::MenuCarSpawnedEventChannel()->RaiseEvent(car);
+    FollowCam* follow = manager->followCam();
+    ASSERT_NE(follow, nullptr);
+    follow->SetTarget(car);
+    manager->SetActiveCamera(follow);
+    world.runtime->StepFrame();
+
+    picture->recording = sound->recording = false;
+    const Engine::Vector3 camera = follow->transform()->position();
+    const Engine::Vector3 listener = manager->audioListener->transform()->position();
+    car->SetPosition({40, 1, 40});
+    Step(1.0f);
+    EXPECT_EQ(follow->transform()->position(), camera);
+    EXPECT_EQ(manager->audioListener->transform()->position(), listener);
+
+    picture->recording = sound->recording = true;
+    const float far = Engine::Vector3::Distance(camera, car->position());
+    Step(1.0f);
+    EXPECT_LT(Engine::Vector3::Distance(follow->transform()->position(), car->position()), far * 0.5f);
+    EXPECT_LT(
+        Engine::Vector3::Distance(manager->audioListener->transform()->position(),
+                                  car->position() - car->forward() * 2.5f + Engine::Vector3::up() * 4.5f),
+        1e-4f);
 }
 
 }  // namespace

@@ -38,6 +38,22 @@ protected:
     CarEffectSpawner* spawner = nullptr;
 };
 
+// Only the spawner touches its attached trails and smoke, so they may rest where nothing is drawn;
+// the pooled one-shots must run, since the pool takes them back when they end.
+TEST_F(CarEffectsTest, AttachedTrailsAreVisualOnlyPooledOneShotsAreNot) {
+    for (const CarEffectSpawner::SettingList* list :
+         {&spawner->dustTrailShortParticles, &spawner->dustTrailLongParticles,
+          &spawner->outOfControlSmokeParticles}) {
+        ASSERT_FALSE(list->empty());
+        ASSERT_FALSE(list->front().systems.empty());
+        for (const Engine::Ref<Engine::ParticleSystem>& system : list->front().systems)
+            EXPECT_TRUE(system->visualOnly) << system->gameObject()->name;
+    }
+    VFXPool::VFXPoolObject* impact = spawner->effectPool.Play(medium, {}, {});
+    ASSERT_NE(impact, nullptr);
+    EXPECT_FALSE(impact->particleSystem->visualOnly);
+}
+
 TEST_F(CarEffectsTest, PoolsHoldFourPerTemplateGrowByOneWhenBusyAndReuseEndedEffects) {
     VFXPool& pool = spawner->effectPool;
     for (const ParticleTemplatePtr& t : {medium, heavy, landing}) EXPECT_EQ(pool.GetPoolGroup(t)->size(), 4);
