@@ -18,6 +18,8 @@ constexpr float kMinCell = 16.0f;
 constexpr int kMaxLeafCells = 64;
 // Rays over more cells than this walk the tree instead.
 constexpr int kMaxRayCells = 16;
+// Objects settled since the build beyond this many bring a rebuild.
+constexpr size_t kMaxSettledSinceBuild = 32;
 
 void CollectLeaves(const btDbvtNode* n, std::vector<const btDbvtNode*>& out) {
     if (!n) return;
@@ -58,12 +60,15 @@ void PhysicsWorldImpl::BuildStaticRayGrid() {
     g.proxies.clear();
     g.large.clear();
     g.hit.clear();
+    g.entryOf.clear();
     CollectLeaves(broadphase->m_sets[1].m_root, g.hit);
     if (g.hit.empty()) {
         g.cellsX = g.cellsZ = 0;
         g.cellStart.assign(1, 0);
         g.cellEntries.clear();
         g.seen.clear();
+        g.inLarge.clear();
+        g.largeAtBuild = 0;
         return;
     }
     btVector3 mn(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), mx = -mn;
@@ -92,6 +97,7 @@ void PhysicsWorldImpl::BuildStaticRayGrid() {
         const int z1 = GridCellOf(hi.z(), g.minZ, g.inverseCell, g.cellsZ);
         const int entry = static_cast<int>(g.proxies.size());
         g.proxies.push_back(static_cast<btDbvtProxy*>(leaf->data));
+        g.entryOf.emplace(g.proxies.back(), entry);
         if ((x1 - x0 + 1) * (z1 - z0 + 1) > kMaxLeafCells) {
             g.large.push_back(entry);
             ranges.insert(ranges.end(), {1, 0, 1, 0});  // no cells
@@ -112,8 +118,34 @@ void PhysicsWorldImpl::BuildStaticRayGrid() {
                     static_cast<int>(e);
     }
     g.seen.assign(g.proxies.size(), 0u);
+    g.inLarge.assign(g.proxies.size(), false);
+    for (int e : g.large) g.inLarge[static_cast<size_t>(e)] = true;
+    g.largeAtBuild = g.large.size();
     g.ray = 0;
     g.hit.clear();
+}
+
+void PhysicsWorldImpl::NoteSettledProxies(const std::vector<btDbvtProxy*>& proxies) {
+    StaticRayGrid& g = staticRayGrid;
+    // The next build sees them; an empty grid has no cells to read them from.
+    if (!g.built || staticRayGridDirty || world->objectsRemoved || g.cellsX == 0) {
+        staticRayGridDirty = true;
+        return;
+    }
+    for (btDbvtProxy* proxy : proxies) {
+        if (proxy->stage != btDbvtBroadphase::STAGECOUNT) continue;
+        auto [it, added] = g.entryOf.emplace(proxy, static_cast<int>(g.proxies.size()));
+        if (added) {
+            g.proxies.push_back(proxy);
+            g.seen.push_back(0u);
+            g.inLarge.push_back(false);
+        }
+        const size_t e = static_cast<size_t>(it->second);
+        if (g.inLarge[e]) continue;
+        g.inLarge[e] = true;
+        g.large.push_back(static_cast<int>(e));
+    }
+    if (g.large.size() > g.largeAtBuild + kMaxSettledSinceBuild) staticRayGridDirty = true;
 }
 
 void PhysicsWorldImpl::RefreshStaticRayGrid() {
