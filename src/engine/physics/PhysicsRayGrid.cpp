@@ -5,6 +5,8 @@
 // same as the walk's.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 
 #include "engine/physics/PhysicsWorldImpl.h"
 
@@ -52,12 +54,40 @@ bool VisitedBefore(const btDbvtNode* a, const btDbvtNode* b) {
     return a->parent->childs[1] == a;
 }
 
+// Sorts leaves of one tree into the order of Bullet's depth-first walk (second child first). Each
+// leaf's path from the root, packed into a key, is read once; paths deeper than a key holds fall
+// back to comparing leaves pairwise.
+void SortInWalkOrder(std::vector<const btDbvtNode*>& leaves, size_t first,
+                     std::vector<std::pair<std::uint64_t, const btDbvtNode*>>& keyed) {
+    const size_t n = leaves.size() - first;
+    if (n < 2) return;
+    keyed.clear();
+    for (size_t i = first; i < leaves.size(); ++i) {
+        const btDbvtNode* leaf = leaves[i];
+        std::uint64_t path = 0;
+        int depth = 0;
+        for (const btDbvtNode* node = leaf; node->parent; node = node->parent, ++depth) {
+            if (depth == 64) {
+                std::sort(leaves.begin() + static_cast<std::ptrdiff_t>(first), leaves.end(), VisitedBefore);
+                return;
+            }
+            // Read from the leaf up: each step's bit goes above the ones below it.
+            path = path >> 1 | (node->parent->childs[1] == node ? 0u : std::uint64_t{1} << 63);
+        }
+        keyed.emplace_back(path, leaf);
+    }
+    // Left-aligned paths: two leaves part at their first differing step.
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < n; ++i) leaves[first + i] = keyed[i].second;
+}
+
 }  // namespace
 
 void PhysicsWorldImpl::BuildStaticRayGrid() {
     StaticRayGrid& g = staticRayGrid;
     g.built = true;
     g.proxies.clear();
+    g.boxes.clear();
     g.large.clear();
     g.hit.clear();
     g.entryOf.clear();
@@ -97,6 +127,7 @@ void PhysicsWorldImpl::BuildStaticRayGrid() {
         const int z1 = GridCellOf(hi.z(), g.minZ, g.inverseCell, g.cellsZ);
         const int entry = static_cast<int>(g.proxies.size());
         g.proxies.push_back(static_cast<btDbvtProxy*>(leaf->data));
+        g.boxes.push_back(leaf->volume);
         g.entryOf.emplace(g.proxies.back(), entry);
         if ((x1 - x0 + 1) * (z1 - z0 + 1) > kMaxLeafCells) {
             g.large.push_back(entry);
@@ -137,10 +168,12 @@ void PhysicsWorldImpl::NoteSettledProxies(const std::vector<btDbvtProxy*>& proxi
         auto [it, added] = g.entryOf.emplace(proxy, static_cast<int>(g.proxies.size()));
         if (added) {
             g.proxies.push_back(proxy);
+            g.boxes.push_back(proxy->leaf->volume);
             g.seen.push_back(0u);
             g.inLarge.push_back(false);
         }
         const size_t e = static_cast<size_t>(it->second);
+        g.boxes[e] = proxy->leaf->volume;  // it may have settled somewhere else
         if (g.inLarge[e]) continue;
         g.inLarge[e] = true;
         g.large.push_back(static_cast<int>(e));
@@ -177,9 +210,10 @@ bool PhysicsWorldImpl::FixedLeavesInBox(const btDbvtAabbMm& box, std::vector<con
     auto test = [&](int e) {
         if (g.seen[static_cast<size_t>(e)] == g.ray) return;
         g.seen[static_cast<size_t>(e)] = g.ray;
+        if (!Intersect(g.boxes[static_cast<size_t>(e)], box)) return;
         const btDbvtProxy* proxy = g.proxies[static_cast<size_t>(e)];
         if (proxy->stage != btDbvtBroadphase::STAGECOUNT) return;  // now in the moving set
-        if (Intersect(proxy->leaf->volume, box)) out.push_back(proxy->leaf);
+        out.push_back(proxy->leaf);
     };
     for (int e : g.large) test(e);
     for (int z = z0; z <= z1; ++z)
@@ -188,7 +222,7 @@ bool PhysicsWorldImpl::FixedLeavesInBox(const btDbvtAabbMm& box, std::vector<con
             for (int i = g.cellStart[c]; i < g.cellStart[c + 1]; ++i)
                 test(g.cellEntries[static_cast<size_t>(i)]);
         }
-    std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(), VisitedBefore);
+    SortInWalkOrder(out, first, g.keyed);
     return true;
 }
 
@@ -218,13 +252,14 @@ bool PhysicsWorldImpl::FixedLeavesOnRay(const btVector3& from, const btVector3& 
     auto test = [&](int e) {
         if (g.seen[static_cast<size_t>(e)] == g.ray) return;
         g.seen[static_cast<size_t>(e)] = g.ray;
+        const btDbvtAabbMm& volume = g.boxes[static_cast<size_t>(e)];
+        const btVector3 bounds[2] = {volume.Mins(), volume.Maxs()};
+        btScalar tmin = 1.0f;
+        if (!btRayAabb2(from, inverseDir, signs, bounds, tmin, 0.0f, lambdaMax)) return;
         const btDbvtProxy* proxy = g.proxies[static_cast<size_t>(e)];
         // Left the fixed set since the grid was built: the caller meets it in the moving set.
         if (proxy->stage != btDbvtBroadphase::STAGECOUNT) return;
-        const btDbvtNode* leaf = proxy->leaf;
-        const btVector3 bounds[2] = {leaf->volume.Mins(), leaf->volume.Maxs()};
-        btScalar tmin = 1.0f;
-        if (btRayAabb2(from, inverseDir, signs, bounds, tmin, 0.0f, lambdaMax)) g.hit.push_back(leaf);
+        g.hit.push_back(proxy->leaf);
     };
     for (int e : g.large) test(e);
     for (int z = z0; z <= z1; ++z) {
@@ -234,7 +269,7 @@ bool PhysicsWorldImpl::FixedLeavesOnRay(const btVector3& from, const btVector3& 
                 test(g.cellEntries[static_cast<size_t>(i)]);
         }
     }
-    std::sort(g.hit.begin(), g.hit.end(), VisitedBefore);
+    SortInWalkOrder(g.hit, 0, g.keyed);
     return true;
 }
 

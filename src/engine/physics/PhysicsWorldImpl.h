@@ -109,10 +109,13 @@ struct StaticRayGrid {
     std::vector<int> large;             // entries every ray reads: over too many cells, or settled since
     size_t largeAtBuild = 0;            // how many of `large` came from the build
     std::vector<btDbvtProxy*> proxies;  // per entry
-    std::vector<unsigned> seen;         // per entry: the last ray that read it
-    std::vector<bool> inLarge;          // per entry: listed in `large`
+    // Per entry: its leaf's box when it joined. A leaf keeps its box while it stays in the fixed set.
+    std::vector<btDbvtAabbMm> boxes;
+    std::vector<unsigned> seen;  // per entry: the last ray that read it
+    std::vector<bool> inLarge;   // per entry: listed in `large`
     std::unordered_map<const btDbvtProxy*, int> entryOf;
-    std::vector<const btDbvtNode*> hit;  // scratch: the leaves a ray meets
+    std::vector<const btDbvtNode*> hit;                              // scratch: the leaves a ray meets
+    std::vector<std::pair<std::uint64_t, const btDbvtNode*>> keyed;  // scratch: leaves to sort
     unsigned ray = 0;
     bool built = false;
 };
@@ -240,6 +243,19 @@ public:
 private:
     std::vector<btCollisionObject*> movers_;
     bool moversDirty_ = true;
+};
+
+// Bullet's dynamic-tree broad phase, with the fixed set's overlaps of a re-inserted box read from the
+// static ray grid (PhysicsBroadphase.cpp).
+class QvBroadphase : public btDbvtBroadphase {
+public:
+    explicit QvBroadphase(PhysicsWorldImpl& world) : world_(world) {}
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                 btDispatcher* dispatcher) override;
+
+private:
+    PhysicsWorldImpl& world_;
+    std::vector<const btDbvtNode*> fixedLeaves_;
 };
 
 // A query result before it becomes a RaycastHit.
