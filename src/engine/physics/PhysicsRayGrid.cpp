@@ -5,6 +5,8 @@
 // same as the walk's.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 
 #include "engine/physics/PhysicsWorldImpl.h"
 
@@ -18,6 +20,8 @@ constexpr float kMinCell = 16.0f;
 constexpr int kMaxLeafCells = 64;
 // Rays over more cells than this walk the tree instead.
 constexpr int kMaxRayCells = 16;
+// Objects settled since the build beyond this many bring a rebuild.
+constexpr size_t kMaxSettledSinceBuild = 32;
 
 void CollectLeaves(const btDbvtNode* n, std::vector<const btDbvtNode*>& out) {
     if (!n) return;
@@ -50,20 +54,51 @@ bool VisitedBefore(const btDbvtNode* a, const btDbvtNode* b) {
     return a->parent->childs[1] == a;
 }
 
+// Sorts leaves of one tree into the order of Bullet's depth-first walk (second child first). Each
+// leaf's path from the root, packed into a key, is read once; paths deeper than a key holds fall
+// back to comparing leaves pairwise.
+void SortInWalkOrder(std::vector<const btDbvtNode*>& leaves, size_t first,
+                     std::vector<std::pair<std::uint64_t, const btDbvtNode*>>& keyed) {
+    const size_t n = leaves.size() - first;
+    if (n < 2) return;
+    keyed.clear();
+    for (size_t i = first; i < leaves.size(); ++i) {
+        const btDbvtNode* leaf = leaves[i];
+        std::uint64_t path = 0;
+        int depth = 0;
+        for (const btDbvtNode* node = leaf; node->parent; node = node->parent, ++depth) {
+            if (depth == 64) {
+                std::sort(leaves.begin() + static_cast<std::ptrdiff_t>(first), leaves.end(), VisitedBefore);
+                return;
+            }
+            // Read from the leaf up: each step's bit goes above the ones below it.
+            path = path >> 1 | (node->parent->childs[1] == node ? 0u : std::uint64_t{1} << 63);
+        }
+        keyed.emplace_back(path, leaf);
+    }
+    // Left-aligned paths: two leaves part at their first differing step.
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < n; ++i) leaves[first + i] = keyed[i].second;
+}
+
 }  // namespace
 
 void PhysicsWorldImpl::BuildStaticRayGrid() {
     StaticRayGrid& g = staticRayGrid;
     g.built = true;
     g.proxies.clear();
+    g.boxes.clear();
     g.large.clear();
     g.hit.clear();
+    g.entryOf.clear();
     CollectLeaves(broadphase->m_sets[1].m_root, g.hit);
     if (g.hit.empty()) {
         g.cellsX = g.cellsZ = 0;
         g.cellStart.assign(1, 0);
         g.cellEntries.clear();
         g.seen.clear();
+        g.inLarge.clear();
+        g.largeAtBuild = 0;
         return;
     }
     btVector3 mn(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), mx = -mn;
@@ -92,6 +127,8 @@ void PhysicsWorldImpl::BuildStaticRayGrid() {
         const int z1 = GridCellOf(hi.z(), g.minZ, g.inverseCell, g.cellsZ);
         const int entry = static_cast<int>(g.proxies.size());
         g.proxies.push_back(static_cast<btDbvtProxy*>(leaf->data));
+        g.boxes.push_back(leaf->volume);
+        g.entryOf.emplace(g.proxies.back(), entry);
         if ((x1 - x0 + 1) * (z1 - z0 + 1) > kMaxLeafCells) {
             g.large.push_back(entry);
             ranges.insert(ranges.end(), {1, 0, 1, 0});  // no cells
@@ -112,8 +149,36 @@ void PhysicsWorldImpl::BuildStaticRayGrid() {
                     static_cast<int>(e);
     }
     g.seen.assign(g.proxies.size(), 0u);
+    g.inLarge.assign(g.proxies.size(), false);
+    for (int e : g.large) g.inLarge[static_cast<size_t>(e)] = true;
+    g.largeAtBuild = g.large.size();
     g.ray = 0;
     g.hit.clear();
+}
+
+void PhysicsWorldImpl::NoteSettledProxies(const std::vector<btDbvtProxy*>& proxies) {
+    StaticRayGrid& g = staticRayGrid;
+    // The next build sees them; an empty grid has no cells to read them from.
+    if (!g.built || staticRayGridDirty || world->objectsRemoved || g.cellsX == 0) {
+        staticRayGridDirty = true;
+        return;
+    }
+    for (btDbvtProxy* proxy : proxies) {
+        if (proxy->stage != btDbvtBroadphase::STAGECOUNT) continue;
+        auto [it, added] = g.entryOf.emplace(proxy, static_cast<int>(g.proxies.size()));
+        if (added) {
+            g.proxies.push_back(proxy);
+            g.boxes.push_back(proxy->leaf->volume);
+            g.seen.push_back(0u);
+            g.inLarge.push_back(false);
+        }
+        const size_t e = static_cast<size_t>(it->second);
+        g.boxes[e] = proxy->leaf->volume;  // it may have settled somewhere else
+        if (g.inLarge[e]) continue;
+        g.inLarge[e] = true;
+        g.large.push_back(static_cast<int>(e));
+    }
+    if (g.large.size() > g.largeAtBuild + kMaxSettledSinceBuild) staticRayGridDirty = true;
 }
 
 void PhysicsWorldImpl::RefreshStaticRayGrid() {
@@ -145,9 +210,10 @@ bool PhysicsWorldImpl::FixedLeavesInBox(const btDbvtAabbMm& box, std::vector<con
     auto test = [&](int e) {
         if (g.seen[static_cast<size_t>(e)] == g.ray) return;
         g.seen[static_cast<size_t>(e)] = g.ray;
+        if (!Intersect(g.boxes[static_cast<size_t>(e)], box)) return;
         const btDbvtProxy* proxy = g.proxies[static_cast<size_t>(e)];
         if (proxy->stage != btDbvtBroadphase::STAGECOUNT) return;  // now in the moving set
-        if (Intersect(proxy->leaf->volume, box)) out.push_back(proxy->leaf);
+        out.push_back(proxy->leaf);
     };
     for (int e : g.large) test(e);
     for (int z = z0; z <= z1; ++z)
@@ -156,7 +222,7 @@ bool PhysicsWorldImpl::FixedLeavesInBox(const btDbvtAabbMm& box, std::vector<con
             for (int i = g.cellStart[c]; i < g.cellStart[c + 1]; ++i)
                 test(g.cellEntries[static_cast<size_t>(i)]);
         }
-    std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(), VisitedBefore);
+    SortInWalkOrder(out, first, g.keyed);
     return true;
 }
 
@@ -186,13 +252,14 @@ bool PhysicsWorldImpl::FixedLeavesOnRay(const btVector3& from, const btVector3& 
     auto test = [&](int e) {
         if (g.seen[static_cast<size_t>(e)] == g.ray) return;
         g.seen[static_cast<size_t>(e)] = g.ray;
+        const btDbvtAabbMm& volume = g.boxes[static_cast<size_t>(e)];
+        const btVector3 bounds[2] = {volume.Mins(), volume.Maxs()};
+        btScalar tmin = 1.0f;
+        if (!btRayAabb2(from, inverseDir, signs, bounds, tmin, 0.0f, lambdaMax)) return;
         const btDbvtProxy* proxy = g.proxies[static_cast<size_t>(e)];
         // Left the fixed set since the grid was built: the caller meets it in the moving set.
         if (proxy->stage != btDbvtBroadphase::STAGECOUNT) return;
-        const btDbvtNode* leaf = proxy->leaf;
-        const btVector3 bounds[2] = {leaf->volume.Mins(), leaf->volume.Maxs()};
-        btScalar tmin = 1.0f;
-        if (btRayAabb2(from, inverseDir, signs, bounds, tmin, 0.0f, lambdaMax)) g.hit.push_back(leaf);
+        g.hit.push_back(proxy->leaf);
     };
     for (int e : g.large) test(e);
     for (int z = z0; z <= z1; ++z) {
@@ -202,7 +269,7 @@ bool PhysicsWorldImpl::FixedLeavesOnRay(const btVector3& from, const btVector3& 
                 test(g.cellEntries[static_cast<size_t>(i)]);
         }
     }
-    std::sort(g.hit.begin(), g.hit.end(), VisitedBefore);
+    SortInWalkOrder(g.hit, 0, g.keyed);
     return true;
 }
 

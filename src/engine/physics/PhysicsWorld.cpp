@@ -26,7 +26,7 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& o) : owner(o) {
     config = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<QvDispatcher>(config.get(), *this);
     InstallQuietPairs(*dispatcher);
-    broadphase = std::make_unique<btDbvtBroadphase>();
+    broadphase = std::make_unique<QvBroadphase>(*this);
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<QvDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
     pairFilter = std::make_unique<QvPairFilter>(*this);

@@ -98,17 +98,24 @@ struct MeshBoundsGrid {
 };
 
 // The broad phase's fixed set (objects that stayed put) binned on a grid over the x-z plane, for
-// short rays: a ray reads the leaves of its few cells instead of walking the fixed tree. Rebuilt
-// when the fixed set may have changed (objects removed from the world, or settling into the set).
+// short rays: a ray reads the leaves of its few cells instead of walking the fixed tree. Objects
+// settling into the set after the build join the list every ray reads (their cells may be stale or
+// missing); the grid is rebuilt when objects leave the world or that list grows long.
 struct StaticRayGrid {
     float minX = 0.0f, minZ = 0.0f, inverseCell = 1.0f;
     int cellsX = 0, cellsZ = 0;
-    std::vector<int> cellStart;          // cellsX * cellsZ + 1 offsets into `cellEntries`
-    std::vector<int> cellEntries;        // entry numbers
-    std::vector<int> large;              // entries over too many cells: every ray reads them
-    std::vector<btDbvtProxy*> proxies;   // per entry
-    std::vector<unsigned> seen;          // per entry: the last ray that read it
-    std::vector<const btDbvtNode*> hit;  // scratch: the leaves a ray meets
+    std::vector<int> cellStart;         // cellsX * cellsZ + 1 offsets into `cellEntries`
+    std::vector<int> cellEntries;       // entry numbers
+    std::vector<int> large;             // entries every ray reads: over too many cells, or settled since
+    size_t largeAtBuild = 0;            // how many of `large` came from the build
+    std::vector<btDbvtProxy*> proxies;  // per entry
+    // Per entry: its leaf's box when it joined. A leaf keeps its box while it stays in the fixed set.
+    std::vector<btDbvtAabbMm> boxes;
+    std::vector<unsigned> seen;  // per entry: the last ray that read it
+    std::vector<bool> inLarge;   // per entry: listed in `large`
+    std::unordered_map<const btDbvtProxy*, int> entryOf;
+    std::vector<const btDbvtNode*> hit;                              // scratch: the leaves a ray meets
+    std::vector<std::pair<std::uint64_t, const btDbvtNode*>> keyed;  // scratch: leaves to sort
     unsigned ray = 0;
     bool built = false;
 };
@@ -238,6 +245,19 @@ private:
     bool moversDirty_ = true;
 };
 
+// Bullet's dynamic-tree broad phase, with the fixed set's overlaps of a re-inserted box read from the
+// static ray grid (PhysicsBroadphase.cpp).
+class QvBroadphase : public btDbvtBroadphase {
+public:
+    explicit QvBroadphase(PhysicsWorldImpl& world) : world_(world) {}
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                 btDispatcher* dispatcher) override;
+
+private:
+    PhysicsWorldImpl& world_;
+    std::vector<const btDbvtNode*> fixedLeaves_;
+};
+
 // A query result before it becomes a RaycastHit.
 struct QueryHit {
     ColliderState* state = nullptr;
@@ -315,6 +335,7 @@ struct PhysicsWorldImpl {
     RayCandidates rayCandidates;              // active only while a body's wheels run
     StaticRayGrid staticRayGrid;
     bool staticRayGridDirty = true;
+    std::vector<btDbvtProxy*> settling;                // scratch: the proxies that may settle in this step
     btAlignedObjectArray<const btDbvtNode*> rayStack;  // the moving set's walk
 
     // ---- registration (Collider, Rigidbody, WheelCollider call these) ----
@@ -404,6 +425,8 @@ struct PhysicsWorldImpl {
                           const unsigned signs[3], float lambdaMax);
     void BuildStaticRayGrid();
     void RefreshStaticRayGrid();  // rebuilt when the fixed set may have changed
+    // Adds to the static ray grid those of `proxies` that are now in the fixed set.
+    void NoteSettledProxies(const std::vector<btDbvtProxy*>& proxies);
     // Appends the fixed-set leaves whose boxes meet `box`, in the order Bullet's walk of the fixed
     // tree visits them. False when the grid cannot answer: the caller walks the tree.
     bool FixedLeavesInBox(const btDbvtAabbMm& box, std::vector<const btDbvtNode*>& out);

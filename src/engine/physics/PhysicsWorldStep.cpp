@@ -217,9 +217,13 @@ void PhysicsWorldImpl::Step(float dt) {
         rayCandidates.active = false;
     }
     // Objects that stayed put since the last step settle into the broad phase's fixed set in this one.
-    if (broadphase->m_stageRoots[(broadphase->m_stageCurrent + 1) % btDbvtBroadphase::STAGECOUNT])
-        staticRayGridDirty = true;
+    settling.clear();
+    for (btDbvtProxy* p =
+             broadphase->m_stageRoots[(broadphase->m_stageCurrent + 1) % btDbvtBroadphase::STAGECOUNT];
+         p; p = p->links[1])
+        settling.push_back(p);
     world->stepSimulation(dt, 1, dt);
+    if (!settling.empty()) NoteSettledProxies(settling);
     WriteBack();
     // Bring the broad phase up to date with the new poses so queries after the step are exact: only
     // the bodies that were awake can have moved (their triggers followed them in the write-back).

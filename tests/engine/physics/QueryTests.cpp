@@ -418,13 +418,21 @@ TEST_F(QueryTest, ShortRaysOverManyStaticCollidersAgreeWithTheFullWalk) {
     check("just moved");
     rt.RunFrames(3);
     check("moved and settled");
+    // Moves without removals: the settled ones join the grid as they are, then a rebuild.
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 20; ++i)
+            boxes[static_cast<size_t>(60 + 20 * round + i)]->transform()->SetPosition(
+                {next(-180, 180), next(0, 3), next(-180, 180)});
+        rt.RunFrames(4);
+        check(round == 0 ? "settled again" : "settled once more");
+    }
     rt.RunFrames(300);
     ASSERT_TRUE(crate->IsSleeping());
     check("a sleeping body");
     crate->AddForce({0, 400, 0}, ForceMode::Impulse);
     rt.RunFrames(5);
     check("the body woken");
-    EXPECT_GT(compared, 600);
+    EXPECT_GT(compared, 800);
 }
 
 }  // namespace
