@@ -79,6 +79,21 @@ bool AutoPilot::isOnJokerTrackGuide() const {
     return guide && guide->IsJoker;
 }
 
+bool AutoPilot::isApproachingJokerLane() const {
+    if (!isOnJokerTrackGuide() || !car || !car->raceProgress || !car->raceProgress->currentSection)
+        return false;
+    const Vector3 position = car->transform()->position();
+    const float limit = kJokerForkDistance * kJokerForkDistance;
+    for (const TrackSection* lane : car->raceProgress->currentSection->FollowUps) {
+        if (!lane || !lane->IsJoker) continue;
+        if (lane->TrackSpline && (lane->TrackSpline->Interpolate(0.0f) - position).sqrMagnitude() < limit)
+            return true;
+        for (const Engine::Collider* trigger : lane->EntryTriggers)
+            if (trigger && (trigger->transform()->position() - position).sqrMagnitude() < limit) return true;
+    }
+    return false;
+}
+
 void AutoPilot::SetTargetSpline(TrackGuide* newTarget) {
     if (newTarget) {
         currentTrackGuide = newTarget;
@@ -236,8 +251,14 @@ void AutoPilot::SpendBoostLikeAPlayer() {
 
 void AutoPilot::SteeringStep(float dt) {
     if (!(dt > 0.0f)) return;
+    // Near the fork of the joker lane it must take, the car holds to its guide: it chases the guide
+    // itself (the lane choice, the dodge and the push off cars beside it give way), its noise stays
+    // as small as a dodging driver's, and a contact's freeze and shake wait until it has turned in.
+    // A bot of low skill missed the lane steering on an aim thrown far off; one touched by the car
+    // beside it lost the turn-in to three freezes of 0.3 s.
+    const bool holdToGuide = isApproachingJokerLane();
     // 1. Paralysed after touching another car: only the push away from it.
-    if (CollisionFudge && collisionParalysisCooldown > 0.0f) {
+    if (CollisionFudge && collisionParalysisCooldown > 0.0f && !holdToGuide) {
         collisionParalysisCooldown -= dt;
         car->UpdateSteering(collisionParalysisDirection);
         return;
@@ -245,7 +266,7 @@ void AutoPilot::SteeringStep(float dt) {
 
     // 2-4. Skill sets how far the sampled road and the targets wander.
     float skill = Mathf::Clamp01((SkillLevel + 0.5f) / 1.5f);
-    if (aiPredictionData.isDodging) skill = std::max(skill, 0.8f);
+    if (aiPredictionData.isDodging || holdToGuide) skill = std::max(skill, 0.8f);
     const float uncertainty = 1.0f - skill;
     sensorFudgeTime = Mathf::PingPong(sensorFudgeTime + dt * SensorFudgeTimeScale, kNoiseClockLength);
     const float offsetNoise = AI::PerlinNoise(PredictionOffsetSpeed * sensorFudgeTime, 0.0f);
@@ -281,7 +302,7 @@ void AutoPilot::SteeringStep(float dt) {
     // 9-10. Fudged targets and aims.
     float fudge = uncertainty;
     float fudgeDistance = SensorFudgeDistance;
-    if (CollisionFudge && collisionFudgeCooldown > 0.0f) {
+    if (CollisionFudge && collisionFudgeCooldown > 0.0f && !holdToGuide) {
         if (CollisionSensorFudgeTime > 0.0f)
             fudge = std::max(Mathf::Clamp01(collisionFudgeCooldown / CollisionSensorFudgeTime), uncertainty);
         fudgeDistance = CollisionSensorFudgeDistance;
@@ -295,7 +316,7 @@ void AutoPilot::SteeringStep(float dt) {
     const Vector3 currentAim =
         Quaternion::AngleAxis(fudge * (180.0f * a - 90.0f), currentUp) * currentForward;
     const Vector3 futureTarget =
-        pd.chasePosition +
+        (holdToGuide ? pd.futurePoint.position : pd.chasePosition) +
         (Quaternion::AngleAxis(720.0f * b - 360.0f, futureUp) * aimForward) * (fudge * fudgeDistance);
     const Vector3 futureAim = Quaternion::AngleAxis(fudge * (180.0f * b - 90.0f), futureUp) * aimForward;
 
@@ -323,7 +344,8 @@ void AutoPilot::SteeringStep(float dt) {
 
     // 15-16. Through the regulator to the car.
     const float output = steeringPid.Regulate(headingTerm * (1.0f - w) + lateralTerm * w, dt);
-    car->UpdateSteering(Mathf::Clamp(output + collisionParalysisDirection, -1.0f, 1.0f));
+    car->UpdateSteering(
+        Mathf::Clamp(output + (holdToGuide ? 0.0f : collisionParalysisDirection), -1.0f, 1.0f));
 }
 
 void AutoPilot::OnCollisionEnter(const Engine::Collision& collision) {

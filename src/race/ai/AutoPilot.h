@@ -34,6 +34,9 @@ public:
     static constexpr float kGuideSkill = 0.95f;
     static constexpr int kMaxDebugSteps = 10;
     static constexpr int kPredictionSteps = 5;
+    // How near the joker lane's fork a car on a joker guide holds to its guide (see
+    // isApproachingJokerLane).
+    static constexpr float kJokerForkDistance = 60.0f;
 
     // Shared by all autopilots; developer switches.
     struct DebugSettingsData {
@@ -88,6 +91,10 @@ public:
     int carIndex = 0;
 
     bool isOnJokerTrackGuide() const;
+    // On a joker guide, in the section the joker lane branches off, within kJokerForkDistance of the
+    // fork or of the lane's entry trigger: the car must turn into the lane now, and contacts, cars
+    // beside it or its skill's noise must not carry it past (see SteeringStep).
+    bool isApproachingJokerLane() const;
 
     // Follows the guide's spline when one is given; always clears the prediction and the noise shift.
     void SetTargetSpline(TrackGuide* newTarget);

@@ -317,5 +317,59 @@ TEST_F(AutoPilotTest, TouchingAnotherCarParalysesAndPushesAWeakDriverAway) {
     EXPECT_FLOAT_EQ(walled->collisionFudgeCooldown, 0.0f);
 }
 
+// Near the fork of the joker lane it must take, a weak driver touched by the car beside it, on the
+// lane's side, keeps steering for its joker guide: freezing and shying away from that car left a bot
+// on the main road's side of the island. Away from the fork, or on a normal guide, it still shies.
+TEST_F(AutoPilotTest, ACarBesideItNearTheForkDoesNotPushADriverOffItsJokerLane) {
+    SplineComponent* road = MakeStraight();
+    TrackGuide* jokerGuide = MakeGuide(MakeSpline({{4, 0, 0}, {4, 0, 100}, {4, 0, 200}}, false), true);
+    auto* main = Engine::GameObject::Create("Main")->AddComponent<TrackSection>();
+    auto* normalSection = Engine::GameObject::Create("Normal")->AddComponent<TrackSection>();
+    auto* lane = Engine::GameObject::Create("Lane")->AddComponent<TrackSection>();
+    lane->IsJoker = true;
+    main->FollowUps = {normalSection, lane};
+
+    struct Case {
+        const char* what;
+        float forkZ;
+        bool onJokerGuide, keepsToTheLane;
+    };
+    const Case cases[] = {
+        {"20 m before the fork of its lane", 40.0f, true, true},
+        {"130 m before the fork", 150.0f, true, false},
+        {"20 m before the fork on a normal guide", 40.0f, false, false},
+    };
+    for (const Case& c : cases) {
+        lane->TrackSpline = MakeSpline({{0, 0, c.forkZ}, {10, 0, c.forkZ + 40.0f}}, false);
+        AutoPilot* pilot = MakeDriver(road, {0, 0, 20}, 0.0f);
+        pilot->SkillLevel = 0.3f;
+        if (c.onJokerGuide) pilot->SetTargetSpline(jokerGuide);
+        RaceProgress progress;
+        progress.currentSection = main;
+        pilot->car->raceProgress = &progress;
+
+        Game::CarController* other = MakeTestCar({2, 0, 20}, Quaternion::identity(), "Other");
+        sensor.OnCarSpawned(pilot->car);
+        sensor.OnCarSpawned(other);
+        auto* otherBody = other->gameObject()->AddComponent<Engine::BoxCollider>();
+        Engine::Collision contact;
+        contact.collider = otherBody;
+        contact.gameObject = other->gameObject();
+        contact.contacts.push_back({Vector3{1, 0, 20}, Vector3{-1, 0, 0}, 0.0f, nullptr, otherBody});
+        pilot->OnCollisionEnter(contact);
+        for (int i = 0; i < 25; ++i) pilot->OnCollisionStay(contact);
+
+        const float steering = Steer(pilot, 3);
+        if (c.keepsToTheLane)
+            EXPECT_GT(steering, 0.1f) << c.what << ": steers right, to its lane";
+        else
+            EXPECT_LT(steering, -0.9f) << c.what << ": shies away to the left";
+        sensor.OnCarDespawned(other);
+        sensor.OnCarDespawned(pilot->car);
+        pilot->car->raceProgress = nullptr;
+        other->gameObject()->SetActive(false);
+    }
+}
+
 }  // namespace
 }  // namespace AiTests
