@@ -33,11 +33,7 @@ std::vector<const btDbvtNode*> WalkFixedSet(btDbvtBroadphase& bp, const btDbvtAa
 TEST_F(BroadphaseTest, FixedLeavesNearMovingObjectsComeInTheTreeWalksOrder) {
     // Boxes strewn over a field, overlapping one another; bodies fly and slide across them while
     // static boxes move, settle again, go and come.
-    std::uint32_t seed = 99u;
-    auto next = [&seed](float lo, float hi) {
-        seed = seed * 1664525u + 1013904223u;
-        return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
-    };
+    SeededRange next(99u);
     StaticBox("Floor", {0, -1, 0}, {300, 2, 300});
     std::vector<GameObject*> boxes;
     for (int i = 0; i < 200; ++i)

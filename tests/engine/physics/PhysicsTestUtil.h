@@ -3,6 +3,7 @@
 // ground meshes, bodies, and a component that records the physics messages it receives.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,6 +83,19 @@ private:
     void Add(const std::string& what, const Collision& c) {
         entries.push_back({what, c.gameObject ? c.gameObject->name : std::string("?"), c});
     }
+};
+
+// A repeatable stream of numbers in [lo, hi) for scenes strewn with colliders.
+class SeededRange {
+public:
+    explicit SeededRange(std::uint32_t seed) : seed_(seed) {}
+    float operator()(float lo, float hi) {
+        seed_ = seed_ * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed_ >> 8) / static_cast<float>(1u << 24);
+    }
+
+private:
+    std::uint32_t seed_;
 };
 
 class PhysicsFixture : public ::testing::Test {

@@ -257,11 +257,7 @@ TEST_F(QueryTest, ShortRaysBreakExactTiesAsBulletsTreeWalkDoes) {
     // same distance and the first one Bullet's tree walk visits wins. A short ray through the grid
     // of settled colliders must pick the same box as a long ray aimed at the same spot, which
     // walks Bullet's tree.
-    std::uint32_t seed = 4242u;
-    auto next = [&seed](float lo, float hi) {
-        seed = seed * 1664525u + 1013904223u;
-        return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
-    };
+    SeededRange next(4242u);
     std::vector<Vector3> spots;
     for (int i = 0; i < 60; ++i) {
         const Vector3 at{next(-200, 200), next(0, 2), next(-200, 200)};
@@ -305,11 +301,7 @@ TEST_F(QueryTest, RaysOnATurnedBumpyHeightFieldGiveBulletsOwnHits) {
     ASSERT_TRUE(field->SetHeights(9, 7, heights));
     rt.RunFrames(3);
 
-    std::uint32_t seed = 777u;
-    auto next = [&seed](float lo, float hi) {
-        seed = seed * 1664525u + 1013904223u;
-        return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
-    };
+    SeededRange next(777u);
     int hits = 0;
     for (int i = 0; i < 400; ++i) {
         const Vector3 from =
@@ -371,11 +363,7 @@ TEST_F(QueryTest, ShortRaysOverManyStaticCollidersAgreeWithTheFullWalk) {
     // Boxes strewn over a field several grid cells wide, on one large ground box. The nearest hit
     // of a ray must be the first of RaycastAll (Bullet's full tree walk) while colliders settle,
     // move, go, come, and a body falls asleep on them and wakes again.
-    std::uint32_t seed = 12345u;
-    auto next = [&seed](float lo, float hi) {
-        seed = seed * 1664525u + 1013904223u;
-        return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
-    };
+    SeededRange next(12345u);
     StaticBox("Floor", {0, -1, 0}, {400, 2, 400});
     std::vector<GameObject*> boxes;
     for (int i = 0; i < 150; ++i)

@@ -277,17 +277,22 @@ TEST_F(AutoPilotTest, ThePlayersCarDrivesTheJokerLaneOnce) {
     }
 }
 
+// A touch of `other`, which drives on the right at z = 20, as the driver's body reports it.
+Engine::Collision TouchFromTheRight(Game::CarController* other) {
+    auto* otherBody = other->gameObject()->AddComponent<Engine::BoxCollider>();
+    Engine::Collision contact;
+    contact.collider = otherBody;
+    contact.gameObject = other->gameObject();
+    contact.contacts.push_back({Vector3{1, 0, 20}, Vector3{-1, 0, 0}, 0.0f, nullptr, otherBody});
+    return contact;
+}
+
 TEST_F(AutoPilotTest, TouchingAnotherCarParalysesAndPushesAWeakDriverAway) {
     SplineComponent* road = MakeStraight();
     AutoPilot* pilot = MakeDriver(road, {0, 0, 20}, 0.0f);
     pilot->SkillLevel = 0.3f;
     Game::CarController* other = MakeTestCar({2, 0, 20}, Quaternion::identity(), "Other");
-    auto* otherBody = other->gameObject()->AddComponent<Engine::BoxCollider>();
-
-    Engine::Collision contact;
-    contact.collider = otherBody;
-    contact.gameObject = other->gameObject();
-    contact.contacts.push_back({Vector3{1, 0, 20}, Vector3{-1, 0, 0}, 0.0f, nullptr, otherBody});
+    const Engine::Collision contact = TouchFromTheRight(other);
 
     pilot->OnCollisionEnter(contact);
     EXPECT_FLOAT_EQ(pilot->collisionParalysisCooldown, 0.3f);
@@ -351,11 +356,7 @@ TEST_F(AutoPilotTest, ACarBesideItNearTheForkDoesNotPushADriverOffItsJokerLane) 
         Game::CarController* other = MakeTestCar({2, 0, 20}, Quaternion::identity(), "Other");
         sensor.OnCarSpawned(pilot->car);
         sensor.OnCarSpawned(other);
-        auto* otherBody = other->gameObject()->AddComponent<Engine::BoxCollider>();
-        Engine::Collision contact;
-        contact.collider = otherBody;
-        contact.gameObject = other->gameObject();
-        contact.contacts.push_back({Vector3{1, 0, 20}, Vector3{-1, 0, 0}, 0.0f, nullptr, otherBody});
+        const Engine::Collision contact = TouchFromTheRight(other);
         pilot->OnCollisionEnter(contact);
         for (int i = 0; i < 25; ++i) pilot->OnCollisionStay(contact);
 
