@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -93,6 +94,17 @@ void DontDestroyOnLoad(GameObject* obj);
 
 // ---- templates ----
 
+// `c` as a T, or null. Lookups run several times per car and physics step: a final type is
+// recognised by its exact type, which answers as the dynamic cast would, without walking the
+// class hierarchy.
+template <class T>
+T* ComponentAs(Component* c) {
+    if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>)
+        return c && typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    else
+        return dynamic_cast<T*>(c);
+}
+
 template <class T, class... Args>
 T* GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
@@ -109,7 +121,7 @@ T* GameObject::AddComponent(Args&&... args) {
 template <class T>
 T* GameObject::GetComponent() const {
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+        if (auto* t = ComponentAs<T>(c.get()); t && !c->destroyed_) return t;
     return nullptr;
 }
 
@@ -117,7 +129,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+        if (auto* t = ComponentAs<T>(c.get()); t && !c->destroyed_) out.push_back(t);
     return out;
 }
 

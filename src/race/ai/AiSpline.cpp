@@ -109,10 +109,6 @@ Engine::Quaternion Orientation(const AiSpline& spline, const Place& place) {
     return spline.spline.EvaluateSegmentRotation(place.segment, place.local);
 }
 
-int SegmentIndex(const Place& place) {
-    return place.segment;
-}
-
 TrackAssistData AssistData(const AiSpline& spline, const Place& place) {
     return GetInterpolatedMetadataAt<TrackAssistMeta>(spline, place.tf, place.segment, place.local);
 }

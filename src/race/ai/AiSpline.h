@@ -44,7 +44,6 @@ struct Place {
 Place Locate(const AiSpline& spline, float tf);
 Engine::Vector3 Point(const AiSpline& spline, const Place& place);
 Engine::Quaternion Orientation(const AiSpline& spline, const Place& place);
-int SegmentIndex(const Place& place);
 TrackAssistData AssistData(const AiSpline& spline, const Place& place);
 
 }  // namespace AiSplineOps

@@ -147,7 +147,7 @@ void AiWorldSensor::SamplePosition(AI::AIPredictionPoint& point, Game::CarContro
     const float tf = AiSplineOps::TFAtDistance(spline, AiSplineOps::DistanceAtTF(spline, nearest) + ahead);
     const AiSplineOps::Place place = AiSplineOps::Locate(spline, tf);
     point.splineTF = tf;
-    point.splineSegmentIndex = AiSplineOps::SegmentIndex(place);
+    point.splineSegmentIndex = place.segment;
     point.position = AiSplineOps::Point(spline, place);
     point.orientation = AiSplineOps::Orientation(spline, place);
 

@@ -8,8 +8,6 @@
 // or segments, with a logged fallback for bad input.
 #include <array>
 #include <cstdint>
-#include <type_traits>
-#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -97,17 +95,7 @@ M* SplineComponent::AddMetadata(int index) {
 template <class M>
 M* SplineComponent::GetMetadata(int index) const {
     Engine::GameObject* point = GetControlPoint(index);
-    if (!point) return nullptr;
-    if constexpr (std::is_final_v<M>) {
-        // The lookups run several times per car and step: a final type is recognised by its exact
-        // type instead of a dynamic cast per component. The first one found answers when it is
-        // live (active and enabled, so not destroyed); otherwise the general lookup decides.
-        for (const auto& c : point->components())
-            if (c && typeid(*c) == typeid(M))
-                return c->isActiveAndEnabled() ? static_cast<M*>(c.get()) : point->GetComponent<M>();
-        return nullptr;
-    }
-    return point->GetComponent<M>();
+    return point ? point->GetComponent<M>() : nullptr;
 }
 
 }  // namespace Pellucor::Quarnvane
