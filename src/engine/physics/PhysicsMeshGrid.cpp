@@ -143,6 +143,16 @@ std::unique_ptr<MeshRayGrid> BuildGrid(const ColliderState& s) {
     btVector3 reach = mx.absolute();
     reach.setMax(mn.absolute());
     grid->slack = 1e-3f + 1e-5f * std::max({reach.x(), reach.y(), reach.z()});
+    grid->bounds.resize(triangleCount * 4);
+    for (size_t t = 0; t < triangleCount; ++t) {
+        btVector3 lo, hi;
+        TriangleBounds(s, t, lo, hi);
+        float* b = &grid->bounds[4 * t];
+        b[0] = lo[grid->axisU] - grid->slack;
+        b[1] = hi[grid->axisU] + grid->slack;
+        b[2] = lo[grid->axisV] - grid->slack;
+        b[3] = hi[grid->axisV] + grid->slack;
+    }
     return grid;
 }
 
@@ -220,6 +230,9 @@ bool PhysicsWorldImpl::RayTestMeshGrid(ColliderState& s, const btTransform& from
     rcb.m_hitFraction = cb.m_closestHitFraction;
     btVector3 triangle[3];
     auto test = [&](int t) {
+        // Beside the segment's own box on the grid's axes: no hit, and the plane data stays unread.
+        const float* b = &g.bounds[4 * static_cast<size_t>(t)];
+        if (b[1] < u0 || b[0] > u1 || b[3] < v0 || b[2] > v1) return;
         if (!MayHit(g, t, fromLocal, toLocal)) return;
         const int* idx = &s.meshIndices[static_cast<size_t>(t) * 3];
         triangle[0] = Vertex(s, idx[0]);
@@ -289,13 +302,27 @@ void PhysicsWorldImpl::RayTestHeightField(const ColliderState& s, const btHeight
                          -length / 2.0f + static_cast<float>(j)) *
                scale;
     };
-    // The cell split along the diagonal from sample (x + 1, z) to sample (x, z + 1).
-    btVector3 triangle[3] = {vertex(x, z), vertex(x, z + 1), vertex(x + 1, z)};
-    rcb.processTriangle(triangle, x, z);
-    triangle[0] = vertex(x + 1, z);
-    triangle[1] = vertex(x, z + 1);
-    triangle[2] = vertex(x + 1, z + 1);
-    rcb.processTriangle(triangle, x, z);
+    // The cell split along the diagonal from sample (x + 1, z) to sample (x, z + 1): the near
+    // triangle below the diagonal, the far one above it. A segment clearly on one side meets only
+    // that side's triangle; the margin is far above Bullet's edge tolerance and the rounding here.
+    constexpr float kSideMargin = 1e-3f;
+    const float side0 = begin.x() - static_cast<float>(x) + begin.z() - static_cast<float>(z);
+    const float side1 = end.x() - static_cast<float>(x) + end.z() - static_cast<float>(z);
+    const bool farOnly = side0 > 1.0f + kSideMargin && side1 > 1.0f + kSideMargin;
+    const bool nearOnly = side0 < 1.0f - kSideMargin && side1 < 1.0f - kSideMargin;
+    btVector3 triangle[3];
+    if (!farOnly) {
+        triangle[0] = vertex(x, z);
+        triangle[1] = vertex(x, z + 1);
+        triangle[2] = vertex(x + 1, z);
+        rcb.processTriangle(triangle, x, z);
+    }
+    if (!nearOnly) {
+        triangle[0] = vertex(x + 1, z);
+        triangle[1] = vertex(x, z + 1);
+        triangle[2] = vertex(x + 1, z + 1);
+        rcb.processTriangle(triangle, x, z);
+    }
 }
 
 }  // namespace Engine

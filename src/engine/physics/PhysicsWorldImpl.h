@@ -81,6 +81,8 @@ struct MeshRayGrid {
     // edge its unit normal in the triangle's plane, pointing inwards, and offset; zeros when degenerate.
     static constexpr size_t kPlaneFloats = 16;
     std::vector<float> planes;
+    // Per triangle, its bounds on the grid's two axes grown by `slack`: uMin, uMax, vMin, vMax.
+    std::vector<float> bounds;
     float slack = 0.0f;          // distance (metres) by which the quick rejections stay conservative
     std::vector<unsigned> seen;  // per triangle: the last ray that read it (rays over several cells)
     std::vector<int> gathered;   // scratch: the triangles of a ray over several cells

@@ -320,6 +320,24 @@ TEST_F(QueryTest, RaysOnATurnedBumpyHeightFieldGiveBulletsOwnHits) {
         EXPECT_EQ(hit.collider.get(), field);
     }
     EXPECT_GT(hits, 120);
+
+    // Vertical rays on each cell's diagonal (where its two triangles meet) and just beside it, on
+    // either side: sample (i, j) lies at (5 i, 5 j) in the terrain's frame.
+    for (int x = 0; x < 8; ++x)
+        for (int z = 0; z < 6; ++z)
+            for (float along : {0.25f, 0.5f, 0.75f})
+                for (float beside : {0.0f, 1e-4f, -1e-4f, 3e-3f, -3e-3f}) {
+                    const float sx = static_cast<float>(x) + 1.0f - along + beside;
+                    const float sz = static_cast<float>(z) + along + beside;
+                    const Vector3 from = terrain->transform()->TransformPoint({5.0f * sx, 8.0f, 5.0f * sz});
+                    RaycastHit hit;
+                    ASSERT_TRUE(Physics::Raycast(from, Vector3::down(), hit, 20.0f));
+                    const std::vector<RaycastHit> all = Physics::RaycastAll(from, Vector3::down(), 20.0f);
+                    ASSERT_FALSE(all.empty());
+                    EXPECT_EQ(hit.distance, all[0].distance) << "cell " << x << ", " << z;
+                    EXPECT_TRUE(hit.point == all[0].point && hit.normal == all[0].normal)
+                        << "cell " << x << ", " << z << " beside " << beside;
+                }
 }
 
 TEST_F(QueryTest, StaticCollidersFollowTheirTransformsAndAncestorsAfterQuietSteps) {
