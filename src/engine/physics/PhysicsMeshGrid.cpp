@@ -64,6 +64,10 @@ std::unique_ptr<MeshRayGrid> BuildGrid(const ColliderState& s) {
         mn.setMin(p);
         mx.setMax(p);
     }
+    // Far above the rounding of any product of these coordinates.
+    btVector3 reach = mx.absolute();
+    reach.setMax(mn.absolute());
+    grid->slack = 1e-3f + 1e-5f * std::max({reach.x(), reach.y(), reach.z()});
     const btVector3 extent = mx - mn;
     // The two widest axes, in axis order.
     const int narrow = extent.minAxis();
@@ -88,14 +92,21 @@ std::unique_ptr<MeshRayGrid> BuildGrid(const ColliderState& s) {
     grid->cellsV = std::clamp(static_cast<int>(std::ceil((extV + 2.0f * pad) / cell)), 1, kMaxCellsPerAxis);
 
     // Each triangle goes into every cell its bounds (grown by the pad) touch: counted, then filled.
+    // Its bounds grown by the slack are kept for the rays' quick rejection.
     std::vector<int> order(triangleCount);
     for (size_t t = 0; t < triangleCount; ++t)
         order[static_cast<size_t>(grid->rank[t])] = static_cast<int>(t);
     std::vector<int> ranges(triangleCount * 4);
     std::vector<int> counts(static_cast<size_t>(grid->cellsU) * grid->cellsV + 1, 0);
+    grid->bounds.resize(triangleCount * 4);
     for (size_t t = 0; t < triangleCount; ++t) {
         btVector3 lo, hi;
         TriangleBounds(s, t, lo, hi);
+        float* b = &grid->bounds[4 * t];
+        b[0] = lo[grid->axisU] - grid->slack;
+        b[1] = hi[grid->axisU] + grid->slack;
+        b[2] = lo[grid->axisV] - grid->slack;
+        b[3] = hi[grid->axisV] + grid->slack;
         int* r = &ranges[4 * t];
         r[0] = GridCellOf(lo[grid->axisU] - pad, grid->minU, grid->inverseCell, grid->cellsU);
         r[1] = GridCellOf(hi[grid->axisU] + pad, grid->minU, grid->inverseCell, grid->cellsU);
@@ -138,20 +149,6 @@ std::unique_ptr<MeshRayGrid> BuildGrid(const ColliderState& s) {
             const btVector3 inward = edgeLength > 0.0f ? n.cross(edge) / edgeLength : btVector3(0, 0, 0);
             put(inward, inward.dot(a));
         }
-    }
-    // Far above the rounding of any product of these coordinates.
-    btVector3 reach = mx.absolute();
-    reach.setMax(mn.absolute());
-    grid->slack = 1e-3f + 1e-5f * std::max({reach.x(), reach.y(), reach.z()});
-    grid->bounds.resize(triangleCount * 4);
-    for (size_t t = 0; t < triangleCount; ++t) {
-        btVector3 lo, hi;
-        TriangleBounds(s, t, lo, hi);
-        float* b = &grid->bounds[4 * t];
-        b[0] = lo[grid->axisU] - grid->slack;
-        b[1] = hi[grid->axisU] + grid->slack;
-        b[2] = lo[grid->axisV] - grid->slack;
-        b[3] = hi[grid->axisV] + grid->slack;
     }
     return grid;
 }
@@ -310,19 +307,12 @@ void PhysicsWorldImpl::RayTestHeightField(const ColliderState& s, const btHeight
     const float side1 = end.x() - static_cast<float>(x) + end.z() - static_cast<float>(z);
     const bool farOnly = side0 > 1.0f + kSideMargin && side1 > 1.0f + kSideMargin;
     const bool nearOnly = side0 < 1.0f - kSideMargin && side1 < 1.0f - kSideMargin;
-    btVector3 triangle[3];
-    if (!farOnly) {
-        triangle[0] = vertex(x, z);
-        triangle[1] = vertex(x, z + 1);
-        triangle[2] = vertex(x + 1, z);
+    auto test = [&](btVector3 a, btVector3 b, btVector3 c) {
+        btVector3 triangle[3] = {a, b, c};
         rcb.processTriangle(triangle, x, z);
-    }
-    if (!nearOnly) {
-        triangle[0] = vertex(x + 1, z);
-        triangle[1] = vertex(x, z + 1);
-        triangle[2] = vertex(x + 1, z + 1);
-        rcb.processTriangle(triangle, x, z);
-    }
+    };
+    if (!farOnly) test(vertex(x, z), vertex(x, z + 1), vertex(x + 1, z));
+    if (!nearOnly) test(vertex(x + 1, z), vertex(x, z + 1), vertex(x + 1, z + 1));
 }
 
 }  // namespace Engine
