@@ -34,6 +34,7 @@
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/time/Clock.h"
+#include "localization/LocalizationStartup.h"
 #include "profile/CarDefinition.h"
 #include "profile/PlayerProfile.h"
 #include "profile/TrackList.h"
@@ -67,8 +68,8 @@ double PeakMegabytes() {
     return 0.0;
 }
 
-// The game's race setup without menus: designer data, the hub, the track manager, race manager
-// and spawner on one object, and a fresh save folder.
+// The game's race setup without menus: designer data, the string table, the hub, the track manager, race
+// manager and spawner on one object, and a fresh save folder.
 struct HeadlessRace {
     explicit HeadlessRace(float fixedStep) {
         std::string pattern = (std::filesystem::temp_directory_path() / "qv-race-bench-XXXXXX").string();
@@ -83,6 +84,8 @@ struct HeadlessRace {
         RegisterRegistryAssetTypes(store);
         ok = !store.LoadFolder(BenchSupport::DataDir() + "/assets") &&
              Content::RegisterCarTemplates(store, BenchSupport::DataDir() + "/cars");
+        // The string table, read at boot as the game does (not on the race's first text).
+        Localization::LocalizationStartup::Start(BenchSupport::DataDir() + "/localization");
         DV::ResetForTests();
         Engine::RuntimeSettings settings;
         settings.fixedDeltaTime = fixedStep;
