@@ -45,6 +45,7 @@ void QvBroadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbMin
     bool docollide = false;
     if (proxy->stage == STAGECOUNT) {
         // Fixed set to moving set.
+        ++fixedTreeVersion_;
         m_sets[1].remove(proxy->leaf);
         proxy->leaf = m_sets[0].insert(aabb, proxy);
         docollide = true;
@@ -84,6 +85,26 @@ void QvBroadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbMin
         m_sets[1].collideTTpersistentStack(m_sets[1].m_root, proxy->leaf, adder);
     }
     m_sets[0].collideTTpersistentStack(m_sets[0].m_root, proxy->leaf, adder);
+}
+
+// Bullet's pass moves settled leaves into the fixed set (its leaf count grows) and, while leaves
+// have joined lately, reshapes the fixed tree a few nodes at a time (each reshaping step advances
+// the tree's optimisation path); nothing else in the pass touches the fixed tree.
+void QvBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
+    const int leaves = m_sets[1].m_leaves;
+    const unsigned path = m_sets[1].m_opath;
+    btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+    if (m_sets[1].m_leaves != leaves || m_sets[1].m_opath != path) ++fixedTreeVersion_;
+}
+
+void QvBroadphase::destroyProxy(btBroadphaseProxy* absproxy, btDispatcher* dispatcher) {
+    if (static_cast<btDbvtProxy*>(absproxy)->stage == STAGECOUNT) ++fixedTreeVersion_;
+    btDbvtBroadphase::destroyProxy(absproxy, dispatcher);
+}
+
+void QvBroadphase::resetPool(btDispatcher* dispatcher) {
+    ++fixedTreeVersion_;
+    btDbvtBroadphase::resetPool(dispatcher);
 }
 
 }  // namespace Engine

@@ -54,31 +54,45 @@ bool VisitedBefore(const btDbvtNode* a, const btDbvtNode* b) {
     return a->parent->childs[1] == a;
 }
 
-// Sorts leaves of one tree into the order of Bullet's depth-first walk (second child first). Each
-// leaf's path from the root, packed into a key, is read once; paths deeper than a key holds fall
-// back to comparing leaves pairwise.
-void SortInWalkOrder(std::vector<const btDbvtNode*>& leaves, size_t first,
-                     std::vector<std::pair<std::uint64_t, const btDbvtNode*>>& keyed) {
-    const size_t n = leaves.size() - first;
-    if (n < 2) return;
-    keyed.clear();
-    for (size_t i = first; i < leaves.size(); ++i) {
-        const btDbvtNode* leaf = leaves[i];
-        std::uint64_t path = 0;
-        int depth = 0;
-        for (const btDbvtNode* node = leaf; node->parent; node = node->parent, ++depth) {
-            if (depth == 64) {
-                std::sort(leaves.begin() + static_cast<std::ptrdiff_t>(first), leaves.end(), VisitedBefore);
-                return;
-            }
-            // Read from the leaf up: each step's bit goes above the ones below it.
-            path = path >> 1 | (node->parent->childs[1] == node ? 0u : std::uint64_t{1} << 63);
-        }
-        keyed.emplace_back(path, leaf);
+// A leaf's path from the root of its tree, packed into a key: taking the second child is 0, the
+// first 1, the root's step in the top bit. Leaves part at their first differing step, so the keys'
+// order is the order of Bullet's depth-first walk (second child first). A path too deep for a key
+// gives kDeepPath, which no path has (a path leaves at least the lowest bit clear).
+constexpr std::uint64_t kDeepPath = 1;
+
+std::uint64_t PathKey(const btDbvtNode* leaf) {
+    std::uint64_t path = 0;
+    int depth = 0;
+    for (const btDbvtNode* node = leaf; node->parent; node = node->parent, ++depth) {
+        if (depth == 63) return kDeepPath;
+        // Read from the leaf up: each step's bit goes above the ones below it.
+        path = path >> 1 | (node->parent->childs[1] == node ? 0u : std::uint64_t{1} << 63);
     }
-    // Left-aligned paths: two leaves part at their first differing step.
-    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (size_t i = 0; i < n; ++i) leaves[first + i] = keyed[i].second;
+    return path;
+}
+
+// Sorts the grid's leaves appended to `out` from `first` (entry g.hitEntries[i] gave leaf
+// out[first + i]) into the order of Bullet's walk. An entry's key is worked out once per version of
+// the fixed tree; a tree too deep for keys falls back to comparing leaves pairwise.
+void SortInWalkOrder(StaticRayGrid& g, std::uint64_t version, std::vector<const btDbvtNode*>& out,
+                     size_t first) {
+    const size_t n = out.size() - first;
+    if (n < 2) return;
+    g.keyed.clear();
+    for (size_t i = 0; i < n; ++i) {
+        const size_t e = static_cast<size_t>(g.hitEntries[i]);
+        if (g.keyVersion[e] != version) {
+            g.keys[e] = PathKey(out[first + i]);
+            g.keyVersion[e] = version;
+        }
+        if (g.keys[e] == kDeepPath) {
+            std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(), VisitedBefore);
+            return;
+        }
+        g.keyed.emplace_back(g.keys[e], out[first + i]);
+    }
+    std::sort(g.keyed.begin(), g.keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < n; ++i) out[first + i] = g.keyed[i].second;
 }
 
 }  // namespace
@@ -149,6 +163,8 @@ void PhysicsWorldImpl::BuildStaticRayGrid() {
                     static_cast<int>(e);
     }
     g.seen.assign(g.proxies.size(), 0u);
+    g.keys.assign(g.proxies.size(), 0u);
+    g.keyVersion.assign(g.proxies.size(), 0u);
     g.inLarge.assign(g.proxies.size(), false);
     for (int e : g.large) g.inLarge[static_cast<size_t>(e)] = true;
     g.largeAtBuild = g.large.size();
@@ -170,6 +186,8 @@ void PhysicsWorldImpl::NoteSettledProxies(const std::vector<btDbvtProxy*>& proxi
             g.proxies.push_back(proxy);
             g.boxes.push_back(proxy->leaf->volume);
             g.seen.push_back(0u);
+            g.keys.push_back(0u);
+            g.keyVersion.push_back(0u);
             g.inLarge.push_back(false);
         }
         const size_t e = static_cast<size_t>(it->second);
@@ -206,6 +224,7 @@ bool PhysicsWorldImpl::FixedLeavesInBox(const btDbvtAabbMm& box, std::vector<con
         g.ray = 1;
     }
     const size_t first = out.size();
+    g.hitEntries.clear();
     // A leaf meets the box exactly when the tree walk reaches it: its parents' boxes hold it.
     auto test = [&](int e) {
         if (g.seen[static_cast<size_t>(e)] == g.ray) return;
@@ -214,6 +233,7 @@ bool PhysicsWorldImpl::FixedLeavesInBox(const btDbvtAabbMm& box, std::vector<con
         const btDbvtProxy* proxy = g.proxies[static_cast<size_t>(e)];
         if (proxy->stage != btDbvtBroadphase::STAGECOUNT) return;  // now in the moving set
         out.push_back(proxy->leaf);
+        g.hitEntries.push_back(e);
     };
     for (int e : g.large) test(e);
     for (int z = z0; z <= z1; ++z)
@@ -222,7 +242,7 @@ bool PhysicsWorldImpl::FixedLeavesInBox(const btDbvtAabbMm& box, std::vector<con
             for (int i = g.cellStart[c]; i < g.cellStart[c + 1]; ++i)
                 test(g.cellEntries[static_cast<size_t>(i)]);
         }
-    SortInWalkOrder(out, first, g.keyed);
+    SortInWalkOrder(g, broadphase->fixedTreeVersion(), out, first);
     return true;
 }
 
@@ -232,6 +252,7 @@ bool PhysicsWorldImpl::FixedLeavesOnRay(const btVector3& from, const btVector3& 
     RefreshStaticRayGrid();
     StaticRayGrid& g = staticRayGrid;
     g.hit.clear();
+    g.hitEntries.clear();
     if (g.proxies.empty()) return !broadphase->m_sets[1].m_root;
     // Padded so that rounding in the box test never accepts a leaf outside the ray's cells.
     btVector3 mn = from, mx = from;
@@ -260,6 +281,7 @@ bool PhysicsWorldImpl::FixedLeavesOnRay(const btVector3& from, const btVector3& 
         // Left the fixed set since the grid was built: the caller meets it in the moving set.
         if (proxy->stage != btDbvtBroadphase::STAGECOUNT) return;
         g.hit.push_back(proxy->leaf);
+        g.hitEntries.push_back(e);
     };
     for (int e : g.large) test(e);
     for (int z = z0; z <= z1; ++z) {
@@ -269,7 +291,7 @@ bool PhysicsWorldImpl::FixedLeavesOnRay(const btVector3& from, const btVector3& 
                 test(g.cellEntries[static_cast<size_t>(i)]);
         }
     }
-    SortInWalkOrder(g.hit, 0, g.keyed);
+    SortInWalkOrder(g, broadphase->fixedTreeVersion(), g.hit, 0);
     return true;
 }
 

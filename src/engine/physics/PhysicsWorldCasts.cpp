@@ -141,7 +141,7 @@ bool PhysicsWorldImpl::ClipToWorld(const btVector3& origin, const btVector3& dir
                                    float grow, float& end) const {
     if (!(maxDistance >= 0.0f)) return false;
     btVector3 mn, mx;
-    broadphase->getBroadphaseAabb(mn, mx);
+    broadphase->WorldBounds(mn, mx);
     const btVector3 pad(1.0f + grow, 1.0f + grow, 1.0f + grow);
     mn -= pad;
     mx += pad;

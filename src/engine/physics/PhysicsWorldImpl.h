@@ -116,8 +116,14 @@ struct StaticRayGrid {
     std::vector<unsigned> seen;  // per entry: the last ray that read it
     std::vector<bool> inLarge;   // per entry: listed in `large`
     std::unordered_map<const btDbvtProxy*, int> entryOf;
+    // Per entry: its leaf's path from the fixed tree's root (see the walk order), kept while the
+    // tree's version stays `keyVersion[e]` (0: not worked out); a path deeper than a key holds is
+    // marked with kDeepPath.
+    std::vector<std::uint64_t> keys;
+    std::vector<std::uint64_t> keyVersion;
     std::vector<const btDbvtNode*> hit;                              // scratch: the leaves a ray meets
     std::vector<std::pair<std::uint64_t, const btDbvtNode*>> keyed;  // scratch: leaves to sort
+    std::vector<int> hitEntries;                                     // scratch: their entries
     unsigned ray = 0;
     bool built = false;
 };
@@ -254,9 +260,31 @@ public:
     explicit QvBroadphase(PhysicsWorldImpl& world) : world_(world) {}
     void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                  btDispatcher* dispatcher) override;
+    // These note every change to the fixed set's tree in fixedTreeVersion().
+    void calculateOverlappingPairs(btDispatcher* dispatcher) override;
+    void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+    void resetPool(btDispatcher* dispatcher) override;
+
+    // The box around both sets' trees (Bullet's getBroadphaseAabb without its library call; a ray is
+    // clipped to it).
+    void WorldBounds(btVector3& mn, btVector3& mx) const {
+        const btDbvtNode* moving = m_sets[0].m_root;
+        const btDbvtNode* fixed = m_sets[1].m_root;
+        btDbvtVolume bounds = btDbvtVolume::FromCR(btVector3(0, 0, 0), 0);
+        if (moving && fixed)
+            Merge(moving->volume, fixed->volume, bounds);
+        else if (moving || fixed)
+            bounds = (moving ? moving : fixed)->volume;
+        mn = bounds.Mins();
+        mx = bounds.Maxs();
+    }
+
+    // Moves on whenever a leaf joins or leaves the fixed set or its tree is reshaped; starts at 1.
+    std::uint64_t fixedTreeVersion() const { return fixedTreeVersion_; }
 
 private:
     PhysicsWorldImpl& world_;
+    std::uint64_t fixedTreeVersion_ = 1;
     std::vector<const btDbvtNode*> fixedLeaves_;
 };
 
@@ -300,7 +328,7 @@ struct PhysicsWorldImpl {
     PhysicsWorld& owner;
     std::unique_ptr<btDefaultCollisionConfiguration> config;
     std::unique_ptr<QvDispatcher> dispatcher;
-    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<QvBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
     std::unique_ptr<QvDynamicsWorld> world;
     std::unique_ptr<QvPairFilter> pairFilter;
