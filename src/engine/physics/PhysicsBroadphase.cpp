@@ -2,7 +2,8 @@
 // the fixed set's leaves it now overlaps come from the static ray grid instead of a walk down the
 // fixed tree. A car is put back almost every step, and the fixed set holds hundreds of leaves. The
 // grid hands the leaves over in the order the walk would meet them, so the pair cache sees the same
-// pairs in the same order and every counter moves as in Bullet's own update.
+// pairs in the same order and every counter moves as in Bullet's own update. It also counts the
+// changes to the fixed tree, so that the grid can keep each leaf's place in the walk between them.
 #include "engine/physics/PhysicsWorldImpl.h"
 
 namespace Engine {
