@@ -231,6 +231,11 @@ bool Debug::IsMainThread() {
 void Debug::DispatchPending() {
     if (!IsMainThread() || t_delivering > 0) return;
     State& s = S();
+    {
+        // Most frames have nothing queued: no batch is made for them.
+        std::lock_guard lock(s.mutex);
+        if (s.pending.empty() && s.dropped == 0) return;
+    }
     std::deque<Message> batch;
     size_t dropped = 0;
     {
