@@ -70,7 +70,8 @@ private:
     ValueSource source_ = ValueSource::StaticValue;
 };
 
-using RemoteConfigValues = std::map<std::string, RemoteConfigValue>;
+// Found by any text of the key (std::less<>): getters read fixed keys without making a string.
+using RemoteConfigValues = std::map<std::string, RemoteConfigValue, std::less<>>;
 
 enum class RemoteConfigError {
     None = 0,

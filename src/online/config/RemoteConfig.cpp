@@ -254,37 +254,37 @@ void RemoteConfig::RefreshCrashReporterKeys() const {
 
 // ---- typed reads ----
 
-std::string RemoteConfig::GetStringValue(const std::string& key, const std::string& defaultValue) const {
+std::string RemoteConfig::GetStringValue(std::string_view key, const std::string& defaultValue) const {
     auto it = values.find(key);
     return it == values.end() ? defaultValue : it->second.StringValue();
 }
 
-bool RemoteConfig::GetBoolValue(const std::string& key, bool defaultValue) const {
+bool RemoteConfig::GetBoolValue(std::string_view key, bool defaultValue) const {
     auto it = values.find(key);
     if (it == values.end()) return defaultValue;
     if (std::optional<bool> value = it->second.TryBooleanValue()) return *value;
-    LogUnreadable(key, it->second.StringValue(), "a boolean");
+    LogUnreadable(std::string(key), it->second.StringValue(), "a boolean");
     return defaultValue;
 }
 
-int RemoteConfig::GetIntValue(const std::string& key, int defaultValue) const {
+int RemoteConfig::GetIntValue(std::string_view key, int defaultValue) const {
     auto it = values.find(key);
     if (it == values.end()) return defaultValue;
     std::optional<std::int64_t> value = it->second.TryLongValue();
     if (value && *value >= std::numeric_limits<int>::min() && *value <= std::numeric_limits<int>::max())
         return static_cast<int>(*value);
-    LogUnreadable(key, it->second.StringValue(), "a 32-bit integer");
+    LogUnreadable(std::string(key), it->second.StringValue(), "a 32-bit integer");
     return defaultValue;
 }
 
-float RemoteConfig::GetFloatValue(const std::string& key, float defaultValue) const {
+float RemoteConfig::GetFloatValue(std::string_view key, float defaultValue) const {
     auto it = values.find(key);
     if (it == values.end()) return defaultValue;
     // Not-a-number, the infinities and doubles beyond the float range mean nothing to any key.
     std::optional<double> value = it->second.TryDoubleValue();
     if (value && std::isfinite(*value) && std::fabs(*value) <= std::numeric_limits<float>::max())
         return static_cast<float>(*value);
-    LogUnreadable(key, it->second.StringValue(), "a finite number");
+    LogUnreadable(std::string(key), it->second.StringValue(), "a finite number");
     return defaultValue;
 }
 

@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/hub/DV.h"
@@ -66,7 +67,7 @@ public:
 
     Info info;
     // The active values; empty until the first activation, replaced whole by every activation.
-    std::map<std::string, Platform::RemoteConfigValue> values;
+    Platform::RemoteConfigValues values;
     Engine::TimeSpan cachedDataExpiryTime = Engine::TimeSpan::FromMinutes(30);
     Engine::TimeSpan timeBetweenFetchAttempts = Engine::TimeSpan::FromMinutes(2);
 
@@ -90,10 +91,10 @@ public:
 
     // Typed reads: the default when the key has no active value, and also, with a warning naming
     // the key, when its text is not a value of the type (a float must be finite, an int fit 32 bits).
-    std::string GetStringValue(const std::string& key, const std::string& defaultValue) const;
-    bool GetBoolValue(const std::string& key, bool defaultValue) const;
-    int GetIntValue(const std::string& key, int defaultValue) const;
-    float GetFloatValue(const std::string& key, float defaultValue) const;
+    std::string GetStringValue(std::string_view key, const std::string& defaultValue) const;
+    bool GetBoolValue(std::string_view key, bool defaultValue) const;
+    int GetIntValue(std::string_view key, int defaultValue) const;
+    float GetFloatValue(std::string_view key, float defaultValue) const;
     // The active value parsed as JSON into T; the default when absent or when it does not parse
     // (the failure is logged).
     template <class T>
