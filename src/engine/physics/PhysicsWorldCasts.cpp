@@ -204,7 +204,7 @@ bool PhysicsWorldImpl::RayClosest(const btVector3& origin, const btVector3& dir,
     float end = 0.0f;
     if (!ClipToWorld(origin, dir, maxDistance, 0.0f, end)) return false;
     const btVector3 to = origin + dir * end;
-    const btTransform fromT(btQuaternion::getIdentity(), origin), toT(btQuaternion::getIdentity(), to);
+    const btTransform fromT(btMatrix3x3::getIdentity(), origin), toT(btMatrix3x3::getIdentity(), to);
     RayCollector cb;
     auto test = [&](btCollisionObject* obj, ColliderState& s, const btCollisionShape* shape,
                     const btTransform& t) {
@@ -261,7 +261,7 @@ std::vector<QueryHit> PhysicsWorldImpl::RayAll(const btVector3& origin, const bt
     float end = 0.0f;
     if (!ClipToWorld(origin, dir, maxDistance, 0.0f, end)) return hits;
     const btVector3 to = origin + dir * end;
-    const btTransform fromT(btQuaternion::getIdentity(), origin), toT(btQuaternion::getIdentity(), to);
+    const btTransform fromT(btMatrix3x3::getIdentity(), origin), toT(btMatrix3x3::getIdentity(), to);
     RayCollector cb;
     cb.all = &hits;
     auto test = [&](btCollisionObject* obj, ColliderState& s, const btCollisionShape* shape,
