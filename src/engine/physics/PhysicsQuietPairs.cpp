@@ -8,6 +8,7 @@
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/physics/PhysicsWorldImpl.h"
 
@@ -127,6 +128,26 @@ bool HeightFieldClearOf(const ColliderState& s, const btHeightfieldTerrainShape&
     return !(above && below);
 }
 
+bool SameBits(const btVector3& a, const btVector3& b) {
+    return std::memcmp(&a[0], &b[0], 3 * sizeof(btScalar)) == 0;
+}
+
+// The static shape's world box, worked out again only when its shape or pose changed.
+void WorldBox(ColliderState& s, const btCollisionShape& shape, const btTransform& pose, btVector3& mn,
+              btVector3& mx) {
+    auto& kept = s.worldBox;
+    const btMatrix3x3& basis = pose.getBasis();
+    if (kept.shape != &shape || !SameBits(kept.pose.getOrigin(), pose.getOrigin()) ||
+        !SameBits(kept.pose.getBasis()[0], basis[0]) || !SameBits(kept.pose.getBasis()[1], basis[1]) ||
+        !SameBits(kept.pose.getBasis()[2], basis[2])) {
+        shape.getAabb(pose, kept.min, kept.max);
+        kept.shape = &shape;
+        kept.pose = pose;
+    }
+    mn = kept.min;
+    mx = kept.max;
+}
+
 class QuietCompoundAlgorithm : public btCompoundCollisionAlgorithm {
 public:
     using btCompoundCollisionAlgorithm::btCompoundCollisionAlgorithm;
@@ -166,7 +187,7 @@ private:
             m_childCollisionAlgorithms.size() != n)
             return false;
         btVector3 otherMin, otherMax;
-        otherShape->getAabb(otherWrap->getWorldTransform(), otherMin, otherMax);
+        WorldBox(state, *otherShape, otherWrap->getWorldTransform(), otherMin, otherMax);
         const btTransform toOther = otherWrap->getWorldTransform().inverse();
         const float triangleMargin = otherShape->getMargin();
         static thread_local btManifoldArray manifolds;

@@ -131,6 +131,7 @@ void PhysicsWorldImpl::BuildShape(ColliderState& s, bool onDynamicBody) {
     s.shape.reset();
     s.rayGrid.reset();
     s.boundsGrid.reset();
+    s.worldBox.shape = nullptr;
     s.meshArray.reset();
     s.meshIndices.clear();
     s.meshVertices.clear();

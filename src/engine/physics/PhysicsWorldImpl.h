@@ -144,8 +144,14 @@ struct ColliderState {
     float heightOriginY = 0.0f;                  // the middle of its heights: Bullet's local origin
     std::unique_ptr<btTriangleIndexVertexArray> meshArray;
     std::unique_ptr<btCollisionShape> shape;
-    std::unique_ptr<MeshRayGrid> rayGrid;             // built on the first ray against a triangle mesh
-    std::unique_ptr<MeshBoundsGrid> boundsGrid;       // built when a body first comes near the mesh
+    std::unique_ptr<MeshRayGrid> rayGrid;        // built on the first ray against a triangle mesh
+    std::unique_ptr<MeshBoundsGrid> boundsGrid;  // built when a body first comes near the mesh
+    // The shape's world box at the pose it was last asked for (a static shape keeps its pose).
+    struct {
+        const btCollisionShape* shape = nullptr;
+        btTransform pose;
+        btVector3 min, max;
+    } worldBox;
     btTransform offset = btTransform::getIdentity();  // shape in the collider's frame
     float volume = 0.0f;
     bool concave = false;
