@@ -7,8 +7,9 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 
 #include "engine/physics/PhysicsWorldImpl.h"
 
@@ -129,7 +130,8 @@ bool HeightFieldClearOf(const ColliderState& s, const btHeightfieldTerrainShape&
 }
 
 bool SameBits(const btVector3& a, const btVector3& b) {
-    return std::memcmp(&a[0], &b[0], 3 * sizeof(btScalar)) == 0;
+    auto bits = [](btScalar v) { return std::bit_cast<std::uint32_t>(v); };
+    return bits(a[0]) == bits(b[0]) && bits(a[1]) == bits(b[1]) && bits(a[2]) == bits(b[2]);
 }
 
 // The static shape's world box, worked out again only when its shape or pose changed.
