@@ -222,6 +222,9 @@ bool PhysicsWorldImpl::RayTestMeshGrid(ColliderState& s, const btTransform& from
     const int cv1 = GridCellOf(v1, g.minV, g.inverseCell, g.cellsV);
     const int cells = (cu1 - cu0 + 1) * (cv1 - cv0 + 1);
     if (cells > kMaxRayCells) return false;
+    // Most rays against a mesh beside the road (its shoulders, its curbs) end in an empty cell.
+    const size_t firstCell = static_cast<size_t>(cv0) * g.cellsU + cu0;
+    if (cells == 1 && g.cellStart[firstCell] == g.cellStart[firstCell + 1]) return true;
 
     GridRayCallback rcb(fromLocal, toLocal, cb, obj, shapePose);
     rcb.m_hitFraction = cb.m_closestHitFraction;
@@ -238,8 +241,8 @@ bool PhysicsWorldImpl::RayTestMeshGrid(ColliderState& s, const btTransform& from
         rcb.processTriangle(triangle, 0, t);
     };
     if (cells == 1) {
-        const size_t c = static_cast<size_t>(cv0) * g.cellsU + cu0;
-        for (int i = g.cellStart[c]; i < g.cellStart[c + 1]; ++i) test(g.triangles[static_cast<size_t>(i)]);
+        for (int i = g.cellStart[firstCell]; i < g.cellStart[firstCell + 1]; ++i)
+            test(g.triangles[static_cast<size_t>(i)]);
         return true;
     }
     // Over several cells: each triangle once, all in the tree's order.
