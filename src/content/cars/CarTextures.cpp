@@ -1,9 +1,9 @@
 #include "content/cars/CarTextures.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <vector>
 
 namespace Pellucor::Quarnvane::Content {
 
@@ -23,28 +23,43 @@ Engine::Color32 ToBytes(Engine::Color c) {
     return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
 }
 
-// A picture whose pixel at (u, v), both 0..1 from the bottom-left, is f(u, v).
-// Drawn once per name: every car shares its pictures.
-// A picture of one colour when `f` is null.
-template <class F>
-Engine::Texture2DPtr Draw(const std::string& name, F&& f, const Engine::Color* plain = nullptr) {
-    static std::map<std::string, Engine::Texture2DPtr> drawn;
-    Engine::Texture2DPtr& cached = drawn[name];
+// The pictures made so far, by name: every car shares them.
+Engine::Texture2DPtr& Kept(const std::string& name) {
+    static std::map<std::string, Engine::Texture2DPtr> made;
+    return made[name];
+}
+
+// A picture of the given pixels (`pixels()` makes them), made once per name.
+template <class Pixels>
+Engine::Texture2DPtr Picture(const std::string& name, Pixels&& pixels) {
+    Engine::Texture2DPtr& cached = Kept(name);
     if (cached) return cached;
     auto t = std::make_shared<Engine::Texture2D>(kSize, kSize, Engine::TextureFormat::RGBA32, false, name);
-    std::vector<Engine::Color32> px(static_cast<std::size_t>(kSize * kSize));
-    if (plain)
-        std::fill(px.begin(), px.end(), ToBytes(*plain));
-    else
-        for (int y = 0; y < kSize; ++y)
-            for (int x = 0; x < kSize; ++x)
-                px[static_cast<std::size_t>(y * kSize + x)] = ToBytes(
-                    f((static_cast<float>(x) + 0.5f) / kSize, (static_cast<float>(y) + 0.5f) / kSize));
-    t->SetPixels32(px);
+    t->SetPixels32(pixels());
     t->wrapMode = Engine::TextureWrapMode::Clamp;
     t->Apply(false);
     cached = t;
     return t;
+}
+
+// A picture whose pixel at (u, v), both 0..1 from the bottom-left, is f(u, v).
+template <class F>
+Engine::Texture2DPtr Draw(const std::string& name, F&& f) {
+    return Picture(name, [&f] {
+        std::vector<Engine::Color32> px(static_cast<std::size_t>(kSize * kSize));
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                px[static_cast<std::size_t>(y * kSize + x)] = ToBytes(
+                    f((static_cast<float>(x) + 0.5f) / kSize, (static_cast<float>(y) + 0.5f) / kSize));
+        return px;
+    });
+}
+
+// A picture of one colour.
+Engine::Texture2DPtr Fill(const std::string& name, Engine::Color c) {
+    return Picture(name, [c] {
+        return std::vector<Engine::Color32>(static_cast<std::size_t>(kSize * kSize), ToBytes(c));
+    });
 }
 
 float Hash(int x, int y) {
@@ -96,22 +111,13 @@ Engine::Texture2DPtr CarTextures::Starter(const std::string& pattern, Engine::Co
 
 Engine::Texture2DPtr CarTextures::Paint(const CarPaint& paint) {
     const Engine::Color c = paint.color;
-    const bool flake = paint.pattern == "flake", brushed = paint.pattern == "brushed";
-    return Draw(
-        "Paint_" + paint.part,
-        [&](float u, float v) {
-            if (flake) {
-                const float n = Hash(static_cast<int>(u * kSize), static_cast<int>(v * kSize));
-                const float k = 0.8f + 0.35f * n;
-                return Engine::Color{c.r * k, c.g * k, c.b * k, 1.0f};
-            }
-            if (brushed) {
-                const float k = 0.75f + 0.35f * v + 0.06f * std::sin(v * 90.0f);
-                return Engine::Color{c.r * k, c.g * k, c.b * k, 1.0f};
-            }
-            return c;
-        },
-        flake || brushed ? nullptr : &c);
+    const bool flake = paint.pattern == "flake";
+    if (!flake && paint.pattern != "brushed") return Fill("Paint_" + paint.part, c);
+    return Draw("Paint_" + paint.part, [&](float u, float v) {
+        const float k = flake ? 0.8f + 0.35f * Hash(static_cast<int>(u * kSize), static_cast<int>(v * kSize))
+                              : 0.75f + 0.35f * v + 0.06f * std::sin(v * 90.0f);
+        return Engine::Color{c.r * k, c.g * k, c.b * k, 1.0f};
+    });
 }
 
 Engine::Texture2DPtr CarTextures::Sponsor(const CarSponsor& s) {
@@ -172,9 +178,7 @@ Engine::Texture2DPtr CarTextures::Sponsor(const CarSponsor& s) {
 }
 
 Engine::Texture2DPtr CarTextures::Clear() {
-    static const Engine::Color none = Engine::Color::clear();
-    static Engine::Texture2DPtr clear = Draw(
-        "Clear", [](float, float) { return none; }, &none);
+    static Engine::Texture2DPtr clear = Fill("Clear", Engine::Color::clear());
     return clear;
 }
 

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <thread>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -231,18 +232,13 @@ bool Debug::IsMainThread() {
 void Debug::DispatchPending() {
     if (!IsMainThread() || t_delivering > 0) return;
     State& s = S();
-    {
-        // Most frames have nothing queued: no batch is made for them.
-        std::lock_guard lock(s.mutex);
-        if (s.pending.empty() && s.dropped == 0) return;
-    }
+    std::unique_lock lock(s.mutex);
+    // Most frames have nothing queued: no batch is made for them.
+    if (s.pending.empty() && s.dropped == 0) return;
     std::deque<Message> batch;
-    size_t dropped = 0;
-    {
-        std::lock_guard lock(s.mutex);
-        batch.swap(s.pending);
-        std::swap(dropped, s.dropped);
-    }
+    batch.swap(s.pending);
+    const size_t dropped = std::exchange(s.dropped, 0);
+    lock.unlock();
     for (const Message& m : batch) Deliver(m);
     if (dropped > 0) {
         Message warning{LogType::Warning, std::to_string(dropped) + " queued log messages were dropped", {}};

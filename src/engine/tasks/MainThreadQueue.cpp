@@ -72,16 +72,12 @@ void MainThreadQueue::RunOne(std::function<void()>& action) noexcept {
 std::size_t MainThreadQueue::RunPending() {
     if (IsRunningOnThisThread()) return 0;
 
-    {
-        // Most frames have nothing posted: no batch is made for them.
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (posted_.empty()) return 0;
-    }
+    std::unique_lock<std::mutex> lock(mutex_);
+    // Most frames have nothing posted: no batch is made for them.
+    if (posted_.empty()) return 0;
     std::deque<std::function<void()>> batch;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        batch.swap(posted_);
-    }
+    batch.swap(posted_);
+    lock.unlock();
 
     struct PhaseScope {
         const MainThreadQueue* previous;
