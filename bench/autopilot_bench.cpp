@@ -11,12 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "composition/registry/EventAssetTypes.h"
+#include "composition/registry/RegistryAssetTypes.h"
 #include "content/cars/CarTemplates.h"
 #include "content/tracks/TrackScenes.h"
 #include "core/events/VoidEventChannel.h"
-#include "core/hub/DV.h"
-#include "core/registry/EventAssetTypes.h"
-#include "core/registry/RegistryAssetTypes.h"
 #include "core/variables/FloatVariable.h"
 #include "core/variables/VectorVariable.h"
 #include "engine/assets/AssetStore.h"
@@ -28,6 +27,7 @@
 #include "engine/math/Random.h"
 #include "engine/physics/Physics.h"
 #include "engine/time/Clock.h"
+#include "hub/DV.h"
 #include "race/RaceLayers.h"
 #include "race/ai/AiWorldSensor.h"
 #include "race/ai/AutoPilot.h"

@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/server/BackendDatabase.h"
-#include "platform/server/LocalServices.h"
+#include "server/BackendDatabase.h"
+#include "server/LocalServices.h"
 
 namespace {
 

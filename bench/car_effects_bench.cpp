@@ -10,11 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "composition/registry/EventAssetTypes.h"
+#include "composition/registry/RegistryAssetTypes.h"
 #include "content/cars/CarTemplates.h"
 #include "content/effects/EffectTemplates.h"
-#include "core/hub/DV.h"
-#include "core/registry/EventAssetTypes.h"
-#include "core/registry/RegistryAssetTypes.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Mesh.h"
@@ -25,6 +24,7 @@
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/time/Clock.h"
+#include "hub/DV.h"
 #include "presentation/effects/CarEffectSpawner.h"
 #include "presentation/effects/CarHapticEffects.h"
 #include "profile/HapticFeedbackSettings.h"

@@ -10,11 +10,10 @@
 #include <memory>
 #include <string>
 
+#include "composition/registry/EventAssetTypes.h"
+#include "composition/registry/RegistryAssetTypes.h"
 #include "content/cars/CarTemplates.h"
 #include "content/tracks/TrackScenes.h"
-#include "core/hub/DV.h"
-#include "core/registry/EventAssetTypes.h"
-#include "core/registry/RegistryAssetTypes.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Mesh.h"
@@ -28,6 +27,7 @@
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/time/Clock.h"
+#include "hub/DV.h"
 #include "race/RaceLayers.h"
 #include "race/car/CarController.h"
 #include "race/loading/TrackSetup.h"

@@ -12,12 +12,11 @@
 #include <memory>
 #include <string>
 
+#include "composition/registry/EventAssetTypes.h"
+#include "composition/registry/RegistryAssetTypes.h"
 #include "content/cars/CarTemplates.h"
 #include "content/sound/GameSounds.h"
 #include "core/events/VoidEventChannel.h"
-#include "core/hub/DV.h"
-#include "core/registry/EventAssetTypes.h"
-#include "core/registry/RegistryAssetTypes.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
@@ -28,6 +27,7 @@
 #include "engine/io/Files.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/time/Clock.h"
+#include "hub/DV.h"
 #include "presentation/sound/CarSoundController.h"
 #include "profile/CarDefinitionList.h"
 #include "race/RaceLayers.h"

@@ -7,9 +7,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/hub/DV.h"
-#include "core/registry/EventAssetTypes.h"
-#include "core/registry/RegistryAssetTypes.h"
+#include "composition/registry/EventAssetTypes.h"
+#include "composition/registry/RegistryAssetTypes.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -19,6 +18,7 @@
 #include "engine/io/PreferenceStore.h"
 #include "engine/math/RandomGenerator.h"
 #include "engine/time/Clock.h"
+#include "hub/DV.h"
 #include "profile/CardPack.h"
 #include "profile/PlayerProfile.h"
 #include "profile/Wallet.h"

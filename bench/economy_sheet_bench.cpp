@@ -9,10 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/hub/DV.h"
-#include "core/registry/AssetRegistry.h"
-#include "core/registry/EventAssetTypes.h"
-#include "core/registry/RegistryAssetTypes.h"
+#include "composition/registry/EventAssetTypes.h"
+#include "composition/registry/RegistryAssetTypes.h"
 #include "core/util/CSVReader.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
@@ -20,6 +18,8 @@
 #include "engine/io/DataDir.h"
 #include "engine/io/Debug.h"
 #include "engine/time/Clock.h"
+#include "hub/AssetRegistry.h"
+#include "hub/DV.h"
 #include "online/RemoteBotSettings.h"
 #include "online/RemoteFixedRaces.h"
 #include "online/RemoteRaceRewards.h"

@@ -6,9 +6,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "composition/boot/Bootstrap.h"
 #include "content/GameContent.h"
-#include "core/boot/Bootstrap.h"
-#include "core/hub/DV.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -16,6 +15,7 @@
 #include "engine/io/Debug.h"
 #include "engine/io/Files.h"
 #include "engine/time/Clock.h"
+#include "hub/DV.h"
 #include "profile/PlayerProfile.h"
 #include "profile/RaceTutorialSteps.h"
 #include "profile/records/ProfileData.h"

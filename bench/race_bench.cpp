@@ -13,12 +13,11 @@
 #include <optional>
 #include <string>
 
+#include "composition/registry/EventAssetTypes.h"
+#include "composition/registry/RegistryAssetTypes.h"
 #include "content/cars/CarTemplates.h"
 #include "content/tracks/TrackScenes.h"
 #include "core/events/VoidEventChannel.h"
-#include "core/hub/DV.h"
-#include "core/registry/EventAssetTypes.h"
-#include "core/registry/RegistryAssetTypes.h"
 #include "core/variables/BoolVariable.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
@@ -34,6 +33,7 @@
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/time/Clock.h"
+#include "hub/DV.h"
 #include "localization/LocalizationStartup.h"
 #include "profile/CarDefinition.h"
 #include "profile/PlayerProfile.h"

@@ -16,13 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "composition/registry/EventAssetTypes.h"
+#include "composition/registry/RegistryAssetTypes.h"
 #include "content/cameras/CameraRig.h"
 #include "content/cars/CarTemplates.h"
 #include "content/tracks/TrackScenes.h"
 #include "core/events/VoidEventChannel.h"
-#include "core/hub/DV.h"
-#include "core/registry/EventAssetTypes.h"
-#include "core/registry/RegistryAssetTypes.h"
 #include "core/variables/BoolVariable.h"
 #include "core/variables/FloatVariable.h"
 #include "engine/assets/AssetStore.h"
@@ -38,6 +37,7 @@
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/time/Clock.h"
+#include "hub/DV.h"
 #include "presentation/cameras/CameraManager.h"
 #include "presentation/cameras/FollowCam.h"
 #include "presentation/cameras/MotionBlur.h"

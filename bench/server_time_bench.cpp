@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/server/LocalServices.h"
+#include "server/LocalServices.h"
 
 namespace {
 

@@ -14,12 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "composition/registry/EventAssetTypes.h"
+#include "composition/registry/RegistryAssetTypes.h"
 #include "content/cars/CarTemplates.h"
 #include "content/sound/GameSounds.h"
 #include "core/events/VoidEventChannel.h"
-#include "core/hub/DV.h"
-#include "core/registry/EventAssetTypes.h"
-#include "core/registry/RegistryAssetTypes.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
@@ -33,6 +32,7 @@
 #include "engine/io/PreferenceStore.h"
 #include "engine/serialization/Enum.h"
 #include "engine/time/Clock.h"
+#include "hub/DV.h"
 #include "profile/CarDefinitionList.h"
 #include "race/RaceLayers.h"
 #include "race/car/CarController.h"

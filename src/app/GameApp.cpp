@@ -11,7 +11,6 @@
 
 #include "content/GameContent.h"
 #include "core/events/VoidEventChannel.h"
-#include "core/hub/DV.h"
 #include "core/logging/LifetimeEventCrashReportLogger.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/audio/AudioSystem.h"
@@ -29,6 +28,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/time/Clock.h"
 #include "engine/time/DateTime.h"
+#include "hub/DV.h"
 #include "localization/LocalizationStartup.h"
 #include "platform/AnalyticsService.h"
 #include "platform/ConsentSdk.h"

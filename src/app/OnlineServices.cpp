@@ -1,12 +1,12 @@
 #include "app/OnlineServices.h"
 
 #include "core/BuildInfo.h"
-#include "core/hub/DV.h"
 #include "core/util/TimeUtil.h"
 #include "engine/io/Debug.h"
 #include "engine/io/Files.h"
 #include "engine/io/HttpClient.h"
 #include "engine/io/PlayerPrefs.h"
+#include "hub/DV.h"
 #include "online/auth/Authenticator.h"
 #include "online/backend/BackendClient.h"
 #include "online/net/MakerWebServiceClient.h"
@@ -16,7 +16,7 @@
 #include "platform/GoogleSignIn.h"
 #include "platform/SecureStorage.h"
 #include "platform/SignInPrompt.h"
-#include "platform/server/LocalServices.h"
+#include "server/LocalServices.h"
 
 namespace Quarnvane::App {
 

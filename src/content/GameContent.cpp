@@ -1,5 +1,8 @@
 #include "content/GameContent.h"
 
+#include "composition/boot/Bootstrap.h"
+#include "composition/registry/EventAssetTypes.h"
+#include "composition/registry/RegistryAssetTypes.h"
 #include "content/cameras/CameraRig.h"
 #include "content/cars/CarTemplates.h"
 #include "content/effects/EffectTemplates.h"
@@ -7,12 +10,7 @@
 #include "content/menus/MenuScene.h"
 #include "content/sound/GameSounds.h"
 #include "content/tracks/TrackScenes.h"
-#include "core/boot/Bootstrap.h"
-#include "core/hub/DV.h"
 #include "core/logging/LifetimeEventCrashReportLogger.h"
-#include "core/registry/AssetRegistry.h"
-#include "core/registry/EventAssetTypes.h"
-#include "core/registry/RegistryAssetTypes.h"
 #include "core/uiutil/UiAssetTypes.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
@@ -23,6 +21,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "hub/AssetRegistry.h"
+#include "hub/DV.h"
 #include "online/RemoteEconomyManager.h"
 #include "profile/CarDefinition.h"
 #include "race/RaceLayers.h"
@@ -32,8 +32,8 @@
 #include "race/loading/TrackManager.h"
 #include "race/pictures/RaceLineAssetTypes.h"
 #include "services/Analytics.h"
-#include "services/impl/ServiceLinks.h"
 #include "ui/framework/UIFadeIn.h"
+#include "vendors/ServiceLinks.h"
 
 namespace Pellucor::Quarnvane::Content {
 

@@ -1,9 +1,9 @@
 #include "localization/LocalizationStartup.h"
 
-#include "core/hub/DV.h"
 #include "core/logging/Log.h"
 #include "core/util/TimeUtil.h"
 #include "engine/localization/LocalizationSystem.h"
+#include "hub/DV.h"
 #include "localization/LocalizationFunctions.h"
 #include "localization/LocalizedStrings.h"
 #include "profile/PlayerProfile.h"

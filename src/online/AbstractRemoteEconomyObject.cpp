@@ -5,16 +5,16 @@
 #include <exception>
 #include <stdexcept>
 
-#include "core/hub/DV.h"
 #include "core/logging/Log.h"
-#include "core/registry/AssetRegistry.h"
 #include "core/text/Format.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Time.h"
 #include "engine/io/HttpRequest.h"
 #include "engine/time/DateTime.h"
+#include "hub/AssetRegistry.h"
+#include "hub/DV.h"
 #include "online/RemoteEconomyManager.h"
-#include "online/config/RemoteConfig.h"
+#include "remoteconfig/RemoteConfig.h"
 
 namespace Pellucor::Quarnvane {
 

@@ -5,9 +5,9 @@
 #include <cctype>
 #include <climits>
 
-#include "core/hub/DV.h"
 #include "core/logging/Log.h"
 #include "core/util/CSVReader.h"
+#include "hub/DV.h"
 #include "profile/CarCard.h"
 #include "profile/CardPackRewards.h"
 #include "profile/PlayerProfile.h"

@@ -3,9 +3,9 @@
 #include <exception>
 #include <optional>
 
-#include "core/hub/DV.h"
 #include "core/logging/Log.h"
 #include "core/util/CSVReader.h"
+#include "hub/DV.h"
 #include "profile/CarCard.h"
 #include "profile/CarDefinitionList.h"
 

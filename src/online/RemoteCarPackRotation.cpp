@@ -3,10 +3,10 @@
 #include <limits>
 #include <optional>
 
-#include "core/hub/DV.h"
 #include "core/logging/Log.h"
 #include "core/text/Format.h"
 #include "engine/math/Random.h"
+#include "hub/DV.h"
 #include "profile/CarCard.h"
 #include "profile/CardPack.h"
 #include "profile/CardPackRewards.h"

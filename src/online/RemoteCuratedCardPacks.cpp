@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "core/hub/DV.h"
 #include "core/logging/Log.h"
 #include "core/text/Format.h"
+#include "hub/DV.h"
 #include "profile/PlayerProfile.h"
 #include "profile/records/ProfileData.h"
 

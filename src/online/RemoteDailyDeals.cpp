@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-#include "core/hub/DV.h"
 #include "core/logging/Log.h"
 #include "core/text/Format.h"
 #include "engine/math/Random.h"
-#include "online/config/RemoteConfig.h"
+#include "hub/DV.h"
 #include "profile/CarCard.h"
 #include "profile/CarDefinitionList.h"
 #include "profile/CarPart.h"
 #include "profile/CarPartList.h"
 #include "profile/PlayerProfile.h"
+#include "remoteconfig/RemoteConfig.h"
 
 namespace Pellucor::Quarnvane {
 

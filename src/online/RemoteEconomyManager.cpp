@@ -4,8 +4,8 @@
 #include <cctype>
 
 #include "core/logging/Log.h"
-#include "core/registry/AssetRegistry.h"
 #include "engine/core/Runtime.h"
+#include "hub/AssetRegistry.h"
 #include "online/AbstractRemoteEconomyObject.h"
 
 namespace Pellucor::Quarnvane {

@@ -8,7 +8,7 @@
 #include "core/logging/Log.h"
 #include "core/text/Format.h"
 #include "engine/serialization/Enum.h"
-#include "online/config/RemoteConfig.h"
+#include "remoteconfig/RemoteConfig.h"
 
 namespace Pellucor::Quarnvane {
 

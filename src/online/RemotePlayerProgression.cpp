@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "core/events/IntEventChannel.h"
-#include "core/hub/DV.h"
 #include "core/logging/Log.h"
 #include "core/util/CSVReader.h"
+#include "hub/DV.h"
 #include "profile/PlayerProfile.h"
 
 namespace Pellucor::Quarnvane {

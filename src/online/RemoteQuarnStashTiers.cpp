@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "core/hub/DV.h"
 #include "core/logging/Log.h"
-#include "core/registry/AssetRegistry.h"
 #include "core/util/CSVReader.h"
-#include "online/config/RemoteConfig.h"
+#include "hub/AssetRegistry.h"
+#include "hub/DV.h"
 #include "profile/PlayerProfile.h"
+#include "remoteconfig/RemoteConfig.h"
 
 namespace Pellucor::Quarnvane {
 

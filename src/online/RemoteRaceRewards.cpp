@@ -4,15 +4,15 @@
 #include <set>
 #include <string>
 
-#include "core/hub/DV.h"
 #include "core/logging/Log.h"
 #include "engine/math/Random.h"
+#include "hub/DV.h"
 #include "online/RemoteQuarnStashTiers.h"
-#include "online/config/RemoteConfig.h"
 #include "profile/CarPartList.h"
 #include "profile/CardPack.h"
 #include "profile/Fuel.h"
 #include "profile/RaceRewardCardPackCycle.h"
+#include "remoteconfig/RemoteConfig.h"
 
 namespace Pellucor::Quarnvane {
 

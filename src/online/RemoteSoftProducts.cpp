@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "core/logging/Log.h"
-#include "core/registry/AssetRegistry.h"
+#include "hub/AssetRegistry.h"
 #include "store/SoftProduct.h"
 #include "store/StoreSheetSupport.h"
 

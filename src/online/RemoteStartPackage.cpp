@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "core/hub/DV.h"
 #include "core/logging/Log.h"
-#include "core/registry/AssetRegistry.h"
+#include "hub/AssetRegistry.h"
+#include "hub/DV.h"
 #include "profile/CarCard.h"
 #include "profile/CardPackRewards.h"
 #include "profile/PlayerProfile.h"

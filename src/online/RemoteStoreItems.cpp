@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "core/logging/Log.h"
-#include "core/registry/AssetRegistry.h"
+#include "hub/AssetRegistry.h"
 #include "store/StoreItem.h"
 #include "store/StoreSheetSupport.h"
 

@@ -3,9 +3,9 @@
 #include <numeric>
 #include <utility>
 
-#include "core/hub/DV.h"
 #include "core/logging/Log.h"
 #include "engine/math/Random.h"
+#include "hub/DV.h"
 #include "profile/Avatars.h"
 
 namespace Pellucor::Quarnvane {

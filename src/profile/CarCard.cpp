@@ -1,9 +1,9 @@
 #include "profile/CarCard.h"
 
-#include "core/hub/DV.h"
 #include "core/logging/Log.h"
 #include "core/util/PrefsUtil.h"
 #include "engine/io/PlayerPrefs.h"
+#include "hub/DV.h"
 #include "profile/PlayerProfile.h"
 
 namespace Pellucor::Quarnvane {

@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "core/hub/DV.h"
 #include "core/logging/Log.h"
 #include "engine/math/Random.h"
+#include "hub/DV.h"
 #include "profile/CarCard.h"
 #include "profile/CardPackRewards.h"
 #include "profile/PlayerProfile.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
-#include "core/hub/DV.h"
 #include "core/util/PrefsUtil.h"
 #include "engine/io/PlayerPrefs.h"
+#include "hub/DV.h"
 #include "profile/CarPartList.h"
 #include "profile/EconomyTables.h"
 #include "profile/PlayerProfile.h"

@@ -4,19 +4,19 @@
 #include <limits>
 #include <utility>
 
-#include "core/hub/DV.h"
 #include "core/logging/Log.h"
-#include "core/registry/AssetRegistry.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
-#include "online/config/RemoteConfig.h"
+#include "hub/AssetRegistry.h"
+#include "hub/DV.h"
 #include "profile/CarCardPicker.h"
 #include "profile/CardGainRarityMultiplierSettings.h"
 #include "profile/CardPackFuel.h"
 #include "profile/EconomyTables.h"
 #include "profile/LevelUpPackRewardList.h"
+#include "remoteconfig/RemoteConfig.h"
 
 namespace Pellucor::Quarnvane {
 

@@ -1,7 +1,7 @@
 #include "profile/CardPackRewards.h"
 
-#include "core/hub/DV.h"
 #include "engine/serialization/Enum.h"
+#include "hub/DV.h"
 #include "profile/CarCard.h"
 #include "profile/CarPart.h"
 #include "profile/CardPack.h"

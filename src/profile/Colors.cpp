@@ -1,6 +1,6 @@
 #include "profile/Colors.h"
 
-#include "core/hub/DV.h"
+#include "hub/DV.h"
 
 namespace Pellucor::Quarnvane {
 

@@ -2,9 +2,9 @@
 
 #include <cctype>
 
-#include "core/hub/DV.h"
 #include "core/util/PrefsUtil.h"
 #include "engine/io/PlayerPrefs.h"
+#include "hub/DV.h"
 #include "profile/PlayerProfile.h"
 
 namespace Pellucor::Quarnvane {

@@ -1,7 +1,7 @@
 #include "profile/LevelUpPackRewardList.h"
 
-#include "core/hub/DV.h"
 #include "core/logging/Log.h"
+#include "hub/DV.h"
 #include "profile/CardPackRewards.h"
 
 namespace Pellucor::Quarnvane {

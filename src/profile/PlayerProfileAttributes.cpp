@@ -1,7 +1,7 @@
 // The player car's attribute levels and their mapping onto the car's runtime physics values.
 #include <vector>
 
-#include "core/hub/DV.h"
+#include "hub/DV.h"
 #include "profile/AttributeCaps.h"
 #include "profile/CarDefinition.h"
 #include "profile/PlayerProfile.h"

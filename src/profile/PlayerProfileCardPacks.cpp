@@ -9,13 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "core/hub/DV.h"
 #include "core/logging/Log.h"
-#include "core/registry/AssetRegistry.h"
 #include "core/util/TimeUtil.h"
 #include "engine/core/Time.h"
 #include "engine/serialization/Enum.h"
-#include "online/config/RemoteConfig.h"
+#include "hub/AssetRegistry.h"
+#include "hub/DV.h"
 #include "profile/CarPart.h"
 #include "profile/CardPack.h"
 #include "profile/EconomyTables.h"
@@ -25,6 +24,7 @@
 #include "profile/events/CardPackEventChannel.h"
 #include "profile/events/FuelChangedEventChannel.h"
 #include "profile/storage/TransactionLogStorageObject.h"
+#include "remoteconfig/RemoteConfig.h"
 #include "services/Attribution.h"
 #include "services/SendAnalyticsEventChannel.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "core/events/VoidEventChannel.h"
-#include "core/hub/DV.h"
 #include "core/logging/Log.h"
 #include "engine/serialization/Enum.h"
+#include "hub/DV.h"
 #include "profile/CarCard.h"
 #include "profile/CarDefinitionList.h"
 #include "profile/CarPartList.h"

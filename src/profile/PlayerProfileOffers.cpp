@@ -7,19 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "core/hub/DV.h"
 #include "core/logging/Log.h"
 #include "core/util/TimeUtil.h"
 #include "engine/core/Time.h"
 #include "engine/math/Random.h"
 #include "engine/serialization/Enum.h"
-#include "online/config/RemoteConfig.h"
+#include "hub/DV.h"
 #include "profile/CardPackRewards.h"
 #include "profile/EconomyTables.h"
 #include "profile/Fuel.h"
 #include "profile/PlayerProfile.h"
 #include "profile/events/QuarnStashEventChannel.h"
 #include "profile/records/PlayerProfileRecords.h"
+#include "remoteconfig/RemoteConfig.h"
 #include "store/IapStore.h"
 
 namespace Pellucor::Quarnvane {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "core/hub/DV.h"
 #include "core/logging/Log.h"
+#include "hub/DV.h"
 #include "profile/CarCard.h"
 #include "profile/CarDefinitionList.h"
 #include "profile/CarPartList.h"

@@ -10,13 +10,12 @@
 #include <utility>
 #include <vector>
 
-#include "core/hub/DV.h"
 #include "core/logging/Log.h"
 #include "core/util/TimeUtil.h"
 #include "engine/core/Time.h"
 #include "engine/io/Debug.h"
 #include "engine/serialization/Enum.h"
-#include "online/config/RemoteConfig.h"
+#include "hub/DV.h"
 #include "profile/CarPart.h"
 #include "profile/CarPartList.h"
 #include "profile/CardPack.h"
@@ -26,6 +25,7 @@
 #include "profile/ProfilePopups.h"
 #include "profile/events/CardPackAwardedEventChannel.h"
 #include "profile/storage/TransactionLogStorageObject.h"
+#include "remoteconfig/RemoteConfig.h"
 #include "services/RewardedAdService.h"
 #include "services/SendAnalyticsEventChannel.h"
 #include "store/events/DynamicSoftPurchaseStartedChannel.h"

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "core/events/VoidEventChannel.h"
-#include "core/hub/DV.h"
 #include "core/logging/Log.h"
 #include "core/variables/StringVariable.h"
+#include "hub/DV.h"
 #include "profile/EconomyTables.h"
 #include "profile/PlayerProfile.h"
 #include "profile/TrackInfo.h"

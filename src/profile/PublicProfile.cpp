@@ -1,8 +1,8 @@
 #include "profile/PublicProfile.h"
 
-#include "core/hub/DV.h"
 #include "core/logging/Log.h"
 #include "engine/math/Random.h"
+#include "hub/DV.h"
 #include "profile/BotUsernameList.h"
 
 namespace Pellucor::Quarnvane {

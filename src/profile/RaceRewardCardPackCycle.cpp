@@ -1,7 +1,7 @@
 #include "profile/RaceRewardCardPackCycle.h"
 
-#include "core/hub/DV.h"
 #include "core/logging/Log.h"
+#include "hub/DV.h"
 #include "profile/CardPack.h"
 #include "profile/PlayerProfile.h"
 #include "profile/records/ProfileData.h"

@@ -1,7 +1,7 @@
 #include "profile/TutorialStepsList.h"
 
-#include "core/hub/DV.h"
 #include "core/logging/Log.h"
+#include "hub/DV.h"
 #include "profile/PlayerProfile.h"
 #include "profile/records/PlayerProfileStorageObject.h"
 

@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include "core/hub/DV.h"
 #include "core/logging/Log.h"
+#include "hub/DV.h"
 #include "profile/events/DidReceiveCurrencyEventChannel.h"
 #include "profile/events/WalletChangedEventChannel.h"
 #include "profile/storage/TransactionLogStorageObject.h"

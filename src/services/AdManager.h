@@ -5,15 +5,15 @@
 // seen, and answers whether a placement may show one now (daily and cooldown limits, consent).
 //
 // Declared here for the layers below it that name the placements; defined with the services'
-// implementations (services/impl), where the remote configuration, the profile and consent are
+// implementations (vendors/), where the remote configuration, the profile and consent are
 // known. Main thread only.
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "core/hub/Services.h"
 #include "engine/serialization/Enum.h"
 #include "engine/time/DateTime.h"
+#include "hub/Services.h"
 #include "services/AdUnits.h"
 
 namespace Pellucor::Quarnvane::Ads {

@@ -124,7 +124,7 @@ public:
     void RunPendingCompletion(bool watched);
 
     // The rewarded adverts of one application run: a counter that a reset period empties again.
-    // No placement rule reads it. Defined with the advert manager (services/impl).
+    // No placement rule reads it. Defined with the advert manager (vendors/).
     struct RewardedAdPool {
         // The minimum date means unset.
         static inline Engine::DateTime _resetTime{};

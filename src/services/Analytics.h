@@ -6,7 +6,7 @@
 // events and sets the crash reporter's custom keys.
 //
 // Declared here, below the subsystems it reads; defined with the services' implementations above
-// them (services/impl), where the race, the profile and the remote configuration are known.
+// them (vendors/), where the race, the profile and the remote configuration are known.
 #include <cstddef>
 #include <span>
 #include <string>

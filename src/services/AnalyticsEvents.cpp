@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/hub/DV.h"
+#include "hub/DV.h"
 #include "platform/AnalyticsService.h"
 #include "services/SendAnalyticsEventChannel.h"
 

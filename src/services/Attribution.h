@@ -4,7 +4,7 @@
 // spend, the first card pack, the first three races within 24 hours of installing).
 //
 // Declared here for the profile and the race below it; defined with the services' implementations
-// (services/impl). Main thread only.
+// (vendors/). Main thread only.
 #include <string>
 
 namespace Platform {

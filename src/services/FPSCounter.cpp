@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <limits>
 
-#include "core/hub/DV.h"
 #include "core/variables/IntVariable.h"
 #include "engine/core/Time.h"
 #include "engine/io/Debug.h"
+#include "hub/DV.h"
 #include "services/SaturatingCast.h"
 
 namespace Pellucor::Quarnvane {

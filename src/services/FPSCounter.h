@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/hub/Services.h"
 #include "engine/assets/Asset.h"
+#include "hub/Services.h"
 
 namespace Pellucor::Quarnvane {
 

@@ -1,6 +1,6 @@
 #include "services/RewardedAdService.h"
 
-#include "core/hub/DV.h"
+#include "hub/DV.h"
 
 namespace Pellucor::Quarnvane::Ads {
 

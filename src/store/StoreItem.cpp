@@ -3,9 +3,9 @@
 #include <limits>
 #include <optional>
 
-#include "core/hub/DV.h"
 #include "core/logging/Log.h"
 #include "core/util/TimeUtil.h"
+#include "hub/DV.h"
 #include "store/StoreCustomer.h"
 
 namespace Pellucor::Quarnvane {

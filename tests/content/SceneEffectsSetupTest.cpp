@@ -7,7 +7,6 @@
 
 #include "content/tracks/TrackScenes.h"
 #include "core/events/EventChannel.h"
-#include "core/hub/DV.h"
 #include "core/variables/VectorVariable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -16,6 +15,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleSystemRenderer.h"
+#include "hub/DV.h"
 #include "presentation/cars/CarInMenuSpawner.h"
 #include "presentation/effects/GarageEffects.h"
 #include "presentation/effects/SceneEffects.h"

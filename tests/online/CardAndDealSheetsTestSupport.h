@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/registry/RegistryAssetTypes.h"
+#include "composition/registry/RegistryAssetTypes.h"
 #include "engine/assets/AssetStore.h"
 #include "online/AbstractRemoteEconomyObject.h"
 #include "support/LogCapture.h"

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "core/hub/DV.h"
+#include "hub/DV.h"
 #include "online/RemoteBonusCardRotation.h"
 #include "online/RemoteCarCardAmounts.h"
 #include "online/RemoteCarCardCurrencyCosts.h"

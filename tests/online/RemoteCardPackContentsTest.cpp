@@ -6,7 +6,7 @@
 #include <string>
 
 #include "CardAndDealSheetsTestSupport.h"
-#include "core/hub/HubTestSupport.h"
+#include "composition/hub/HubTestSupport.h"
 #include "profile/CardPack.h"
 
 namespace Pellucor::Quarnvane {

@@ -10,8 +10,8 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/io/DataDir.h"
-#include "online/config/RemoteConfig.h"
 #include "platform/RemoteConfigServiceLocal.h"
+#include "remoteconfig/RemoteConfig.h"
 #include "support/TestWorld.h"
 
 using Platform::RemoteConfigServiceLocal;

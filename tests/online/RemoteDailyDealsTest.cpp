@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "CardAndDealSheetsTestSupport.h"
-#include "core/hub/HubTestSupport.h"
+#include "composition/hub/HubTestSupport.h"
 #include "engine/math/RandomGenerator.h"
 #include "profile/CarPart.h"
 #include "profile/PlayerProfile.h"

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "core/hub/DV.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
-#include "online/config/RemoteConfig.h"
+#include "hub/DV.h"
 #include "platform/RemoteConfigService.h"
+#include "remoteconfig/RemoteConfig.h"
 #include "support/ShippedData.h"
 #include "support/TestWorld.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core/hub/DV.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Runtime.h"
+#include "hub/DV.h"
 #include "online/AbstractRemoteEconomyObject.h"
 #include "support/ShippedData.h"
 #include "support/TestWorld.h"

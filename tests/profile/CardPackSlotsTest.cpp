@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "CardPackTestSupport.h"
-#include "online/config/RemoteConfig.h"
 #include "platform/RemoteConfigService.h"
+#include "remoteconfig/RemoteConfig.h"
 
 namespace ProfileTests {
 namespace {

@@ -8,11 +8,11 @@
 #include "core/util/TimeUtil.h"
 #include "engine/time/DateTime.h"
 #include "engine/time/TimeSpan.h"
-#include "online/config/RemoteConfig.h"
 #include "profile/CardPack.h"
 #include "profile/events/CardPackAwardedEventChannel.h"
 #include "profile/events/CardPackEventChannel.h"
 #include "profile/events/FuelChangedEventChannel.h"
+#include "remoteconfig/RemoteConfig.h"
 
 namespace ProfileTests {
 

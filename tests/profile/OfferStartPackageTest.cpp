@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "online/config/RemoteConfig.h"
 #include "platform/RemoteConfigService.h"
 #include "profile/PurchaseTestSupport.h"
+#include "remoteconfig/RemoteConfig.h"
 
 namespace PurchaseTests {
 namespace {

@@ -7,11 +7,11 @@
 #include "core/events/IntEventChannel.h"
 #include "engine/io/PlayerPrefs.h"
 #include "online/RemoteRaceRewards.h"
-#include "online/config/RemoteConfig.h"
 #include "profile/Avatars.h"
 #include "profile/CarPartList.h"
 #include "profile/PlayerProfileFixture.h"
 #include "profile/events/WalletChangedEventChannel.h"
+#include "remoteconfig/RemoteConfig.h"
 
 namespace ProfileTests {
 namespace {

@@ -11,11 +11,11 @@
 
 #include "core/events/IntEventChannel.h"
 #include "core/events/VoidEventChannel.h"
-#include "core/hub/DV.h"
 #include "core/util/TimeUtil.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "hub/DV.h"
 #include "profile/CarCard.h"
 #include "profile/PlayerProfile.h"
 #include "profile/Wallet.h"

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "core/hub/DV.h"
-#include "core/registry/EventAssetTypes.h"
-#include "core/registry/RegistryAssetTypes.h"
+#include "composition/registry/EventAssetTypes.h"
+#include "composition/registry/RegistryAssetTypes.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/serialization/Enum.h"
+#include "hub/DV.h"
 #include "profile/PlayerProfile.h"
 #include "profile/ProfilePopups.h"
 #include "profile/Wallet.h"

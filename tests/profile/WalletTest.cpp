@@ -9,11 +9,11 @@
 #include <tuple>
 #include <vector>
 
-#include "core/hub/DV.h"
-#include "core/registry/EventAssetTypes.h"
-#include "core/registry/RegistryAssetTypes.h"
+#include "composition/registry/EventAssetTypes.h"
+#include "composition/registry/RegistryAssetTypes.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
+#include "hub/DV.h"
 #include "profile/events/DidReceiveCurrencyEventChannel.h"
 #include "profile/events/WalletChangedEventChannel.h"
 #include "profile/storage/StorageTestSupport.h"

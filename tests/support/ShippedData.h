@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/registry/EventAssetTypes.h"
-#include "core/registry/RegistryAssetTypes.h"
+#include "composition/registry/EventAssetTypes.h"
+#include "composition/registry/RegistryAssetTypes.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/io/DataDir.h"
 

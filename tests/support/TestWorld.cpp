@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "core/hub/DV.h"
 #include "core/util/TimeUtil.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/time/Clock.h"
+#include "hub/DV.h"
 #include "support/ShippedData.h"
 
 namespace TestSupport {

@@ -4,7 +4,6 @@
 #include <sstream>
 
 #include "core/events/Subscription.h"
-#include "core/hub/DV.h"
 #include "core/variables/FloatVariable.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Component.h"
@@ -15,6 +14,7 @@
 #include "engine/render/CameraShake.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/serialization/Json.h"
+#include "hub/DV.h"
 #include "presentation/cameras/CameraManager.h"
 #include "presentation/cameras/DrivingCameraShake.h"
 #include "presentation/cameras/FollowCam.h"

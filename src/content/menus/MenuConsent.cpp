@@ -1,8 +1,8 @@
 #include "content/menus/MenuConsent.h"
 
 #include "engine/core/GameObject.h"
-#include "services/impl/ConsentManager.h"
 #include "ui/framework/MenuManager.h"
+#include "vendors/ConsentManager.h"
 
 namespace Pellucor::Quarnvane::Content::Menus {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/BuildInfo.h"
-#include "core/hub/Services.h"
+#include "hub/Services.h"
 #include "online/auth/AuthenticationMethod.h"
 #include "platform/DevicePlatform.h"
 

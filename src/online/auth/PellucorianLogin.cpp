@@ -3,12 +3,12 @@
 #if defined(QV_BUILD_TYPE_Alpha) && QV_BUILD_TYPE_Alpha
 #include <algorithm>
 
-#include "core/hub/DV.h"
 #include "core/logging/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/gui/Gui.h"
 #include "engine/tasks/Tasks.h"
+#include "hub/DV.h"
 #include "online/Pellucorians.h"
 #include "platform/SecureStorage.h"
 #include "platform/SignInPrompt.h"

@@ -1,15 +1,15 @@
 #include "online/backend/BackendClient.h"
 
 #include "core/BuildInfo.h"
-#include "core/hub/DV.h"
 #include "core/logging/Log.h"
 #include "core/util/TimeUtil.h"
 #include "engine/tasks/Tasks.h"
+#include "hub/DV.h"
 #include "online/auth/Authenticator.h"
-#include "online/config/RemoteConfig.h"
 #include "profile/PlayerProfile.h"
 #include "profile/storage/StorageCloud.h"
 #include "profile/storage/TransactionLogStorageObject.h"
+#include "remoteconfig/RemoteConfig.h"
 #include "services/Analytics.h"
 #include "services/Attribution.h"
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "core/hub/Services.h"
 #include "engine/tasks/Task.h"
 #include "engine/time/TimeSpan.h"
+#include "hub/Services.h"
 #include "online/auth/Credentials.h"
 #include "online/backend/ClientData.h"
 #include "platform/GameBackend.h"

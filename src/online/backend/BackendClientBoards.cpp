@@ -2,9 +2,9 @@
 #include <cmath>
 #include <limits>
 
-#include "core/hub/DV.h"
 #include "core/logging/Log.h"
 #include "engine/tasks/Tasks.h"
+#include "hub/DV.h"
 #include "online/auth/AppleLogin.h"
 #include "online/auth/Authenticator.h"
 #include "online/backend/BackendClient.h"

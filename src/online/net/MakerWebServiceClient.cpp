@@ -1,12 +1,12 @@
 #include "online/net/MakerWebServiceClient.h"
 
 #include "core/BuildInfo.h"
-#include "core/hub/DV.h"
 #include "core/logging/Log.h"
 #include "core/util/TimeUtil.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/tasks/TaskCompletionSource.h"
+#include "hub/DV.h"
 
 namespace Pellucor::Quarnvane {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "core/hub/Services.h"
+#include "hub/Services.h"
 #include "online/net/PNRequestHandler.h"
 
 namespace Pellucor::Quarnvane {

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "core/events/VoidEventChannel.h"
-#include "core/hub/DV.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/io/Debug.h"
 #include "engine/render/Camera.h"
+#include "hub/DV.h"
 #include "presentation/cameras/FollowCam.h"
 #include "presentation/cameras/GarageCam.h"
 #include "presentation/cameras/OrbitCam.h"

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "core/hub/DV.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/CameraShake.h"
+#include "hub/DV.h"
 #include "presentation/cameras/CameraSmoothing.h"
 #include "profile/VehicleRuntimeValues.h"
 #include "race/car/CarController.h"

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/hub/DV.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "hub/DV.h"
 #include "presentation/cameras/CameraSmoothing.h"
 #include "presentation/cameras/DrivingCameraShake.h"
 #include "profile/FollowCameraSettings.h"

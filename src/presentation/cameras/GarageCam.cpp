@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "core/events/StringEventChannel.h"
-#include "core/hub/DV.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "hub/DV.h"
 #include "ui/framework/events/MenuScreenEvent.h"
 
 namespace Pellucor::Quarnvane {

@@ -1,12 +1,12 @@
 #include "presentation/cameras/MenuCameraController.h"
 
-#include "core/hub/DV.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
+#include "hub/DV.h"
 #include "ui/framework/events/MenuCameraLoadedEvent.h"
 
 namespace Pellucor::Quarnvane {

@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "core/events/VoidEventChannel.h"
-#include "core/hub/DV.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "hub/DV.h"
 #include "presentation/cameras/FollowCam.h"
 #include "profile/FollowCameraSettings.h"
 #include "race/car/CarController.h"

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "core/hub/DV.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/Debug.h"
 #include "engine/math/Random.h"
+#include "hub/DV.h"
 #include "profile/CarPartList.h"
 #include "profile/records/PlayerProfileRecords.h"
 

@@ -1,11 +1,11 @@
 #include "presentation/cars/CarBodyKitEffect.h"
 
-#include "core/hub/DV.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "hub/DV.h"
 #include "presentation/cars/CarBodyKitCustomization.h"
 #include "profile/CarPart.h"
 #include "profile/events/SelectedCarPartChangedEvent.h"

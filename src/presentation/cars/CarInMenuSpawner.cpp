@@ -1,9 +1,9 @@
 #include "presentation/cars/CarInMenuSpawner.h"
 
-#include "core/hub/DV.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/io/Debug.h"
+#include "hub/DV.h"
 #include "presentation/cars/CarBodyKitCustomization.h"
 #include "presentation/cars/CarBodyKitEffect.h"
 #include "presentation/cars/CarMaterialController.h"

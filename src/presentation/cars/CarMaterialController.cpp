@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "core/hub/DV.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/Debug.h"
 #include "engine/math/Random.h"
 #include "engine/render/MeshRenderer.h"
+#include "hub/DV.h"
 #include "presentation/cars/WindowDecalGenerator.h"
 #include "profile/CarPartList.h"
 #include "profile/VisualAsset.h"

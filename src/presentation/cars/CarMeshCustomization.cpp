@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
-#include "core/hub/DV.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/Debug.h"
 #include "engine/math/Random.h"
+#include "hub/DV.h"
 #include "profile/CarPartList.h"
 #include "profile/PlayerProfile.h"
 #include "profile/records/PlayerProfileRecords.h"

@@ -1,7 +1,7 @@
 #include "presentation/cars/CarPresentation.h"
 
-#include "core/hub/DV.h"
 #include "engine/core/GameObject.h"
+#include "hub/DV.h"
 #include "presentation/cars/CarBodyKitCustomization.h"
 #include "presentation/cars/CarMaterialController.h"
 #include "presentation/cars/CarMeshCustomization.h"

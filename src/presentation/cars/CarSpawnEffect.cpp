@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/hub/DV.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -11,6 +10,7 @@
 #include "engine/render/LODGroup.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "hub/DV.h"
 #include "race/car/CarController.h"
 #include "race/events/PlayerDespawnedEventChannel.h"
 

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "core/events/VoidEventChannel.h"
-#include "core/hub/DV.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -12,6 +11,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
+#include "hub/DV.h"
 #include "presentation/effects/ImpactStrength.h"
 #include "profile/PlayerProfile.h"
 #include "profile/records/ProfileData.h"

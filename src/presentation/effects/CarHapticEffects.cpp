@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/hub/DV.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "hub/DV.h"
 #include "platform/DevicePlatform.h"
 #include "presentation/effects/ImpactStrength.h"
 #include "profile/HapticFeedbackSettings.h"

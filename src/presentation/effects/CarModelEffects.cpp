@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "core/events/VoidEventChannel.h"
-#include "core/hub/DV.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
+#include "hub/DV.h"
 #include "race/car/CarController.h"
 #include "race/events/RepositionCarEventChannel.h"
 

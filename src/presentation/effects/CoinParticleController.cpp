@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/hub/DV.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "hub/DV.h"
 #include "ui/framework/events/MenuSoundEventChannel.h"
 
 using Engine::Vector3;

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/hub/DV.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/math/Random.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "hub/DV.h"
 #include "ui/framework/events/MenuSoundEventChannel.h"
 
 using Engine::Vector3;

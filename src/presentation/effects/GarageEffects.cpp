@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/hub/DV.h"
 #include "core/variables/VectorVariable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Animator.h"
+#include "hub/DV.h"
 #include "ui/framework/events/MenuScreenEvent.h"
 
 using Pellucor::Quarnvane::DV;

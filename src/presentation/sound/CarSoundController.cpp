@@ -6,7 +6,6 @@
 
 #include "core/events/IntEventChannel.h"
 #include "core/events/VoidEventChannel.h"
-#include "core/hub/DV.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -15,6 +14,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Collision.h"
+#include "hub/DV.h"
 #include "profile/PlayerProfile.h"
 #include "race/car/CarCompanions.h"
 #include "race/car/CarController.h"

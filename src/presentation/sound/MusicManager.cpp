@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "core/events/VoidEventChannel.h"
-#include "core/hub/DV.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
 #include "engine/math/Random.h"
+#include "hub/DV.h"
 #include "profile/PlayerProfile.h"
 #include "race/car/CarController.h"
 #include "race/events/LoadRaceEventChannel.h"

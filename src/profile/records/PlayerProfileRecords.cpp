@@ -8,10 +8,10 @@
 #include <utility>
 
 #include "core/events/IntEventChannel.h"
-#include "core/hub/DV.h"
 #include "core/logging/Log.h"
 #include "core/util/PrefsUtil.h"
 #include "engine/math/Random.h"
+#include "hub/DV.h"
 #include "profile/Avatars.h"
 #include "profile/CarCard.h"
 #include "profile/CarDefinitionList.h"

@@ -1,7 +1,7 @@
 #include "profile/records/PlayerProfileStorageObject.h"
 
 #include "core/events/VoidEventChannel.h"
-#include "core/hub/DV.h"
+#include "hub/DV.h"
 #include "profile/events/WalletChangedEventChannel.h"
 
 namespace Pellucor::Quarnvane {

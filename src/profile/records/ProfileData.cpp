@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "core/hub/DV.h"
 #include "core/logging/Log.h"
+#include "hub/DV.h"
 #include "profile/TrackList.h"
 
 namespace Pellucor::Quarnvane {

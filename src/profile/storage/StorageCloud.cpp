@@ -2,9 +2,9 @@
 
 #include <map>
 
-#include "core/hub/DV.h"
 #include "core/logging/Log.h"
 #include "engine/tasks/Tasks.h"
+#include "hub/DV.h"
 #include "profile/PlayerProfile.h"
 #include "profile/storage/CloudFiles.h"
 #include "profile/storage/TransactionLogStorageObject.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/hub/DV.h"
 #include "core/logging/Log.h"
 #include "core/variables/FloatVariable.h"
 #include "core/variables/VectorVariable.h"
@@ -15,6 +14,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/Physics.h"
+#include "hub/DV.h"
 #include "race/car/CarController.h"
 #include "race/flow/RaceProgress.h"
 #include "race/graph/SplineComponent.h"

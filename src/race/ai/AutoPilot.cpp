@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "core/events/VoidEventChannel.h"
-#include "core/hub/DV.h"
 #include "core/logging/Log.h"
 #include "core/variables/VectorVariable.h"
 #include "engine/core/GameObject.h"
@@ -17,6 +16,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
+#include "hub/DV.h"
 #include "race/ai/AiWorldSensor.h"
 #include "race/ai/PerlinNoise.h"
 #include "race/car/CarController.h"

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "core/events/VoidEventChannel.h"
-#include "core/hub/DV.h"
 #include "core/logging/Log.h"
 #include "core/variables/BoolVariable.h"
 #include "engine/core/Time.h"
@@ -12,6 +11,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "hub/DV.h"
 #include "profile/TrackInfoVariable.h"
 #include "race/car/CarController.h"
 #include "race/car/CarSet.h"

@@ -5,14 +5,13 @@
 #include <limits>
 
 #include "core/events/VoidEventChannel.h"
-#include "core/hub/DV.h"
 #include "core/logging/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "hub/DV.h"
 #include "online/RemoteBotSettings.h"
-#include "online/config/RemoteConfig.h"
 #include "profile/CarPhysicsSettings.h"
 #include "profile/RaceScoreboard.h"
 #include "profile/TrackInfo.h"
@@ -29,6 +28,7 @@
 #include "race/graph/TrackSection.h"
 #include "race/loading/TrackSetup.h"
 #include "race/loading/TrackSetupVariable.h"
+#include "remoteconfig/RemoteConfig.h"
 
 namespace Pellucor::Quarnvane::Race {
 

@@ -10,17 +10,17 @@
 #include <utility>
 #include <vector>
 
-#include "core/hub/DV.h"
 #include "core/logging/Log.h"
 #include "core/text/Format.h"
 #include "engine/core/Time.h"
 #include "engine/io/Debug.h"
 #include "engine/math/Random.h"
+#include "hub/DV.h"
 #include "online/RemoteBotSettings.h"
 #include "online/RemoteFixedRaces.h"
-#include "online/config/RemoteConfig.h"
 #include "profile/PlayerProfile.h"
 #include "race/bots/BotSkillManager.h"
+#include "remoteconfig/RemoteConfig.h"
 
 namespace Pellucor::Quarnvane::PlayerProfileRecords {
 

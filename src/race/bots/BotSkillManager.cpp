@@ -4,15 +4,15 @@
 #include <array>
 #include <string>
 
-#include "core/hub/DV.h"
 #include "core/logging/Log.h"
 #include "core/text/Format.h"
+#include "hub/DV.h"
 #include "online/RemoteBotSettings.h"
 #include "online/RemoteFixedRaces.h"
-#include "online/config/RemoteConfig.h"
 #include "profile/PlayerProfile.h"
 #include "profile/TrackList.h"
 #include "profile/records/ProfileData.h"
+#include "remoteconfig/RemoteConfig.h"
 
 namespace Pellucor::Quarnvane::Race {
 

@@ -1,11 +1,11 @@
 #include "race/car/CarCompanions.h"
 
 #include "engine/physics/Collision.h"
-#include "online/config/RemoteConfig.h"
 #include "profile/records/PlayerProfileRecords.h"
 #include "race/bots/BotSkillManager.h"
 #include "race/car/CarController.h"
 #include "race/car/CarLook.h"
+#include "remoteconfig/RemoteConfig.h"
 
 namespace Pellucor::Quarnvane::Game {
 

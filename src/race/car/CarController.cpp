@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "core/events/VoidEventChannel.h"
-#include "core/hub/DV.h"
 #include "core/util/MathExt.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
@@ -14,6 +13,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "hub/DV.h"
 #include "profile/PlayerProfile.h"
 #include "profile/records/PlayerProfileRecords.h"
 #include "race/ai/AutoPilot.h"

@@ -1,12 +1,12 @@
 // The car's contacts: barrier grip, impact reports, landing shocks, side-impact penalties, the
 // push between a bot and another car, and the barrier trigger that steers a car back to the road.
-#include "core/hub/DV.h"
 #include "core/variables/BoolVariable.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
+#include "hub/DV.h"
 #include "race/ai/CarAssist.h"
 #include "race/car/CarCompanions.h"
 #include "race/car/CarController.h"

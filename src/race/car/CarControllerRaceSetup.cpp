@@ -2,10 +2,10 @@
 // its paint and fuel.
 #include <algorithm>
 
-#include "core/hub/DV.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Random.h"
 #include "engine/physics/MeshCollider.h"
+#include "hub/DV.h"
 #include "profile/AttributeCaps.h"
 #include "profile/TrackInfo.h"
 #include "profile/TrackInfoVariable.h"

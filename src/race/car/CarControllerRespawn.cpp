@@ -2,8 +2,8 @@
 // respawn's penalty, or else a speed bonus straight away.
 #include <algorithm>
 
-#include "core/hub/DV.h"
 #include "engine/physics/Rigidbody.h"
+#include "hub/DV.h"
 #include "profile/PlayerProfile.h"
 #include "race/ai/CarAssist.h"
 #include "race/car/CarCompanions.h"

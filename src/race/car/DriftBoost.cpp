@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/hub/DV.h"
 #include "core/variables/BoolVariable.h"
 #include "core/variables/FloatVariable.h"
 #include "core/variables/VectorVariable.h"
@@ -14,7 +13,7 @@
 #include "engine/math/Random.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
-#include "online/config/RemoteConfig.h"
+#include "hub/DV.h"
 #include "profile/Colors.h"
 #include "profile/RuntimeCarPhysicsSettings.h"
 #include "profile/VehicleRuntimeValues.h"
@@ -22,6 +21,7 @@
 #include "race/car/CarController.h"
 #include "race/events/PositionCarEventChannel.h"
 #include "race/events/RepositionCarEventChannel.h"
+#include "remoteconfig/RemoteConfig.h"
 
 namespace Pellucor::Quarnvane {
 

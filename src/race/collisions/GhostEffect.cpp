@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "core/hub/DV.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "hub/DV.h"
 #include "race/car/CarController.h"
 #include "race/car/CarSet.h"
 #include "race/events/RepositionCarEventChannel.h"

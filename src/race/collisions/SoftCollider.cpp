@@ -1,12 +1,12 @@
 #include "race/collisions/SoftCollider.h"
 
-#include "core/hub/DV.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "hub/DV.h"
 #include "profile/PlayerProfile.h"
 #include "profile/records/UserSettings.h"
 #include "race/car/CarController.h"

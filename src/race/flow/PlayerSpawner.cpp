@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "core/events/VoidEventChannel.h"
-#include "core/hub/DV.h"
 #include "core/logging/Log.h"
 #include "core/variables/BoolVariable.h"
 #include "engine/core/GameObject.h"
@@ -15,6 +14,7 @@
 #include "engine/core/Transform.h"
 #include "engine/io/Debug.h"
 #include "engine/math/Random.h"
+#include "hub/DV.h"
 #include "localization/LocalizedStrings.h"
 #include "online/RemoteBotSettings.h"
 #include "online/RemoteFixedRaces.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "core/events/VoidEventChannel.h"
-#include "core/hub/DV.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "hub/DV.h"
 #include "race/car/CarController.h"
 #include "race/events/CarFinishedEventChannel.h"
 #include "race/events/PositionCarEventChannel.h"

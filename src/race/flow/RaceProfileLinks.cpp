@@ -1,7 +1,7 @@
 #include "race/flow/RaceProfileLinks.h"
 
-#include "core/hub/DV.h"
 #include "engine/core/Transform.h"
+#include "hub/DV.h"
 #include "profile/PlayerProfile.h"
 #include "race/bots/BotSkillManager.h"
 #include "race/car/CarController.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "core/hub/DV.h"
+#include "hub/DV.h"
 #include "race/ai/AutoPilot.h"
 #include "race/graph/SplineComponent.h"
 #include "race/graph/TrackNavigation.h"

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "core/hub/DV.h"
 #include "core/logging/Log.h"
 #include "engine/input/InputControl.h"
 #include "engine/input/Screen.h"
 #include "engine/math/Mathf.h"
+#include "hub/DV.h"
 #include "profile/PlayerProfile.h"
 
 namespace Pellucor::Quarnvane {

@@ -1,10 +1,10 @@
 #include "race/input/PlayerInput.h"
 
-#include "core/hub/DV.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
+#include "hub/DV.h"
 #include "profile/JoystickConfiguration.h"
 #include "profile/PlayerProfile.h"
 #include "race/ai/AutoPilot.h"

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "core/hub/DV.h"
 #include "engine/core/GameObject.h"
+#include "hub/DV.h"
 #include "race/loading/TrackSetupVariable.h"
 
 namespace Pellucor::Quarnvane::Game {

@@ -1,12 +1,12 @@
 #include "race/triggers/FinishLine.h"
 
 #include "core/events/IntEventChannel.h"
-#include "core/hub/DV.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
+#include "hub/DV.h"
 #include "localization/LocalizedStrings.h"
 #include "race/car/CarController.h"
 #include "race/events/CarCompleteLapEventChannel.h"

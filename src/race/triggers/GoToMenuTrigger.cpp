@@ -1,7 +1,7 @@
 #include "race/triggers/GoToMenuTrigger.h"
 
-#include "core/hub/DV.h"
 #include "engine/core/GameObject.h"
+#include "hub/DV.h"
 #include "profile/PlayerProfile.h"
 #include "profile/records/ProfileData.h"
 #include "race/car/CarController.h"

@@ -1,8 +1,8 @@
 #include "race/triggers/HideOnSpawnPlayer.h"
 
 #include "core/events/VoidEventChannel.h"
-#include "core/hub/DV.h"
 #include "engine/core/GameObject.h"
+#include "hub/DV.h"
 
 namespace Pellucor::Quarnvane::Environments::Development::IntroCameraAnimation {
 

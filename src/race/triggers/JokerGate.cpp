@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "core/hub/DV.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
+#include "hub/DV.h"
 #include "race/car/CarController.h"
 #include "race/events/PlayerDespawnedEventChannel.h"
 #include "race/events/PlayerSpawnedEventChannel.h"

@@ -1,11 +1,11 @@
 #include "race/triggers/LoadAnotherTrackTrigger.h"
 
 #include "core/events/VoidEventChannel.h"
-#include "core/hub/DV.h"
 #include "core/logging/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "hub/DV.h"
 #include "profile/TrackList.h"
 #include "race/car/CarController.h"
 #include "race/events/LoadRaceEventChannel.h"

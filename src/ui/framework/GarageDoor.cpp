@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "core/events/VoidEventChannel.h"
-#include "core/hub/DV.h"
 #include "core/logging/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "hub/DV.h"
 #include "ui/framework/events/MenuScreenEvent.h"
 #include "ui/framework/events/MenuSoundEventChannel.h"
 

@@ -1,13 +1,13 @@
 #include "ui/framework/MenuManager.h"
 
 #include "core/events/VoidEventChannel.h"
-#include "core/hub/DV.h"
 #include "core/logging/Log.h"
 #include "core/text/Format.h"
 #include "core/util/TimeUtil.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
+#include "hub/DV.h"
 #include "ui/framework/MenuVisibility.h"
 #include "ui/framework/events/MenuScreenEvent.h"
 

@@ -1,7 +1,7 @@
 #include "ui/framework/PlayerTipsMenu.h"
 
 #include "core/events/VoidEventChannel.h"
-#include "core/hub/DV.h"
+#include "hub/DV.h"
 
 namespace Pellucor::Quarnvane::UI {
 

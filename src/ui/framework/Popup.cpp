@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "core/hub/DV.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/CanvasGroup.h"
+#include "hub/DV.h"
 #include "ui/framework/MenuSignals.h"
 #include "ui/framework/events/MenuSoundEventChannel.h"
 

@@ -4,11 +4,11 @@
 #include <typeindex>
 
 #include "core/events/VoidEventChannel.h"
-#include "core/hub/DV.h"
 #include "core/logging/Log.h"
 #include "core/text/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "hub/DV.h"
 
 namespace Pellucor::Quarnvane::UI::Popups {
 

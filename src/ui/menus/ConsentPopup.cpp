@@ -4,11 +4,11 @@
 #include <memory>
 #include <string>
 
-#include "core/hub/DV.h"
 #include "core/logging/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/ui/Text.h"
+#include "hub/DV.h"
 #include "profile/PlayerProfile.h"
 #include "ui/framework/buttons/ResponsiveButton.h"
 

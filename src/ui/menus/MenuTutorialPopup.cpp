@@ -1,7 +1,7 @@
 #include "ui/menus/MenuTutorialPopup.h"
 
-#include "core/hub/DV.h"
 #include "core/logging/Log.h"
+#include "hub/DV.h"
 #include "profile/PlayerProfile.h"
 #include "ui/framework/events/ShowPopupEventChannel.h"
 

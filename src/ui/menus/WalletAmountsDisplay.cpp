@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <limits>
 
-#include "core/hub/DV.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
+#include "hub/DV.h"
 #include "localization/LocalizationFunctions.h"
 #include "profile/PlayerProfile.h"
 #include "profile/events/WalletChangedEventChannel.h"

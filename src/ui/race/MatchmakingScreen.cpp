@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "core/events/VoidEventChannel.h"
-#include "core/hub/DV.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
 #include "engine/ui/CanvasGroup.h"
+#include "hub/DV.h"
 #include "presentation/cars/CarSpawnEffect.h"
 #include "race/car/CarController.h"
 #include "race/car/CarSet.h"

@@ -2,12 +2,12 @@
 
 #include <utility>
 
-#include "core/hub/DV.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "hub/DV.h"
 #include "localization/LocalizationFunctions.h"
 #include "profile/PlayerProfile.h"
 #include "race/input/InputReader.h"

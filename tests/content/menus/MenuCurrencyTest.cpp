@@ -7,12 +7,12 @@
 #include <functional>
 
 #include "content/menus/MenuScene.h"
-#include "core/hub/DV.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
+#include "hub/DV.h"
 #include "localization/LocalizationFunctions.h"
 #include "presentation/effects/CoinParticleController.h"
 #include "presentation/effects/CurrencyParticleView.h"

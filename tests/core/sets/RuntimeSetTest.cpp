@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/registry/EventAssetTypes.h"
+#include "composition/registry/EventAssetTypes.h"
 #include "core/sets/StringSet.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/registry/EventAssetTypes.h"
+#include "composition/registry/EventAssetTypes.h"
 #include "core/variables/BoolVariable.h"
 #include "core/variables/FloatReference.h"
 #include "core/variables/FloatVariable.h"

@@ -17,7 +17,7 @@
 #include "platform/SecureStorage.h"
 #include "platform/SignInDialog.h"
 #include "platform/SignInPrompt.h"
-#include "platform/server/LocalServices.h"
+#include "server/LocalServices.h"
 #include "support/TestWorld.h"
 #include "support/fakes/FakeSignIn.h"
 #include "support/fakes/RecordingSecureStorage.h"

@@ -6,21 +6,21 @@
 #include <mutex>
 #include <sstream>
 
-#include "core/hub/DV.h"
 #include "core/util/PathUtil.h"
 #include "core/util/TimeUtil.h"
 #include "engine/core/Time.h"
 #include "engine/io/Files.h"
+#include "hub/DV.h"
 #include "online/backend/BackendClient.h"
 #include "online/net/MakerWebServiceClient.h"
 #include "online/net/PNRequestHandler.h"
 #include "platform/GameBackend.h"
 #include "platform/SecureStorage.h"
-#include "platform/server/LocalServices.h"
 #include "profile/PlayerProfile.h"
 #include "profile/TrackInfo.h"
 #include "profile/records/PlayerProfileStorageObject.h"
 #include "profile/storage/StorageCloud.h"
+#include "server/LocalServices.h"
 #include "support/TestWorld.h"
 #include "support/fakes/RecordingSecureStorage.h"
 #include "support/fakes/ScriptedBackendTransport.h"

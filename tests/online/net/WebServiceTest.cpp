@@ -9,8 +9,8 @@
 
 #include "online/net/MakerWebServiceClient.h"
 #include "online/net/RealWWW.h"
-#include "platform/server/LocalServices.h"
-#include "platform/server/Tokens.h"
+#include "server/LocalServices.h"
+#include "server/Tokens.h"
 #include "support/TempFolder.h"
 #include "support/TestWorld.h"
 

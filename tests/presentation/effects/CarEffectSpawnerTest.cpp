@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "EffectsCarWorld.h"
-#include "core/hub/DV.h"
+#include "hub/DV.h"
 #include "profile/PlayerProfile.h"
 #include "profile/records/ProfileData.h"
 #include "race/events/RepositionCarEventChannel.h"

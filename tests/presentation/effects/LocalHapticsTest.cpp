@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "core/hub/DV.h"
 #include "engine/input/GamepadRumble.h"
+#include "hub/DV.h"
 #include "platform/HapticsLibrary.h"
 #include "profile/HapticFeedbackSettings.h"
 #include "support/TestWorld.h"

@@ -4,10 +4,10 @@
 
 #include "content/sound/GameSounds.h"
 #include "core/events/VoidEventChannel.h"
-#include "core/hub/DV.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "hub/DV.h"
 #include "presentation/sound/MusicManager.h"
 #include "presentation/sound/SoundClips.h"
 #include "profile/PlayerProfile.h"

@@ -12,9 +12,9 @@
 #include <string>
 
 #include "content/sound/GameSounds.h"
-#include "core/hub/DV.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/audio/AudioClipLoader.h"
+#include "hub/DV.h"
 #include "presentation/sound/CarSoundController.h"
 #include "presentation/sound/MusicManager.h"
 #include "presentation/sound/SoundClips.h"

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <set>
 
-#include "core/hub/DV.h"
 #include "engine/assets/AssetStore.h"
+#include "hub/DV.h"
 #include "profile/AttributeCaps.h"
 #include "profile/Avatars.h"
 #include "profile/BotUsernameList.h"

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "core/hub/DV.h"
 #include "core/variables/FloatVariable.h"
 #include "core/variables/VectorVariable.h"
 #include "engine/assets/AssetStore.h"
@@ -20,6 +19,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "hub/DV.h"
 #include "race/RaceLayers.h"
 #include "race/car/CarController.h"
 #include "race/events/RepositionCarEventChannel.h"

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "core/hub/DV.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/math/Random.h"
+#include "hub/DV.h"
 #include "online/RemoteBotSettings.h"
 #include "online/RemoteFixedRaces.h"
 #include "profile/PlayerProfile.h"

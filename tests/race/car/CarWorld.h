@@ -11,7 +11,6 @@
 #include <string>
 
 #include "content/cars/CarTemplates.h"
-#include "core/hub/DV.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Mesh.h"
@@ -21,6 +20,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/Rigidbody.h"
+#include "hub/DV.h"
 #include "race/RaceLayers.h"
 #include "race/car/CarController.h"
 #include "support/ShippedData.h"

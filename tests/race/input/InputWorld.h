@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "core/hub/DV.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Screen.h"
+#include "hub/DV.h"
 #include "profile/JoystickConfiguration.h"
 #include "profile/PlayerProfile.h"
 #include "race/input/InputReader.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "LoadingWorld.h"
-#include "core/hub/Services.h"
+#include "hub/Services.h"
 #include "profile/records/ProfileData.h"
 #include "profile/records/UserSettings.h"
 #include "services/SendAnalyticsEventChannel.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "core/hub/HubTestSupport.h"
+#include "composition/hub/HubTestSupport.h"
 #include "engine/render/Texture2D.h"
 #include "race/pictures/RaceLineAssetTypes.h"
 #include "race/pictures/TrackPicture.h"

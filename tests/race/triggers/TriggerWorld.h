@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "core/hub/HubTestSupport.h"
+#include "composition/hub/HubTestSupport.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/hub/Services.h"
+#include "hub/Services.h"
 #include "services/RewardedAdService.h"
 
 namespace Platform {

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "core/events/VoidEventChannel.h"
-#include "core/hub/DV.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "hub/DV.h"
 #include "support/TestWorld.h"
 #include "ui/framework/GarageDoor.h"
 #include "ui/framework/MenuManager.h"

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "core/events/VoidEventChannel.h"
-#include "core/hub/DV.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
@@ -13,6 +12,7 @@
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "hub/DV.h"
 #include "support/TestWorld.h"
 #include "ui/framework/UIDeckView.h"
 #include "ui/framework/events/MenuScreenEvent.h"

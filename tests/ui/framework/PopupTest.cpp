@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "core/hub/DV.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/RectTransform.h"
+#include "hub/DV.h"
 #include "support/TestWorld.h"
 #include "ui/framework/MenuSignals.h"
 #include "ui/framework/PopupManager.h"

@@ -4,7 +4,6 @@
 #include <set>
 #include <vector>
 
-#include "core/hub/DV.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -14,6 +13,7 @@
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
+#include "hub/DV.h"
 #include "support/TestWorld.h"
 #include "ui/framework/animations/AnimatorTriggerController.h"
 #include "ui/framework/buttons/ResponsiveButton.h"

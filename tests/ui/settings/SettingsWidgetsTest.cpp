@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "core/hub/DV.h"
 #include "engine/core/GameObject.h"
 #include "engine/localization/LocalizationSystem.h"
 #include "engine/render/QualitySettings.h"
@@ -13,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "hub/DV.h"
 #include "localization/LocalizedStrings.h"
 #include "profile/PlayerProfile.h"
 #include "support/ShippedData.h"

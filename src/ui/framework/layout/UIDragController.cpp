@@ -4,10 +4,10 @@
 #include <cmath>
 #include <limits>
 
-#include "core/hub/DV.h"
 #include "core/variables/VectorVariable.h"
 #include "engine/core/Time.h"
 #include "engine/ui/PointerEventData.h"
+#include "hub/DV.h"
 
 namespace Pellucor::Quarnvane::UI {
 

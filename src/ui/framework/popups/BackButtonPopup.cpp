@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "core/hub/DV.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "hub/DV.h"
 #include "ui/framework/events/MenuScreenEvent.h"
 
 namespace Pellucor::Quarnvane::UI::Popups {

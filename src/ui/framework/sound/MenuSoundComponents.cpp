@@ -1,9 +1,9 @@
 #include "ui/framework/sound/MenuSoundComponents.h"
 
-#include "core/hub/DV.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
+#include "hub/DV.h"
 #include "ui/framework/buttons/ResponsiveButton.h"
 #include "ui/framework/events/MenuSoundEventChannel.h"
 

@@ -1,8 +1,8 @@
 #include "ui/framework/sound/MenuSoundManager.h"
 
-#include "core/hub/DV.h"
 #include "core/logging/Log.h"
 #include "engine/core/GameObject.h"
+#include "hub/DV.h"
 #include "ui/framework/events/MenuSoundEventChannel.h"
 
 namespace Pellucor::Quarnvane::UI {

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "core/hub/DV.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
+#include "hub/DV.h"
 #include "ui/framework/events/MenuSoundEventChannel.h"
 
 namespace Pellucor::Quarnvane::UI {

@@ -1,9 +1,9 @@
 #include "ui/framework/widgets/PerspectiveCanvas.h"
 
 #include "core/events/VoidEventChannel.h"
-#include "core/hub/DV.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "hub/DV.h"
 #include "ui/framework/events/MenuScreenEvent.h"
 
 namespace Pellucor::Quarnvane::UI {

@@ -1,0 +1,92 @@
+#include "composition/boot/MenuHooks.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "hub/DV.h"
+#include "localization/LocalizationFunctions.h"
+#include "online/RemoteEconomyManager.h"
+#include "online/auth/PellucorianLogin.h"
+#include "profile/PlayerProfile.h"
+#include "profile/ScaleCurveTypes.h"
+#include "race/car/CarController.h"
+#include "race/events/CarFinishedEventChannel.h"
+#include "race/events/LoadRaceEventChannel.h"
+#include "remoteconfig/RemoteConfig.h"
+#include "services/AnalyticsEvents.h"
+#include "ui/framework/MenuManager.h"
+#include "ui/framework/MenuSignals.h"
+#include "ui/framework/buttons/ResponsiveButton.h"
+#include "ui/framework/events/MenuScreenEvent.h"
+#include "ui/framework/popups/BackButtonPopup.h"
+#include "ui/framework/sound/MenuSoundManager.h"
+#include "ui/framework/widgets/ProgressBar.h"
+#include "ui/menus/MenuTutorialPopup.h"
+
+namespace Pellucor::Quarnvane {
+
+namespace {
+
+// Relays the race's channels to the menus for the whole process: a race load closes every popup,
+// and the local player's finish shows the finish screen (a bot's finish changes nothing).
+struct RaceRelay {
+    void OnLoadRace(TrackInfo*, GameMode) { UI::MenuSignals::raceStartingToLoad.Invoke(); }
+    void OnCarFinished(Game::CarController* car, RaceProgress*) {
+        if (!car || !car->profile.isLocalPlayer) return;
+        if (auto* channel = DV::MenuScreenVisibilityChannel()) channel->RaiseEvent(UI::MenuScreen::Finish);
+    }
+    SubscriptionList subscriptions;
+};
+
+}  // namespace
+
+void InstallMenuHooks() {
+    UI::MenuManager::hooks.reportScreen = [](UI::MenuScreen screen) {
+        Analytics::AnalyticsEvents::ChangeScreen(screen);
+    };
+    UI::MenuManager::hooks.activateRemoteConfigIfNeeded = [] {
+        if (auto* config = DV::RemoteConfig(); config && config->info.needsActivation)
+            config->ActivateConfigNow();
+    };
+    UI::MenuManager::hooks.fetchRemoteEconomy = [] { RemoteEconomyManager::FetchRemoteEconomy(false); };
+    UI::MenuManager::hooks.timeScale = [] { return Analytics::RemoteConfig::Difficulty::timeScale(); };
+    UI::MenuManager::hooks.activatePendingEconomy = [] {
+        if (RemoteEconomyManager::HasPendingChanges()) RemoteEconomyManager::ActivatePendingChanges();
+    };
+
+    UI::Common::ResponsiveButton::curveLookup = [](const std::string& name) {
+        const ScaleCurveTypes* curves = DV::ScaleCurveTypes();
+        if (!curves) return std::pair<const Engine::AnimationCurve*, float>{nullptr, 0.0f};
+        return std::pair{curves->GetCurve(name), curves->GetCurveDuration(name)};
+    };
+    UI::Popups::BackButtonPopup::isMenuTutorialPopup = [](const Engine::GameObject& object) {
+        return object.GetComponent<UI::Popups::MenuTutorialPopup>() != nullptr;
+    };
+    UI::MenuSoundManager::volumeScale = [](float& scale) {
+        PlayerProfile* profile = DV::PlayerProfile();
+        const UserSettings* settings = profile ? profile->userSettings() : nullptr;
+        if (!settings) return false;
+        scale = settings->audioSettings.masterVolume * settings->audioSettings.sfxVolume;
+        return true;
+    };
+
+#if defined(QV_BUILD_TYPE_Alpha) && QV_BUILD_TYPE_Alpha
+    // The staff login chooser takes the screen: the menu canvas stops drawing and taking touches.
+    Login::PellucorianLogin::setMenuEnabled = [](bool enabled) {
+        if (auto* menus = Engine::FindObjectOfType<UI::MenuManager>()) menus->SetMenuEnabled(enabled);
+    };
+#endif
+
+    UI::ProgressBarUtility::formatNumber = [](long long value) {
+        return Localization::LocalizationFunctions::FormatNumber(static_cast<int>(value));
+    };
+
+    // Each boot has its own channels: the relay follows the latest.
+    static RaceRelay relay;
+    relay.subscriptions.Clear();
+    if (auto* channel = DV::LoadRaceEventChannel())
+        relay.subscriptions += channel->OnEventRaised.Subscribe(&relay, &RaceRelay::OnLoadRace);
+    if (auto* channel = DV::CarFinishedChannel())
+        relay.subscriptions += channel->OnEventRaised.Subscribe(&relay, &RaceRelay::OnCarFinished);
+}
+
+}  // namespace Pellucor::Quarnvane

@@ -1,0 +1,75 @@
+// The maker's web service: POST <base>pellunet/<command> with the form field "json" holding the
+// envelope {"version", "game", "gameVersion", "platform", "data"}. Every answer is a JSON object
+// whose "result" names a response status; failures add "errorMessage".
+#include <cstdlib>
+
+#include "server/ServiceContext.h"
+
+namespace Platform::Server {
+
+namespace {
+
+void Fail(ServiceContext& context, const httplib::Request& req, httplib::Response& res, const char* result,
+          const std::string& message) {
+    ServiceContext::Answer(res, {{"result", result}, {"errorMessage", message}});
+    context.Log("Refused " + req.path + ": " + result + " (" + message + ")");
+}
+
+std::size_t BodySize(const httplib::Request& req) {
+    std::size_t size = req.body.size();
+    const std::string length = req.get_header_value("Content-Length");
+    if (!length.empty()) size = std::max<std::size_t>(size, std::strtoull(length.c_str(), nullptr, 10));
+    return size;
+}
+
+std::optional<std::string> EnvelopeText(const httplib::Request& req) {
+    if (req.has_file("json")) return req.get_file_value("json").content;
+    if (req.has_param("json")) return req.get_param_value("json");
+    return std::nullopt;
+}
+
+bool IsEnvelope(const nlohmann::json& e) {
+    if (!e.is_object()) return false;
+    for (const char* key : {"version", "game", "gameVersion", "platform"})
+        if (!e.contains(key) || !e[key].is_string()) return false;
+    return e.contains("data") && (e["data"].is_object() || e["data"] == "");
+}
+
+void ServerTime(ServiceContext& context, const nlohmann::json&, const httplib::Request&,
+                httplib::Response& res) {
+    ServiceContext::Answer(res, {{"result", "SUCCESS"}, {"serverTime", context.NowMillis()}});
+}
+
+void RevokeAppleToken(ServiceContext& context, const nlohmann::json& data, const httplib::Request& req,
+                      httplib::Response& res) {
+    const nlohmann::json code =
+        data.is_object() ? data.value("appleAuthorizationCode", nlohmann::json()) : nlohmann::json();
+    if (!code.is_string())
+        return Fail(context, req, res, "WRONG_PARAMETERS", "appleAuthorizationCode is required");
+    std::optional<Account> account = context.Verify(code.get<std::string>(), "apple_code", "apple");
+    if (!account)
+        return Fail(context, req, res, "INVALID_CREDENTIALS", "the authorization code is not valid");
+    context.store.Revoke("apple", account->userId);
+    ServiceContext::Answer(res, {{"result", "SUCCESS"}});
+}
+
+}  // namespace
+
+void RegisterMakerWebService(httplib::Server& server, ServiceContext& context) {
+    server.Post(R"(/pellunet/(.*))", [&context](const httplib::Request& req, httplib::Response& res) {
+        if (BodySize(req) > context.options.maxBodyBytes)
+            return Fail(context, req, res, "WRONG_PARAMETERS", "the request is too large");
+        std::optional<std::string> text = EnvelopeText(req);
+        if (!text) return Fail(context, req, res, "WRONG_PARAMETERS", "the form field 'json' is missing");
+        nlohmann::json envelope = nlohmann::json::parse(*text, nullptr, false);
+        if (!IsEnvelope(envelope)) return Fail(context, req, res, "WRONG_PARAMETERS", "malformed envelope");
+        const std::string command = req.matches[1];
+        // The game's command names the server time with a trailing blank.
+        if (command == "getservertime " || command == "getservertime")
+            return ServerTime(context, envelope["data"], req, res);
+        if (command == "revokeappletoken") return RevokeAppleToken(context, envelope["data"], req, res);
+        Fail(context, req, res, "FAILED", "unknown command");
+    });
+}
+
+}  // namespace Platform::Server

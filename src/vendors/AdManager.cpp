@@ -1,0 +1,359 @@
+#include "services/AdManager.h"
+
+#include <cmath>
+#include <memory>
+
+#include "core/logging/Log.h"
+#include "core/util/PrefsUtil.h"
+#include "core/util/TimeUtil.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/core/Time.h"
+#include "engine/io/PreferenceStore.h"
+#include "hub/DV.h"
+#include "localization/LocalizedStrings.h"
+#include "platform/AdMediation.h"
+#include "profile/PlayerProfile.h"
+#include "remoteconfig/RemoteConfig.h"
+#include "services/AnalyticsEvents.h"
+#include "ui/framework/events/ShowPopupEventChannel.h"
+#include "ui/framework/popups/GenericPopup.h"
+#include "vendors/ConsentManager.h"
+
+// The advert account's values come from the build (CMake cache variables), never from the code.
+#ifndef QV_AD_SDK_KEY
+#define QV_AD_SDK_KEY ""
+#endif
+#ifndef QV_AD_REWARDED_UNIT_ID
+#define QV_AD_REWARDED_UNIT_ID "rewarded"
+#endif
+#ifndef QV_AD_INTERSTITIAL_UNIT_ID
+#define QV_AD_INTERSTITIAL_UNIT_ID "interstitial"
+#endif
+
+namespace Pellucor::Quarnvane::Ads {
+namespace {
+
+using ::Pellucor::Utils::ConsentManager;
+using Platform::AdKind;
+using Platform::AdMediation;
+using Config = Analytics::RemoteConfig::Ads;
+
+Engine::DateTime StoredDate(const char* key) {
+    return AdManager::ClampDateTimeToNow(::Pellucor::Utils::PrefsUtil::GetDateTime(key));
+}
+
+void StoreDate(const char* key, Engine::DateTime value) {
+    ::Pellucor::Utils::PrefsUtil::SetDateTime(key, value);
+    ::Pellucor::Utils::PrefsUtil::Save();
+}
+
+// Pauses the game's audio and calls `then` with the resume step.
+void PauseAudio() {
+    Engine::AudioListener::SetPause(true);
+}
+void ResumeAudio() {
+    Engine::AudioListener::SetPause(false);
+}
+
+}  // namespace
+
+std::string AdManager::Placements::GetPlacementName(AdPlacement placement) {
+    return std::string(Engine::EnumName(placement));
+}
+
+AdManager::AdManager() : interstitialId(QV_AD_INTERSTITIAL_UNIT_ID), rewardedId(QV_AD_REWARDED_UNIT_ID) {}
+
+AdManager::~AdManager() {
+    if (initializedListener_) AdMediation::Current().RemoveListener(initializedListener_);
+}
+
+AdManager* AdManager::Current() {
+    return dynamic_cast<AdManager*>(DV::AdManager());
+}
+
+void AdManager::RegisterCallbacks() {
+    if (initializedListener_) return;
+    initializedListener_ =
+        AdMediation::Current().AddInitializedListener([this](bool ok) { OnSdkInitialized(ok); });
+}
+
+void AdManager::Initialize() {
+    if (hasInitializedAdSdk) return;
+    hasInitializedAdSdk = true;
+    UpdateAdSdkConsent();
+    AdMediation& sdk = AdMediation::Current();
+    sdk.SetSdkKey(QV_AD_SDK_KEY);
+    sdk.Initialize();
+}
+
+void AdManager::UpdateAdSdkConsent() {
+    AdMediation& sdk = AdMediation::Current();
+    sdk.SetHasUserConsent(ConsentManager::canShowDirectedAds());
+    sdk.SetIsAgeRestrictedUser(ConsentManager::isUnderAgeOfConsent());
+}
+
+void AdManager::OnSdkInitialized(bool success) {
+    if (!success) {
+        hasInitializedAdSdk = false;
+        return;
+    }
+    AdMediation& sdk = AdMediation::Current();
+    if (Config::rewardedAdsEnabled() && !rewardedManager) {
+        rewardedManager = std::make_unique<RewardedManager>(sdk);
+        rewardedManager->AddRewardedAd(rewardedId);
+        rewardedManager->Initialize();
+        rewardedManager->Update(1.0f);
+        Log::Verbose("Initialized rewarded ads.");
+    }
+    if (Config::interstitialAdsEnabled() && !interstitialsManager) {
+        interstitialsManager = std::make_unique<InterstitialsManager>(sdk);
+        interstitialsManager->AddInterstitialAd(interstitialId);
+        interstitialsManager->Initialize();
+        interstitialsManager->Update(1.0f);
+        Log::Verbose("Initialized interstitial ads.");
+    }
+    autoRequest = true;
+}
+
+void AdManager::Update() {
+    if (autoRequest) {
+        const float step = Engine::Time::unscaledDeltaTime() + pauseAutoRequestTime;
+        if (Config::interstitialAdsEnabled() && interstitialsManager) interstitialsManager->Update(step);
+        if (Config::rewardedAdsEnabled() && rewardedManager) rewardedManager->Update(step);
+        pauseAutoRequestTime = 0.0f;
+    } else {
+        pauseAutoRequestTime = std::fabs(pauseAutoRequestTime + Engine::Time::unscaledDeltaTime());
+    }
+}
+
+bool AdManager::areInterstitialsEnabled() const {
+    return Config::interstitialAdsEnabled();
+}
+
+bool AdManager::IsRewardedAvailable() {
+    AdMediation& sdk = AdMediation::Current();
+    const bool available = Config::rewardedAdsEnabled() && !forceDisableRewardedAds && sdk.IsInitialized() &&
+                           sdk.IsReady(AdKind::Rewarded, rewardedId);
+    Log::Verbose("IsRewardedAvailable: {0}", available);
+    return available;
+}
+
+bool AdManager::IsInterstitialAvailable() {
+    AdMediation& sdk = AdMediation::Current();
+    const bool available = Config::interstitialAdsEnabled() && sdk.IsInitialized() &&
+                           sdk.IsReady(AdKind::Interstitial, interstitialId);
+    Log::Verbose("IsInterstitialAvailable: {0}", available);
+    return available;
+}
+
+void AdManager::ShowInterstitialAndMuteGame(AdPlacement placement, std::function<void()> onFinish) {
+    auto finish = [&] {
+        if (onFinish) onFinish();
+    };
+    if (!ConsentManager::hasResolvedConsent()) {
+        Log::Verbose("Not showing interstitial because consent has not been resolved yet.");
+        return finish();
+    }
+    if (!Config::interstitialAdsEnabled()) {
+        Log::Verbose("Not showing interstitial ad because interstitial ads are disabled.");
+        return finish();
+    }
+    if (!interstitialsManager) {
+        Log::Warning("Interstitial not shown because the manager is sleeping on the job");
+        return finish();
+    }
+    PauseAudio();
+    auto completion = [onFinish] {
+        if (onFinish) onFinish();
+        ResumeAudio();
+    };
+    // The completion is left pending only when an advert shows; otherwise it runs once, now.
+    if (interstitialsManager->ShowAd(interstitialId, Placements::GetPlacementName(placement), completion)) {
+        const Engine::DateTime now = Now();
+        setLastSeenAdTime(now);
+        setLastSeenInterstitialAdTime(now);
+    } else {
+        interstitialsManager->RunPendingCompletion();
+    }
+}
+
+void AdManager::ShowRewardedAndMuteGame(AdPlacement placement, std::function<void(bool)> onFinish) {
+    auto finish = [&] {
+        if (onFinish) onFinish(false);
+    };
+    if (!ConsentManager::hasResolvedConsent()) {
+        Log::Verbose("Not showing rewarded ad because consent has not been resolved yet.");
+        return finish();
+    }
+    if (!Config::rewardedAdsEnabled()) {
+        Log::Verbose("Not showing rewarded ad because rewarded ads are disabled.");
+        return finish();
+    }
+    if (!rewardedManager) {
+        Log::Warning("Rewarded ad not shown because the manager is sleeping on the job");
+        return finish();
+    }
+    PauseAudio();
+    auto completion = [onFinish](bool watched) {
+        if (onFinish) onFinish(watched);
+        ResumeAudio();
+    };
+    if (rewardedManager->ShowAd(rewardedId, Placements::GetPlacementName(placement), completion)) {
+        const Engine::DateTime now = Now();
+        setLastSeenAdTime(now);
+        setLastSeenRewardedAdTime(now);
+    } else {
+        rewardedManager->RunPendingCompletion(false);
+    }
+}
+
+// ---- times ----
+
+Engine::DateTime AdManager::Now() {
+    if (Utils::TimeUtil::hasServerTime()) return Utils::TimeUtil::serverTimeNow();
+    return Engine::DateTime::FromUnixTimeMicroseconds(Engine::Time::UtcUnixMicros());
+}
+
+Engine::DateTime AdManager::ClampDateTimeToNow(Engine::DateTime dateTime) {
+    const Engine::DateTime now = Now();
+    return dateTime.Ticks() > now.Ticks() ? now : dateTime;
+}
+
+Engine::DateTime AdManager::lastSeenAdTime() {
+    return StoredDate(kLastSeenAdTimeKey);
+}
+Engine::DateTime AdManager::lastSeenRewardedAdTime() {
+    return StoredDate(kLastSeenRewardedAdTimeKey);
+}
+Engine::DateTime AdManager::lastSeenInterstitialAdTime() {
+    return StoredDate(kLastSeenInterstitialAdTimeKey);
+}
+void AdManager::setLastSeenAdTime(Engine::DateTime value) {
+    StoreDate(kLastSeenAdTimeKey, value);
+}
+void AdManager::setLastSeenRewardedAdTime(Engine::DateTime value) {
+    StoreDate(kLastSeenRewardedAdTimeKey, value);
+}
+void AdManager::setLastSeenInterstitialAdTime(Engine::DateTime value) {
+    StoreDate(kLastSeenInterstitialAdTimeKey, value);
+}
+
+AdManager::DebugEnabledState AdManager::debugInterstitialsEnabledState() {
+    const int stored = Engine::PreferenceStore::Current().GetInt(kDebugInterstitialsEnabledStateKey, 0);
+    return stored >= 0 && stored <= 2 ? static_cast<DebugEnabledState>(stored) : DebugEnabledState::None;
+}
+
+void AdManager::setDebugInterstitialsEnabledState(DebugEnabledState value) {
+    if (value == debugInterstitialsEnabledState()) return;
+    Engine::PreferenceStore::Current().SetInt(kDebugInterstitialsEnabledStateKey, static_cast<int>(value));
+    Engine::PreferenceStore::Current().Save();
+}
+
+#if defined(QV_BUILD_TYPE_Alpha) && QV_BUILD_TYPE_Alpha
+void AdManager::ShowMediationDebugger() {
+    AdMediation::Current().ShowMediationDebugger();
+}
+
+void AdManager::DebugShowInterstitial() {
+    Analytics::AnalyticsEvents::RequestInterstitialAd(AdPlacement::debug_menu_interstitial);
+    ShowInterstitialAndMuteGame(AdPlacement::debug_menu_interstitial, nullptr);
+}
+
+void AdManager::DebugShowRewarded() {
+    Analytics::AnalyticsEvents::RequestRewardedAd(AdPlacement::debug_menu_rewarded);
+    ShowRewardedAndMuteGame(AdPlacement::debug_menu_rewarded, nullptr);
+}
+#endif
+
+// ---- placement rules ----
+
+bool AdManager::HasAdsLeftInPool(AdPlacement placement) {
+    switch (placement) {
+        case AdPlacement::card_pack_speed_up: {
+            if (!Utils::TimeUtil::hasServerTime()) return false;
+            const int dailyMax = Config::reductionCardpackDailyMax();
+            if (dailyMax < 0) return true;
+            PlayerProfile* profile = DV::PlayerProfile();
+            UserSettings* settings = profile ? profile->userSettings() : nullptr;
+            if (!settings) return false;
+            // The day changes at the player's local midnight, on the server's clock.
+            const Engine::DateTime local = Utils::TimeUtil::serverTimeNow().ToLocalTime();
+            if (local.Date().Ticks() > settings->lastCardPackSpeedUpAdRefillDate.Date().Ticks()) {
+                settings->lastCardPackSpeedUpAdRefillDate = local;
+                settings->cardPackSpeedUpAdsSeenToday = 0;
+                profile->userSettingsObject->Save(true);
+            }
+            return settings->cardPackSpeedUpAdsSeenToday < dailyMax;
+        }
+        case AdPlacement::starting_race:
+        case AdPlacement::level_complete: {
+            if (!Config::interstitialAdsEnabled() ||
+                !Config::IsInterstitialPlacementEnabled(placement, false))
+                return false;
+            PlayerProfile* profile = DV::PlayerProfile();
+            const int races =
+                profile && profile->profileData() ? profile->profileData()->totalRacesFinished : 0;
+            if (races < Config::LevelsBeforeFirstInterstitialAd(placement, 2)) return false;
+            if (placement == AdPlacement::level_complete && Config::interstitialPostRaceImmunityEnabled() &&
+                didSeePreRaceAd)
+                return false;
+            if (!Utils::TimeUtil::hasServerTime()) return true;
+            const Engine::DateTime now = Utils::TimeUtil::serverTimeNow();
+            if ((now - lastSeenInterstitialAdTime()).TotalSeconds() <
+                Config::MinSecondsBetweenInterstitialAds(placement, 60))
+                return false;
+            return (now - lastSeenRewardedAdTime()).TotalSeconds() >= Config::secondCooldownAfterRewardedAd();
+        }
+        default:
+            return true;
+    }
+}
+
+void AdManager::ConsumeAdFromPool(AdPlacement placement) {
+    if (placement != AdPlacement::card_pack_speed_up) return;
+    PlayerProfile* profile = DV::PlayerProfile();
+    UserSettings* settings = profile ? profile->userSettings() : nullptr;
+    if (!settings) return;
+    if (settings->cardPackSpeedUpAdsSeenToday < std::numeric_limits<int>::max())
+        ++settings->cardPackSpeedUpAdsSeenToday;
+    profile->userSettingsObject->Save(true);
+}
+
+void AdManager::ShowRewardedAdFromPool(AdPlacement placement, std::function<void(bool)> onFinish) {
+    const std::string name = Placements::GetPlacementName(placement);
+    if (!HasAdsLeftInPool(placement)) {
+        Log::CrashReport("No ad in pool. placement: " + name);
+        if (onFinish) onFinish(false);
+        return;
+    }
+    ShowRewardedAndMuteGame(placement, [this, placement, name, onFinish](bool watched) {
+        if (watched) ConsumeAdFromPool(placement);
+        Log::CrashReport("Finished watching ad. placement: " + name +
+                         " didWatch: " + (watched ? "True" : "False"));
+        if (onFinish) onFinish(watched);
+    });
+}
+
+void AdManager::ShowRewardedAdFromPoolNoAdConsumed(AdPlacement placement,
+                                                   std::function<void(bool)> onFinish) {
+    ShowRewardedAndMuteGame(placement, std::move(onFinish));
+}
+
+void AdManager::ShowInterstitialAdFromPool(AdPlacement placement, std::function<void()> onFinish) {
+    ShowInterstitialAndMuteGame(placement, std::move(onFinish));
+}
+
+void AdManager::ShowWatchAdTillTheEndPopup() {
+    ShowPopupEventChannel* channel = DV::ShowPopupEventChannel();
+    if (!channel) return;
+    using Strings = Localization::LocalizedStrings;
+    channel->RaiseEvent<UI::Popups::GenericPopup>(
+        [](UI::Popups::GenericPopup& popup) {
+            popup.SetTitle(Strings::GenericPopup::TITLE_AREYOUSURE());
+            popup.SetText(Strings::MaximizeRewardsPopup::WATCHADNOTCOMPLETE());
+            popup.SetButtons(Strings::GenericPopup::OKBTN());
+        },
+        {}, UI::Popups::PopupLayer::AboveAll, false);
+}
+
+}  // namespace Pellucor::Quarnvane::Ads

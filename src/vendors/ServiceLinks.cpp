@@ -1,0 +1,27 @@
+#include "vendors/ServiceLinks.h"
+
+#include <memory>
+
+#include "hub/DV.h"
+#include "race/flow/RaceManager.h"
+#include "services/AnalyticsEvents.h"
+#include "services/FPSCounter.h"
+#include "vendors/AdManagerService.h"
+#include "vendors/ConsentManager.h"
+
+namespace Pellucor::Quarnvane {
+
+void ServiceLinks::Install() {
+    if (!DV::AdManager()) DV::SetAdManager(std::make_unique<Ads::AdManagerService>());
+    if (!DV::FrameRateSampler()) DV::SetFrameRateSampler(std::make_unique<IngameFrameRateSampler>());
+    RaceManager::Hooks hooks = RaceManager::hooks();
+    hooks.raceStartedAnalytics = [](int startLocationIndex, const std::string& fuelName) {
+        Analytics::AnalyticsEvents::RaceStarted(startLocationIndex, fuelName);
+    };
+    hooks.resolveConsent = [](RaceManager& race, std::function<void()> onComplete) {
+        ::Pellucor::Utils::ConsentManager::ResolveConsent(race, std::move(onComplete));
+    };
+    RaceManager::SetHooks(std::move(hooks));
+}
+
+}  // namespace Pellucor::Quarnvane

@@ -1,0 +1,62 @@
+// The hooks that tie the menu framework to the game: the remote time scale at every screen change
+// and the race load that closes every open popup; the staff login chooser switching the menus off.
+#include <gtest/gtest.h>
+
+#include "composition/boot/MenuHooks.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Canvas.h"
+#include "hub/DV.h"
+#include "online/auth/PellucorianLogin.h"
+#include "race/events/LoadRaceEventChannel.h"
+#include "support/TestWorld.h"
+#include "ui/framework/MenuManager.h"
+#include "ui/framework/PopupManager.h"
+#include "ui/framework/popups/GenericPopup.h"
+
+namespace Pellucor::Quarnvane {
+namespace {
+
+TEST(MenuHooks, AScreenChangeTakesTheRemoteTimeScaleAndARaceLoadClosesEveryPopup) {
+    TestSupport::TestWorld world{{.tag = "qv-menu-hooks"}};
+    InstallMenuHooks();
+    auto* root = Engine::GameObject::Create("Menu");
+    auto* menus = root->AddComponent<UI::MenuManager>();
+    Engine::Time::SetTimeScale(0.25f);
+    menus->ChangeScreen(UI::MenuScreen::Garage);
+    EXPECT_FLOAT_EQ(Engine::Time::timeScale(), 1.2f);  // the default of "time_scale"
+
+    auto* popups = root->AddComponent<UI::Popups::PopupManager>();
+    popups->layers = {root->transform(), root->transform(), root->transform()};
+    popups->AddTemplate<UI::Popups::GenericPopup>([](Engine::Transform* parent) {
+        return Engine::GameObject::Create("Generic", parent)->AddComponent<UI::Popups::GenericPopup>();
+    });
+    int cancelled = 0;
+    DV::ShowPopupEventChannel()->RaiseEvent<UI::Popups::GenericPopup>(
+        {}, [&](const UI::Popups::Popup::ResultData& r) { cancelled += r.wasCancelled; });
+    ASSERT_TRUE(popups->IsAnyPopupActive());
+    DV::LoadRaceEventChannel()->RaiseEvent(nullptr, GameMode::Tutorial);
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_FALSE(popups->IsAnyPopupActive());
+}
+
+#if defined(QV_BUILD_TYPE_Alpha) && QV_BUILD_TYPE_Alpha
+TEST(MenuHooks, TheStaffLoginChooserSwitchesTheMenuCanvasOffWhileItIsOpen) {
+    TestSupport::TestWorld world{{.tag = "qv-menu-hooks-login"}};
+    InstallMenuHooks();
+    auto* root = Engine::GameObject::Create("MenuCanvas");
+    auto* canvas = root->AddComponent<Engine::Canvas>();
+    root->AddComponent<UI::MenuManager>();
+    ASSERT_TRUE(Login::PellucorianLogin::setMenuEnabled);
+    Login::PellucorianLogin::setMenuEnabled(false);
+    EXPECT_FALSE(canvas->enabled());
+    Login::PellucorianLogin::setMenuEnabled(true);
+    EXPECT_TRUE(canvas->enabled());
+    Engine::Destroy(root);
+    world.runtime->RunFrames(1);
+    Login::PellucorianLogin::setMenuEnabled(false);  // without menus: nothing to switch
+}
+#endif
+
+}  // namespace
+}  // namespace Pellucor::Quarnvane
