@@ -29,3 +29,15 @@ set(QV_LAYERS
 foreach(layer ${QV_LAYERS})
   set(QV_LAYER_${layer} ${layer})
 endforeach()
+
+# The tests: a test stands in the layer of what it tests (tests/<folder> mirrors src/<folder>).
+# Test folders that mirror no folder of src/, with the layer of what they test:
+set(QV_TEST_LAYER_fuzz profile)  # the saved records' loader under mutated input
+# What every game test may use to set up a real world: the registry's asset types, the boot, and the
+# designer's scenes and templates (real tracks and cars).
+set(QV_TEST_FIXTURES composition content)
+# The layers above its own that a folder's tests use, and why:
+set(QV_TEST_USES_core race)           # runtime sets and variables shown on the race's car set and track
+set(QV_TEST_USES_profile online race) # the profile's rules fed by the real economy sheets and races
+set(QV_TEST_USES_remoteconfig profile) # the remote values read through the profile's card-pack rules
+set(QV_TEST_USES_store profile)       # the catalogue's rules against a real player profile

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "../storage/StorageTestSupport.h"
 #include "core/util/PrefsUtil.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/io/PreferenceStore.h"
@@ -13,6 +12,7 @@
 #include "engine/serialization/Json.h"
 #include "profile/records/PlayerProfileStorageObject.h"
 #include "profile/records/UserSettingsStorageObject.h"
+#include "profile/storage/StorageTestSupport.h"
 
 namespace Pellucor::Quarnvane {
 namespace {

@@ -6,10 +6,10 @@
 #include <limits>
 #include <string>
 
-#include "../storage/StorageTestSupport.h"
 #include "engine/serialization/Json.h"
 #include "profile/records/PlayerProfileStorageObject.h"
 #include "profile/records/UserSettingsStorageObject.h"
+#include "profile/storage/StorageTestSupport.h"
 
 namespace Pellucor::Quarnvane {
 namespace {

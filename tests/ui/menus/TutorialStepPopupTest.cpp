@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "PlayerProfileFixture.h"
+#include "profile/PlayerProfileFixture.h"
 #include "profile/TutorialStepsList.h"
 #include "ui/framework/events/ShowPopupEventChannel.h"
 #include "ui/menus/MenuTutorialPopup.h"
