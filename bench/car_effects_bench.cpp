@@ -27,7 +27,7 @@
 #include "hub/DV.h"
 #include "presentation/effects/CarEffectSpawner.h"
 #include "presentation/effects/CarHapticEffects.h"
-#include "profile/HapticFeedbackSettings.h"
+#include "presentation/effects/HapticFeedbackSettings.h"
 #include "race/RaceLayers.h"
 #include "race/car/CarController.h"
 #include "race/flow/RaceProgress.h"

@@ -29,7 +29,7 @@
 #include "engine/time/Clock.h"
 #include "hub/DV.h"
 #include "presentation/sound/CarSoundController.h"
-#include "profile/CarDefinitionList.h"
+#include "profile/definitions/CarDefinitionList.h"
 #include "race/RaceLayers.h"
 #include "race/car/CarCompanions.h"
 #include "race/car/CarController.h"

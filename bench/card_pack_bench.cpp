@@ -19,9 +19,9 @@
 #include "engine/math/RandomGenerator.h"
 #include "engine/time/Clock.h"
 #include "hub/DV.h"
-#include "profile/CardPack.h"
 #include "profile/PlayerProfile.h"
 #include "profile/Wallet.h"
+#include "profile/definitions/CardPack.h"
 #include "profile/storage/TransactionLogStorageObject.h"
 
 using namespace Pellucor::Quarnvane;

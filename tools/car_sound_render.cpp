@@ -33,7 +33,7 @@
 #include "engine/serialization/Enum.h"
 #include "engine/time/Clock.h"
 #include "hub/DV.h"
-#include "profile/CarDefinitionList.h"
+#include "profile/definitions/CarDefinitionList.h"
 #include "race/RaceLayers.h"
 #include "race/car/CarController.h"
 #include "race/car/DriftBoost.h"

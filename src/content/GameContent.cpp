@@ -24,7 +24,7 @@
 #include "hub/AssetRegistry.h"
 #include "hub/DV.h"
 #include "online/RemoteEconomyManager.h"
-#include "profile/CarDefinition.h"
+#include "profile/definitions/CarDefinition.h"
 #include "race/RaceLayers.h"
 #include "race/flow/PlayerSpawner.h"
 #include "race/flow/RaceManager.h"

@@ -8,9 +8,9 @@
 #include "core/logging/Log.h"
 #include "core/util/CSVReader.h"
 #include "hub/DV.h"
-#include "profile/CarCard.h"
-#include "profile/CardPackRewards.h"
 #include "profile/PlayerProfile.h"
+#include "profile/definitions/CarCard.h"
+#include "profile/definitions/CardPackRewards.h"
 
 namespace Pellucor::Quarnvane {
 

@@ -11,7 +11,7 @@
 
 #include "online/AbstractRemoteEconomyObject.h"
 #include "profile/EconomyTables.h"
-#include "profile/RewardCard.h"
+#include "profile/definitions/RewardCard.h"
 
 namespace Pellucor::Quarnvane {
 

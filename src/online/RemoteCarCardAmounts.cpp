@@ -6,8 +6,8 @@
 #include "core/logging/Log.h"
 #include "core/util/CSVReader.h"
 #include "hub/DV.h"
-#include "profile/CarCard.h"
-#include "profile/CarDefinitionList.h"
+#include "profile/definitions/CarCard.h"
+#include "profile/definitions/CarDefinitionList.h"
 
 namespace Pellucor::Quarnvane {
 

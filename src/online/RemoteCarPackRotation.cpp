@@ -7,11 +7,11 @@
 #include "core/text/Format.h"
 #include "engine/math/Random.h"
 #include "hub/DV.h"
-#include "profile/CarCard.h"
-#include "profile/CardPack.h"
-#include "profile/CardPackRewards.h"
 #include "profile/PlayerProfile.h"
-#include "profile/TrackList.h"
+#include "profile/definitions/CarCard.h"
+#include "profile/definitions/CardPack.h"
+#include "profile/definitions/CardPackRewards.h"
+#include "profile/definitions/TrackList.h"
 #include "profile/records/ProfileData.h"
 
 namespace Pellucor::Quarnvane {

@@ -23,7 +23,7 @@
 #include "profile/CarCardPicker.h"
 #include "profile/EconomyRows.h"
 #include "profile/EconomyTables.h"
-#include "profile/RewardCard.h"
+#include "profile/definitions/RewardCard.h"
 
 namespace Pellucor::Quarnvane {
 

@@ -2,7 +2,7 @@
 
 #include "core/logging/Log.h"
 #include "engine/serialization/Enum.h"
-#include "profile/CardPack.h"
+#include "profile/definitions/CardPack.h"
 
 namespace Pellucor::Quarnvane {
 

@@ -6,11 +6,11 @@
 #include "core/text/Format.h"
 #include "engine/math/Random.h"
 #include "hub/DV.h"
-#include "profile/CarCard.h"
-#include "profile/CarDefinitionList.h"
-#include "profile/CarPart.h"
-#include "profile/CarPartList.h"
 #include "profile/PlayerProfile.h"
+#include "profile/definitions/CarCard.h"
+#include "profile/definitions/CarDefinitionList.h"
+#include "profile/definitions/CarPart.h"
+#include "profile/definitions/CarPartList.h"
 #include "remoteconfig/RemoteConfig.h"
 
 namespace Pellucor::Quarnvane {

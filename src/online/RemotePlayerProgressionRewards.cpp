@@ -5,10 +5,10 @@
 
 #include "core/logging/Log.h"
 #include "core/util/CSVReader.h"
-#include "profile/CarCard.h"
-#include "profile/CarPart.h"
-#include "profile/CardPack.h"
-#include "profile/Fuel.h"
+#include "profile/definitions/CarCard.h"
+#include "profile/definitions/CarPart.h"
+#include "profile/definitions/CardPack.h"
+#include "profile/definitions/Fuel.h"
 
 namespace Pellucor::Quarnvane {
 

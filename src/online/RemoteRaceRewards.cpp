@@ -8,10 +8,10 @@
 #include "engine/math/Random.h"
 #include "hub/DV.h"
 #include "online/RemoteQuarnStashTiers.h"
-#include "profile/CarPartList.h"
-#include "profile/CardPack.h"
-#include "profile/Fuel.h"
 #include "profile/RaceRewardCardPackCycle.h"
+#include "profile/definitions/CarPartList.h"
+#include "profile/definitions/CardPack.h"
+#include "profile/definitions/Fuel.h"
 #include "remoteconfig/RemoteConfig.h"
 
 namespace Pellucor::Quarnvane {

@@ -5,9 +5,9 @@
 #include "core/logging/Log.h"
 #include "hub/AssetRegistry.h"
 #include "hub/DV.h"
-#include "profile/CarCard.h"
-#include "profile/CardPackRewards.h"
 #include "profile/PlayerProfile.h"
+#include "profile/definitions/CarCard.h"
+#include "profile/definitions/CardPackRewards.h"
 #include "store/StoreSheetSupport.h"
 
 namespace Pellucor::Quarnvane {

@@ -18,10 +18,10 @@
 #include "engine/assets/AssetRef.h"
 #include "engine/serialization/Enum.h"
 #include "online/AbstractRemoteEconomyObject.h"
-#include "profile/CardPack.h"
 #include "profile/EconomyTables.h"
-#include "profile/Fuel.h"
-#include "profile/RewardCard.h"
+#include "profile/definitions/CardPack.h"
+#include "profile/definitions/Fuel.h"
+#include "profile/definitions/RewardCard.h"
 #include "store/IapProduct.h"
 
 namespace Pellucor::Quarnvane {

@@ -18,8 +18,8 @@
 #include "enums/DefinitionEnums.h"
 #include "enums/GameEnums.h"
 #include "online/AbstractRemoteEconomyObject.h"
-#include "profile/CardPackConditions.h"
 #include "profile/EconomyTables.h"
+#include "profile/definitions/CardPackConditions.h"
 #include "store/OfferCategory.h"
 #include "store/StoreOfferSetting.h"
 

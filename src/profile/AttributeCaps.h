@@ -1,6 +1,6 @@
 #pragma once
 // The level cap of each attribute for a car: twice what the car's card gives at its top level.
-#include "profile/CarDefinition.h"
+#include "profile/definitions/CarDefinition.h"
 
 namespace Pellucor::Quarnvane {
 

@@ -6,7 +6,7 @@
 #include "core/logging/Log.h"
 #include "engine/math/Random.h"
 #include "hub/DV.h"
-#include "profile/Avatars.h"
+#include "profile/definitions/Avatars.h"
 
 namespace Pellucor::Quarnvane {
 

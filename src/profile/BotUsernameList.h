@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/assets/Asset.h"
-#include "profile/AvatarId.h"
+#include "profile/definitions/AvatarId.h"
 
 namespace Pellucor::Quarnvane {
 

@@ -5,10 +5,10 @@
 #include "core/logging/Log.h"
 #include "engine/math/Random.h"
 #include "hub/DV.h"
-#include "profile/CarCard.h"
-#include "profile/CardPackRewards.h"
 #include "profile/PlayerProfile.h"
-#include "profile/TrackList.h"
+#include "profile/definitions/CarCard.h"
+#include "profile/definitions/CardPackRewards.h"
+#include "profile/definitions/TrackList.h"
 
 namespace Pellucor::Quarnvane {
 

@@ -9,7 +9,7 @@
 #include "engine/serialization/Enum.h"
 #include "enums/DefinitionEnums.h"
 #include "enums/GameEnums.h"
-#include "profile/RewardCard.h"
+#include "profile/definitions/RewardCard.h"
 
 namespace Pellucor::Quarnvane {
 

@@ -9,8 +9,8 @@
 #include "engine/serialization/Enum.h"
 #include "enums/DefinitionEnums.h"
 #include "enums/GameEnums.h"
-#include "profile/CardPackConditions.h"
-#include "profile/RewardCard.h"
+#include "profile/definitions/CardPackConditions.h"
+#include "profile/definitions/RewardCard.h"
 #include "store/IapProduct.h"
 #include "store/OfferCategory.h"
 

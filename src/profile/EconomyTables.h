@@ -9,7 +9,7 @@
 #include "enums/DefinitionEnums.h"
 #include "enums/GameEnums.h"
 #include "profile/EconomyRows.h"
-#include "profile/RewardCard.h"
+#include "profile/definitions/RewardCard.h"
 #include "profile/records/PlayerProfileRecords.h"
 
 namespace Pellucor::Quarnvane {

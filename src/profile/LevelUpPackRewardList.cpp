@@ -2,7 +2,7 @@
 
 #include "core/logging/Log.h"
 #include "hub/DV.h"
-#include "profile/CardPackRewards.h"
+#include "profile/definitions/CardPackRewards.h"
 
 namespace Pellucor::Quarnvane {
 

@@ -6,8 +6,8 @@
 
 #include "engine/assets/Asset.h"
 #include "enums/GameEnums.h"
-#include "profile/RewardCard.h"
 #include "profile/Wallet.h"
+#include "profile/definitions/RewardCard.h"
 
 namespace Pellucor::Quarnvane {
 

@@ -12,9 +12,9 @@
 #include "engine/assets/AssetRef.h"
 #include "engine/serialization/Json.h"
 #include "enums/DefinitionEnums.h"
-#include "profile/CarPartList.h"
-#include "profile/CardPack.h"
 #include "profile/EconomyRows.h"
+#include "profile/definitions/CarPartList.h"
+#include "profile/definitions/CardPack.h"
 
 namespace Engine {
 class Image;

@@ -3,8 +3,8 @@
 
 #include "hub/DV.h"
 #include "profile/AttributeCaps.h"
-#include "profile/CarDefinition.h"
 #include "profile/PlayerProfile.h"
+#include "profile/definitions/CarDefinition.h"
 
 namespace Pellucor::Quarnvane {
 

@@ -6,14 +6,14 @@
 
 #include "core/logging/Log.h"
 #include "hub/DV.h"
-#include "profile/CarCard.h"
-#include "profile/CarDefinitionList.h"
-#include "profile/CarPartList.h"
 #include "profile/EconomyTables.h"
-#include "profile/Fuel.h"
 #include "profile/PlayerProfile.h"
 #include "profile/RaceTutorialSteps.h"
 #include "profile/TutorialStepsList.h"
+#include "profile/definitions/CarCard.h"
+#include "profile/definitions/CarDefinitionList.h"
+#include "profile/definitions/CarPartList.h"
+#include "profile/definitions/Fuel.h"
 #include "profile/events/ChangedLineupEventChannel.h"
 #include "ui/framework/events/MenuSoundEventChannel.h"
 

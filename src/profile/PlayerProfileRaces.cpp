@@ -12,9 +12,9 @@
 #include "hub/DV.h"
 #include "profile/EconomyTables.h"
 #include "profile/PlayerProfile.h"
-#include "profile/TrackInfo.h"
 #include "profile/TrackInfoVariable.h"
-#include "profile/TrackList.h"
+#include "profile/definitions/TrackInfo.h"
+#include "profile/definitions/TrackList.h"
 #include "profile/events/WalletChangedEventChannel.h"
 
 namespace Pellucor::Quarnvane {

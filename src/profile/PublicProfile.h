@@ -2,7 +2,7 @@
 // The face of a racer, the local player's or a bot's: a name and an avatar.
 #include <string>
 
-#include "profile/AvatarId.h"
+#include "profile/definitions/AvatarId.h"
 
 namespace Pellucor::Quarnvane {
 

@@ -2,8 +2,8 @@
 
 #include "core/logging/Log.h"
 #include "hub/DV.h"
-#include "profile/CardPack.h"
 #include "profile/PlayerProfile.h"
+#include "profile/definitions/CardPack.h"
 #include "profile/records/ProfileData.h"
 
 namespace Pellucor::Quarnvane {

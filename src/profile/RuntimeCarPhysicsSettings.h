@@ -2,7 +2,7 @@
 // The handling values a car drives with in a race: a copy of its car's settings whose ranges are
 // set from the attribute levels, with a notice for the car when the values change.
 #include "core/events/MulticastCallback.h"
-#include "profile/CarPhysicsSettings.h"
+#include "profile/definitions/CarPhysicsSettings.h"
 
 namespace Pellucor::Quarnvane {
 

@@ -3,7 +3,7 @@
 // entry; both absent counts as equal. Its text is the track's scene name, empty without a track.
 #include "core/variables/Variable.h"
 #include "engine/assets/Asset.h"
-#include "profile/TrackInfo.h"
+#include "profile/definitions/TrackInfo.h"
 
 namespace Pellucor::Quarnvane {
 

@@ -1,7 +1,7 @@
 #pragma once
 // What an upgrade-card widget shows for one granted card: the card, the amount gained, the amount
 // held before, the amount the next level needs, the current level and whether the card is new.
-#include "profile/RewardCard.h"
+#include "profile/definitions/RewardCard.h"
 
 namespace Pellucor::Quarnvane {
 

@@ -25,7 +25,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/serialization/Json.h"
 #include "engine/time/Clock.h"
-#include "profile/TrackList.h"
+#include "profile/definitions/TrackList.h"
 #include "race/RaceLayers.h"
 #include "race/car/CarController.h"
 #include "race/graph/SplineComponent.h"

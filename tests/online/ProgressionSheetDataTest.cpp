@@ -16,8 +16,8 @@
 #include "online/RemotePlayerProgressionRewards.h"
 #include "online/RemoteQuarnStashTiers.h"
 #include "online/SheetTestWorld.h"
-#include "profile/CarCard.h"
-#include "profile/CarDefinitionList.h"
+#include "profile/definitions/CarCard.h"
+#include "profile/definitions/CarDefinitionList.h"
 
 namespace Pellucor::Quarnvane {
 namespace {

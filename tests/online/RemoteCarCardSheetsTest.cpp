@@ -7,7 +7,7 @@
 #include "online/RemoteCarCardAmounts.h"
 #include "online/RemoteCarCardCurrencyCosts.h"
 #include "online/SheetTestWorld.h"
-#include "profile/CarCard.h"
+#include "profile/definitions/CarCard.h"
 
 namespace Pellucor::Quarnvane {
 namespace {

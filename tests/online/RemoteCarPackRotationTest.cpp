@@ -8,7 +8,7 @@
 
 #include "CardAndDealSheetsTestSupport.h"
 #include "engine/math/RandomGenerator.h"
-#include "profile/CardPack.h"
+#include "profile/definitions/CardPack.h"
 #include "profile/records/ProfileData.h"
 
 namespace Pellucor::Quarnvane {

@@ -7,7 +7,7 @@
 
 #include "CardAndDealSheetsTestSupport.h"
 #include "composition/hub/HubTestSupport.h"
-#include "profile/CardPack.h"
+#include "profile/definitions/CardPack.h"
 
 namespace Pellucor::Quarnvane {
 namespace {

@@ -10,8 +10,8 @@
 #include "CardAndDealSheetsTestSupport.h"
 #include "composition/hub/HubTestSupport.h"
 #include "engine/math/RandomGenerator.h"
-#include "profile/CarPart.h"
 #include "profile/PlayerProfile.h"
+#include "profile/definitions/CarPart.h"
 
 namespace Pellucor::Quarnvane {
 namespace {

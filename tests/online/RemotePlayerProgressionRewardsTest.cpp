@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "online/SheetTestWorld.h"
-#include "profile/CarCard.h"
-#include "profile/CarPart.h"
-#include "profile/CardPack.h"
-#include "profile/Fuel.h"
+#include "profile/definitions/CarCard.h"
+#include "profile/definitions/CarPart.h"
+#include "profile/definitions/CardPack.h"
+#include "profile/definitions/Fuel.h"
 
 namespace Pellucor::Quarnvane {
 namespace {

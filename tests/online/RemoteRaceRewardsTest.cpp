@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "online/RemoteEconomyTestSupport.h"
-#include "profile/CardPack.h"
-#include "profile/Fuel.h"
-#include "profile/TrackInfo.h"
 #include "profile/TrackInfoVariable.h"
-#include "profile/TrackList.h"
+#include "profile/definitions/CardPack.h"
+#include "profile/definitions/Fuel.h"
+#include "profile/definitions/TrackInfo.h"
+#include "profile/definitions/TrackList.h"
 
 namespace Pellucor::Quarnvane {
 namespace {

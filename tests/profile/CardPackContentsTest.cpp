@@ -5,9 +5,9 @@
 
 #include "CardPackTestSupport.h"
 #include "profile/CardGainRarityMultiplierSettings.h"
-#include "profile/CardPackRewards.h"
 #include "profile/LevelUpPackRewardList.h"
 #include "profile/RaceRewardCardPackCycle.h"
+#include "profile/definitions/CardPackRewards.h"
 
 namespace ProfileTests {
 namespace {

@@ -8,7 +8,7 @@
 #include "core/util/TimeUtil.h"
 #include "engine/time/DateTime.h"
 #include "engine/time/TimeSpan.h"
-#include "profile/CardPack.h"
+#include "profile/definitions/CardPack.h"
 #include "profile/events/CardPackAwardedEventChannel.h"
 #include "profile/events/CardPackEventChannel.h"
 #include "profile/events/FuelChangedEventChannel.h"

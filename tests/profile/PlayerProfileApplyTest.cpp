@@ -7,9 +7,9 @@
 #include "core/events/IntEventChannel.h"
 #include "engine/io/PlayerPrefs.h"
 #include "online/RemoteRaceRewards.h"
-#include "profile/Avatars.h"
-#include "profile/CarPartList.h"
 #include "profile/PlayerProfileFixture.h"
+#include "profile/definitions/Avatars.h"
+#include "profile/definitions/CarPartList.h"
 #include "profile/events/WalletChangedEventChannel.h"
 #include "remoteconfig/RemoteConfig.h"
 

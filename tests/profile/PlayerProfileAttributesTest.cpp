@@ -4,9 +4,9 @@
 
 #include "online/RemoteRaceRewards.h"
 #include "profile/AttributeCaps.h"
-#include "profile/CarDefinitionList.h"
-#include "profile/CarPartList.h"
 #include "profile/PlayerProfileFixture.h"
+#include "profile/definitions/CarDefinitionList.h"
+#include "profile/definitions/CarPartList.h"
 
 namespace ProfileTests {
 namespace {

@@ -16,9 +16,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "hub/DV.h"
-#include "profile/CarCard.h"
 #include "profile/PlayerProfile.h"
 #include "profile/Wallet.h"
+#include "profile/definitions/CarCard.h"
 #include "profile/storage/TransactionLogStorageObject.h"
 #include "support/TestWorld.h"
 

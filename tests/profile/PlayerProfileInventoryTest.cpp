@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/PlayerPrefs.h"
-#include "profile/Avatars.h"
-#include "profile/CarDefinitionList.h"
-#include "profile/CarPartList.h"
 #include "profile/PlayerProfileFixture.h"
+#include "profile/definitions/Avatars.h"
+#include "profile/definitions/CarDefinitionList.h"
+#include "profile/definitions/CarPartList.h"
 #include "profile/events/ChangedLineupEventChannel.h"
 #include "profile/events/FuelChangedEventChannel.h"
 #include "profile/events/SelectedCarPartChangedEvent.h"

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "online/RemotePlayerProgression.h"
-#include "profile/CarPartList.h"
 #include "profile/PlayerProfileFixture.h"
 #include "profile/RaceTutorialSteps.h"
 #include "profile/TutorialStepsList.h"
+#include "profile/definitions/CarPartList.h"
 #include "profile/events/ChangedLineupEventChannel.h"
 #include "ui/framework/events/MenuSoundEventChannel.h"
 

@@ -9,7 +9,7 @@
 #include "online/RemoteRaceRewards.h"
 #include "profile/PlayerProfileFixture.h"
 #include "profile/TrackInfoVariable.h"
-#include "profile/TrackList.h"
+#include "profile/definitions/TrackList.h"
 #include "profile/events/WalletChangedEventChannel.h"
 #include "race/car/CarController.h"
 #include "race/events/RaceFinishedEventChannel.h"

@@ -1,7 +1,7 @@
 // The track list's lookups and zone orders, the tutorial steps' completion records, and the real
 // designer data of both lists.
 #include "engine/io/DataDir.h"
-#include "profile/TrackList.h"
+#include "profile/definitions/TrackList.h"
 
 #include <gtest/gtest.h>
 

@@ -24,7 +24,7 @@
 #include "online/RemoteEconomyManager.h"
 #include "platform/CrashReporter.h"
 #include "profile/PlayerProfile.h"
-#include "profile/TrackList.h"
+#include "profile/definitions/TrackList.h"
 #include "profile/storage/TransactionLogStorageObject.h"
 #include "race/events/LoadRaceEventChannel.h"
 #include "race/events/LoadTrackSceneChannel.h"

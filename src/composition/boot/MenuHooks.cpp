@@ -7,7 +7,6 @@
 #include "online/RemoteEconomyManager.h"
 #include "online/auth/PellucorianLogin.h"
 #include "profile/PlayerProfile.h"
-#include "profile/ScaleCurveTypes.h"
 #include "race/car/CarController.h"
 #include "race/events/CarFinishedEventChannel.h"
 #include "race/events/LoadRaceEventChannel.h"
@@ -15,7 +14,6 @@
 #include "services/AnalyticsEvents.h"
 #include "ui/framework/MenuManager.h"
 #include "ui/framework/MenuSignals.h"
-#include "ui/framework/buttons/ResponsiveButton.h"
 #include "ui/framework/events/MenuScreenEvent.h"
 #include "ui/framework/popups/BackButtonPopup.h"
 #include "ui/framework/sound/MenuSoundManager.h"
@@ -53,11 +51,6 @@ void InstallMenuHooks() {
         if (RemoteEconomyManager::HasPendingChanges()) RemoteEconomyManager::ActivatePendingChanges();
     };
 
-    UI::Common::ResponsiveButton::curveLookup = [](const std::string& name) {
-        const ScaleCurveTypes* curves = DV::ScaleCurveTypes();
-        if (!curves) return std::pair<const Engine::AnimationCurve*, float>{nullptr, 0.0f};
-        return std::pair{curves->GetCurve(name), curves->GetCurveDuration(name)};
-    };
     UI::Popups::BackButtonPopup::isMenuTutorialPopup = [](const Engine::GameObject& object) {
         return object.GetComponent<UI::Popups::MenuTutorialPopup>() != nullptr;
     };

@@ -7,7 +7,7 @@
 #include "core/events/Subscription.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
-#include "profile/TrackInfo.h"
+#include "profile/definitions/TrackInfo.h"
 
 namespace Pellucor::Quarnvane {
 

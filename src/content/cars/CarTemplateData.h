@@ -9,7 +9,7 @@
 #include "engine/assets/AssetRef.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Vector3.h"
-#include "profile/CarPhysicsSettings.h"
+#include "profile/definitions/CarPhysicsSettings.h"
 
 namespace Pellucor::Quarnvane::Content {
 

@@ -17,7 +17,7 @@
 #include "online/auth/Credentials.h"
 #include "online/backend/ClientData.h"
 #include "platform/GameBackend.h"
-#include "profile/AvatarId.h"
+#include "profile/definitions/AvatarId.h"
 #include "profile/storage/CloudFiles.h"
 #include "profile/storage/StorageObjectBase.h"
 

@@ -10,7 +10,7 @@
 #include "online/backend/BackendClient.h"
 #include "online/net/MakerWebServiceClient.h"
 #include "profile/PlayerProfile.h"
-#include "profile/TrackInfo.h"
+#include "profile/definitions/TrackInfo.h"
 
 namespace Pellucor::Quarnvane::Backend {
 

@@ -12,7 +12,7 @@
 #include "hub/DV.h"
 #include "presentation/cameras/CameraSmoothing.h"
 #include "presentation/cameras/DrivingCameraShake.h"
-#include "profile/FollowCameraSettings.h"
+#include "presentation/cameras/FollowCameraSettings.h"
 #include "race/car/CarController.h"
 #include "race/car/DriftBoost.h"
 

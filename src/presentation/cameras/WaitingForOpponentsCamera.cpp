@@ -9,7 +9,7 @@
 #include "engine/render/Camera.h"
 #include "hub/DV.h"
 #include "presentation/cameras/FollowCam.h"
-#include "profile/FollowCameraSettings.h"
+#include "presentation/cameras/FollowCameraSettings.h"
 #include "race/car/CarController.h"
 #include "race/car/CarSet.h"
 #include "race/loading/TrackSetup.h"

@@ -7,7 +7,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "hub/DV.h"
 #include "presentation/cars/CarBodyKitCustomization.h"
-#include "profile/CarPart.h"
+#include "profile/definitions/CarPart.h"
 #include "profile/events/SelectedCarPartChangedEvent.h"
 #include "ui/framework/events/GarageScreenChangedEvent.h"
 #include "ui/framework/events/MenuScreenEvent.h"

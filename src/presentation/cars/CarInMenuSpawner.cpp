@@ -10,8 +10,8 @@
 #include "presentation/cars/CarMeshCustomization.h"
 #include "presentation/cars/CarModelTemplates.h"
 #include "presentation/cars/CarVisuals.h"
-#include "profile/CarDefinition.h"
 #include "profile/PlayerProfile.h"
+#include "profile/definitions/CarDefinition.h"
 #include "profile/events/ChangedLineupEventChannel.h"
 #include "ui/framework/events/MenuCarSpawnedEventChannel.h"
 

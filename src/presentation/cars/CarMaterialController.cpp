@@ -8,8 +8,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "hub/DV.h"
 #include "presentation/cars/WindowDecalGenerator.h"
-#include "profile/CarPartList.h"
-#include "profile/VisualAsset.h"
+#include "profile/definitions/CarPartList.h"
+#include "profile/definitions/VisualAsset.h"
 #include "profile/records/PlayerProfileRecords.h"
 
 namespace Pellucor::Quarnvane {

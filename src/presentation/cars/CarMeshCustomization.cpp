@@ -7,8 +7,8 @@
 #include "engine/io/Debug.h"
 #include "engine/math/Random.h"
 #include "hub/DV.h"
-#include "profile/CarPartList.h"
 #include "profile/PlayerProfile.h"
+#include "profile/definitions/CarPartList.h"
 #include "profile/records/PlayerProfileRecords.h"
 
 namespace Pellucor::Quarnvane::Game {

@@ -7,7 +7,7 @@
 #include "presentation/cars/CarMeshCustomization.h"
 #include "presentation/cars/CarSpawnEffect.h"
 #include "presentation/cars/CarVisuals.h"
-#include "profile/CarPartList.h"
+#include "profile/definitions/CarPartList.h"
 #include "profile/records/PlayerProfileRecords.h"
 #include "race/car/CarController.h"
 

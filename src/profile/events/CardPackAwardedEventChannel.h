@@ -4,7 +4,7 @@
 
 #include "core/events/EventChannel.h"
 #include "enums/GameEnums.h"
-#include "profile/CardPack.h"
+#include "profile/definitions/CardPack.h"
 
 namespace Pellucor::Quarnvane {
 

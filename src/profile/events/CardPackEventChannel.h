@@ -2,7 +2,7 @@
 // Channel: a card pack was queued or consumed; the breadcrumb writes the pack id as its name.
 #include "core/events/EventChannel.h"
 #include "enums/GameEnums.h"
-#include "profile/CardPack.h"
+#include "profile/definitions/CardPack.h"
 
 namespace Pellucor::Quarnvane {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Channel: the selected (or equipped) car part changed.
 #include "core/events/EventChannel.h"
-#include "profile/CarPart.h"
+#include "profile/definitions/CarPart.h"
 
 namespace Pellucor::Quarnvane {
 

@@ -19,11 +19,11 @@
 #include "engine/time/TimeSpan.h"
 #include "enums/DefinitionEnums.h"
 #include "enums/GameEnums.h"
-#include "profile/AvatarId.h"
-#include "profile/CarPart.h"
 #include "profile/EconomyRows.h"
 #include "profile/UpgradeCardContents.h"
 #include "profile/Wallet.h"
+#include "profile/definitions/AvatarId.h"
+#include "profile/definitions/CarPart.h"
 #include "profile/records/RecordEnums.h"
 
 namespace Pellucor::Quarnvane::PlayerProfileRecords {

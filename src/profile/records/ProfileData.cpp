@@ -7,7 +7,7 @@
 
 #include "core/logging/Log.h"
 #include "hub/DV.h"
-#include "profile/TrackList.h"
+#include "profile/definitions/TrackList.h"
 
 namespace Pellucor::Quarnvane {
 

@@ -10,7 +10,7 @@
 #include "online/RemoteBotSettings.h"
 #include "online/RemoteFixedRaces.h"
 #include "profile/PlayerProfile.h"
-#include "profile/TrackList.h"
+#include "profile/definitions/TrackList.h"
 #include "profile/records/ProfileData.h"
 #include "remoteconfig/RemoteConfig.h"
 

@@ -18,10 +18,10 @@
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/WheelCollider.h"
-#include "profile/CarDefinition.h"
 #include "profile/PublicProfile.h"
 #include "profile/RuntimeCarPhysicsSettings.h"
 #include "profile/VehicleRuntimeValues.h"
+#include "profile/definitions/CarDefinition.h"
 #include "race/SurfaceType.h"
 #include "race/flow/RaceStatistics.h"
 

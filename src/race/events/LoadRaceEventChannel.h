@@ -2,7 +2,7 @@
 // Channel: load a track for a race in a game mode.
 #include "core/events/EventChannel.h"
 #include "enums/GameEnums.h"
-#include "profile/TrackInfo.h"
+#include "profile/definitions/TrackInfo.h"
 
 namespace Pellucor::Quarnvane {
 

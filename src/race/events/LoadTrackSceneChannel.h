@@ -1,7 +1,7 @@
 #pragma once
 // Channel: load a track's scene.
 #include "core/events/EventChannel.h"
-#include "profile/TrackInfo.h"
+#include "profile/definitions/TrackInfo.h"
 
 namespace Pellucor::Quarnvane {
 

@@ -18,7 +18,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "enums/GameEnums.h"
-#include "profile/TrackInfo.h"
+#include "profile/definitions/TrackInfo.h"
 #include "services/AdManager.h"
 #include "ui/framework/MenuScreen.h"
 

@@ -6,7 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "hub/DV.h"
-#include "profile/TrackList.h"
+#include "profile/definitions/TrackList.h"
 #include "race/car/CarController.h"
 #include "race/events/LoadRaceEventChannel.h"
 #include "race/events/LoadTrackSceneChannel.h"

@@ -9,7 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "enums/GameEnums.h"
-#include "profile/TrackInfo.h"
+#include "profile/definitions/TrackInfo.h"
 
 namespace Pellucor::Quarnvane {
 

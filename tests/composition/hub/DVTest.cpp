@@ -13,8 +13,8 @@
 #include "enums/GameEnums.h"
 #include "hub/AssetRegistry.h"
 #include "profile/PlayerProfile.h"
-#include "profile/TrackInfo.h"
 #include "profile/TrackInfoVariable.h"
+#include "profile/definitions/TrackInfo.h"
 
 using Pellucor::Quarnvane::DV;
 using Pellucor::Quarnvane::Zone;

@@ -3,7 +3,7 @@
 #include "core/events/VoidEventChannel.h"
 #include "engine/assets/Addresses.h"
 #include "profile/PlayerProfile.h"
-#include "profile/TrackList.h"
+#include "profile/definitions/TrackList.h"
 #include "race/pictures/MinimapAsset.h"
 
 using namespace Pellucor::Quarnvane;

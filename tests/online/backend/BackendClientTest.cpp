@@ -17,7 +17,7 @@
 #include "platform/GameBackend.h"
 #include "platform/SecureStorage.h"
 #include "profile/PlayerProfile.h"
-#include "profile/TrackInfo.h"
+#include "profile/definitions/TrackInfo.h"
 #include "profile/records/PlayerProfileStorageObject.h"
 #include "profile/storage/StorageCloud.h"
 #include "server/LocalServices.h"

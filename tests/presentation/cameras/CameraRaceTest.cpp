@@ -23,7 +23,7 @@
 #include "presentation/cameras/OrbitCam.h"
 #include "presentation/cameras/RaceIntroCamera.h"
 #include "presentation/cameras/WaitingForOpponentsCamera.h"
-#include "profile/CarDefinition.h"
+#include "profile/definitions/CarDefinition.h"
 #include "race/car/CarController.h"
 #include "race/flow/RaceFlowWorld.h"
 #include "support/GlOffscreen.h"

@@ -11,7 +11,7 @@
 #include "engine/time/Clock.h"
 #include "presentation/cameras/CameraSmoothing.h"
 #include "presentation/cameras/FollowCam.h"
-#include "profile/FollowCameraSettings.h"
+#include "presentation/cameras/FollowCameraSettings.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "engine/render/Renderer.h"
 #include "presentation/cars/CarBodyKitEffect.h"
 #include "presentation/cars/CarSpawnEffect.h"
-#include "profile/CarPart.h"
+#include "profile/definitions/CarPart.h"
 
 namespace CarPresentationTests {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "EffectsCarWorld.h"
 #include "presentation/effects/CarHapticEffects.h"
-#include "profile/HapticFeedbackSettings.h"
+#include "presentation/effects/HapticFeedbackSettings.h"
 #include "race/car/DriftBoost.h"
 #include "support/fakes/RecordingHaptics.h"
 

@@ -7,7 +7,7 @@
 #include "engine/input/GamepadRumble.h"
 #include "hub/DV.h"
 #include "platform/HapticsLibrary.h"
-#include "profile/HapticFeedbackSettings.h"
+#include "presentation/effects/HapticFeedbackSettings.h"
 #include "support/TestWorld.h"
 
 namespace EffectsTests {

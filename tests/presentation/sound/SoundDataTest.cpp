@@ -18,7 +18,7 @@
 #include "presentation/sound/CarSoundController.h"
 #include "presentation/sound/MusicManager.h"
 #include "presentation/sound/SoundClips.h"
-#include "profile/CarDefinitionList.h"
+#include "profile/definitions/CarDefinitionList.h"
 #include "support/ShippedData.h"
 #include "support/TestWorld.h"
 

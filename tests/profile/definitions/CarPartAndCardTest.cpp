@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/PlayerPrefs.h"
-#include "profile/CarDefinitionList.h"
-#include "profile/CarPartList.h"
+#include "profile/definitions/CarDefinitionList.h"
+#include "profile/definitions/CarPartList.h"
 #include "profile/definitions/DefinitionTestSupport.h"
 
 using namespace Pellucor::Quarnvane;

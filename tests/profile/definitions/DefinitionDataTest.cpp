@@ -7,14 +7,14 @@
 #include "engine/assets/AssetStore.h"
 #include "hub/DV.h"
 #include "profile/AttributeCaps.h"
-#include "profile/Avatars.h"
 #include "profile/BotUsernameList.h"
-#include "profile/CarDefinitionList.h"
-#include "profile/CarPartList.h"
 #include "profile/Colors.h"
 #include "profile/PublicProfile.h"
-#include "profile/ScaleCurveTypes.h"
+#include "profile/definitions/Avatars.h"
+#include "profile/definitions/CarDefinitionList.h"
+#include "profile/definitions/CarPartList.h"
 #include "support/TestWorld.h"
+#include "ui/framework/buttons/ScaleCurveTypes.h"
 
 using namespace Pellucor::Quarnvane;
 

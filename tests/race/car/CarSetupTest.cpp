@@ -5,7 +5,7 @@
 #include "content/cars/CarTemplateData.h"
 #include "engine/physics/MeshCollider.h"
 #include "profile/AttributeCaps.h"
-#include "profile/CarDefinitionList.h"
+#include "profile/definitions/CarDefinitionList.h"
 #include "race/car/CarColliderMeshes.h"
 
 namespace CarTests {

@@ -5,7 +5,7 @@
 #include "LoadingWorld.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "profile/TrackList.h"
+#include "profile/definitions/TrackList.h"
 #include "race/car/CarController.h"
 #include "race/triggers/LoadAnotherTrackTrigger.h"
 

@@ -4,7 +4,7 @@
 #include "LoadingWorld.h"
 #include "content/tracks/TrackScenes.h"
 #include "engine/io/DataDir.h"
-#include "profile/TrackList.h"
+#include "profile/definitions/TrackList.h"
 
 namespace LoadingTests {
 namespace {

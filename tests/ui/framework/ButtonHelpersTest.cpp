@@ -12,12 +12,14 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "hub/DV.h"
 #include "support/TestWorld.h"
 #include "ui/framework/animations/AnimationEventTrigger.h"
 #include "ui/framework/buttons/BuildTypeVisibility.h"
 #include "ui/framework/buttons/ButtonAnimation.h"
 #include "ui/framework/buttons/ButtonToggle.h"
 #include "ui/framework/buttons/ResponsiveButton.h"
+#include "ui/framework/buttons/ScaleCurveTypes.h"
 
 namespace Pellucor::Quarnvane::UI {
 namespace {
@@ -28,15 +30,12 @@ class ButtonHelpers : public ::testing::Test {
 protected:
     void SetUp() override {
         curve = Engine::AnimationCurve::Linear(0, 0, 1, 1);
-        // Ten frames of the virtual clock for the press, twenty for the release.
-        Common::ResponsiveButton::curveLookup = [this](const std::string& name) {
-            using Entry = std::pair<const Engine::AnimationCurve*, float>;
-            if (name == "Down") return Entry{&curve, 10 * frame()};
-            if (name == "Up") return Entry{&curve, 20 * frame()};
-            return Entry{};
-        };
+        // Ten frames of the virtual clock for the press, twenty for the release, in the shared
+        // curve asset the buttons read.
+        ScaleCurveTypes* curves = DV::ScaleCurveTypes();
+        ASSERT_NE(curves, nullptr);
+        curves->curves = {{"Down", curve, 10 * frame()}, {"Up", curve, 20 * frame()}};
     }
-    void TearDown() override { Common::ResponsiveButton::curveLookup = nullptr; }
 
     float frame() const { return 1.0f / 60.0f; }
     ButtonAnimation* Animated(const std::string& name) {

@@ -17,6 +17,7 @@
 #include "support/TestWorld.h"
 #include "ui/framework/animations/AnimatorTriggerController.h"
 #include "ui/framework/buttons/ResponsiveButton.h"
+#include "ui/framework/buttons/ScaleCurveTypes.h"
 #include "ui/framework/events/MenuSoundEventChannel.h"
 #include "ui/framework/sound/MenuSoundManager.h"
 
@@ -116,11 +117,9 @@ class Buttons : public ::testing::Test {
 protected:
     void SetUp() override {
         curve = Engine::AnimationCurve::Linear(0, 0, 1, 1);
-        Common::ResponsiveButton::curveLookup = [this](const std::string& name) {
-            return name == "ButtonStandard" || name == "Linear"
-                       ? std::pair{&curve, 0.1f}
-                       : std::pair<const Engine::AnimationCurve*, float>{};
-        };
+        ScaleCurveTypes* curves = DV::ScaleCurveTypes();
+        ASSERT_NE(curves, nullptr);
+        curves->curves = {{"ButtonStandard", curve, 0.1f}, {"Linear", curve, 0.1f}};
         auto* object = Engine::GameObject::Create("Button");
         auto* rect = object->AddComponent<Engine::RectTransform>();
         rect->SetSizeWithCurrentAnchors(Engine::RectTransform::Axis::Horizontal, 200);
@@ -132,7 +131,6 @@ protected:
         button->onDown.AddListener([this] { events.push_back("down"); });
         button->onDrop.AddListener([this] { events.push_back("drop"); });
     }
-    void TearDown() override { Common::ResponsiveButton::curveLookup = nullptr; }
 
     Engine::PointerEventData At(float x, float y) {
         Engine::PointerEventData data;

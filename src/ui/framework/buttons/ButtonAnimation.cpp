@@ -42,9 +42,7 @@ void ButtonAnimation::OnToggleChanged(bool value) {
 void ButtonAnimation::Update() {
     if (!isScalingDown_ && !isScalingUp_) return;
     const std::string& name = isScalingDown_ ? scaleDownType : scaleUpType;
-    const auto lookup = Common::ResponsiveButton::curveLookup;
-    const auto [curve, duration] =
-        lookup ? lookup(name) : std::pair<const Engine::AnimationCurve*, float>{nullptr, 0.0f};
+    const auto [curve, duration] = Common::ResponsiveButton::FindCurve(name);
     timer_ += Engine::Time::unscaledDeltaTime();
     const float p = curve && duration > 0.0f ? std::clamp(timer_ / duration, 0.0f, 1.0f) : 1.0f;
     const float from = isScalingDown_ ? defaultScale : pressedScale;

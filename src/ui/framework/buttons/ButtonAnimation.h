@@ -15,7 +15,7 @@ class ButtonAnimation : public Engine::Behaviour,
 public:
     static constexpr float defaultScale = 1.0f;
 
-    // Curve names looked up through ResponsiveButton::curveLookup; an empty name is the standard.
+    // Curve names looked up through ResponsiveButton::FindCurve; an empty name is the standard.
     std::string scaleDownType;
     std::string scaleUpType;
     bool isToggle = false;

@@ -14,9 +14,17 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "hub/DV.h"
 #include "ui/framework/animations/AnimatorTriggerController.h"
+#include "ui/framework/buttons/ScaleCurveTypes.h"
 
 namespace Pellucor::Quarnvane::UI::Common {
+
+std::pair<const Engine::AnimationCurve*, float> ResponsiveButton::FindCurve(const std::string& name) {
+    const ScaleCurveTypes* curves = DV::ScaleCurveTypes();
+    if (!curves) return {nullptr, 0.0f};
+    return {curves->GetCurve(name), curves->GetCurveDuration(name)};
+}
 
 void ResponsiveButton::Awake() {
     rectTransform_ = gameObject()->GetComponent<Engine::RectTransform>();
@@ -134,8 +142,7 @@ void ResponsiveButton::Scale(bool scaleDown) {
     isScalingUp_ = !scaleDown;
     scaling_ = false;
     if (transform()->localScale().x == scaleTo_) return;
-    if (!curveLookup) return;
-    std::tie(curve_, curveDuration_) = curveLookup(name);
+    std::tie(curve_, curveDuration_) = FindCurve(name);
     if (!curve_ || curveDuration_ <= 0.0f) return;
     scaling_ = true;
     scaleTimer_ = 0.0f;

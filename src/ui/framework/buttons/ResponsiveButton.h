@@ -34,11 +34,9 @@ class ResponsiveButton : public Engine::Behaviour,
                          public Engine::IPointerExitHandler,
                          public Engine::IDragHandler {
 public:
-    // A named press curve and its duration in seconds; installed by the game from its shared curve
-    // asset. Without it, or for an unknown name, buttons do not animate.
-    using CurveLookup =
-        std::function<std::pair<const Engine::AnimationCurve*, float>(const std::string& name)>;
-    static inline CurveLookup curveLookup;
+    // A named press curve of the shared curve asset and its duration in seconds; for an unknown
+    // name, or without the asset, the curve is null and buttons do not animate.
+    static std::pair<const Engine::AnimationCurve*, float> FindCurve(const std::string& name);
     static constexpr float maxTravelSquared = 4900.0f;  // 70 pixels
 
     std::string scaleDownCurveType = "Linear";

@@ -1,4 +1,4 @@
-#include "profile/CarCard.h"
+#include "profile/definitions/CarCard.h"
 
 #include "core/logging/Log.h"
 #include "core/util/PrefsUtil.h"

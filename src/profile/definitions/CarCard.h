@@ -8,8 +8,8 @@
 
 #include "engine/assets/Asset.h"
 #include "enums/DefinitionEnums.h"
-#include "profile/CarPartUpgrade.h"
 #include "profile/OwnedCards.h"
+#include "profile/definitions/CarPartUpgrade.h"
 
 namespace Pellucor::Quarnvane {
 

@@ -1,8 +1,8 @@
-#include "profile/RewardCard.h"
+#include "profile/definitions/RewardCard.h"
 
-#include "profile/CarCard.h"
-#include "profile/CarPart.h"
-#include "profile/Fuel.h"
+#include "profile/definitions/CarCard.h"
+#include "profile/definitions/CarPart.h"
+#include "profile/definitions/Fuel.h"
 
 namespace Pellucor::Quarnvane {
 

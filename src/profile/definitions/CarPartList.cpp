@@ -1,7 +1,7 @@
-#include "profile/CarPartList.h"
+#include "profile/definitions/CarPartList.h"
 
 #include "core/logging/Log.h"
-#include "profile/CarDefinitionList.h"
+#include "profile/definitions/CarDefinitionList.h"
 
 namespace Pellucor::Quarnvane {
 

@@ -8,7 +8,7 @@
 
 #include "engine/assets/Asset.h"
 #include "enums/DefinitionEnums.h"
-#include "profile/AuthoredTypeField.h"
+#include "profile/definitions/AuthoredTypeField.h"
 
 namespace Pellucor::Quarnvane {
 

@@ -9,8 +9,8 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/assets/AssetRef.h"
-#include "profile/CarPart.h"
-#include "profile/Fuel.h"
+#include "profile/definitions/CarPart.h"
+#include "profile/definitions/Fuel.h"
 
 namespace Pellucor::Quarnvane {
 

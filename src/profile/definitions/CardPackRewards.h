@@ -6,7 +6,7 @@
 #include "engine/assets/Asset.h"
 #include "engine/math/RandomGenerator.h"
 #include "enums/GameEnums.h"
-#include "profile/RewardCard.h"
+#include "profile/definitions/RewardCard.h"
 
 namespace Pellucor::Quarnvane {
 

@@ -1,4 +1,4 @@
-#include "profile/CardPack.h"
+#include "profile/definitions/CardPack.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "profile/AvatarId.h"
+#include "profile/definitions/AvatarId.h"
 
 #include <cctype>
 #include <regex>

@@ -1,4 +1,4 @@
-#include "profile/CarPhysicsSettings.h"
+#include "profile/definitions/CarPhysicsSettings.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // One level of a car part: what reaching it costs and the part's attribute values there.
 #include <vector>
 
-#include "profile/CarPartUpgrade.h"
+#include "profile/definitions/CarPartUpgrade.h"
 
 namespace Pellucor::Quarnvane {
 

@@ -1,4 +1,4 @@
-#include "profile/CarPart.h"
+#include "profile/definitions/CarPart.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,9 +6,9 @@
 #include "core/util/PrefsUtil.h"
 #include "engine/io/PlayerPrefs.h"
 #include "hub/DV.h"
-#include "profile/CarPartList.h"
 #include "profile/EconomyTables.h"
 #include "profile/PlayerProfile.h"
+#include "profile/definitions/CarPartList.h"
 
 namespace Pellucor::Quarnvane {
 

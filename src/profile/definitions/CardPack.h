@@ -14,9 +14,9 @@
 #include "engine/math/RandomGenerator.h"
 #include "engine/time/TimeSpan.h"
 #include "enums/GameEnums.h"
-#include "profile/CardPackConditions.h"
-#include "profile/CardPackRewards.h"
-#include "profile/RewardCard.h"
+#include "profile/definitions/CardPackConditions.h"
+#include "profile/definitions/CardPackRewards.h"
+#include "profile/definitions/RewardCard.h"
 
 namespace Engine {
 class Image;

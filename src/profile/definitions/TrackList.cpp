@@ -1,4 +1,4 @@
-#include "profile/TrackList.h"
+#include "profile/definitions/TrackList.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "profile/CarDefinitionList.h"
+#include "profile/definitions/CarDefinitionList.h"
 
 #include "core/logging/Log.h"
 

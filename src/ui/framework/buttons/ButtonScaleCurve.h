@@ -1,7 +1,7 @@
 #pragma once
 // One scale curve with its duration for animated buttons (designer data asset).
 #include "engine/assets/Asset.h"
-#include "profile/ScaleCurveType.h"
+#include "ui/framework/buttons/ScaleCurveType.h"
 
 namespace Pellucor::Quarnvane {
 

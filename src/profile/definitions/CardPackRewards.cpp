@@ -1,11 +1,11 @@
-#include "profile/CardPackRewards.h"
+#include "profile/definitions/CardPackRewards.h"
 
 #include "engine/serialization/Enum.h"
 #include "hub/DV.h"
-#include "profile/CarCard.h"
-#include "profile/CarPart.h"
-#include "profile/CardPack.h"
 #include "profile/PlayerProfile.h"
+#include "profile/definitions/CarCard.h"
+#include "profile/definitions/CarPart.h"
+#include "profile/definitions/CardPack.h"
 
 namespace Pellucor::Quarnvane {
 

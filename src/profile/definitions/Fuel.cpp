@@ -1,4 +1,4 @@
-#include "profile/Fuel.h"
+#include "profile/definitions/Fuel.h"
 
 #include <cctype>
 

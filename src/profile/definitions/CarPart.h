@@ -10,10 +10,10 @@
 #include "engine/assets/Asset.h"
 #include "enums/DefinitionEnums.h"
 #include "enums/GameEnums.h"
-#include "profile/AuthoredTypeField.h"
-#include "profile/CarPartLevel.h"
 #include "profile/OwnedCards.h"
-#include "profile/VisualAsset.h"
+#include "profile/definitions/AuthoredTypeField.h"
+#include "profile/definitions/CarPartLevel.h"
+#include "profile/definitions/VisualAsset.h"
 
 namespace Pellucor::Quarnvane {
 

@@ -6,8 +6,8 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/assets/AssetRef.h"
-#include "profile/ButtonScaleCurve.h"
-#include "profile/ScaleCurveType.h"
+#include "ui/framework/buttons/ButtonScaleCurve.h"
+#include "ui/framework/buttons/ScaleCurveType.h"
 
 namespace Pellucor::Quarnvane {
 

@@ -1,4 +1,4 @@
-#include "profile/VisualAsset.h"
+#include "profile/definitions/VisualAsset.h"
 
 #include "core/util/TypedJson.h"
 

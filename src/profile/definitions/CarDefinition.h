@@ -7,8 +7,8 @@
 #include "engine/math/Color.h"
 #include "enums/DefinitionEnums.h"
 #include "enums/GameEnums.h"
-#include "profile/CarCard.h"
-#include "profile/CarPhysicsSettings.h"
+#include "profile/definitions/CarCard.h"
+#include "profile/definitions/CarPhysicsSettings.h"
 
 namespace Pellucor::Quarnvane {
 

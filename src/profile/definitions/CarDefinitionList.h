@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/assets/Asset.h"
-#include "profile/CarDefinition.h"
+#include "profile/definitions/CarDefinition.h"
 
 namespace Pellucor::Quarnvane {
 
