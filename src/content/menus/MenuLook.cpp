@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
@@ -93,6 +94,17 @@ UI::Common::ResponsiveButton* Button(const std::string& name, Engine::Transform*
     auto* button = rect->gameObject()->AddComponent<UI::Common::ResponsiveButton>();
     rect->gameObject()->AddComponent<UI::ButtonClickSound>();
     return button;
+}
+
+Engine::RectTransform* PopupFrame(Engine::Transform* parent, const std::string& name, Engine::Vector2 cardMin,
+                                  Engine::Vector2 cardMax, Engine::RectTransform*& card) {
+    Engine::RectTransform* root = Fill(name, parent);
+    root->gameObject()->AddComponent<Engine::CanvasGroup>();
+    Solid(Rect("Shade", root, {0, 0}, {1, 1}, {-4000, -4000}, {4000, 4000}), Palette::shade);
+    card = Rect("Content", root, cardMin, cardMax);
+    Solid(card, Palette::panelEdge, true);
+    Solid(Rect("Face", card, {0, 0}, {1, 1}, {8, 8}, {-8, -8}), Palette::panel, true);
+    return root;
 }
 
 }  // namespace Pellucor::Quarnvane::Content::Menus

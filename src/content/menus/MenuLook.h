@@ -5,8 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/GameObject.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
+#include "engine/ui/RectTransform.h"
 
 namespace Engine {
 class Image;
@@ -52,5 +54,20 @@ Engine::Text* Label(Engine::RectTransform* rect, const std::string& text, float 
 UI::Common::ResponsiveButton* Button(const std::string& name, Engine::Transform* parent,
                                      Engine::Vector2 anchorMin, Engine::Vector2 anchorMax,
                                      const std::string& label, Engine::Color color);
+
+// The frame of a popup: a root over the whole layer (with a canvas group for the fades), a shade
+// behind it that reaches past the safe area to the screen's edges, and a rounded card between
+// cardMin and cardMax, returned in card.
+Engine::RectTransform* PopupFrame(Engine::Transform* parent, const std::string& name, Engine::Vector2 cardMin,
+                                  Engine::Vector2 cardMax, Engine::RectTransform*& card);
+// A popup of class T on its frame, with the card as the content its animations move.
+template <class T>
+T* PopupShell(Engine::Transform* parent, const std::string& name, Engine::Vector2 cardMin,
+              Engine::Vector2 cardMax, Engine::RectTransform*& card) {
+    Engine::RectTransform* root = PopupFrame(parent, name, cardMin, cardMax, card);
+    auto* popup = root->gameObject()->AddComponent<T>();
+    popup->content = card;
+    return popup;
+}
 
 }  // namespace Pellucor::Quarnvane::Content::Menus

@@ -5,7 +5,6 @@
 
 #include "content/menus/MenuLook.h"
 #include "engine/core/GameObject.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -23,25 +22,10 @@ namespace {
 
 using namespace UI::Popups;
 
-// A popup's root over the whole layer with a shade behind a rounded card (the content).
-template <class T>
-T* Shell(Engine::Transform* parent, const char* name, Engine::Vector2 cardMin, Engine::Vector2 cardMax,
-         Engine::RectTransform*& card) {
-    Engine::RectTransform* root = Fill(name, parent);
-    root->gameObject()->AddComponent<Engine::CanvasGroup>();
-    // The shade reaches past the safe area to the screen's edges.
-    Solid(Rect("Shade", root, {0, 0}, {1, 1}, {-4000, -4000}, {4000, 4000}), Palette::shade);
-    card = Rect("Content", root, cardMin, cardMax);
-    Solid(card, Palette::panelEdge, true);
-    Solid(Rect("Face", card, {0, 0}, {1, 1}, {8, 8}, {-8, -8}), Palette::panel, true);
-    auto* popup = root->gameObject()->AddComponent<T>();
-    popup->content = card;
-    return popup;
-}
-
 GenericPopup* BuildGeneric(Engine::Transform* parent) {
     Engine::RectTransform* card = nullptr;
-    auto* popup = Shell<GenericPopup>(parent, "GenericPopup(Clone)", {0.08f, 0.32f}, {0.92f, 0.68f}, card);
+    auto* popup =
+        PopupShell<GenericPopup>(parent, "GenericPopup(Clone)", {0.08f, 0.32f}, {0.92f, 0.68f}, card);
     Solid(Rect("TitleBand", card, {0, 0.78f}, {1, 1}, {8, 0}, {-8, -8}), Palette::secondary, true);
     popup->title = Label(Rect("Title", card, {0, 0.78f}, {1, 1}), "", 60);
     popup->text = Label(Rect("Text", card, {0.06f, 0.36f}, {0.94f, 0.76f}), "", 42, Palette::dim);
@@ -53,7 +37,7 @@ GenericPopup* BuildGeneric(Engine::Transform* parent) {
 LoadingAdPopup* BuildLoadingAd(Engine::Transform* parent) {
     Engine::RectTransform* card = nullptr;
     auto* popup =
-        Shell<LoadingAdPopup>(parent, "LoadingAdPopup(Clone)", {0.15f, 0.36f}, {0.85f, 0.64f}, card);
+        PopupShell<LoadingAdPopup>(parent, "LoadingAdPopup(Clone)", {0.15f, 0.36f}, {0.85f, 0.64f}, card);
     auto* panel = card->gameObject()->AddComponent<LoadingAdPanel>();
     Engine::RectTransform* waiting = Fill("Waiting", card);
     // A ring of dots as the waiting sign, the first one bright.
@@ -78,7 +62,8 @@ LoadingAdPopup* BuildLoadingAd(Engine::Transform* parent) {
 ConsentPopup* BuildConsent(Engine::Transform* parent) {
     using Strings = Localization::LocalizedStrings;
     Engine::RectTransform* card = nullptr;
-    auto* popup = Shell<ConsentPopup>(parent, "ConsentPopup(Clone)", {0.06f, 0.24f}, {0.94f, 0.76f}, card);
+    auto* popup =
+        PopupShell<ConsentPopup>(parent, "ConsentPopup(Clone)", {0.06f, 0.24f}, {0.94f, 0.76f}, card);
     Engine::RectTransform* terms = Fill("Terms", card);
     Solid(Rect("TitleBand", terms, {0, 0.86f}, {1, 1}, {8, 0}, {-8, -8}), Palette::secondary, true);
     Label(Rect("Title", terms, {0, 0.86f}, {1, 1}), Strings::ConsentPopup::TITLE(), 60);
