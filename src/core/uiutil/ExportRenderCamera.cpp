@@ -4,11 +4,11 @@
 #include <optional>
 
 #include "core/logging/Log.h"
-#include "core/uiutil/PngEncoder.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/Files.h"
 #include "engine/math/Rect.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ImageFile.h"
 #include "engine/render/RenderTexture.h"
 
 namespace Pellucor::Utils {
@@ -61,7 +61,7 @@ bool ExportRenderCamera::SnapScreenshot(const std::string& savePath, Vector2Int 
     Engine::RenderTexture::ReleaseTemporary(target);
 
     std::string error;
-    if (!Engine::Files::WriteAllTextAtomic(*path, EncodeToPNG(image), &error)) {
+    if (!Engine::Files::WriteAllTextAtomic(*path, Engine::EncodePng(image), &error)) {
         Log::Error("Screenshot not saved: {0}", error);
         return false;
     }

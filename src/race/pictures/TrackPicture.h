@@ -20,7 +20,7 @@ public:
     std::string file;
 
     // The picture: the one set in code, else the file read on first use. Null, with an error
-    // logged once, when the file is missing or is not a PNG this game writes.
+    // logged once, when the file is missing or is no PNG file the engine reads.
     const Engine::Texture2DPtr& Texture() const;
     void SetTexture(Engine::Texture2DPtr picture) { texture_ = std::move(picture); }
 
@@ -51,13 +51,5 @@ public:
         v("height", height);
     }
 };
-
-// The PNG file of a picture: RGBA, 8 bits per channel, deflated (a picture of a few flat colours
-// shrinks to a small share of its pixels). The same picture always gives the same bytes.
-std::string EncodeTrackPng(const Engine::Texture2D& texture);
-
-// PNG files of 8-bit RGB or RGBA pixels, as PngEncoder writes them (uncompressed or deflated
-// data, any row filter). Other files give null and the reason in `error`.
-Engine::Texture2DPtr DecodeTrackPng(const std::string& bytes, std::string& error);
 
 }  // namespace Pellucor::Quarnvane

@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/io/Files.h"
+#include "engine/render/ImageFile.h"
 #include "engine/serialization/Json.h"
 #include "race/graph/SplineComponent.h"
 #include "race/graph/SplineMetadata.h"
@@ -320,8 +321,11 @@ bool TrackPictures::Write(const TrackPictureSet& set, const std::string& levelNa
     assets.push_back(AssetJson("RaceLineAsset", *set.raceLine));
     Engine::JsonValue file = Engine::JsonValue::object();
     file["assets"] = std::move(assets);
-    return WriteFile(root + set.minimapPicture->picture.file, EncodeTrackPng(*minimap), error) &&
-           WriteFile(root + set.raceLine->texture.file, EncodeTrackPng(*raceLine), error) &&
+    // RGBA pictures in the packing the shipped files were written with, so unchanged tracks keep
+    // their files byte for byte.
+    constexpr Engine::PngPacking packing = Engine::PngPacking::Unfiltered;
+    return WriteFile(root + set.minimapPicture->picture.file, Engine::EncodePng(*minimap, packing), error) &&
+           WriteFile(root + set.raceLine->texture.file, Engine::EncodePng(*raceLine, packing), error) &&
            WriteFile(root + options.outputFolder + "/" + levelName + "_pictures.json",
                      Engine::Json::Dump(file, 2) + "\n", error);
 }

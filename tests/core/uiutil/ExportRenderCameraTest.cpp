@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "core/uiutil/PngEncoder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Screen.h"
@@ -205,32 +204,6 @@ TEST_F(ExportRenderCameraTest, RefusesWhatItCannotCaptureOrPlace) {
     EXPECT_EQ(exporter->renderCamera(), nullptr);
     EXPECT_FALSE(exporter->SnapScreenshot("a.png", {16, 16}, 1));
     EXPECT_EQ(errors.size(), 1u);
-}
-
-TEST(PngEncoderTest, WritesRowsTopFirstInTheTexturesChannels) {
-    Engine::Runtime rt;
-    for (Engine::TextureFormat format : {Engine::TextureFormat::RGBA32, Engine::TextureFormat::RGB24}) {
-        Engine::Texture2D texture(3, 2, format);
-        texture.Fill({0, 0, 0, 255});
-        texture.SetPixel(0, 0, {1, 0, 0, 1});     // bottom left: red
-        texture.SetPixel(2, 1, {0, 0, 1, 0.5f});  // top right: half-transparent blue
-        const DecodedPng png = Decode(Pellucor::Utils::EncodeToPNG(texture));
-        SCOPED_TRACE(format == Engine::TextureFormat::RGB24 ? "RGB24" : "RGBA32");
-        EXPECT_TRUE(png.checksumsOk);
-        ASSERT_EQ(png.width, 3);
-        ASSERT_EQ(png.height, 2);
-        const int channels = format == Engine::TextureFormat::RGB24 ? 3 : 4;
-        ASSERT_EQ(png.channels, channels);
-        const unsigned char* red = png.At(0, 1);
-        const unsigned char* blue = png.At(2, 0);
-        EXPECT_EQ(red[0], 255);
-        EXPECT_EQ(red[2], 0);
-        EXPECT_EQ(blue[0], 0);
-        EXPECT_EQ(blue[2], 255);
-        if (channels == 4) {
-            EXPECT_NEAR(blue[3], 128, 1);
-        }
-    }
 }
 
 }  // namespace

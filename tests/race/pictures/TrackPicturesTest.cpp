@@ -1,5 +1,5 @@
 // The designer tool's pictures of a track: the minimap and the race line, the files written for
-// them and their assets read back, and the PNG files the game reads.
+// them and their assets read back, and the shipped files.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -9,6 +9,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/io/DataDir.h"
 #include "engine/io/Files.h"
+#include "engine/render/ImageFile.h"
 #include "race/pictures/MinimapAsset.h"
 #include "race/pictures/RaceLineAssetTypes.h"
 #include "race/pictures/TrackPictures.h"
@@ -16,33 +17,7 @@
 namespace TriggerTests {
 namespace {
 
-// 16 × 16 RGBA pictures of pixel (x, row from the top) = (16x, 16row, 8(x + row), 255 − x), each
-// row with filter row % 5, deflated with dynamic and with fixed Huffman codes.
-const char* kDynamicPng =
-    "89504e470d0a1a0a0000000d49484452000000100000001008060000001ff3ff610000010b4944415478dac5d09b9bc3"
-    "4014c6e1b317080e2e06168a83c560f160703038181c2c0e160f16078bc162b0185c3cb9df93cdee9fd042bee7f9e907"
-    "2f00c02ac05b7c10b384af29007f44380c0a64afe1d819085a0ba786006b076195802a53888a0c74ce10f31b08efefe0"
-    "e9deb70378a50ff085f13c0f9eedf3ff095e090fab40b9f8789c25065380a71111078561af517506a3d6a26e08e3daa1"
-    "a9123c9729da22c34bce481ba2927b239ebef746245c05858b4f6a96144d01e911291e14995ed3b933645b4b9786886a"
-    "47d72a2157a6742b324a72a6fb86e8c2bd11f5716f448e57c166f1f93c4bb653c097119906c5d75eb3eb0cdf5acb4943"
-    "7caf1da755c28f32e5acc8f827e76dbff110dae31e622a890000000049454e44ae426082";
-const char* kFixedPng =
-    "89504e470d0a1a0a0000000d49484452000000100000001008060000001ff3ff610000014c49444154780163606060f8"
-    "2fc0c0f14f8141e0af0183c41f070685df010c1abf12180c7e163058fc686070f83e81c1e3db028680af1b1822be1c60"
-    "48f87c8121e3d30386828f1f182a3e30320870800c201b33010d60a004333328083470707030908b59c0263150820334"
-    "fe0b0418fc5308b0f86b10e0f0c721c0e3774040c0af8480889f0501093f1a0232be4f0828f8b620a0e2eb8680862f07"
-    "023a3e5f0898f0e941c08c8f1f0216000331c160a003d14365a0037141c07f810511ff141624fc355890f1c76141c1ef"
-    "800515bf121634fc2c58d0f1a361c184ef1316ccf8b660c182af1b16acf87260c186cf1716ecf8f460c1818f1f169c00"
-    "06e28688810ec4028b810ec40f15ff053e34fc53f8d0f1d7e0c3843f0e1f66fc0ef8b0e057c287153f0b3e6cf8d1f061"
-    "c7f7091f0e7c5bf0e1c4d70d1f2e7c39f0e1c6e70b1f1e7c7af0e1c5c70f400000f110dae32d25b84b0000000049454e"
-    "44ae426082";
-
-std::string FromHex(const std::string& hex) {
-    std::string out;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
-        out.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-    return out;
-}
+constexpr Engine::PngPacking kPacking = Engine::PngPacking::Unfiltered;  // as the tool writes them
 
 std::string ReadFile(const std::filesystem::path& path) {
     return Engine::Files::ReadAllText(path).value_or(std::string());
@@ -115,8 +90,8 @@ TEST_F(TrackPicturesTest, ToolWritesBothPicturesAndTheirAssetsWhichLoadBack) {
     // The same track gives the same files.
     std::optional<TrackPictureSet> again = TrackPictures::Make(*track.setup, "Loop_1", Options());
     ASSERT_TRUE(again);
-    EXPECT_EQ(EncodeTrackPng(*again->minimapPicture->Texture()), minimapBytes);
-    EXPECT_EQ(EncodeTrackPng(*again->raceLine->texture.Texture()), raceLineBytes);
+    EXPECT_EQ(Engine::EncodePng(*again->minimapPicture->Texture(), kPacking), minimapBytes);
+    EXPECT_EQ(Engine::EncodePng(*again->raceLine->texture.Texture(), kPacking), raceLineBytes);
 
     // Read back as the game loads them.
     Engine::AssetStore& store = Engine::AssetStore::Current();
@@ -177,51 +152,7 @@ TEST_F(TrackPicturesTest, ToolDrawsRaceTracksAndSkipsTheRest) {
         << "only the race track's three files";
 }
 
-TEST_F(TrackPicturesTest, ReadsDeflatedPicturesWithEveryRowFilter) {
-    for (const char* hex : {kDynamicPng, kFixedPng}) {
-        std::string error;
-        Engine::Texture2DPtr texture = DecodeTrackPng(FromHex(hex), error);
-        ASSERT_TRUE(texture) << error;
-        ASSERT_EQ(texture->width(), 16);
-        ASSERT_EQ(texture->height(), 16);
-        for (int row = 0; row < 16; ++row)
-            for (int x = 0; x < 16; ++x) {
-                const Engine::Color32 expected{
-                    static_cast<std::uint8_t>(16 * x), static_cast<std::uint8_t>(16 * row),
-                    static_cast<std::uint8_t>(8 * (x + row)), static_cast<std::uint8_t>(255 - x)};
-                ASSERT_EQ(texture->GetPixel32(x, 15 - row), expected) << x << ", " << row;
-            }
-    }
-}
-
-TEST_F(TrackPicturesTest, BrokenPictureFilesAreRefusedAndLogged) {
-    const std::string good = FromHex(kDynamicPng);
-    struct Case {
-        const char* name;
-        std::string bytes;
-    };
-    std::string badData = good;
-    badData[good.find("IDAT") + 10] ^= 0x5A;  // inside the compressed data
-    for (const Case& c :
-         {Case{"empty", ""}, Case{"not a PNG", "GIF89a........"},
-          Case{"cut short", good.substr(0, good.size() / 2)}, Case{"damaged data", badData}}) {
-        std::string error;
-        EXPECT_EQ(DecodeTrackPng(c.bytes, error), nullptr) << c.name;
-        EXPECT_FALSE(error.empty()) << c.name;
-    }
-
-    // No cut or damaged byte anywhere gives anything but a refusal or a whole 16 × 16 picture.
-    for (std::size_t i = 0; i < good.size(); ++i) {
-        std::string error, damaged = good;
-        damaged[i] = static_cast<char>(damaged[i] ^ 0x21);
-        for (const std::string& bytes : {good.substr(0, i), damaged}) {
-            Engine::Texture2DPtr texture = DecodeTrackPng(bytes, error);
-            if (texture) {
-                EXPECT_TRUE(texture->width() == 16 && texture->height() == 16) << i;
-            }
-        }
-    }
-
+TEST_F(TrackPicturesTest, AMissingPictureFileIsLoggedOnce) {
     TrackPicture missing;
     missing.picture.file = "tracks/pictures/none.png";
     ClearLog();
@@ -258,6 +189,24 @@ TEST_F(TrackPicturesTest, ShippedPicturesLoadByAddress) {
         ASSERT_TRUE(raceLine) << minimap->levelName;
         EXPECT_TRUE(raceLine->texture.Texture()) << raceLine->name;
     }
+}
+
+// The tool rewrites the shipped files: read and written again, each keeps its bytes.
+TEST_F(TrackPicturesTest, ShippedPicturesKeepTheirBytesWhenWrittenAgain) {
+    const char* data = std::getenv("QV_TEST_DATA");
+    const std::filesystem::path folder =
+        std::filesystem::path(data && *data ? data : Engine::DefaultDataDir()) / "tracks/pictures";
+    int pictures = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".png") continue;
+        ++pictures;
+        const std::string bytes = ReadFile(entry.path());
+        std::string error;
+        const Engine::Texture2DPtr picture = Engine::DecodePng(bytes, error);
+        ASSERT_TRUE(picture) << entry.path() << ": " << error;
+        EXPECT_TRUE(Engine::EncodePng(*picture, kPacking) == bytes) << entry.path();
+    }
+    EXPECT_GT(pictures, 0);
 }
 
 }  // namespace
