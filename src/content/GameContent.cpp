@@ -10,8 +10,8 @@
 #include "content/menus/MenuScene.h"
 #include "content/sound/GameSounds.h"
 #include "content/tracks/TrackScenes.h"
+#include "core/capture/CaptureAssetTypes.h"
 #include "core/logging/LifetimeEventCrashReportLogger.h"
-#include "core/uiutil/UiAssetTypes.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -40,7 +40,7 @@ namespace Pellucor::Quarnvane::Content {
 void RegisterAssetTypes(Engine::AssetStore& store) {
     RegisterEventAssetTypes(store);
     RegisterRegistryAssetTypes(store);
-    Pellucor::Utils::RegisterUiAssetTypes(store);
+    Pellucor::Utils::RegisterCaptureAssetTypes(store);
     RegisterRaceLineAssetTypes(store);
     RegisterSoundAssetTypes(store);
     Game::RaceLayers::SetUp();

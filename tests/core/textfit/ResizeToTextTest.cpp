@@ -1,11 +1,11 @@
-#include "core/uiutil/ResizeToText.h"
+#include "core/textfit/ResizeToText.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "core/uiutil/TextChangeTracker.h"
+#include "core/textfit/TextChangeTracker.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/math/Quaternion.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/uiutil/Vector2Int.h"
+#include "core/capture/Vector2Int.h"
 #include "engine/assets/Asset.h"
 
 namespace Pellucor::Utils {

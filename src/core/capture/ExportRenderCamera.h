@@ -4,7 +4,7 @@
 // below it, found on first use and kept.
 #include <string>
 
-#include "core/uiutil/Vector2Int.h"
+#include "core/capture/Vector2Int.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/render/Texture2D.h"

@@ -1,4 +1,4 @@
-#include "core/uiutil/TextChangeTracker.h"
+#include "core/textfit/TextChangeTracker.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "core/uiutil/ExportRenderCamera.h"
+#include "core/capture/ExportRenderCamera.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "core/uiutil/ResizeToText.h"
+#include "core/textfit/ResizeToText.h"
 
-#include "core/uiutil/TextBounds.h"
-#include "core/uiutil/TextChangeTracker.h"
+#include "core/textfit/TextBounds.h"
+#include "core/textfit/TextChangeTracker.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Pellucor::Utils {

@@ -1,4 +1,4 @@
-#include "core/uiutil/TextBounds.h"
+#include "core/textfit/TextBounds.h"
 
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
