@@ -7,8 +7,8 @@
 
 #include "platform/AnalyticsService.h"
 #include "platform/TelemetrySink.h"
-#include "services/Analytics.h"
 #include "services/AnalyticsParameter.h"
+#include "vendors/Analytics.h"
 
 namespace {
 
@@ -26,7 +26,8 @@ void BM_AnalyticsEventToSink(benchmark::State& state) {
             AnalyticsParameter("amount", std::int64_t{250}), AnalyticsParameter("avg_kmh", 104.5),
             AnalyticsParameter("track_id", "Zone1_NewZealand_01")};
         for (auto _ : state) {
-            auto converted = Pellucor::Quarnvane::Analytics::Analytics::ConvertParameters(parameters);
+            auto converted =
+                Pellucor::Quarnvane::Analytics::AnalyticsComponent::ConvertParameters(parameters);
             service.LogEvent("currency_received", converted);
         }
         Platform::TelemetrySink::SetCurrent(nullptr);

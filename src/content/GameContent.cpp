@@ -31,8 +31,8 @@
 #include "race/flow/RaceProfileLinks.h"
 #include "race/loading/TrackManager.h"
 #include "race/pictures/RaceLineAssetTypes.h"
-#include "services/Analytics.h"
 #include "ui/framework/UIFadeIn.h"
+#include "vendors/Analytics.h"
 #include "vendors/ServiceLinks.h"
 
 namespace Pellucor::Quarnvane::Content {
@@ -125,7 +125,7 @@ void RegisterScenes(Engine::SceneManager& scenes, const std::string& dataDir) {
             Engine::AssetStore::Current().Find<AssetRegistry>(DV::kRegistryAssetName);
         hub->AddComponent<LifetimeEventCrashReportLogger>();
         // Analytics answers the boot's init-analytics request, so it is there before the boot runs.
-        Engine::GameObject::Create("Analytics")->AddComponent<Analytics::Analytics>();
+        Engine::GameObject::Create("Analytics")->AddComponent<Analytics::AnalyticsComponent>();
         auto* boot = Engine::GameObject::Create("Bootstrap")->AddComponent<Bootstrap>();
         BuildLoadingScreen(*boot);
     });

@@ -1,43 +1,19 @@
 #pragma once
-// The wrapper of the install-attribution SDK: started once consent is resolved, told the consent
-// state, the player's backend id and advert revenue, and a short first-day funnel (the first gem
-// spend, the first card pack, the first three races within 24 hours of installing).
-//
-// Declared here for the profile and the race below it; defined with the services' implementations
-// (vendors/). Main thread only.
-#include <string>
+// The install-attribution wrapper as the layers below it call it: the first-day funnel's steps that
+// the profile reports and the player's backend id that the online client and the boot hand on. The
+// rest of the wrapper (starting the SDK once consent is resolved, the consent state, advert revenue,
+// the race funnel) is vendors/Attribution.h, where consent and the race are known. Main thread only.
 
-namespace Platform {
-struct AdInfo;
-}
+namespace Pellucor::Attribution {
 
-namespace Pellucor {
+// The player installed the game less than 24 hours ago (by the server clock when known).
+bool IsOnDay0();
+// The first gem spend of the first day (amount of at least 1; the transaction log says whether it
+// is the first).
+void SpendGems(int amount);
+// The first card pack opened on the first day.
+void OpenFirstCardPackOnDay0();
+// The backend's public id becomes the SDK's custom user id while the session is connected.
+void UpdateCustomUserId();
 
-class Attribution {
-public:
-    static constexpr const char* didHaveConsentOnceKey = "AttributionDidHaveConsentOnce";
-    static constexpr const char* customUserIdKey = "AttributionCustomUserId";
-    static constexpr const char* kMediationPlatform = "LocalMediation";
-
-    static bool isInitialized() { return isInitialized_; }
-    static void Initialize();
-    static void UpdateConsent(bool hasGivenConsent);
-    static void SetMessagingDeviceToken(const std::string& token);
-    static void Event(const std::string& name);
-    static void AdRevenue(const Platform::AdInfo& adInfo);
-    static void SpendGems(int amount);
-    static void OpenFirstCardPackOnDay0();
-    static void FinishRace(int position);
-    static bool IsOnDay0();
-    static void UpdateCustomUserId();
-    static void SetCustomUserId(const std::string& userId);
-    static std::string customUserId();
-
-    // Forgets the process state (tests only).
-    static void ResetForTests() { isInitialized_ = false; }
-
-private:
-    static inline bool isInitialized_ = false;
-};
-
-}  // namespace Pellucor
+}  // namespace Pellucor::Attribution

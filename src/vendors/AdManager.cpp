@@ -1,4 +1,4 @@
-#include "services/AdManager.h"
+#include "vendors/AdManager.h"
 
 #include <cmath>
 #include <memory>
@@ -39,7 +39,7 @@ using Platform::AdMediation;
 using Config = Analytics::RemoteConfig::Ads;
 
 Engine::DateTime StoredDate(const char* key) {
-    return AdManager::ClampDateTimeToNow(::Pellucor::Utils::PrefsUtil::GetDateTime(key));
+    return AdManagerService::ClampDateTimeToNow(::Pellucor::Utils::PrefsUtil::GetDateTime(key));
 }
 
 void StoreDate(const char* key, Engine::DateTime value) {
@@ -57,27 +57,24 @@ void ResumeAudio() {
 
 }  // namespace
 
-std::string AdManager::Placements::GetPlacementName(AdPlacement placement) {
-    return std::string(Engine::EnumName(placement));
-}
+AdManagerService::AdManagerService()
+    : interstitialId(QV_AD_INTERSTITIAL_UNIT_ID), rewardedId(QV_AD_REWARDED_UNIT_ID) {}
 
-AdManager::AdManager() : interstitialId(QV_AD_INTERSTITIAL_UNIT_ID), rewardedId(QV_AD_REWARDED_UNIT_ID) {}
-
-AdManager::~AdManager() {
+AdManagerService::~AdManagerService() {
     if (initializedListener_) AdMediation::Current().RemoveListener(initializedListener_);
 }
 
-AdManager* AdManager::Current() {
-    return dynamic_cast<AdManager*>(DV::AdManager());
+AdManagerService* AdManagerService::Current() {
+    return dynamic_cast<AdManagerService*>(DV::AdManager());
 }
 
-void AdManager::RegisterCallbacks() {
+void AdManagerService::RegisterCallbacks() {
     if (initializedListener_) return;
     initializedListener_ =
         AdMediation::Current().AddInitializedListener([this](bool ok) { OnSdkInitialized(ok); });
 }
 
-void AdManager::Initialize() {
+void AdManagerService::Initialize() {
     if (hasInitializedAdSdk) return;
     hasInitializedAdSdk = true;
     UpdateAdSdkConsent();
@@ -86,13 +83,13 @@ void AdManager::Initialize() {
     sdk.Initialize();
 }
 
-void AdManager::UpdateAdSdkConsent() {
+void AdManagerService::UpdateAdSdkConsent() {
     AdMediation& sdk = AdMediation::Current();
     sdk.SetHasUserConsent(ConsentManager::canShowDirectedAds());
     sdk.SetIsAgeRestrictedUser(ConsentManager::isUnderAgeOfConsent());
 }
 
-void AdManager::OnSdkInitialized(bool success) {
+void AdManagerService::OnSdkInitialized(bool success) {
     if (!success) {
         hasInitializedAdSdk = false;
         return;
@@ -115,7 +112,7 @@ void AdManager::OnSdkInitialized(bool success) {
     autoRequest = true;
 }
 
-void AdManager::Update() {
+void AdManagerService::Update() {
     if (autoRequest) {
         const float step = Engine::Time::unscaledDeltaTime() + pauseAutoRequestTime;
         if (Config::interstitialAdsEnabled() && interstitialsManager) interstitialsManager->Update(step);
@@ -126,11 +123,11 @@ void AdManager::Update() {
     }
 }
 
-bool AdManager::areInterstitialsEnabled() const {
+bool AdManagerService::areInterstitialsEnabled() const {
     return Config::interstitialAdsEnabled();
 }
 
-bool AdManager::IsRewardedAvailable() {
+bool AdManagerService::IsRewardedAvailable() {
     AdMediation& sdk = AdMediation::Current();
     const bool available = Config::rewardedAdsEnabled() && !forceDisableRewardedAds && sdk.IsInitialized() &&
                            sdk.IsReady(AdKind::Rewarded, rewardedId);
@@ -138,7 +135,7 @@ bool AdManager::IsRewardedAvailable() {
     return available;
 }
 
-bool AdManager::IsInterstitialAvailable() {
+bool AdManagerService::IsInterstitialAvailable() {
     AdMediation& sdk = AdMediation::Current();
     const bool available = Config::interstitialAdsEnabled() && sdk.IsInitialized() &&
                            sdk.IsReady(AdKind::Interstitial, interstitialId);
@@ -146,7 +143,7 @@ bool AdManager::IsInterstitialAvailable() {
     return available;
 }
 
-void AdManager::ShowInterstitialAndMuteGame(AdPlacement placement, std::function<void()> onFinish) {
+void AdManagerService::ShowInterstitialAndMuteGame(AdPlacement placement, std::function<void()> onFinish) {
     auto finish = [&] {
         if (onFinish) onFinish();
     };
@@ -177,7 +174,7 @@ void AdManager::ShowInterstitialAndMuteGame(AdPlacement placement, std::function
     }
 }
 
-void AdManager::ShowRewardedAndMuteGame(AdPlacement placement, std::function<void(bool)> onFinish) {
+void AdManagerService::ShowRewardedAndMuteGame(AdPlacement placement, std::function<void(bool)> onFinish) {
     auto finish = [&] {
         if (onFinish) onFinish(false);
     };
@@ -209,57 +206,57 @@ void AdManager::ShowRewardedAndMuteGame(AdPlacement placement, std::function<voi
 
 // ---- times ----
 
-Engine::DateTime AdManager::Now() {
+Engine::DateTime AdManagerService::Now() {
     if (Utils::TimeUtil::hasServerTime()) return Utils::TimeUtil::serverTimeNow();
     return Engine::DateTime::FromUnixTimeMicroseconds(Engine::Time::UtcUnixMicros());
 }
 
-Engine::DateTime AdManager::ClampDateTimeToNow(Engine::DateTime dateTime) {
+Engine::DateTime AdManagerService::ClampDateTimeToNow(Engine::DateTime dateTime) {
     const Engine::DateTime now = Now();
     return dateTime.Ticks() > now.Ticks() ? now : dateTime;
 }
 
-Engine::DateTime AdManager::lastSeenAdTime() {
+Engine::DateTime AdManagerService::lastSeenAdTime() {
     return StoredDate(kLastSeenAdTimeKey);
 }
-Engine::DateTime AdManager::lastSeenRewardedAdTime() {
+Engine::DateTime AdManagerService::lastSeenRewardedAdTime() {
     return StoredDate(kLastSeenRewardedAdTimeKey);
 }
-Engine::DateTime AdManager::lastSeenInterstitialAdTime() {
+Engine::DateTime AdManagerService::lastSeenInterstitialAdTime() {
     return StoredDate(kLastSeenInterstitialAdTimeKey);
 }
-void AdManager::setLastSeenAdTime(Engine::DateTime value) {
+void AdManagerService::setLastSeenAdTime(Engine::DateTime value) {
     StoreDate(kLastSeenAdTimeKey, value);
 }
-void AdManager::setLastSeenRewardedAdTime(Engine::DateTime value) {
+void AdManagerService::setLastSeenRewardedAdTime(Engine::DateTime value) {
     StoreDate(kLastSeenRewardedAdTimeKey, value);
 }
-void AdManager::setLastSeenInterstitialAdTime(Engine::DateTime value) {
+void AdManagerService::setLastSeenInterstitialAdTime(Engine::DateTime value) {
     StoreDate(kLastSeenInterstitialAdTimeKey, value);
 }
 
-AdManager::DebugEnabledState AdManager::debugInterstitialsEnabledState() {
+AdManagerService::DebugEnabledState AdManagerService::debugInterstitialsEnabledState() {
     const int stored = Engine::PreferenceStore::Current().GetInt(kDebugInterstitialsEnabledStateKey, 0);
     return stored >= 0 && stored <= 2 ? static_cast<DebugEnabledState>(stored) : DebugEnabledState::None;
 }
 
-void AdManager::setDebugInterstitialsEnabledState(DebugEnabledState value) {
+void AdManagerService::setDebugInterstitialsEnabledState(DebugEnabledState value) {
     if (value == debugInterstitialsEnabledState()) return;
     Engine::PreferenceStore::Current().SetInt(kDebugInterstitialsEnabledStateKey, static_cast<int>(value));
     Engine::PreferenceStore::Current().Save();
 }
 
 #if defined(QV_BUILD_TYPE_Alpha) && QV_BUILD_TYPE_Alpha
-void AdManager::ShowMediationDebugger() {
+void AdManagerService::ShowMediationDebugger() {
     AdMediation::Current().ShowMediationDebugger();
 }
 
-void AdManager::DebugShowInterstitial() {
+void AdManagerService::DebugShowInterstitial() {
     Analytics::AnalyticsEvents::RequestInterstitialAd(AdPlacement::debug_menu_interstitial);
     ShowInterstitialAndMuteGame(AdPlacement::debug_menu_interstitial, nullptr);
 }
 
-void AdManager::DebugShowRewarded() {
+void AdManagerService::DebugShowRewarded() {
     Analytics::AnalyticsEvents::RequestRewardedAd(AdPlacement::debug_menu_rewarded);
     ShowRewardedAndMuteGame(AdPlacement::debug_menu_rewarded, nullptr);
 }
@@ -267,7 +264,7 @@ void AdManager::DebugShowRewarded() {
 
 // ---- placement rules ----
 
-bool AdManager::HasAdsLeftInPool(AdPlacement placement) {
+bool AdManagerService::HasAdsLeftInPool(AdPlacement placement) {
     switch (placement) {
         case AdPlacement::card_pack_speed_up: {
             if (!Utils::TimeUtil::hasServerTime()) return false;
@@ -309,7 +306,7 @@ bool AdManager::HasAdsLeftInPool(AdPlacement placement) {
     }
 }
 
-void AdManager::ConsumeAdFromPool(AdPlacement placement) {
+void AdManagerService::ConsumeAdFromPool(AdPlacement placement) {
     if (placement != AdPlacement::card_pack_speed_up) return;
     PlayerProfile* profile = DV::PlayerProfile();
     UserSettings* settings = profile ? profile->userSettings() : nullptr;
@@ -319,7 +316,7 @@ void AdManager::ConsumeAdFromPool(AdPlacement placement) {
     profile->userSettingsObject->Save(true);
 }
 
-void AdManager::ShowRewardedAdFromPool(AdPlacement placement, std::function<void(bool)> onFinish) {
+void AdManagerService::ShowRewardedAdFromPool(AdPlacement placement, std::function<void(bool)> onFinish) {
     const std::string name = Placements::GetPlacementName(placement);
     if (!HasAdsLeftInPool(placement)) {
         Log::CrashReport("No ad in pool. placement: " + name);
@@ -334,16 +331,16 @@ void AdManager::ShowRewardedAdFromPool(AdPlacement placement, std::function<void
     });
 }
 
-void AdManager::ShowRewardedAdFromPoolNoAdConsumed(AdPlacement placement,
-                                                   std::function<void(bool)> onFinish) {
+void AdManagerService::ShowRewardedAdFromPoolNoAdConsumed(AdPlacement placement,
+                                                          std::function<void(bool)> onFinish) {
     ShowRewardedAndMuteGame(placement, std::move(onFinish));
 }
 
-void AdManager::ShowInterstitialAdFromPool(AdPlacement placement, std::function<void()> onFinish) {
+void AdManagerService::ShowInterstitialAdFromPool(AdPlacement placement, std::function<void()> onFinish) {
     ShowInterstitialAndMuteGame(placement, std::move(onFinish));
 }
 
-void AdManager::ShowWatchAdTillTheEndPopup() {
+void AdManagerService::ShowWatchAdTillTheEndPopup() {
     ShowPopupEventChannel* channel = DV::ShowPopupEventChannel();
     if (!channel) return;
     using Strings = Localization::LocalizedStrings;

@@ -1,4 +1,4 @@
-#include "services/Analytics.h"
+#include "vendors/Analytics.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -28,11 +28,11 @@
 #include "race/flow/RaceProgress.h"
 #include "remoteconfig/RemoteConfig.h"
 #include "services/AnalyticsEvents.h"
-#include "services/Attribution.h"
 #include "services/FPSCounter.h"
 #include "services/SendAnalyticsEventChannel.h"
 #include "ui/framework/events/ShowPopupEventChannel.h"
 #include "vendors/AnalyticsRace.h"
+#include "vendors/Attribution.h"
 #include "vendors/ConsentManager.h"
 
 namespace Pellucor::Quarnvane::Analytics {
@@ -92,19 +92,19 @@ Engine::JsonValue ToJson(std::span<const Parameter> parameters) {
 void SetCustomKey(const std::string& key, const std::string& value) {
     Log::Verbose(key + ": " + value);
     if (value.empty()) return;
-    if (value.size() > Analytics::kMaxCustomKeyLength)
+    if (value.size() > AnalyticsComponent::kMaxCustomKeyLength)
         Log::Warning("Value is too long ({0}). It will be truncated!", static_cast<int>(value.size()));
     Platform::CrashReporter::Current().SetCustomKey(key, value);
 }
 
 }  // namespace
 
-void Analytics::ResetForTests() {
+void AnalyticsComponent::ResetForTests() {
     instance_ = nullptr;
     isInitialized_ = false;
 }
 
-void Analytics::Awake() {
+void AnalyticsComponent::Awake() {
     if (instance_ && instance_ != this) {
         Log::Error("Multiple analytics components detected");
         Engine::Destroy(this);
@@ -113,20 +113,20 @@ void Analytics::Awake() {
     instance_ = this;
 }
 
-void Analytics::OnDestroy() {
+void AnalyticsComponent::OnDestroy() {
     if (instance_ == this) instance_ = nullptr;
 }
 
-void Analytics::OnEnable() {
+void AnalyticsComponent::OnEnable() {
     if (instance_ != this) return;
     if (VoidEventChannel* c = DV::InitAnalyticsChannel())
-        subscriptions_ += c->OnEventRaised.Subscribe(this, &Analytics::InitAnalytics);
+        subscriptions_ += c->OnEventRaised.Subscribe(this, &AnalyticsComponent::InitAnalytics);
     if (SendAnalyticsEventChannel* c = DV::SendAnalyticsEventChannel())
-        subscriptions_ += c->OnEventRaised.Subscribe(this, &Analytics::SendAnalyticsEvent);
+        subscriptions_ += c->OnEventRaised.Subscribe(this, &AnalyticsComponent::SendAnalyticsEvent);
     if (RaceFinishedEventChannel* c = DV::RaceFinishedChannel())
-        subscriptions_ += c->OnEventRaised.Subscribe(this, &Analytics::OnRaceFinished);
+        subscriptions_ += c->OnEventRaised.Subscribe(this, &AnalyticsComponent::OnRaceFinished);
     if (CarCompleteLapEventChannel* c = DV::CarCompletedLapChannel())
-        subscriptions_ += c->OnEventRaised.Subscribe(this, &Analytics::SendCarCompletedLapEvent);
+        subscriptions_ += c->OnEventRaised.Subscribe(this, &AnalyticsComponent::SendCarCompletedLapEvent);
     // Revenue events are listened to once for as long as the component is enabled; a retried SDK
     // initialisation must not count every impression twice.
     Platform::AdMediation& ads = Platform::AdMediation::Current();
@@ -146,7 +146,7 @@ void Analytics::OnEnable() {
     };
 }
 
-void Analytics::OnDisable() {
+void AnalyticsComponent::OnDisable() {
     subscriptions_.Clear();
     if (revenueMediation_ && revenueMediation_ == &Platform::AdMediation::Current())
         for (int id : revenueListeners_) revenueMediation_->RemoveListener(id);
@@ -154,13 +154,13 @@ void Analytics::OnDisable() {
     if (instance_ == this) ShowPopupEventChannel::showPopupAnalytics = nullptr;
 }
 
-void Analytics::InitAnalytics() {
+void AnalyticsComponent::InitAnalytics() {
     UpdateUserProperties();
     isInitialized_ = true;
     if (BoolEventChannel* done = DV::InitAnalyticsDoneChannel()) done->RaiseEvent(true);
 }
 
-std::vector<Parameter> Analytics::ConvertParameters(std::span<const AnalyticsParameter> parameters) {
+std::vector<Parameter> AnalyticsComponent::ConvertParameters(std::span<const AnalyticsParameter> parameters) {
     std::vector<Parameter> converted;
     converted.reserve(parameters.size() + 12);
     for (const AnalyticsParameter& p : parameters) {
@@ -174,7 +174,7 @@ std::vector<Parameter> Analytics::ConvertParameters(std::span<const AnalyticsPar
     return converted;
 }
 
-void Analytics::ApplyDefaultParams(Event analyticsEvent, std::vector<Parameter>& parameters) {
+void AnalyticsComponent::ApplyDefaultParams(Event analyticsEvent, std::vector<Parameter>& parameters) {
     auto text = [&](const char* name, std::string value) { parameters.push_back({name, std::move(value)}); };
     auto whole = [&](const char* name, std::int64_t value) { parameters.push_back({name, value}); };
     auto raceId = [] {
@@ -227,7 +227,8 @@ void Analytics::ApplyDefaultParams(Event analyticsEvent, std::vector<Parameter>&
     }
 }
 
-void Analytics::SendAnalyticsEvent(Event analyticsEvent, std::vector<AnalyticsParameter>& parameters) {
+void AnalyticsComponent::SendAnalyticsEvent(Event analyticsEvent,
+                                            std::vector<AnalyticsParameter>& parameters) {
     if (!isInitialized_) return;
     UpdateUserProperties();
     std::vector<Parameter> converted = ConvertParameters(parameters);
@@ -236,7 +237,7 @@ void Analytics::SendAnalyticsEvent(Event analyticsEvent, std::vector<AnalyticsPa
     Platform::AnalyticsService::Current().LogEvent(Engine::EnumName(analyticsEvent), converted);
 }
 
-std::string Analytics::GetMaxCarName() {
+std::string AnalyticsComponent::GetMaxCarName() {
     PlayerProfile* profile = Profile();
     CarDefinitionList* cars = DV::CarDefinitionList();
     if (profile && cars)
@@ -250,7 +251,7 @@ void Analytics::UpdateUserProperties() {
     PlayerProfile* profile = Profile();
     if (!profile) return;
     Platform::AnalyticsService& service = Platform::AnalyticsService::Current();
-    service.SetUserProperty("max_car", GetMaxCarName());
+    service.SetUserProperty("max_car", AnalyticsComponent::GetMaxCarName());
     FPSCounter* fps = DV::IngameFPSCounter();
     service.SetUserProperty("average_fps", std::to_string(fps ? fps->GetSessionAverageFPS() : 0));
     for (std::size_t i = 0; i < std::size(kAttributes); ++i)
@@ -277,33 +278,33 @@ void Analytics::UpdateCrashReportCustomKeys() {
     SetCustomKey("logged-in", loggedIn ? "True" : "False");
 }
 
-void Analytics::OnRaceFinished(Game::CarController* localPlayer, const RaceReward& reward,
-                               const RaceReward&) {
+void AnalyticsComponent::OnRaceFinished(Game::CarController* localPlayer, const RaceReward& reward,
+                                        const RaceReward&) {
     if (!isInitialized_ || !localPlayer || !localPlayer->raceProgress) return;
     AnalyticsRace::RaceFinished(localPlayer->raceStatistics, *localPlayer->raceProgress,
                                 reward.positionBasedReward.trophies, reward.positionBasedReward.podiumPoints);
 }
 
-void Analytics::SendCarCompletedLapEvent(Game::CarController* car, RaceProgress*) {
+void AnalyticsComponent::SendCarCompletedLapEvent(Game::CarController* car, RaceProgress*) {
     if (!isInitialized_ || !car || !car->profile.isLocalPlayer) return;
     std::vector<AnalyticsParameter> parameters = car->raceStatistics.GetPrevLapAnalyticsParams();
     SendAnalyticsEvent(Event::lap_completed, parameters);
 }
 
-void Analytics::OnRewardedAdRevenuePaidEvent(const Platform::AdInfo& adInfo) {
+void AnalyticsComponent::OnRewardedAdRevenuePaidEvent(const Platform::AdInfo& adInfo) {
     if (!(adInfo.revenue > 0)) return;
     SendAdRevenuePaidEvent(adInfo);
     Attribution::AdRevenue(adInfo);
     SendSocialEvent("pellu_ad_rewarded_paid");
 }
 
-void Analytics::OnInterstitialAdRevenuePaidEvent(const Platform::AdInfo& adInfo) {
+void AnalyticsComponent::OnInterstitialAdRevenuePaidEvent(const Platform::AdInfo& adInfo) {
     if (!(adInfo.revenue > 0)) return;
     SendAdRevenuePaidEvent(adInfo);
     Attribution::AdRevenue(adInfo);
 }
 
-void Analytics::SendAdRevenuePaidEvent(const Platform::AdInfo& adInfo) {
+void AnalyticsComponent::SendAdRevenuePaidEvent(const Platform::AdInfo& adInfo) {
     if (!isInitialized_) return;
     using S = Platform::AnalyticsService;
     std::vector<AnalyticsParameter> parameters{AnalyticsParameter(S::ParameterAdPlatform, kMediationPlatform),
@@ -316,7 +317,7 @@ void Analytics::SendAdRevenuePaidEvent(const Platform::AdInfo& adInfo) {
     S::Current().LogEvent(S::EventAdImpression, ConvertParameters(parameters));
 }
 
-void Analytics::SendSocialEvent(const std::string& eventName) {
+void AnalyticsComponent::SendSocialEvent(const std::string& eventName) {
     Platform::SocialSdk& social = Platform::SocialSdk::Current();
     if (social.IsInitialized()) social.LogAppEvent(eventName);
 }

@@ -6,8 +6,8 @@
 #include "hub/DV.h"
 #include "race/flow/RaceProgress.h"
 #include "race/flow/RaceStatistics.h"
-#include "services/Attribution.h"
 #include "services/SendAnalyticsEventChannel.h"
+#include "vendors/Attribution.h"
 
 namespace Pellucor::Quarnvane::Analytics {
 

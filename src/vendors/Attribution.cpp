@@ -1,4 +1,4 @@
-#include "services/Attribution.h"
+#include "vendors/Attribution.h"
 
 #include <map>
 
@@ -13,7 +13,7 @@
 #include "profile/PlayerProfile.h"
 #include "vendors/ConsentManager.h"
 
-namespace Pellucor {
+namespace Pellucor::Attribution {
 namespace {
 
 using Pellucor::Log;
@@ -27,6 +27,9 @@ Engine::PreferenceStore& Prefs() {
     return Engine::PreferenceStore::Current();
 }
 
+// Set once the SDK has been started.
+bool isInitialized_ = false;
+
 Quarnvane::ProfileData* Data() {
     Quarnvane::PlayerProfile* profile = DV::PlayerProfile();
     return profile ? profile->profileData() : nullptr;
@@ -34,7 +37,15 @@ Quarnvane::ProfileData* Data() {
 
 }  // namespace
 
-void Attribution::Initialize() {
+bool isInitialized() {
+    return isInitialized_;
+}
+
+void ResetForTests() {
+    isInitialized_ = false;
+}
+
+void Initialize() {
     if (isInitialized_) return;
     isInitialized_ = true;
     Sdk().Initialize();
@@ -42,7 +53,7 @@ void Attribution::Initialize() {
     UpdateConsent(Utils::ConsentManager::canShowDirectedAds());
 }
 
-void Attribution::UpdateConsent(bool hasGivenConsent) {
+void UpdateConsent(bool hasGivenConsent) {
     if (!isInitialized_) return;
     if (Sdk().IsTrackingStopped()) Sdk().ResumeTracking();
     const int hadConsentOnce = Prefs().GetInt(didHaveConsentOnceKey, 0);
@@ -66,18 +77,18 @@ void Attribution::UpdateConsent(bool hasGivenConsent) {
         Sdk().LimitDataSharing(true);
 }
 
-void Attribution::SetMessagingDeviceToken(const std::string& token) {
+void SetMessagingDeviceToken(const std::string& token) {
     if (!isInitialized_) return;
     Log::Attribution("Setting messaging device token");
     Sdk().SetMessagingDeviceToken(token);
 }
 
-void Attribution::Event(const std::string& name) {
+void Event(const std::string& name) {
     Log::Attribution("Sending Event: " + name);
     Sdk().SendEvent(name, {});
 }
 
-void Attribution::AdRevenue(const Platform::AdInfo& adInfo) {
+void AdRevenue(const Platform::AdInfo& adInfo) {
     Platform::AttributionAdRevenue record{
         kMediationPlatform, "USD", adInfo.revenue, adInfo.adUnitId, adInfo.networkName, adInfo.placement};
     Sdk().SendAdRevenue(record);
@@ -85,7 +96,7 @@ void Attribution::AdRevenue(const Platform::AdInfo& adInfo) {
                      std::to_string(adInfo.revenue));
 }
 
-bool Attribution::IsOnDay0() {
+bool IsOnDay0() {
     Quarnvane::ProfileData* data = Data();
     if (!data) return false;
     const Engine::DateTime now =
@@ -96,7 +107,7 @@ bool Attribution::IsOnDay0() {
     return (now - installed).TotalHours() < 24.0;
 }
 
-void Attribution::SpendGems(int amount) {
+void SpendGems(int amount) {
     if (amount < 1 || !IsOnDay0()) return;
     Quarnvane::ProfileData* data = Data();
     const int spent = data ? data->inventory.wallet.GetTotalSpentFromLog(Quarnvane::Currency::GEMS) : 0;
@@ -105,11 +116,11 @@ void Attribution::SpendGems(int amount) {
     Event("pellu_day0_spend_gems_1");
 }
 
-void Attribution::OpenFirstCardPackOnDay0() {
+void OpenFirstCardPackOnDay0() {
     Event("pellu_day0_open_lootbox_1");
 }
 
-void Attribution::FinishRace(int position) {
+void FinishRace(int position) {
     if (!IsOnDay0()) return;
     Quarnvane::ProfileData* data = Data();
     const int races = data ? data->totalRacesFinished : 0;
@@ -119,18 +130,18 @@ void Attribution::FinishRace(int position) {
     if (position == 1) Event(name + "_win");
 }
 
-std::string Attribution::customUserId() {
+std::string customUserId() {
     return Prefs().GetString(customUserIdKey, "");
 }
 
-void Attribution::UpdateCustomUserId() {
+void UpdateCustomUserId() {
     Quarnvane::IBackendClient* backend = DV::BackendClient();
     if (!backend || backend->clientStatus() != Quarnvane::IBackendClient::ClientStatus::Connected) return;
     const std::string id = backend->publicId();
     if (!id.empty()) SetCustomUserId(id);
 }
 
-void Attribution::SetCustomUserId(const std::string& userId) {
+void SetCustomUserId(const std::string& userId) {
     if (userId.empty() || userId == customUserId()) return;
     Prefs().SetString(customUserIdKey, userId);
     Prefs().Save();
@@ -138,4 +149,4 @@ void Attribution::SetCustomUserId(const std::string& userId) {
     Sdk().SetCustomUserId(userId);
 }
 
-}  // namespace Pellucor
+}  // namespace Pellucor::Attribution

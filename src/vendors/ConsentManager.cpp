@@ -13,10 +13,10 @@
 #include "platform/SocialSdk.h"
 #include "profile/PlayerProfile.h"
 #include "remoteconfig/RemoteConfig.h"
-#include "services/AdManager.h"
-#include "services/Attribution.h"
 #include "ui/framework/events/ShowPopupEventChannel.h"
 #include "ui/menus/ConsentPopup.h"
+#include "vendors/AdManager.h"
+#include "vendors/Attribution.h"
 
 namespace Pellucor::Utils {
 namespace {
@@ -267,7 +267,7 @@ void ConsentManager::UpdateConsent() {
         Attribution::UpdateConsent(canShowDirectedAds());
     else
         Attribution::Initialize();
-    if (Quarnvane::Ads::AdManager* ads = Quarnvane::Ads::AdManager::Current()) {
+    if (Quarnvane::Ads::AdManagerService* ads = Quarnvane::Ads::AdManagerService::Current()) {
         if (Platform::AdMediation::Current().IsInitialized())
             ads->UpdateAdSdkConsent();
         else

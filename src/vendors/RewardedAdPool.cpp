@@ -1,7 +1,7 @@
 #include "engine/core/Time.h"
 #include "remoteconfig/RemoteConfig.h"
-#include "services/AdManager.h"
 #include "services/AdUnits.h"
+#include "vendors/AdManager.h"
 
 namespace Pellucor::Quarnvane::Ads {
 namespace {
@@ -38,7 +38,7 @@ bool Pool::isAllowedToWatchAd() {
 }
 
 bool Pool::canWatchRewardedAd() {
-    AdManager* ads = AdManager::Current();
+    AdManagerService* ads = AdManagerService::Current();
     return isAllowedToWatchAd() && ads && ads->IsRewardedAvailable();
 }
 

@@ -6,7 +6,7 @@
 #include "race/flow/RaceManager.h"
 #include "services/AnalyticsEvents.h"
 #include "services/FPSCounter.h"
-#include "vendors/AdManagerService.h"
+#include "vendors/AdManager.h"
 #include "vendors/ConsentManager.h"
 
 namespace Pellucor::Quarnvane {

@@ -232,10 +232,10 @@ TEST_F(AdManagerTest, PlacementRules) {
         DV::PlayerProfile()->profileData()->totalRacesFinished = c.racesFinished;
         ads->didSeePreRaceAd = c.preRaceAd;
         const Engine::DateTime now = Utils::TimeUtil::serverTimeNow();
-        Ads::AdManager::setLastSeenInterstitialAdTime(
+        Ads::AdManagerService::setLastSeenInterstitialAdTime(
             now - Engine::TimeSpan::FromSeconds(c.secondsSinceInterstitial));
-        Ads::AdManager::setLastSeenRewardedAdTime(now -
-                                                  Engine::TimeSpan::FromSeconds(c.secondsSinceRewarded));
+        Ads::AdManagerService::setLastSeenRewardedAdTime(
+            now - Engine::TimeSpan::FromSeconds(c.secondsSinceRewarded));
         EXPECT_EQ(ads->HasAdsLeftInPool(c.placement), c.allowed);
     }
 }
@@ -251,13 +251,13 @@ TEST_F(AdManagerTest, LastSeenTimesAreOnTheServerClockWhateverTheTimeZone) {
     Remote("ads_interstitial_placement_activation", R"({"starting_race": true})");
     DV::PlayerProfile()->profileData()->totalRacesFinished = 5;
     const Engine::DateTime now = Utils::TimeUtil::serverTimeNow();
-    Ads::AdManager::setLastSeenInterstitialAdTime(now - Engine::TimeSpan::FromSeconds(61));
+    Ads::AdManagerService::setLastSeenInterstitialAdTime(now - Engine::TimeSpan::FromSeconds(61));
     EXPECT_TRUE(ads->HasAdsLeftInPool(Placement::starting_race));
-    EXPECT_EQ(Ads::AdManager::lastSeenInterstitialAdTime().Ticks(),
+    EXPECT_EQ(Ads::AdManagerService::lastSeenInterstitialAdTime().Ticks(),
               (now - Engine::TimeSpan::FromSeconds(61)).Ticks());
     // A time ahead of now (a clock set back) reads as now.
-    Ads::AdManager::setLastSeenAdTime(now + Engine::TimeSpan::FromHours(3));
-    EXPECT_LE(Ads::AdManager::lastSeenAdTime().Ticks(), Utils::TimeUtil::serverTimeNow().Ticks());
+    Ads::AdManagerService::setLastSeenAdTime(now + Engine::TimeSpan::FromHours(3));
+    EXPECT_LE(Ads::AdManagerService::lastSeenAdTime().Ticks(), Utils::TimeUtil::serverTimeNow().Ticks());
     if (oldZone)
         setenv("TZ", saved.c_str(), 1);
     else

@@ -10,13 +10,13 @@
 #include "hub/DV.h"
 #include "profile/PlayerProfile.h"
 #include "remoteconfig/RemoteConfig.h"
-#include "services/Analytics.h"
-#include "services/Attribution.h"
 #include "support/TestWorld.h"
 #include "support/fakes/FakeAdMediation.h"
 #include "support/fakes/FakeAnalyticsService.h"
 #include "support/fakes/FakeConsentSdk.h"
-#include "vendors/AdManagerService.h"
+#include "vendors/AdManager.h"
+#include "vendors/Analytics.h"
+#include "vendors/Attribution.h"
 #include "vendors/ConsentManager.h"
 
 namespace AdvertTests {
@@ -38,7 +38,7 @@ protected:
     }
     ~AdvertWorld() override {
         DV::SetAdManager(nullptr);
-        Ads::AdManager::hasInitializedAdSdk = false;
+        Ads::AdManagerService::hasInitializedAdSdk = false;
         Ads::RewardedManager::hasLoadedAnAdThisSession = false;
         ConsentManager::ResetForTests();
         Pellucor::Attribution::ResetForTests();

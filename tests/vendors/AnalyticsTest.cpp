@@ -25,12 +25,12 @@ using Param = Platform::AnalyticsService::Parameter;
 class AnalyticsTest : public AdvertWorld {
 protected:
     AnalyticsTest() {
-        Analytics::Analytics::ResetForTests();
-        component = Engine::GameObject::Create("Analytics")->AddComponent<Analytics::Analytics>();
+        Analytics::AnalyticsComponent::ResetForTests();
+        component = Engine::GameObject::Create("Analytics")->AddComponent<Analytics::AnalyticsComponent>();
     }
     ~AnalyticsTest() override {
         Engine::DestroyImmediate(component->gameObject());
-        Analytics::Analytics::ResetForTests();
+        Analytics::AnalyticsComponent::ResetForTests();
     }
     void Init() { DV::InitAnalyticsChannel()->RaiseEvent(); }
     void Send(Event event, std::vector<AnalyticsParameter> parameters) {
@@ -41,7 +41,7 @@ protected:
         for (const Param& p : parameters) names.push_back(p.name);
         return names;
     }
-    Analytics::Analytics* component = nullptr;
+    Analytics::AnalyticsComponent* component = nullptr;
 };
 
 TEST_F(AnalyticsTest, EventsBeforeTheInitAnswerAreDroppedAndOtherKindsOfValueNeverReachTheService) {
