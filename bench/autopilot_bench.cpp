@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "composition/links/Links.h"
 #include "composition/registry/EventAssetTypes.h"
 #include "composition/registry/RegistryAssetTypes.h"
 #include "content/cars/CarTemplates.h"
@@ -65,6 +66,7 @@ public:
         Engine::GameObject::Create("Hub")->AddComponent<DV>();
         runtime_.StepFrame();
         if (!Content::RegisterCarTemplates(store, BenchSupport::DataDir() + "/cars")) return;
+        CarLinks::Install();
         Content::RegisterTrackScenes(runtime_.scenes(), BenchSupport::DataDir());
         if (!runtime_.scenes().HasScene("Zone8_USA_02")) return;
         runtime_.scenes().LoadScene("Zone8_USA_02", Engine::LoadSceneMode::Additive);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "composition/links/Links.h"
 #include "composition/registry/EventAssetTypes.h"
 #include "composition/registry/RegistryAssetTypes.h"
 #include "content/cars/CarTemplates.h"
@@ -49,6 +50,7 @@ struct EffectsWorld {
         loaded = !store.LoadFolder(BenchSupport::DataDir() + "/assets") &&
                  Content::RegisterCarTemplates(store, BenchSupport::DataDir() + "/cars") &&
                  Content::LoadEffectTemplates(BenchSupport::DataDir() + "/effects/particles.json");
+        CarLinks::Install();
         DV::ResetForTests();
         Engine::RuntimeSettings settings;
         settings.fixedDeltaTime = kStep;

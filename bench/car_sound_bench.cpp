@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "composition/links/Links.h"
 #include "composition/registry/EventAssetTypes.h"
 #include "composition/registry/RegistryAssetTypes.h"
 #include "content/cars/CarTemplates.h"
@@ -65,6 +66,7 @@ void BM_CarSoundFourCarsPerFrame(benchmark::State& state) {
         !Content::RegisterCarTemplates(store, BenchSupport::DataDir() + "/cars") ||
         !Content::LoadGameSounds(store, BenchSupport::DataDir()))
         return state.SkipWithError("cannot load the designer data");
+    CarLinks::Install();
     DV::ResetForTests();
     Engine::RuntimeSettings settings;
     settings.virtualFrameSeconds = kFrame;

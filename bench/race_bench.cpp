@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "composition/links/Links.h"
 #include "composition/registry/EventAssetTypes.h"
 #include "composition/registry/RegistryAssetTypes.h"
 #include "content/cars/CarTemplates.h"
@@ -46,7 +47,6 @@
 #include "race/events/LoadTrackSceneChannel.h"
 #include "race/flow/PlayerSpawner.h"
 #include "race/flow/RaceManager.h"
-#include "race/flow/RaceProfileLinks.h"
 #include "race/loading/TrackManager.h"
 
 namespace {
@@ -84,8 +84,10 @@ struct HeadlessRace {
         RegisterRegistryAssetTypes(store);
         ok = !store.LoadFolder(BenchSupport::DataDir() + "/assets") &&
              Content::RegisterCarTemplates(store, BenchSupport::DataDir() + "/cars");
+        CarLinks::Install();
         // The string table, read at boot as the game does (not on the race's first text).
         Localization::LocalizationStartup::Start(BenchSupport::DataDir() + "/localization");
+        LocalizationLinks::Install();
         DV::ResetForTests();
         Engine::RuntimeSettings settings;
         settings.fixedDeltaTime = fixedStep;
@@ -109,7 +111,7 @@ struct HeadlessRace {
             return Content::CreateCar(model.name, Content::CarTemplateKind::RemotePlayer, nullptr, asphalt);
         };
         if (auto* remote = DV::SpawnRemotePlayers()) remote->SetValue(true);
-        RaceProfileLinks::Install();
+        ProfileLinks::Install();
         DV::RaceStartedChannel()->OnEventRaised += Callback<>(this, "bench.started", [this] {
             started = true;
             // Every enabled component is visited in each update pass of the loop.

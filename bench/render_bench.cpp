@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "composition/links/Links.h"
 #include "composition/registry/EventAssetTypes.h"
 #include "composition/registry/RegistryAssetTypes.h"
 #include "content/cameras/CameraRig.h"
@@ -50,7 +51,6 @@
 #include "race/events/LoadTrackSceneChannel.h"
 #include "race/flow/PlayerSpawner.h"
 #include "race/flow/RaceManager.h"
-#include "race/flow/RaceProfileLinks.h"
 #include "race/loading/TrackManager.h"
 
 namespace {
@@ -73,6 +73,7 @@ struct HeadlessRace {
         RegisterRegistryAssetTypes(store);
         ok = !store.LoadFolder(BenchSupport::DataDir() + "/assets") &&
              Content::RegisterCarTemplates(store, BenchSupport::DataDir() + "/cars");
+        CarLinks::Install();
         DV::ResetForTests();
         Engine::RuntimeSettings settings;
         settings.fixedDeltaTime = fixedStep;
@@ -98,7 +99,7 @@ struct HeadlessRace {
         ok = ok && Content::LoadCameraRig(BenchSupport::DataDir() + "/cameras/CameraRig.json", rig, rigError);
         cameras = Content::BuildCameraRig(*managers, rig);
         if (auto* remote = DV::SpawnRemotePlayers()) remote->SetValue(true);
-        RaceProfileLinks::Install();
+        ProfileLinks::Install();
         DV::RaceStartedChannel()->OnEventRaised +=
             Callback<>(this, "bench.started", [this] { started = true; });
         DV::SceneLoadedInBackgroundChannel()->OnEventRaised +=

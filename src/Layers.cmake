@@ -1,8 +1,9 @@
 # The game's layers above the engine and the platform stand-ins, lowest first. A file may include
 # headers of its own layer and of the layers below it (the engine and the platform always); the
 # build fails on any other include of a game header. A lower layer reaches a higher one through a
-# channel, a hook or a small interface that it declares itself; the hub hands out the object behind
-# such an interface (composition/hub/DVLinks.cpp).
+# channel, a hook or a small interface that it declares itself; the root installs the hooks
+# (composition/links) and the hub hands out the object behind such an interface
+# (composition/hub/DVLinks.cpp).
 set(QV_LAYERS
   core            # machinery: channel and callback types, variables, sets, logging, utilities
   hub             # the hub's interface: the DV getters and the asset registry's declarations

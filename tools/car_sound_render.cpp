@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "composition/links/Links.h"
 #include "composition/registry/EventAssetTypes.h"
 #include "composition/registry/RegistryAssetTypes.h"
 #include "content/cars/CarTemplates.h"
@@ -115,6 +116,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot load the data in %s\n", data.c_str());
         return 1;
     }
+    Pellucor::Quarnvane::CarLinks::Install();
     Engine::RuntimeSettings settings;
     settings.virtualFrameSeconds = 1.0f / kFps;
     auto runtime = std::make_unique<Engine::Runtime>(std::make_unique<Engine::VirtualClock>(), settings);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "composition/links/Links.h"
 #include "content/menus/MenuScene.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -208,6 +209,7 @@ int main(int argc, char** argv) {
     // The popups' texts come from the English string table.
     Pellucor::Quarnvane::Localization::LocalizationStartup::Start(std::string(Engine::DefaultDataDir()) +
                                                                   "/localization");
+    Pellucor::Quarnvane::LocalizationLinks::Install();
     int failures = 0;
     for (const Size& size : {Size{"phone", 540, 1170, true}, Size{"desktop", 1280, 720, false}})
         failures += Walk(folder, size).Run();

@@ -76,7 +76,6 @@ bool OnlineServices::Start(const Options& options, Engine::Clock& clock, std::st
     DV::SetAuthenticator(std::make_unique<Login::Authenticator>());
     Platform::GameBackend::SetCurrent(std::make_unique<Platform::GameBackendLocal>(url));
     DV::SetBackendClient(std::make_unique<Pellucor::Quarnvane::Backend::BackendClient>());
-    Pellucor::Quarnvane::Backend::BackendClient::InstallProfileLinks();
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "content/GameContent.h"
 
 #include "composition/boot/Bootstrap.h"
+#include "composition/links/Links.h"
 #include "composition/registry/EventAssetTypes.h"
 #include "composition/registry/RegistryAssetTypes.h"
 #include "content/cameras/CameraRig.h"
@@ -28,12 +29,10 @@
 #include "race/RaceLayers.h"
 #include "race/flow/PlayerSpawner.h"
 #include "race/flow/RaceManager.h"
-#include "race/flow/RaceProfileLinks.h"
 #include "race/loading/TrackManager.h"
 #include "race/pictures/RaceLineAssetTypes.h"
 #include "ui/framework/UIFadeIn.h"
 #include "vendors/Analytics.h"
-#include "vendors/ServiceLinks.h"
 
 namespace Pellucor::Quarnvane::Content {
 
@@ -107,6 +106,8 @@ Game::CarController* WithEffects(Game::CarController* car, bool haptics) {
 }  // namespace
 
 void RegisterScenes(Engine::SceneManager& scenes, const std::string& dataDir) {
+    // The root's hooks into the lower layers, once, before anything of the game runs.
+    InstallLinks();
     if (!RegisterCarTemplates(Engine::AssetStore::Current(), dataDir + "/cars"))
         Engine::Debug::LogError("The car templates in " + dataDir + "/cars could not be loaded");
     if (!LoadEffectTemplates(dataDir + "/effects/particles.json"))
@@ -115,8 +116,6 @@ void RegisterScenes(Engine::SceneManager& scenes, const std::string& dataDir) {
     if (Engine::AssetLoadError error = LoadTrackPictures(Engine::AssetStore::Current(), dataDir))
         Engine::Debug::LogError("The track pictures could not be loaded: " + error.ToString());
     TrackSceneRegistration tracks = RegisterTrackScenes(scenes, dataDir);
-    RaceProfileLinks::Install();
-    ServiceLinks::Install();
     for (const std::string& error : tracks.errors) Engine::Debug::LogError(error);
 
     scenes.RegisterScene(kBootSceneName, [](Engine::Scene&) {

@@ -14,7 +14,8 @@ inline constexpr const char* kBootSceneName = "Bootstrap";
 // Every asset type the data files may name.
 void RegisterAssetTypes(Engine::AssetStore& store);
 // The boot scene and the scenes the boot merges into it ("Managers", "Menus"), the car templates
-// of <dataDir>/cars and the track and garage scenes of <dataDir>/tracks.
+// of <dataDir>/cars and the track and garage scenes of <dataDir>/tracks. Installs the root's hooks
+// first (InstallLinks): the game's one set-up call before the boot scene loads.
 void RegisterScenes(Engine::SceneManager& scenes, const std::string& dataDir);
 
 }  // namespace Pellucor::Quarnvane::Content

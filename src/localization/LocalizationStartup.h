@@ -1,6 +1,7 @@
 #pragma once
-// Starts the localization: loads the string table, selects the locale and installs the hooks
-// through which lower layers (settings, countdowns, offer prices) reach the localized texts.
+// Starts the localization: loads the string table and selects the locale. The hooks through which
+// lower layers (settings, countdowns, offer prices) reach the texts are the root's
+// (composition/links/LocalizationLinks.cpp).
 #include <string>
 
 namespace Pellucor::Quarnvane::Localization {
@@ -15,9 +16,6 @@ struct LocalizationStartup {
     // selected locale's code; an unknown code selects English, warns and rewrites the setting.
     // The settings are saved with upload whenever this changes them.
     static void ApplySavedLanguage(const std::string& code);
-
-    // The hooks of the settings, the countdown texts and the offer prices.
-    static void InstallHooks();
 };
 
 }  // namespace Pellucor::Quarnvane::Localization

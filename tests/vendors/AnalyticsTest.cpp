@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "AdvertTestSupport.h"
-#include "composition/boot/MenuHooks.h"
+#include "composition/links/Links.h"
 #include "core/events/BoolEventChannel.h"
 #include "core/events/Callback.h"
 #include "core/events/VoidEventChannel.h"
@@ -89,7 +89,7 @@ TEST_F(AnalyticsTest, DefaultsFollowTheSendersParametersAndARaceStartResetsTheSa
 
 TEST_F(AnalyticsTest, OnlyTheStoreAndLoadingScreensAreReportedWhenTheMenuScreenChanges) {
     Init();
-    Pellucor::Quarnvane::InstallMenuHooks();
+    Pellucor::Quarnvane::MenuLinks::Install();
     auto* menus = Engine::GameObject::Create("Menus")->AddComponent<Pellucor::Quarnvane::UI::MenuManager>();
     using Pellucor::Quarnvane::UI::MenuScreen;
     for (MenuScreen screen :

@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "composition/boot/MenuHooks.h"
+#include "composition/links/Links.h"
 #include "core/events/BoolEventChannel.h"
 #include "core/events/StringEventChannel.h"
 #include "core/events/VoidEventChannel.h"
@@ -149,7 +149,7 @@ void Bootstrap::BeginBoot() {
     Fill(0.0f);
     Engine::Runtime::Get().SetTargetFrameRate(60);
     Log::Startup("Booting!");
-    InstallMenuHooks();
+    MenuLinks::Install();
 }
 
 Routine Bootstrap::WaitForLocalization() {

@@ -23,7 +23,6 @@
 #include "presentation/cars/CarMaterialController.h"
 #include "presentation/cars/CarMeshCustomization.h"
 #include "presentation/cars/CarModelTemplates.h"
-#include "presentation/cars/CarPresentation.h"
 #include "presentation/cars/CarSpawnEffect.h"
 #include "presentation/cars/CarVisuals.h"
 #include "presentation/cars/WindowDecalGenerator.h"
@@ -379,7 +378,6 @@ void RegisterCarModels(const Engine::AssetStore& store) {
             return data ? BuildCarModel(*data, parent) : nullptr;
         });
     }
-    Game::CarPresentation::Install();
 }
 
 }  // namespace Pellucor::Quarnvane::Content

@@ -54,9 +54,6 @@ public:
     BackendClient();
     ~BackendClient() override;
 
-    // Connects the profile's trophy and avatar submissions to the hub's client.
-    static void InstallProfileLinks();
-
     // ---- state ----
     ClientStatus clientStatus() const override { return clientStatus_; }
     void SetClientStatus(ClientStatus status);

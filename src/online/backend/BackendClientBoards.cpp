@@ -70,19 +70,6 @@ float GetTimeFromScore(std::int32_t score) {
 
 }  // namespace Leaderboards
 
-void BackendClient::InstallProfileLinks() {
-    PlayerProfile::Links links = PlayerProfile::links();
-    links.updateBackendAvatar = [](AvatarId) {
-        if (auto* client = dynamic_cast<BackendClient*>(DV::BackendClient())) client->UpdateAvatar();
-    };
-    PlayerProfile::SetLinks(std::move(links));
-    PlayerProfile::PurchaseLinks purchase = PlayerProfile::purchaseLinks();
-    purchase.updateTrophies = [](int total) {
-        if (auto* client = dynamic_cast<BackendClient*>(DV::BackendClient())) client->UpdateTrophies(total);
-    };
-    PlayerProfile::SetPurchaseLinks(std::move(purchase));
-}
-
 void BackendClient::UpdateTrophies(int numTrophies) {
     if (!isLoggedIn()) return;
     Log::Backend("Updating trophies: " + std::to_string(numTrophies));

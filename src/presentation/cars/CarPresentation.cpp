@@ -71,9 +71,4 @@ void CarPresentation::SetLodMode(CarController& car, bool garage) {
         visuals->SetLodMode(garage ? CarLodController::Mode::Garage : CarLodController::Mode::Racing);
 }
 
-void CarPresentation::Install() {
-    static CarPresentation presentation;
-    CarLook::Install(&presentation);
-}
-
 }  // namespace Pellucor::Quarnvane::Game

@@ -13,7 +13,6 @@
 #include "presentation/effects/ImpactStrength.h"
 #include "race/car/CarController.h"
 #include "race/car/DriftBoost.h"
-#include "race/collisions/SoftCollider.h"
 #include "race/flow/RaceProgress.h"
 
 namespace Pellucor::Quarnvane {
@@ -41,11 +40,6 @@ void CarHapticEffects::Awake() {
     carController = GetComponent<Game::CarController>();
     driftBoost = GetComponent<DriftBoost>();
     if (carController) carController->hapticEffects = this;
-    // Light props tap the car they are hit by.
-    if (!SoftCollider::PlayLightImpactHaptic)
-        SoftCollider::PlayLightImpactHaptic = [](Game::CarController& car) {
-            if (car.hapticEffects) car.hapticEffects->PlayHapticClip(car.hapticEffects->lightImpactClip);
-        };
     ignoredLayerMask = Engine::LayerMask::GetMask({"Track", "Terrain"});
     if (const HapticFeedbackSettings* s = Settings()) {
         driftAmplitudeCurve = s->driftAmplitudeCurve;

@@ -54,24 +54,6 @@ void StopIfPlaying(Engine::AudioSource* source) {
     if (source && source->isPlaying()) source->Stop();
 }
 
-// The car controller reaches its sound through these; they are set with the first controller.
-void InstallCarHooks() {
-    using Game::CarCompanions;
-    CarCompanions::soundHooks.didResetCar = [](CarSoundController& s) { s.DidResetCar(); };
-    CarCompanions::soundHooks.setActive = [](CarSoundController& s, bool active) {
-        s.gameObject()->SetActive(active);
-    };
-    CarCompanions::soundHooks.setCameraTarget = [](CarSoundController& s, bool isTarget) {
-        s.SetSoundIdentity(isTarget ? SoundIdentity::CameraTarget : SoundIdentity::Opponent);
-    };
-    CarCompanions::soundHooks.setSurface = [](CarSoundController& s, Game::SurfaceType surface) {
-        s.SetCurrentTrackMaterial(surface);
-    };
-    CarCompanions::soundHooks.collision = [](CarSoundController& s, const Engine::Collision& c) {
-        s.TriggerCollisionSound(c);
-    };
-}
-
 }  // namespace
 
 void CarAudioSourcePack::Stop(Engine::AudioSource* source) {
@@ -91,7 +73,6 @@ void CarAudioSourcePack::PitchAllEngineSounds(float pitch) {
 }
 
 void CarSoundController::Awake() {
-    InstallCarHooks();
     car_ = GetComponentInParent<Game::CarController>(true);
     if (car_) car_->soundController = this;
     pool_.Init(gameObject(), 4);

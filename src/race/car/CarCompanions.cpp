@@ -11,7 +11,7 @@ namespace Pellucor::Quarnvane::Game {
 
 // The effect spawner, haptics, spawn effect, material controller and body kit join the car with its
 // presentation; until a car carries them these calls have nothing to do. The sound controller
-// registers itself with its car and answers through soundHooks.
+// registers itself with its car and answers through soundHooks, which the root sets.
 void CarCompanions::FindCompanions(CarController&) {}
 void CarCompanions::DidResetCar(CarSoundController& sound) {
     if (soundHooks.didResetCar) soundHooks.didResetCar(sound);

@@ -21,7 +21,8 @@ namespace Pellucor::Quarnvane::Game {
 
 class CarController;
 
-// The car sound answers the car controller's calls through these (set by the sound itself).
+// The car sound answers the car controller's calls through these (set by the root,
+// composition/links/CarLinks.cpp).
 struct CarSoundHooks {
     void (*didResetCar)(CarSoundController&) = nullptr;
     void (*setActive)(CarSoundController&, bool) = nullptr;

@@ -1,7 +1,8 @@
 #pragma once
 // The car's look as the race asks for it: lineup and random paint, kits and window decal, and the
-// respawn reveal. The presentation installs the one object behind it; without one the calls do
-// nothing (headless tools and tests that build bare cars).
+// respawn reveal. The root installs the presentation's object behind it
+// (composition/links/CarLinks.cpp); without one the calls do nothing (headless tools and tests that
+// build bare cars).
 #include <string>
 
 namespace Pellucor::Quarnvane {

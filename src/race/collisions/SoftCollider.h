@@ -29,7 +29,7 @@ public:
     Engine::Rigidbody* rigidbody = nullptr;
     Engine::AudioSource* audioSource = nullptr;
 
-    // Plays the car's light impact haptic clip; set by the car haptics once they exist.
+    // Plays the car's light impact haptic clip (set by the root, composition/links/CarLinks.cpp).
     static inline std::function<void(Game::CarController&)> PlayLightImpactHaptic;
 
     void Awake() override;

@@ -3,6 +3,7 @@
 // the designer's, built from data/cars/models.
 #include <gtest/gtest.h>
 
+#include "composition/links/Links.h"
 #include "content/cars/CarTemplates.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
@@ -19,6 +20,7 @@ protected:
     CarModelWorld() : world(Options()) {
         EXPECT_TRUE(
             Content::RegisterCarTemplates(Engine::AssetStore::Current(), TestSupport::DataDir() + "/cars"));
+        CarLinks::Install();
         world.StartHub();
     }
 

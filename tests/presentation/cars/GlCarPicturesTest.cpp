@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "composition/links/Links.h"
 #include "content/cars/CarTemplates.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
@@ -41,6 +42,7 @@ protected:
         ASSERT_FALSE(TestSupport::LoadShippedAssets());
         ASSERT_TRUE(
             Content::RegisterCarTemplates(Engine::AssetStore::Current(), TestSupport::DataDir() + "/cars"));
+        CarLinks::Install();
         std::filesystem::create_directories(QV_PICTURES_DIR "/cars");
     }
     void TearDown() override {

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "composition/links/Links.h"
 #include "content/cars/CarTemplates.h"
 #include "content/sound/GameSounds.h"
 #include "core/events/IntEventChannel.h"
@@ -41,6 +42,7 @@ public:
         Game::RaceLayers::SetUp();
         Engine::AssetStore& store = Engine::AssetStore::Current();
         EXPECT_TRUE(Content::RegisterCarTemplates(store, TestSupport::DataDir() + "/cars"));
+        CarLinks::Install();
         SoundClips::Clear();
         EXPECT_TRUE(Content::LoadGameSounds(store, TestSupport::DataDir()));
         base.StartHub();

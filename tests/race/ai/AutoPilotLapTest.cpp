@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "AiTestWorld.h"
+#include "composition/links/Links.h"
 #include "content/cars/CarTemplates.h"
 #include "content/tracks/TrackScenes.h"
 #include "core/events/VoidEventChannel.h"
@@ -46,6 +47,7 @@ protected:
     // Loads the track, builds a car on its first grid slot and starts the race for it.
     void StartOn(const std::string& scene, CarName model) {
         ASSERT_TRUE(Content::RegisterCarTemplates(Engine::AssetStore::Current(), DataDir() + "/cars"));
+        CarLinks::Install();
         const Content::TrackSceneRegistration registered =
             Content::RegisterTrackScenes(runtime->scenes(), DataDir());
         ASSERT_TRUE(runtime->scenes().HasScene(scene)) << scene;

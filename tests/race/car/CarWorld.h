@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "composition/links/Links.h"
 #include "content/cars/CarTemplates.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
@@ -39,6 +40,7 @@ public:
     explicit CarWorld(float fixedStep) : step(fixedStep), world(Options(fixedStep)) {
         Game::RaceLayers::SetUp();
         EXPECT_TRUE(Content::RegisterCarTemplates(Engine::AssetStore::Current(), DataDir() + "/cars"));
+        CarLinks::Install();
         world.CreateHub();
         runtime->StepFrame(step);
         asphalt = std::make_shared<Engine::PhysicMaterial>("asphalt");

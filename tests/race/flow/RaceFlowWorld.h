@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "composition/links/Links.h"
 #include "content/cars/CarTemplates.h"
 #include "content/tracks/TrackScenes.h"
 #include "core/events/IntEventChannel.h"
@@ -36,7 +37,6 @@
 #include "race/events/RaceStateEventChannel.h"
 #include "race/flow/PlayerSpawner.h"
 #include "race/flow/RaceManager.h"
-#include "race/flow/RaceProfileLinks.h"
 #include "race/loading/TrackManager.h"
 #include "race/loading/TrackSetup.h"
 #include "race/loading/TrackSetupVariable.h"
@@ -54,6 +54,7 @@ public:
     explicit RaceFlowWorld(float fixedStep = 0.02f) : step(fixedStep), base(Options(fixedStep)) {
         Game::RaceLayers::SetUp();
         EXPECT_TRUE(Content::RegisterCarTemplates(Engine::AssetStore::Current(), DataDir() + "/cars"));
+        CarLinks::Install();
         base.StartHub();
         asphalt = std::make_shared<Engine::PhysicMaterial>("asphalt");
 
@@ -69,7 +70,7 @@ public:
             return Content::CreateCar(model.name, Content::CarTemplateKind::RemotePlayer, nullptr, material);
         };
         if (auto* remote = DV::SpawnRemotePlayers()) remote->SetValue(true);
-        RaceProfileLinks::Install();
+        ProfileLinks::Install();
         if (auto* channel = DV::RaceStateChangedChannel())
             channel->OnEventRaised +=
                 Callback<RaceManager::RaceState>(this, "flow.state", [this](RaceManager::RaceState s) {
@@ -87,6 +88,7 @@ public:
         runtime.reset();
         RaceManager::SetHooks({});
         PlayerProfile::SetLinks({});
+        PlayerProfile::SetPurchaseLinks({});
     }
 
     // A flat grid of `slots` start positions on asphalt, published as the current track.

@@ -1,7 +1,6 @@
-#include "vendors/ServiceLinks.h"
-
 #include <memory>
 
+#include "composition/links/Links.h"
 #include "hub/DV.h"
 #include "race/flow/RaceManager.h"
 #include "services/AnalyticsEvents.h"

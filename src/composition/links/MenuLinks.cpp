@@ -1,5 +1,4 @@
-#include "composition/boot/MenuHooks.h"
-
+#include "composition/links/Links.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "hub/DV.h"
@@ -37,7 +36,7 @@ struct RaceRelay {
 
 }  // namespace
 
-void InstallMenuHooks() {
+void MenuLinks::Install() {
     UI::MenuManager::hooks.reportScreen = [](UI::MenuScreen screen) {
         Analytics::AnalyticsEvents::ChangeScreen(screen);
     };

@@ -2,7 +2,7 @@
 // and the race load that closes every open popup; the staff login chooser switching the menus off.
 #include <gtest/gtest.h>
 
-#include "composition/boot/MenuHooks.h"
+#include "composition/links/Links.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
@@ -17,9 +17,9 @@
 namespace Pellucor::Quarnvane {
 namespace {
 
-TEST(MenuHooks, AScreenChangeTakesTheRemoteTimeScaleAndARaceLoadClosesEveryPopup) {
-    TestSupport::TestWorld world{{.tag = "qv-menu-hooks"}};
-    InstallMenuHooks();
+TEST(MenuLinks, AScreenChangeTakesTheRemoteTimeScaleAndARaceLoadClosesEveryPopup) {
+    TestSupport::TestWorld world{{.tag = "qv-menu-links"}};
+    MenuLinks::Install();
     auto* root = Engine::GameObject::Create("Menu");
     auto* menus = root->AddComponent<UI::MenuManager>();
     Engine::Time::SetTimeScale(0.25f);
@@ -41,9 +41,9 @@ TEST(MenuHooks, AScreenChangeTakesTheRemoteTimeScaleAndARaceLoadClosesEveryPopup
 }
 
 #if defined(QV_BUILD_TYPE_Alpha) && QV_BUILD_TYPE_Alpha
-TEST(MenuHooks, TheStaffLoginChooserSwitchesTheMenuCanvasOffWhileItIsOpen) {
-    TestSupport::TestWorld world{{.tag = "qv-menu-hooks-login"}};
-    InstallMenuHooks();
+TEST(MenuLinks, TheStaffLoginChooserSwitchesTheMenuCanvasOffWhileItIsOpen) {
+    TestSupport::TestWorld world{{.tag = "qv-menu-links-login"}};
+    MenuLinks::Install();
     auto* root = Engine::GameObject::Create("MenuCanvas");
     auto* canvas = root->AddComponent<Engine::Canvas>();
     root->AddComponent<UI::MenuManager>();

@@ -1,7 +1,7 @@
-#include "race/flow/RaceProfileLinks.h"
-
+#include "composition/links/Links.h"
 #include "engine/core/Transform.h"
 #include "hub/DV.h"
+#include "online/backend/BackendClient.h"
 #include "profile/PlayerProfile.h"
 #include "race/bots/BotSkillManager.h"
 #include "race/car/CarController.h"
@@ -12,8 +12,20 @@
 
 namespace Pellucor::Quarnvane {
 
-void RaceProfileLinks::Install() {
+namespace {
+
+// The hub's backend client; null while it has none (or another kind, as a test's fake).
+Backend::BackendClient* HubBackendClient() {
+    return dynamic_cast<Backend::BackendClient*>(DV::BackendClient());
+}
+
+}  // namespace
+
+void ProfileLinks::Install() {
     PlayerProfile::Links links = PlayerProfile::links();
+    links.updateBackendAvatar = [](AvatarId) {
+        if (Backend::BackendClient* client = HubBackendClient()) client->UpdateAvatar();
+    };
     links.gameMode = []() -> std::optional<GameMode> {
         Game::TrackSetup* setup = Game::TrackSetup::Published();
         if (!setup) return std::nullopt;
@@ -34,6 +46,12 @@ void RaceProfileLinks::Install() {
         Race::BotSkillManager::RegisterRaceResult(zone, place, fuel);
     };
     PlayerProfile::SetLinks(std::move(links));
+
+    PlayerProfile::PurchaseLinks purchase = PlayerProfile::purchaseLinks();
+    purchase.updateTrophies = [](int total) {
+        if (Backend::BackendClient* client = HubBackendClient()) client->UpdateTrophies(total);
+    };
+    PlayerProfile::SetPurchaseLinks(std::move(purchase));
 }
 
 }  // namespace Pellucor::Quarnvane

@@ -1,0 +1,12 @@
+#include "composition/links/Links.h"
+
+namespace Pellucor::Quarnvane {
+
+void InstallLinks() {
+    LocalizationLinks::Install();
+    ProfileLinks::Install();
+    CarLinks::Install();
+    ServiceLinks::Install();
+}
+
+}  // namespace Pellucor::Quarnvane
