@@ -4,7 +4,8 @@
 // in a window; Present copies it to a window. The frame ends with the UI canvases drawn over the
 // cameras (GlCanvas.h) and a hook for the developer GUI. Render textures get framebuffers of their own, 2-D
 // textures are uploaded when their content changes, meshes when their version changes; objects
-// unused for a while are freed.
+// unused for a while are freed. The class spans one source per concern (GlRenderBackendParts.h
+// names them).
 #include <cstdint>
 #include <map>
 #include <memory>
