@@ -179,6 +179,10 @@ ColliderState* PhysicsWorldImpl::ResolveContactCollider(const btCollisionObject*
     return nullptr;
 }
 
+const ColliderState* PhysicsWorldImpl::StateOf(const Collider& collider) {
+    return collider.state_;
+}
+
 void PhysicsWorldImpl::DropPairsOf(int colliderId) {
     auto drop = [colliderId](std::vector<TrackedPair>& list) {
         list.erase(std::remove_if(list.begin(), list.end(),
@@ -246,19 +250,18 @@ Collision MakeCollision(const PendingEvent& e, bool forA, Collider& self, Collid
     return c;
 }
 
-}  // namespace
-
-void PhysicsWorldImpl::ProcessContacts() {
-    // Gather the touching points of this step by collider pair.
+// The touching points of this step (triggers at any overlap, solids within the report distance),
+// by collider pair in id order.
+std::vector<PointRecord> TouchingPoints(const PhysicsWorldImpl& world) {
     std::vector<PointRecord> points;
-    const int manifolds = dispatcher->getNumManifolds();
+    const int manifolds = world.dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
-        btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+        btPersistentManifold* m = world.dispatcher->getManifoldByIndexInternal(i);
         const int n = m->getNumContacts();
         for (int j = 0; j < n; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
-            ColliderState* s0 = ResolveContactCollider(m->getBody0(), pt, true);
-            ColliderState* s1 = ResolveContactCollider(m->getBody1(), pt, false);
+            ColliderState* s0 = world.ResolveContactCollider(m->getBody0(), pt, true);
+            ColliderState* s1 = world.ResolveContactCollider(m->getBody1(), pt, false);
             if (!s0 || !s1 || s0 == s1) continue;
             const bool trig = s0->trigger || s1->trigger;
             const float d = pt.getDistance();
@@ -279,62 +282,129 @@ void PhysicsWorldImpl::ProcessContacts() {
     }
     std::stable_sort(points.begin(), points.end(),
                      [](const PointRecord& x, const PointRecord& y) { return x.key < y.key; });
+    return points;
+}
 
-    struct Current {
-        PairKey key;
-        ColliderState* a;
-        ColliderState* b;
-        std::vector<RawContact> contacts;
-    };
-    std::vector<Current> currentTriggers, currentCollisions;
+// A pair touching in this step, with its contacts (none for a trigger pair).
+struct CurrentPair {
+    PhysicsWorldImpl::PairKey key;
+    ColliderState* a;
+    ColliderState* b;
+    std::vector<RawContact> contacts;
+};
+
+// The sorted points as one entry per pair, trigger pairs and solid pairs apart.
+void GroupByPair(const std::vector<PointRecord>& points, std::vector<CurrentPair>& triggers,
+                 std::vector<CurrentPair>& collisions) {
     for (size_t i = 0; i < points.size();) {
         size_t j = i;
-        Current cur{points[i].key, points[i].a, points[i].b, {}};
+        CurrentPair cur{points[i].key, points[i].a, points[i].b, {}};
         const bool trig = points[i].trigger;
         for (; j < points.size() && points[j].key == points[i].key; ++j)
             if (!trig) cur.contacts.push_back(points[j].contact);
-        (trig ? currentTriggers : currentCollisions).push_back(std::move(cur));
+        (trig ? triggers : collisions).push_back(std::move(cur));
         i = j;
     }
+}
 
-    // Compare with the previous step: enter, stay, exit, in pair order.
-    std::vector<PendingEvent> events;
-    auto diff = [&](std::vector<TrackedPair>& previous, std::vector<Current>& current, bool trig) {
-        std::vector<TrackedPair> next;
-        next.reserve(current.size());
-        size_t p = 0, c = 0;
-        while (p < previous.size() || c < current.size()) {
-            const bool takePrev =
-                c >= current.size() || (p < previous.size() && previous[p].key < current[c].key);
-            const bool same = p < previous.size() && c < current.size() && previous[p].key == current[c].key;
-            if (takePrev && !same) {
-                PendingEvent e;
-                e.phase = Phase::Exit;
-                e.trigger = trig;
-                e.a = previous[p].a;
-                e.b = previous[p].b;
-                events.push_back(std::move(e));
-                ++p;
-                continue;
-            }
-            Current& cur = current[c];
+// Compares this step's pairs with the previous step's, in pair order: a pair only in the previous
+// step exits, one in both stays, a new one enters. The previous list becomes this step's.
+void DiffPairs(std::vector<PhysicsWorldImpl::TrackedPair>& previous, std::vector<CurrentPair>& current,
+               bool trig, std::vector<PendingEvent>& events) {
+    std::vector<PhysicsWorldImpl::TrackedPair> next;
+    next.reserve(current.size());
+    size_t p = 0, c = 0;
+    while (p < previous.size() || c < current.size()) {
+        const bool takePrev =
+            c >= current.size() || (p < previous.size() && previous[p].key < current[c].key);
+        const bool same = p < previous.size() && c < current.size() && previous[p].key == current[c].key;
+        if (takePrev && !same) {
             PendingEvent e;
-            e.phase = same ? Phase::Stay : Phase::Enter;
+            e.phase = Phase::Exit;
             e.trigger = trig;
-            e.a = cur.a->collider;
-            e.b = cur.b->collider;
-            e.contacts = std::move(cur.contacts);
-            e.velocityA = VelocityOf(cur.a);
-            e.velocityB = VelocityOf(cur.b);
+            e.a = previous[p].a;
+            e.b = previous[p].b;
             events.push_back(std::move(e));
-            next.push_back({cur.key, Ref<Collider>(cur.a->collider), Ref<Collider>(cur.b->collider)});
-            if (same) ++p;
-            ++c;
+            ++p;
+            continue;
         }
-        previous = std::move(next);
+        CurrentPair& cur = current[c];
+        PendingEvent e;
+        e.phase = same ? Phase::Stay : Phase::Enter;
+        e.trigger = trig;
+        e.a = cur.a->collider;
+        e.b = cur.b->collider;
+        e.contacts = std::move(cur.contacts);
+        e.velocityA = VelocityOf(cur.a);
+        e.velocityB = VelocityOf(cur.b);
+        events.push_back(std::move(e));
+        next.push_back({cur.key, Ref<Collider>(cur.a->collider), Ref<Collider>(cur.b->collider)});
+        if (same) ++p;
+        ++c;
+    }
+    previous = std::move(next);
+}
+
+// Sends a trigger event to both sides, the second only while both are still in the world.
+void SendTriggerEvent(PendingEvent& e, Collider& a, Collider& b) {
+    auto send = [&e](Collider& other) {
+        return [&e, &other](Component& c) {
+            switch (e.phase) {
+                case Phase::Enter:
+                    c.OnTriggerEnter(other);
+                    break;
+                case Phase::Stay:
+                    c.OnTriggerStay(other);
+                    break;
+                case Phase::Exit:
+                    c.OnTriggerExit(other);
+                    break;
+            }
+        };
     };
-    diff(triggerPairs, currentTriggers, true);
-    diff(collisionPairs, currentCollisions, false);
+    SendToTargets(PhysicsWorldImpl::StateOf(a), a, e.b, send(b));
+    if (!e.a || !e.b || !PhysicsWorldImpl::StateOf(a) || !PhysicsWorldImpl::StateOf(b)) return;
+    SendToTargets(PhysicsWorldImpl::StateOf(b), b, e.a, send(a));
+}
+
+// Sends a collision event to both sides, each with the collision as it sees it; the second only
+// while both are still in the world.
+void SendCollisionEvent(PendingEvent& e, Collider& a, Collider& b) {
+    const ColliderState* sa = PhysicsWorldImpl::StateOf(a);
+    const ColliderState* sb = PhysicsWorldImpl::StateOf(b);
+    Rigidbody* bodyA = sa && sa->body ? sa->body->rb : nullptr;
+    Rigidbody* bodyB = sb && sb->body ? sb->body->rb : nullptr;
+    const Collision forA = MakeCollision(e, true, a, b, bodyB);
+    const Collision forB = MakeCollision(e, false, b, a, bodyA);
+    auto send = [&e](const Collision& col) {
+        return [&e, &col](Component& c) {
+            switch (e.phase) {
+                case Phase::Enter:
+                    c.OnCollisionEnter(col);
+                    break;
+                case Phase::Stay:
+                    c.OnCollisionStay(col);
+                    break;
+                case Phase::Exit:
+                    c.OnCollisionExit(col);
+                    break;
+            }
+        };
+    };
+    SendToTargets(sa, a, e.b, send(forA));
+    if (!e.a || !e.b || !PhysicsWorldImpl::StateOf(a) || !PhysicsWorldImpl::StateOf(b)) return;
+    SendToTargets(PhysicsWorldImpl::StateOf(b), b, e.a, send(forB));
+}
+
+}  // namespace
+
+void PhysicsWorldImpl::ProcessContacts() {
+    const std::vector<PointRecord> points = TouchingPoints(*this);
+    std::vector<CurrentPair> currentTriggers, currentCollisions;
+    GroupByPair(points, currentTriggers, currentCollisions);
+    std::vector<PendingEvent> events;
+    DiffPairs(triggerPairs, currentTriggers, true, events);
+    DiffPairs(collisionPairs, currentCollisions, false, events);
     if (events.empty()) return;
 
     // Callbacks may destroy objects or change the world: everything below goes through weak
@@ -344,51 +414,10 @@ void PhysicsWorldImpl::ProcessContacts() {
         Collider* b = e.b.get();
         // Colliders that left the world (destroyed or disabled by an earlier callback) hear nothing.
         if (!a || !b || !a->state_ || !b->state_) continue;
-        const ColliderState* sa = a->state_;
-        const ColliderState* sb = b->state_;
-        if (e.trigger) {
-            auto send = [&e](Collider& other) {
-                return [&e, &other](Component& c) {
-                    switch (e.phase) {
-                        case Phase::Enter:
-                            c.OnTriggerEnter(other);
-                            break;
-                        case Phase::Stay:
-                            c.OnTriggerStay(other);
-                            break;
-                        case Phase::Exit:
-                            c.OnTriggerExit(other);
-                            break;
-                    }
-                };
-            };
-            SendToTargets(sa, *a, e.b, send(*b));
-            if (!e.a || !e.b || !a->state_ || !b->state_) continue;
-            SendToTargets(b->state_, *b, e.a, send(*a));
-        } else {
-            Rigidbody* bodyA = sa && sa->body ? sa->body->rb : nullptr;
-            Rigidbody* bodyB = sb && sb->body ? sb->body->rb : nullptr;
-            const Collision forA = MakeCollision(e, true, *a, *b, bodyB);
-            const Collision forB = MakeCollision(e, false, *b, *a, bodyA);
-            auto send = [&e](const Collision& col) {
-                return [&e, &col](Component& c) {
-                    switch (e.phase) {
-                        case Phase::Enter:
-                            c.OnCollisionEnter(col);
-                            break;
-                        case Phase::Stay:
-                            c.OnCollisionStay(col);
-                            break;
-                        case Phase::Exit:
-                            c.OnCollisionExit(col);
-                            break;
-                    }
-                };
-            };
-            SendToTargets(sa, *a, e.b, send(forA));
-            if (!e.a || !e.b || !a->state_ || !b->state_) continue;
-            SendToTargets(b->state_, *b, e.a, send(forB));
-        }
+        if (e.trigger)
+            SendTriggerEvent(e, *a, *b);
+        else
+            SendCollisionEvent(e, *a, *b);
     }
 }
 

@@ -435,6 +435,8 @@ struct PhysicsWorldImpl {
                                           bool side0) const;
     void ProcessContacts();
     void DropPairsOf(int colliderId);
+    // A collider's state in the world; null once it left (destroyed or disabled).
+    static const ColliderState* StateOf(const Collider& collider);
 
     // ---- queries (Physics.cpp) ----
     void PrepareQuery();
