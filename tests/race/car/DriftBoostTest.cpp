@@ -1,22 +1,32 @@
 // The drift boost: the drift test, charging levels at the trigger times, the grace and wear-off,
 // spending the tank, the bots' charge rates, the resets on the car channels, all on unscaled time.
-#include <cmath>
+#include <gtest/gtest.h>
 
-#include "BotsWorld.h"
+#include <cmath>
+#include <memory>
+#include <string>
+
 #include "core/variables/BoolVariable.h"
 #include "core/variables/FloatVariable.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Random.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
+#include "hub/DV.h"
+#include "race/RaceLayers.h"
 #include "race/car/CarController.h"
 #include "race/car/DriftBoost.h"
 #include "race/events/PositionCarEventChannel.h"
 #include "race/events/RepositionCarEventChannel.h"
+#include "support/TestWorld.h"
 
-namespace BotTests {
+namespace CarTests {
 namespace {
 
+using namespace Pellucor::Quarnvane;
 using Engine::Quaternion;
 using Engine::Vector3;
 
@@ -47,10 +57,15 @@ TEST(DriftFactor, ADriftIsAnAngleInsideTheBandAtMoreThanTenMetresASecond) {
     }
 }
 
-class Boost : public BotsWorld {
+// A started hub on the shipped data with the race's physics layers, and a switched-off car.
+class Boost : public ::testing::Test {
 protected:
     void SetUp() override {
-        BotsWorld::SetUp();
+        Game::RaceLayers::SetUp();
+        world.StartHub();
+        Engine::Random::InitState(1234);
+        world.log.Dispatch();
+        world.log.Clear();
         car = MakeCar("PlayerCar", true);
         boost = car->GetComponentInChildren<DriftBoost>(true);
         settings = car->runtimeCarPhysicsSettings;
@@ -90,6 +105,8 @@ protected:
         for (float t = 0.0f; t < seconds - 1e-4f; t += dt) boost->PhysicsStep(dt);
     }
 
+    TestSupport::TestWorld world{{.tag = "qv-boost", .hub = false}};
+    std::unique_ptr<Engine::Runtime>& runtime = world.runtime;
     Game::CarController* car = nullptr;
     DriftBoost* boost = nullptr;
     RuntimeCarPhysicsSettings* settings = nullptr;
@@ -318,4 +335,4 @@ TEST_F(Boost, SlowMotionDoesNotSlowTheBoost) {
 }
 
 }  // namespace
-}  // namespace BotTests
+}  // namespace CarTests

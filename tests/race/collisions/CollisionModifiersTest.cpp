@@ -1,13 +1,21 @@
 // The collision modifiers: ghosting after a respawn, the protection bubble's push and the force
 // volumes on track props.
-#include <cmath>
+#include <gtest/gtest.h>
 
-#include "BotsWorld.h"
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "hub/DV.h"
+#include "race/RaceLayers.h"
 #include "race/car/CarController.h"
 #include "race/car/CarSet.h"
 #include "race/collisions/CarProtectionBubble.h"
@@ -15,15 +23,26 @@
 #include "race/collisions/GhostEffect.h"
 #include "race/collisions/SoftCollider.h"
 #include "race/events/RepositionCarEventChannel.h"
+#include "support/TestWorld.h"
 
-namespace BotTests {
+namespace CollisionTests {
 namespace {
 
+using namespace Pellucor::Quarnvane;
 using Engine::Quaternion;
 using Engine::Vector3;
 
-class Collisions : public BotsWorld {
+// A started hub on the shipped data with the race's physics layers.
+class Collisions : public ::testing::Test {
 protected:
+    void SetUp() override {
+        Game::RaceLayers::SetUp();
+        world.StartHub();
+        Engine::Random::InitState(1234);
+        world.log.Dispatch();
+        world.log.Clear();
+    }
+
     // A car on the race's car set with a box chassis and a ghost effect over it.
     GhostEffect* MakeGhostCar(const std::string& name, Vector3 position) {
         Engine::GameObject* object = Engine::GameObject::Create(name);
@@ -45,6 +64,9 @@ protected:
         DV::RepositionCarEventChannel()->RaiseEvent(ghost->car, ghost->car->transform()->position(),
                                                     Quaternion::identity(), 0.0f);
     }
+
+    TestSupport::TestWorld world{{.tag = "qv-collisions", .hub = false}};
+    std::unique_ptr<Engine::Runtime>& runtime = world.runtime;
 };
 
 TEST_F(Collisions, ARespawnedCarIsAGhostUntilItsTimeIsUpAndNoCarIsNear) {
@@ -251,4 +273,4 @@ TEST_F(Collisions, ASoftPropIsStillUntilACarKnocksItAway) {
 }
 
 }  // namespace
-}  // namespace BotTests
+}  // namespace CollisionTests
