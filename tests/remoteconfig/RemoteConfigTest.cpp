@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "engine/io/PreferenceStore.h"
 #include "engine/time/Clock.h"
 #include "hub/DV.h"
+#include "platform/RemoteConfigServiceLocal.h"
 #include "profile/CardPackFuel.h"
 #include "remoteconfig/RemoteConfig.h"
 #include "support/TestWorld.h"
@@ -542,6 +545,23 @@ TEST_F(RemoteConfigTest, ContentDeliveryPointersReplaceBlanks) {
               RemoteConfig::Economy::contentDeliveryBaseUrl + "RemoteEconomy/Race+Rewards/race+rewards.csv");
     EXPECT_FALSE(Info::Create("Race Rewards", "", "race.csv").csvUrl);
     EXPECT_FALSE(Info::Create("Race Rewards", "v7", "").csvUrl);
+}
+
+// Over the local service's file, whose members are kept as text: an integer beyond 32 bits or a
+// double beyond a float reads as the default.
+TEST(RemoteConfigOverAFile, NumbersBeyondTheirTypeReadAsTheDefault) {
+    TestSupport::TestWorld world{
+        {.tag = "qv-rc", .data = TestSupport::WorldOptions::Data::Empty, .hub = false}};
+    const std::filesystem::path file = world.SaveFolder() / "remote-config.json";
+    std::ofstream(file, std::ios::binary) << R"({"s": "text", "i": 42, "big": 4294967297, "huge": 1e300})";
+    RemoteConfig config(std::make_unique<Platform::RemoteConfigServiceLocal>(file));
+    config.Enable();
+    config.FetchNow();
+    config.ActivateConfigNow();
+    EXPECT_EQ(config.GetIntValue("big", 7), 7);
+    EXPECT_EQ(config.GetIntValue("i", 7), 42);
+    EXPECT_EQ(config.GetFloatValue("huge", 0.5f), 0.5f);
+    EXPECT_EQ(config.GetStringValue("s", ""), "text");
 }
 
 }  // namespace

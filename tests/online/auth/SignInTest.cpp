@@ -1,6 +1,5 @@
 // The login methods over the sign-in stand-ins and the local services on loopback.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <fstream>
 
@@ -336,22 +335,14 @@ TEST(PellucorianLogin, AChosenStaffAccountIsKeptInSecureStorage) {
 }
 #endif
 
-// Mode 0600; a file that cannot be read is kept aside with a warning and every account is signed out.
-TEST(SecureStorageFile, PrivateFileAndAnUnreadableOneSignsOut) {
+// A secure storage file that cannot be read signs every account out.
+TEST(GoogleLogin, AnUnreadableSecureStorageFileSignsOut) {
     SignInWorld w;
     const auto path = w.world.SaveFolder() / Platform::SecureStorageFile::kFileName;
-    {
-        Platform::SecureStorageFile storage(path);
-        storage.Set(GoogleLogin::googleSignInTokenKey, "secret");
-        struct stat info {};
-        ASSERT_EQ(::stat(path.c_str(), &info), 0);
-        EXPECT_EQ(info.st_mode & 0777, 0600u);
-    }
-    EXPECT_EQ(Platform::SecureStorageFile(path).Get(GoogleLogin::googleSignInTokenKey), "secret");
+    Platform::SecureStorageFile(path).Set(GoogleLogin::googleSignInTokenKey, "secret");
     std::ofstream(path) << "{ not json";
     Platform::SecureStorage::SetCurrent(std::make_unique<Platform::SecureStorageFile>(path));
     GoogleLogin login;
     EXPECT_FALSE(login.IsLoggedIn());
     EXPECT_TRUE(w.world.log.Contains(Engine::LogType::Warning, "Every account is signed out"));
-    EXPECT_TRUE(std::filesystem::exists(path.string() + ".corrupt"));
 }

@@ -1,9 +1,10 @@
 #pragma once
 // A crash reporter for tests: records everything it is told, and answers the dependency check with
-// a scripted status, at once or when the test says so.
+// a scripted status, at once or when the test says so. Header only: the platform tests use it too.
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/tasks/TaskCompletionSource.h"
@@ -22,12 +23,26 @@ public:
     }
     // Answers with `dependencyAnswer` at once when it is set; otherwise the check stays pending until
     // AnswerDependencyCheck.
-    Engine::Task<DependencyStatus> CheckAndFixDependenciesAsync() override;
+    Engine::Task<DependencyStatus> CheckAndFixDependenciesAsync() override {
+        ++dependencyChecks;
+        Engine::TaskCompletionSource<DependencyStatus> source;
+        if (dependencyAnswer)
+            source.SetResult(*dependencyAnswer);
+        else
+            pending_.push_back(source);
+        return source.Task();
+    }
     void SetReportUncaughtExceptionsAsFatal(bool fatal) override { fatal_ = fatal; }
     bool reportUncaughtExceptionsAsFatal() const override { return fatal_; }
 
     // Completes the pending checks; false when none was pending.
-    bool AnswerDependencyCheck(DependencyStatus status);
+    bool AnswerDependencyCheck(DependencyStatus status) {
+        if (pending_.empty()) return false;
+        auto pending = std::move(pending_);
+        pending_.clear();
+        for (auto& source : pending) source.TrySetResult(status);
+        return true;
+    }
 
     std::vector<std::string> breadcrumbs;
     std::map<std::string, std::string> customKeys;

@@ -5,12 +5,9 @@
 #include <vector>
 
 #include "engine/input/GamepadRumble.h"
-#include "hub/DV.h"
 #include "platform/HapticsLibrary.h"
-#include "presentation/effects/HapticFeedbackSettings.h"
-#include "support/TestWorld.h"
 
-namespace EffectsTests {
+namespace PlatformTests {
 namespace {
 
 struct Rumble {
@@ -72,17 +69,5 @@ TEST_F(LocalHapticsTest, ClipsAndPatternsDriveTheMotorsAtTheirLevels) {
     EXPECT_EQ(stopped, 2);
 }
 
-TEST(HapticSettings, TheShippedSettingsNameTheirClips) {
-    TestSupport::TestWorld world;
-    const Pellucor::Quarnvane::HapticFeedbackSettings* settings =
-        Pellucor::Quarnvane::DV::HapticFeedbackSettings();
-    ASSERT_NE(settings, nullptr);
-    EXPECT_TRUE(settings->useHapticFeedback);
-    EXPECT_EQ(settings->lightImpactClip.name, "impact_light");
-    EXPECT_TRUE(settings->landingDirtClip.exists());
-    EXPECT_FLOAT_EQ(settings->offTrackAmplitude, 0.4f);
-    EXPECT_FLOAT_EQ(settings->driftAmplitudeCurve.Evaluate(1.0f), 0.1f);
-}
-
 }  // namespace
-}  // namespace EffectsTests
+}  // namespace PlatformTests

@@ -8,11 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "PlatformWorld.h"
 #include "engine/core/Runtime.h"
 #include "engine/io/DataDir.h"
 #include "platform/RemoteConfigServiceLocal.h"
-#include "remoteconfig/RemoteConfig.h"
-#include "support/TestWorld.h"
 
 using Platform::RemoteConfigServiceLocal;
 using Platform::RemoteConfigValue;
@@ -28,10 +27,9 @@ protected:
         return it == values.end() ? "<absent>" : it->second.StringValue();
     }
 
-    TestSupport::TestWorld world{
-        {.tag = "qv-rc", .data = TestSupport::WorldOptions::Data::Empty, .hub = false}};
+    PlatformTests::PlatformWorld world{"qv-rc"};
     std::unique_ptr<Engine::Runtime>& runtime = world.runtime;
-    const std::filesystem::path file = world.SaveFolder() / "remote-config.json";
+    const std::filesystem::path file = world.folder / "remote-config.json";
     std::vector<std::string>& errors = world.log.errors;
 };
 
@@ -88,16 +86,6 @@ TEST_F(RemoteConfigServiceLocalTest, MembersAreKeptAsTextAndConvertLikeTheServic
         EXPECT_EQ(value.LongValue(), c.asLong) << c.text;
         EXPECT_DOUBLE_EQ(value.DoubleValue(), c.asDouble) << c.text;
     }
-
-    // Through the wrapper: an integer beyond 32 bits or a double beyond a float reads as the default.
-    Pellucor::Quarnvane::RemoteConfig config(std::make_unique<RemoteConfigServiceLocal>(file));
-    config.Enable();
-    config.FetchNow();
-    config.ActivateConfigNow();
-    EXPECT_EQ(config.GetIntValue("big", 7), 7);
-    EXPECT_EQ(config.GetIntValue("i", 7), 42);
-    EXPECT_EQ(config.GetFloatValue("huge", 0.5f), 0.5f);
-    EXPECT_EQ(config.GetStringValue("s", ""), "text");
 }
 
 TEST_F(RemoteConfigServiceLocalTest, RegularFetchesComeFromTheCacheForThirtyMinutes) {
