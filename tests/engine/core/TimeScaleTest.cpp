@@ -8,7 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
-#include "engine/io/Debug.h"
+#include "support/LogCapture.h"
 
 using namespace Engine;
 
@@ -22,11 +22,8 @@ struct StepCounter : Behaviour {
 
 TEST(TimeScale, NotANumberAndInfinitiesAreRefusedWhileZeroAndNegativesPause) {
     Runtime rt;
-    std::vector<std::string> warnings;
-    Debug::SetSink({});
-    auto id = Debug::Subscribe([&](const std::string& message, const std::string&, LogType type) {
-        if (type == LogType::Warning) warnings.push_back(message);
-    });
+    TestSupport::LogCapture log;
+    std::vector<std::string>& warnings = log.warnings;
     constexpr float inf = std::numeric_limits<float>::infinity();
     struct Case {
         float asked;
@@ -44,8 +41,6 @@ TEST(TimeScale, NotANumberAndInfinitiesAreRefusedWhileZeroAndNegativesPause) {
         EXPECT_EQ(Time::timeScale(), c.kept) << c.asked;
         EXPECT_EQ(warnings.size(), c.warns ? 1u : 0u) << c.asked;
     }
-    Debug::Unsubscribe(id);
-    Debug::SetSink(Debug::StderrSink());
 }
 
 TEST(TimeScale, AFrameRunsNoMoreFixedStepsThanTheLongestFrameHoldsWhateverTheScale) {

@@ -9,15 +9,13 @@
 #include <thread>
 #include <vector>
 
-#include "engine/io/Debug.h"
 #include "engine/io/Files.h"
 #include "engine/io/SaveFailures.h"
+#include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
 using Engine::BackgroundWriter;
-using Engine::Debug;
 using Engine::Files;
-using Engine::LogType;
 using Engine::SaveFailures;
 using TestSupport::TempFolder;
 namespace fs = std::filesystem;
@@ -26,26 +24,18 @@ namespace {
 
 class BackgroundWriterTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Debug::SetSink(nullptr);
-        id = Debug::Subscribe([this](const std::string& m, const std::string&, LogType t) {
-            if (t == LogType::Error) errors.push_back(m);
-        });
-        SaveFailures::Reset();
-    }
+    void SetUp() override { SaveFailures::Reset(); }
     void TearDown() override {
         BackgroundWriter::Resume();
         BackgroundWriter::Flush();
         Files::SetAtomicWriteHook(nullptr);
         SaveFailures::SetListener({});
         SaveFailures::Reset();
-        Debug::Unsubscribe(id);
-        Debug::SetSink(Debug::StderrSink());
     }
 
+    TestSupport::LogCapture log;
     TempFolder tmp;
-    std::vector<std::string> errors;
-    Debug::SubscriptionId id = 0;
+    std::vector<std::string>& errors = log.errors;
 };
 
 TEST_F(BackgroundWriterTest, AWaitingWriteOfTheSameFileIsReplacedInItsPlace) {

@@ -8,15 +8,13 @@
 #include <functional>
 #include <limits>
 
-#include "engine/io/Debug.h"
 #include "engine/io/Files.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/io/SaveFailures.h"
+#include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
-using Engine::Debug;
 using Engine::Files;
-using Engine::LogType;
 using Engine::PreferenceStore;
 using TestSupport::TempFolder;
 
@@ -25,21 +23,11 @@ namespace {
 // Real files in a fresh folder; log messages recorded instead of printed.
 class PreferenceStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Debug::SetSink(nullptr);
-        id = Debug::Subscribe([this](const std::string& m, const std::string&, LogType t) {
-            (t == LogType::Error ? errors : warnings).push_back(m);
-        });
-    }
-    void TearDown() override {
-        Debug::Unsubscribe(id);
-        Debug::SetSink(Debug::StderrSink());
-    }
-
+    TestSupport::LogCapture log;
     TempFolder tmp;
     std::filesystem::path file = tmp / "prefs.json";
-    std::vector<std::string> errors, warnings;
-    Debug::SubscriptionId id = 0;
+    std::vector<std::string>& errors = log.errors;
+    std::vector<std::string>& warnings = log.warnings;
 };
 
 }  // namespace
@@ -69,7 +57,7 @@ TEST_F(PreferenceStoreTest, TypedValuesSurviveSaveAndReload) {
     EXPECT_EQ(prefs.GetFloat("Forever"), -std::numeric_limits<float>::infinity());
     EXPECT_EQ(prefs.GetString("Name"), "Ré \"quoted\"\n");
     EXPECT_TRUE(prefs.HasKey("Empty"));
-    EXPECT_TRUE(errors.empty() && warnings.empty());
+    EXPECT_TRUE(log.messages.empty()) << "nothing is logged";
 }
 
 TEST_F(PreferenceStoreTest, ReadingAnotherTypeGivesTheDefault) {
