@@ -29,6 +29,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/time/Clock.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/Race.h"
+#include "hub/assets/Variables.h"
 #include "race/RaceLayers.h"
 #include "race/ai/AiWorldSensor.h"
 #include "race/ai/AutoPilot.h"
@@ -73,7 +75,7 @@ public:
         Engine::Physics::SyncTransforms();
         setup_ = Engine::FindObjectOfType<Game::TrackSetup>();
         if (!setup_ || !setup_->Navigation) return;
-        DV::TrackSetup()->SetValue(Engine::Ref<Game::TrackSetup>(setup_));
+        DVAssets::TrackSetup()->SetValue(Engine::Ref<Game::TrackSetup>(setup_));
 
         car = Content::CreateCar(CarName::Falcon, Content::CarTemplateKind::Bare);
         if (!car) return;
@@ -95,7 +97,7 @@ public:
             const float tf = static_cast<float>(i) / kPlaces;
             places_.push_back({guide.Interpolate(tf) + Vector3::up() * 0.5f, guide.GetTangent(tf)});
         }
-        DV::RaceStartedChannel()->RaiseEvent();
+        DVAssets::RaceStartedChannel()->RaiseEvent();
         car->isGrounded = true;
         car->isGoingFasterThanRespawnTimer = true;
         ok = true;

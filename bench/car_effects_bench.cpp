@@ -26,6 +26,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/time/Clock.h"
 #include "hub/DV.h"
+#include "hub/assets/HapticFeedback.h"
 #include "presentation/effects/CarEffectSpawner.h"
 #include "presentation/effects/CarHapticEffects.h"
 #include "presentation/effects/HapticFeedbackSettings.h"
@@ -59,7 +60,7 @@ struct EffectsWorld {
         Engine::GameObject::Create("Hub")->AddComponent<DV>();
         runtime->StepFrame(kStep);
         if (!loaded) return;
-        if (HapticFeedbackSettings* s = DV::HapticFeedbackSettings()) s->forceEnableAdvancedMode = true;
+        if (HapticFeedbackSettings* s = DVAssets::HapticFeedbackSettings()) s->forceEnableAdvancedMode = true;
         auto dirt = std::make_shared<Engine::PhysicMaterial>("dirt");
         Engine::GameObject* ground = Engine::GameObject::Create("Ground");
         ground->SetLayer(Game::RaceLayers::Track);

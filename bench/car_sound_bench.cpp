@@ -29,6 +29,9 @@
 #include "engine/io/PreferenceStore.h"
 #include "engine/time/Clock.h"
 #include "hub/DV.h"
+#include "hub/assets/Cars.h"
+#include "hub/assets/Events/Player.h"
+#include "hub/assets/Events/Race.h"
 #include "presentation/sound/CarSoundController.h"
 #include "profile/definitions/CarDefinitionList.h"
 #include "race/RaceLayers.h"
@@ -82,16 +85,16 @@ void BM_CarSoundFourCarsPerFrame(benchmark::State& state) {
         cars[i] = Content::CreateCar(models[i], i == 0 ? Content::CarTemplateKind::LocalPlayer
                                                        : Content::CarTemplateKind::RemotePlayer);
         cars[i]->profile.isLocalPlayer = i == 0;
-        cars[i]->carDefinition = DV::CarDefinitionList()->GetCarDefinition(models[i]);
+        cars[i]->carDefinition = DVAssets::CarDefinitionList()->GetCarDefinition(models[i]);
         Content::AddCarSound(*cars[i]);
         cars[i]->SetEnabled(false);
         if (cars[i]->driftBoost) cars[i]->driftBoost->SetEnabled(false);
         cars[i]->transform()->SetPosition({static_cast<float>(i) * 4.0f, 0, 0});
         sounds[i] = cars[i]->soundController;
-        DV::PlayerSpawnedChannel()->RaiseEvent(cars[i]);
+        DVAssets::PlayerSpawnedChannel()->RaiseEvent(cars[i]);
     }
     cars[0]->SetIsCameraTarget(true);
-    DV::RaceStartedChannel()->RaiseEvent();
+    DVAssets::RaceStartedChannel()->RaiseEvent();
 
     const Game::SurfaceType surfaces[] = {Game::SurfaceType::Dirt, Game::SurfaceType::Gravel,
                                           Game::SurfaceType::Asphalt, Game::SurfaceType::Snow};

@@ -19,6 +19,8 @@
 #include "engine/math/RandomGenerator.h"
 #include "engine/time/Clock.h"
 #include "hub/DV.h"
+#include "hub/assets/CardPacks.h"
+#include "hub/assets/Variables.h"
 #include "profile/PlayerProfile.h"
 #include "profile/Wallet.h"
 #include "profile/definitions/CardPack.h"
@@ -50,7 +52,7 @@ struct GameData {
         DV::ResetForTests();
         Engine::GameObject::Create("Hub")->AddComponent<DV>();
         runtime.StepFrame();
-        profile = DV::PlayerProfile();
+        profile = DVAssets::PlayerProfile();
         if (!profile) std::abort();
         log.value = std::make_unique<TransactionLog>();
         Wallet::Hooks hooks = Wallet::hooks();
@@ -77,14 +79,14 @@ struct GameData {
 
 void BM_DrawPlatinumPackContents(benchmark::State& state) {
     GameData game;
-    CardPack* pack = DV::PlatinumPack();
+    CardPack* pack = DVAssets::PlatinumPack();
     for (auto _ : state) benchmark::DoNotOptimize(pack->GetContents(Zone::Sweden, game.rng));
 }
 BENCHMARK(BM_DrawPlatinumPackContents)->Unit(benchmark::kMicrosecond);
 
 void BM_OpenGoldPack(benchmark::State& state) {
     GameData game;
-    CardPack* pack = DV::GoldPack();
+    CardPack* pack = DVAssets::GoldPack();
     for (auto _ : state) benchmark::DoNotOptimize(game.profile->OpenCardPack(pack, Zone::Spain));
 }
 BENCHMARK(BM_OpenGoldPack)->Unit(benchmark::kMicrosecond);

@@ -48,6 +48,10 @@
 #include "race/flow/PlayerSpawner.h"
 #include "race/flow/RaceManager.h"
 #include "race/loading/TrackManager.h"
+#include "hub/assets/Events/Race.h"
+#include "hub/assets/Events/Track.h"
+#include "hub/assets/Tracks.h"
+#include "hub/assets/Variables.h"
 
 namespace {
 
@@ -102,7 +106,7 @@ struct HeadlessRace {
         Engine::GameObject* managers = Engine::GameObject::Create("Managers");
         Game::TrackManager::AddTo(*managers);
         raceManager = managers->AddComponent<RaceManager>();
-        raceManager->carCount = DV::PlayerCount();
+        raceManager->carCount = DVAssets::PlayerCount();
         auto* spawner = managers->AddComponent<PlayerSpawner>();
         spawner->LocalPlayerTemplate = [asphalt](const CarDefinition& model) {
             return Content::CreateCar(model.name, Content::CarTemplateKind::LocalPlayer, nullptr, asphalt);
@@ -110,17 +114,17 @@ struct HeadlessRace {
         spawner->RemotePlayerTemplate = [asphalt](const CarDefinition& model) {
             return Content::CreateCar(model.name, Content::CarTemplateKind::RemotePlayer, nullptr, asphalt);
         };
-        if (auto* remote = DV::SpawnRemotePlayers()) remote->SetValue(true);
+        if (auto* remote = DVAssets::SpawnRemotePlayers()) remote->SetValue(true);
         ProfileLinks::Install();
-        DV::RaceStartedChannel()->OnEventRaised += Callback<>(this, "bench.started", [this] {
+        DVAssets::RaceStartedChannel()->OnEventRaised += Callback<>(this, "bench.started", [this] {
             started = true;
             // Every enabled component is visited in each update pass of the loop.
             components = Engine::FindObjectsOfType<Engine::Component>().size();
-            if (CarSet* set = DV::CarSet())
+            if (CarSet* set = DVAssets::CarSet())
                 for (Game::CarController* car : set->items)
                     if (car->profile.isLocalPlayer && car->autoPilot) car->autoPilot->EnableAutoPilot();
         });
-        DV::SceneLoadedInBackgroundChannel()->OnEventRaised +=
+        DVAssets::SceneLoadedInBackgroundChannel()->OnEventRaised +=
             Callback<>(this, "bench.inBackground", [this] { inBackground = true; });
     }
 
@@ -138,16 +142,16 @@ struct HeadlessRace {
 
     // Loads the track, races it to the end and answers whether it ended within the frame budget.
     bool Run(const std::string& sceneName, int laps, int maxFrames) {
-        if (TrackList* list = DV::TrackList()) track = list->GetTrackInfoFromSceneName(sceneName);
+        if (TrackList* list = DVAssets::TrackList()) track = list->GetTrackInfoFromSceneName(sceneName);
         if (!ok || !track) return false;
         track->laps = laps;
-        DV::LoadTrackSceneChannel()->RaiseEvent(&*track);
+        DVAssets::LoadTrackSceneChannel()->RaiseEvent(&*track);
         bool swapped = false;
         for (int frame = 0; frame < maxFrames; ++frame) {
             runtime->StepFrame();
             if (inBackground && !swapped) {
                 swapped = true;
-                DV::LoadRaceEventChannel()->RaiseEvent(&*track, GameMode::Racing);
+                DVAssets::LoadRaceEventChannel()->RaiseEvent(&*track, GameMode::Racing);
             }
             if (started && raceManager->raceState == RaceManager::RaceState::NotRacing) return true;
         }

@@ -52,6 +52,11 @@
 #include "race/flow/PlayerSpawner.h"
 #include "race/flow/RaceManager.h"
 #include "race/loading/TrackManager.h"
+#include "hub/assets/Events/Race.h"
+#include "hub/assets/Events/Track.h"
+#include "hub/assets/Tracks.h"
+#include "hub/assets/Variables.h"
+#include "hub/assets/Variables/Player/CarVariables.h"
 
 namespace {
 
@@ -86,7 +91,7 @@ struct HeadlessRace {
         Engine::GameObject* managers = Engine::GameObject::Create("Managers");
         Game::TrackManager::AddTo(*managers);
         raceManager = managers->AddComponent<RaceManager>();
-        raceManager->carCount = DV::PlayerCount();
+        raceManager->carCount = DVAssets::PlayerCount();
         auto* spawner = managers->AddComponent<PlayerSpawner>();
         spawner->LocalPlayerTemplate = [asphalt](const CarDefinition& model) {
             return Content::CreateCar(model.name, Content::CarTemplateKind::LocalPlayer, nullptr, asphalt);
@@ -98,11 +103,11 @@ struct HeadlessRace {
         std::string rigError;
         ok = ok && Content::LoadCameraRig(BenchSupport::DataDir() + "/cameras/CameraRig.json", rig, rigError);
         cameras = Content::BuildCameraRig(*managers, rig);
-        if (auto* remote = DV::SpawnRemotePlayers()) remote->SetValue(true);
+        if (auto* remote = DVAssets::SpawnRemotePlayers()) remote->SetValue(true);
         ProfileLinks::Install();
-        DV::RaceStartedChannel()->OnEventRaised +=
+        DVAssets::RaceStartedChannel()->OnEventRaised +=
             Callback<>(this, "bench.started", [this] { started = true; });
-        DV::SceneLoadedInBackgroundChannel()->OnEventRaised +=
+        DVAssets::SceneLoadedInBackgroundChannel()->OnEventRaised +=
             Callback<>(this, "bench.inBackground", [this] { inBackground = true; });
     }
 
@@ -118,17 +123,17 @@ struct HeadlessRace {
 
     // Loads the track and runs until the race has started (the cars are on the grid).
     bool RunUntilStarted(const std::string& sceneName, int maxFrames) {
-        if (TrackList* list = DV::TrackList()) track = list->GetTrackInfoFromSceneName(sceneName);
+        if (TrackList* list = DVAssets::TrackList()) track = list->GetTrackInfoFromSceneName(sceneName);
         if (!ok || !track) return false;
-        DV::LoadTrackSceneChannel()->RaiseEvent(&*track);
+        DVAssets::LoadTrackSceneChannel()->RaiseEvent(&*track);
         bool swapped = false;
         for (int frame = 0; frame < maxFrames; ++frame) {
             // As the matchmaking screen does: the waiting camera then pans into the follow camera.
-            if (swapped) DV::OpponentsFoundChannel()->RaiseEvent();
+            if (swapped) DVAssets::OpponentsFoundChannel()->RaiseEvent();
             runtime->StepFrame();
             if (inBackground && !swapped) {
                 swapped = true;
-                DV::LoadRaceEventChannel()->RaiseEvent(&*track, GameMode::Racing);
+                DVAssets::LoadRaceEventChannel()->RaiseEvent(&*track, GameMode::Racing);
             }
             if (started && cameras->activeCamera() == cameras->followCam()) return true;
         }
@@ -173,9 +178,9 @@ void BM_RenderFrame(benchmark::State& state) {
     // A few frames first: shaders compile and meshes upload once.
     for (int i = 0; i < 5; ++i) race->runtime->StepFrame();
     // Full speed: the blur draws every frame.
-    if (FloatVariable* speed = DV::PlayerSpeed()) speed->value = 60.0f;
+    if (FloatVariable* speed = DVAssets::PlayerSpeed()) speed->value = 60.0f;
     int cars = 0;
-    if (CarSet* set = DV::CarSet()) cars = static_cast<int>(set->items.size());
+    if (CarSet* set = DVAssets::CarSet()) cars = static_cast<int>(set->items.size());
     // The rasterizer's threads work for the main thread: their time per frame, with the main
     // thread's, tells the frame's whole cost apart from the machine's load.
     const double cpuBefore = ProcessCpuMs();

@@ -34,6 +34,9 @@
 #include "engine/serialization/Enum.h"
 #include "engine/time/Clock.h"
 #include "hub/DV.h"
+#include "hub/assets/Cars.h"
+#include "hub/assets/Events/Player.h"
+#include "hub/assets/Events/Race.h"
 #include "profile/definitions/CarDefinitionList.h"
 #include "race/RaceLayers.h"
 #include "race/car/CarController.h"
@@ -134,14 +137,14 @@ int main(int argc, char** argv) {
     Game::CarController* car = Content::CreateCar(model, Content::CarTemplateKind::LocalPlayer);
     if (!car) return 1;
     car->profile.isLocalPlayer = true;
-    car->carDefinition = DV::CarDefinitionList()->GetCarDefinition(model);
+    car->carDefinition = DVAssets::CarDefinitionList()->GetCarDefinition(model);
     Content::AddCarSound(*car);
     car->SetEnabled(false);
     if (car->driftBoost) car->driftBoost->SetEnabled(false);
     Engine::GameObject::Create("Ears", car->transform())->AddComponent<Engine::AudioListener>();
-    DV::PlayerSpawnedChannel()->RaiseEvent(car);
+    DVAssets::PlayerSpawnedChannel()->RaiseEvent(car);
     car->SetIsCameraTarget(true);
-    DV::RaceStartedChannel()->RaiseEvent();
+    DVAssets::RaceStartedChannel()->RaiseEvent();
     car->isGrounded = true;
 
     std::vector<float> out;

@@ -38,6 +38,7 @@
 #include "platform/SignInPrompt.h"
 #include "platform/TelemetrySink.h"
 #include "presentation/sound/SoundClips.h"
+#include "hub/assets/Events.h"
 
 namespace Quarnvane::App {
 
@@ -205,7 +206,7 @@ bool StartOnlineServices(OnlineServices& online, const Options& options, Engine:
 // race.
 Pellucor::Quarnvane::Subscription WatchBoot(const Options& options,
                                             const Pellucor::Quarnvane::Callback<>& onBooted) {
-    auto* bootDone = DV::BootstrapDoneChannel();
+    auto* bootDone = DVAssets::BootstrapDoneChannel();
     if (!bootDone || !(options.untilBoot || options.signIn || !options.quickRaceScene.empty())) return {};
     return bootDone->OnEventRaised.Subscribe(onBooted);
 }

@@ -13,6 +13,10 @@
 #include "engine/core/Time.h"
 #include "engine/io/Debug.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/Race.h"
+#include "hub/assets/Events/Track.h"
+#include "hub/assets/Tracks.h"
+#include "hub/assets/Variables.h"
 #include "online/RemoteRaceRewards.h"
 #include "profile/definitions/CardPack.h"
 #include "profile/definitions/Fuel.h"
@@ -87,7 +91,7 @@ struct QuickRace::State {
         std::fflush(stdout);
     }
     Game::CarController* PlayerCar() const {
-        CarSet* set = DV::CarSet();
+        CarSet* set = DVAssets::CarSet();
         if (!set) return nullptr;
         for (Game::CarController* car : set->items)
             if (car && car->profile.isLocalPlayer) return car;
@@ -97,7 +101,7 @@ struct QuickRace::State {
     // before the car reached the line), the missed-joker penalty, whether it drove the joker lane
     // (joker tracks only) and how often it was put back on the road.
     std::vector<std::string> RaceOrderLines() {
-        CarSet* set = DV::CarSet();
+        CarSet* set = DVAssets::CarSet();
         std::vector<Game::CarController*> cars;
         if (set)
             for (Game::CarController* car : set->items)
@@ -142,21 +146,22 @@ void QuickRace::Start() {
     State& s = *s_;
     if (!Pellucor::BuildInfo::IsAlpha())
         return s.Fail("the quick race is a developer feature of Alpha builds");
-    TrackList* tracks = DV::TrackList();
+    TrackList* tracks = DVAssets::TrackList();
     if (tracks) s.track = tracks->GetTrackInfoFromSceneName(s.options.sceneName);
     if (!s.track)
         return s.Fail("no track with the scene name '" + s.options.sceneName + "' in the track list");
-    auto* loadScene = DV::LoadTrackSceneChannel();
-    auto* loadRace = DV::LoadRaceEventChannel();
-    if (!loadScene || !loadRace || !DV::SceneLoadedInBackgroundChannel() || !DV::TrackLoadedChannel())
+    auto* loadScene = DVAssets::LoadTrackSceneChannel();
+    auto* loadRace = DVAssets::LoadRaceEventChannel();
+    if (!loadScene || !loadRace || !DVAssets::SceneLoadedInBackgroundChannel() ||
+        !DVAssets::TrackLoadedChannel())
         return s.Fail("the track channels are missing from the registry");
 
     State* st = &s;
     s.onBackgroundLoaded = Callback<>(st, "quickrace.background", [st] {
         if (st->phase != Phase::LoadingInBackground) return;
         st->phase = Phase::Swapping;
-        DV::LoadRaceEventChannel()->RaiseEvent(&*st->track,
-                                               st->options.practice ? GameMode::Practice : GameMode::Racing);
+        DVAssets::LoadRaceEventChannel()->RaiseEvent(
+            &*st->track, st->options.practice ? GameMode::Practice : GameMode::Racing);
     });
     s.onLoadFailed = Callback<const std::string&>(
         st, "quickrace.failed", [st](const std::string& why) { st->Fail("the track did not load: " + why); });
@@ -206,14 +211,14 @@ void QuickRace::Start() {
                 st->Finish();
         });
     SubscriptionList& subs = s.subscriptions;
-    subs += DV::SceneLoadedInBackgroundChannel()->OnEventRaised.Subscribe(s.onBackgroundLoaded);
-    if (auto* c = DV::TrackLoadFailedChannel()) subs += c->OnEventRaised.Subscribe(s.onLoadFailed);
-    subs += DV::TrackLoadedChannel()->OnEventRaised.Subscribe(s.onTrackLoaded);
-    if (auto* c = DV::RaceStartedChannel()) subs += c->OnEventRaised.Subscribe(s.onRaceStarted);
-    if (auto* c = DV::RepositionCarEventChannel()) subs += c->OnEventRaised.Subscribe(s.onReposition);
-    if (auto* c = DV::CarCompletedLapChannel()) subs += c->OnEventRaised.Subscribe(s.onLap);
-    if (auto* c = DV::RaceFinishedChannel()) subs += c->OnEventRaised.Subscribe(s.onRaceFinished);
-    if (auto* c = DV::RaceStateChangedChannel()) subs += c->OnEventRaised.Subscribe(s.onRaceState);
+    subs += DVAssets::SceneLoadedInBackgroundChannel()->OnEventRaised.Subscribe(s.onBackgroundLoaded);
+    if (auto* c = DVAssets::TrackLoadFailedChannel()) subs += c->OnEventRaised.Subscribe(s.onLoadFailed);
+    subs += DVAssets::TrackLoadedChannel()->OnEventRaised.Subscribe(s.onTrackLoaded);
+    if (auto* c = DVAssets::RaceStartedChannel()) subs += c->OnEventRaised.Subscribe(s.onRaceStarted);
+    if (auto* c = DVAssets::RepositionCarEventChannel()) subs += c->OnEventRaised.Subscribe(s.onReposition);
+    if (auto* c = DVAssets::CarCompletedLapChannel()) subs += c->OnEventRaised.Subscribe(s.onLap);
+    if (auto* c = DVAssets::RaceFinishedChannel()) subs += c->OnEventRaised.Subscribe(s.onRaceFinished);
+    if (auto* c = DVAssets::RaceStateChangedChannel()) subs += c->OnEventRaised.Subscribe(s.onRaceState);
 
     s.startTime = Engine::Time::time();
     s.phase = Phase::LoadingInBackground;

@@ -24,6 +24,7 @@
 #include "engine/ui/Text.h"
 #include "hub/AssetRegistry.h"
 #include "hub/DV.h"
+#include "hub/assets/Variables.h"
 #include "online/RemoteEconomyManager.h"
 #include "profile/definitions/CarDefinition.h"
 #include "race/RaceLayers.h"
@@ -138,7 +139,7 @@ void RegisterScenes(Engine::SceneManager& scenes, const std::string& dataDir) {
         // The race runs from here: the race manager subscribes before any track scene's
         // components, and the spawner makes the cars from the car templates.
         auto* race = managers->AddComponent<RaceManager>();
-        race->carCount = DV::PlayerCount();
+        race->carCount = DVAssets::PlayerCount();
         auto* spawner = managers->AddComponent<PlayerSpawner>();
         spawner->LocalPlayerTemplate = [](const CarDefinition& model) {
             return WithSound(WithEffects(CreateCar(model.name, CarTemplateKind::LocalPlayer, nullptr,

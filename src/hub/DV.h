@@ -1,9 +1,9 @@
 #pragma once
 // The service hub: the one component of the boot scene that lives for the whole process. It holds
-// the registry through which every shared data asset is reached (a static getter per asset, named
-// after it), holds the process-wide services and steps them once per frame, owns the paused and
-// low-resource flags, offers the game's JSON functions and keeps the session log while log sharing
-// is enabled. Main thread only.
+// the registry through which every shared data asset is reached (a getter per asset, named after
+// it, in hub/DVAssets.h), holds the process-wide services and steps them once per frame, owns the
+// paused and low-resource flags, offers the game's JSON functions and keeps the session log while
+// log sharing is enabled. Main thread only.
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -20,8 +20,6 @@
 #include "engine/io/Debug.h"
 #include "engine/serialization/Json.h"
 #include "engine/time/TimeSpan.h"
-#include "hub/DVAssetList.h"
-#include "hub/RegistryTypes.h"
 #include "hub/Services.h"
 
 namespace Engine {
@@ -160,16 +158,11 @@ public:
     // The current track is the tutorial or the parking-lot track (scene names compared exactly).
     static bool IsTutorialTrack();
 
-    // One getter per named asset of the registry, bearing the asset's name: the asset, or null
-    // when the hub, its registry or the registry's entry is missing. A few field reads, no lookup;
-    // a getter never creates the hub.
-#define QV_DV_DECLARE_GETTER(path, Type, Name) static Quarnvane::Type* Name();
-    QV_DV_ASSETS(QV_DV_DECLARE_GETTER)
-#undef QV_DV_DECLARE_GETTER
-    static Gui::GUISkin* PelluGuiSkin();
+    // The getter of each named asset of the registry is DVAssets::<asset name>(), declared in the
+    // header of the asset's category (hub/DVAssets.h).
 
     // What a higher layer provides to a lower one, through an interface the lower one declares:
-    // the same objects as the getters above (null when they are), seen as that interface.
+    // the same objects as the asset getters (null when they are), seen as that interface.
     // The player, as the store catalogue asks about it.
     static const Quarnvane::StoreCustomer* StoreCustomer();
     // The economy sheets, as the player profile reads them.

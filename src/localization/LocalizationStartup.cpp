@@ -5,6 +5,7 @@
 #include "hub/DV.h"
 #include "profile/PlayerProfile.h"
 #include "profile/records/UserSettingsStorageObject.h"
+#include "hub/assets/Variables.h"
 
 namespace Pellucor::Quarnvane::Localization {
 
@@ -14,7 +15,7 @@ using Engine::LocalizationSystem;
 
 // Writes the code into the saved settings and saves them with upload.
 void StoreLanguage(const std::string& code) {
-    PlayerProfile* profile = DV::PlayerProfile();
+    PlayerProfile* profile = DVAssets::PlayerProfile();
     UserSettings* settings = profile ? profile->userSettings() : nullptr;
     if (!settings || settings->language == code) return;
     settings->language = code;

@@ -8,6 +8,8 @@
 #include "core/logging/Log.h"
 #include "core/util/CSVReader.h"
 #include "hub/DV.h"
+#include "hub/assets/Rewards.h"
+#include "hub/assets/Variables.h"
 #include "profile/PlayerProfile.h"
 #include "profile/definitions/CarCard.h"
 #include "profile/definitions/CardPackRewards.h"
@@ -25,7 +27,7 @@ bool IsRowEmpty(Utils::CSVReader& reader, int row) {
 }
 
 const PlayerProfile::BonusCards* PlayerBonusCards() {
-    PlayerProfile* profile = DV::PlayerProfile();
+    PlayerProfile* profile = DVAssets::PlayerProfile();
     ProfileData* record = profile ? profile->profileData() : nullptr;
     return record ? &record->bonusCards : nullptr;
 }
@@ -75,8 +77,8 @@ BonusType RemoteBonusCardRotation::GetNextBonusInRotation(bool carCardsAllowed, 
 
 std::vector<RewardCard> RemoteBonusCardRotation::GetViableCarCards() const {
     std::vector<RewardCard> viable;
-    const CardPackRewards* rewards = DV::CarRewards();
-    PlayerProfile* profile = DV::PlayerProfile();
+    const CardPackRewards* rewards = DVAssets::CarRewards();
+    PlayerProfile* profile = DVAssets::PlayerProfile();
     if (!rewards || !profile) return viable;
     for (const RewardCard& card : rewards->lootCardList) {
         if (card.cardType != CardType::CarCard) continue;

@@ -6,6 +6,7 @@
 #include "core/logging/Log.h"
 #include "core/util/CSVReader.h"
 #include "hub/DV.h"
+#include "hub/assets/Cars.h"
 #include "profile/definitions/CarCard.h"
 #include "profile/definitions/CarDefinitionList.h"
 
@@ -21,7 +22,7 @@ std::optional<CarName> ReadCarName(const Utils::CSVReader& reader, int row) {
 }
 
 CarCard* FindCarCard(CarName carName) {
-    const CarDefinitionList* list = DV::CarDefinitionList();
+    const CarDefinitionList* list = DVAssets::CarDefinitionList();
     const CarDefinition* definition = list ? list->GetCarDefinition(carName) : nullptr;
     return definition ? definition->carCard.get() : nullptr;
 }

@@ -5,6 +5,7 @@
 #include "core/logging/Log.h"
 #include "core/util/CSVReader.h"
 #include "hub/DV.h"
+#include "hub/assets/Cars.h"
 #include "profile/definitions/CarCard.h"
 #include "profile/definitions/CarDefinitionList.h"
 
@@ -43,7 +44,7 @@ bool RemoteCarCardCurrencyCosts::ParseCSV(const std::string& csv,
 void RemoteCarCardCurrencyCosts::ApplyData(const AbstractPendingData* data) {
     const auto* pending = PendingAs<PendingData>(data);
     if (!pending) return;
-    const CarDefinitionList* list = DV::CarDefinitionList();
+    const CarDefinitionList* list = DVAssets::CarDefinitionList();
     if (!list) return;
     for (const CarUpgradeCost& cost : pending->carUpgradeCosts) {
         const CarDefinition* definition = list->GetCarDefinition(cost.carName);

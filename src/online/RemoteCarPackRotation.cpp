@@ -7,6 +7,7 @@
 #include "core/text/Format.h"
 #include "engine/math/Random.h"
 #include "hub/DV.h"
+#include "hub/assets/Variables.h"
 #include "profile/PlayerProfile.h"
 #include "profile/definitions/CarCard.h"
 #include "profile/definitions/CardPack.h"
@@ -45,7 +46,7 @@ RemoteCarPackRotation::CarCards RemoteCarPackRotation::GetCarCardsFromRotation(
 
 RemoteCarPackRotation::CarCards RemoteCarPackRotation::GetCarCardsFromRotation(
     const CardPack& cardPack, Engine::RandomGenerator& rng) const {
-    PlayerProfile* profile = DV::PlayerProfile();
+    PlayerProfile* profile = DVAssets::PlayerProfile();
     ProfileData* data = profile ? profile->profileData() : nullptr;
     if (!data) {
         Log::Error("Car pack rotation: no player profile; the pack gives no car cards.");

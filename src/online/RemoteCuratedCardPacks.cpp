@@ -6,6 +6,7 @@
 #include "core/logging/Log.h"
 #include "core/text/Format.h"
 #include "hub/DV.h"
+#include "hub/assets/Variables.h"
 #include "profile/PlayerProfile.h"
 #include "profile/records/ProfileData.h"
 
@@ -51,7 +52,7 @@ const RemoteCuratedCardPacks::BonusGemsSetting* RemoteCuratedCardPacks::FindSett
 }
 
 int RemoteCuratedCardPacks::GetGemsInRegularPack() const {
-    const PlayerProfile* profile = DV::PlayerProfile();
+    const PlayerProfile* profile = DVAssets::PlayerProfile();
     const ProfileData* data = profile ? profile->profileData() : nullptr;
     if (!data) {
         Log::Error("CuratedCardPacks: no player profile; no gems are added.");

@@ -6,6 +6,9 @@
 #include "core/text/Format.h"
 #include "engine/math/Random.h"
 #include "hub/DV.h"
+#include "hub/assets/CarParts.h"
+#include "hub/assets/Cars.h"
+#include "hub/assets/Variables.h"
 #include "profile/PlayerProfile.h"
 #include "profile/definitions/CarCard.h"
 #include "profile/definitions/CarDefinitionList.h"
@@ -204,7 +207,7 @@ std::vector<RemoteDailyDeals::DailyDeal> RemoteDailyDeals::CreateDailyDeals(
 
 RemoteDailyDeals::DealSources RemoteDailyDeals::GatherDealSources() {
     DealSources sources;
-    if (const CarPartList* parts = DV::CarPartList()) {
+    if (const CarPartList* parts = DVAssets::CarPartList()) {
         for (const CarPartList::PartList* list : {&parts->bodyList, &parts->engineList, &parts->glassList,
                                                   &parts->paintList, &parts->sponsorList, &parts->wheelsList})
             for (const auto& part : *list)
@@ -213,9 +216,9 @@ RemoteDailyDeals::DealSources RemoteDailyDeals::GatherDealSources() {
         Log::Error("Daily deals: no car part list.");
     }
 
-    const PlayerProfile* profile = DV::PlayerProfile();
+    const PlayerProfile* profile = DVAssets::PlayerProfile();
     const PlayerProfile::Inventory* inventory = profile ? profile->inventory() : nullptr;
-    if (const CarDefinitionList* cars = DV::CarDefinitionList()) {
+    if (const CarDefinitionList* cars = DVAssets::CarDefinitionList()) {
         for (const CarDefinition& car : cars->carDefinitions) {
             const CarCard* card = car.carCard.get();
             if (!card) continue;  // a car without a card has no level to reach

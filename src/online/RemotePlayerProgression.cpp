@@ -8,6 +8,8 @@
 #include "core/logging/Log.h"
 #include "core/util/CSVReader.h"
 #include "hub/DV.h"
+#include "hub/assets/Player.h"
+#include "hub/assets/Variables.h"
 #include "profile/PlayerProfile.h"
 
 namespace Pellucor::Quarnvane {
@@ -51,14 +53,14 @@ void RemotePlayerProgression::GainXp(int oldLevel, Rarity rarity) {
 }
 
 void RemotePlayerProgression::GainXp(int xpAmount) {
-    PlayerProfile* profile = DV::PlayerProfile();
+    PlayerProfile* profile = DVAssets::PlayerProfile();
     ProfileData* record = profile ? profile->profileData() : nullptr;
     if (!record) {
         Log::Error("Cannot add {0} xp: there is no player profile.", xpAmount);
         return;
     }
     int levelsGained = AddXp(record->playerProgression.level, record->playerProgression.totalXp, xpAmount);
-    if (IntEventChannel* channel = DV::GainXpChannel()) channel->RaiseEvent(xpAmount, levelsGained);
+    if (IntEventChannel* channel = DVAssets::GainXpChannel()) channel->RaiseEvent(xpAmount, levelsGained);
 }
 
 int RemotePlayerProgression::AddXp(int& level, int& totalXp, int xpAmount) const {

@@ -6,6 +6,7 @@
 #include "core/util/CSVReader.h"
 #include "hub/AssetRegistry.h"
 #include "hub/DV.h"
+#include "hub/assets/Variables.h"
 #include "profile/PlayerProfile.h"
 #include "remoteconfig/RemoteConfig.h"
 
@@ -63,7 +64,7 @@ RemoteQuarnStashTiers::TokenRules RemoteQuarnStashTiers::CurrentTokenRules(int f
     // The remote keys count places from 1.
     rules.rewardedTokens = RemoteConfig::QuarnStash::RewardedTokens(std::clamp(finishPosition, -1, 99) + 1);
     rules.rewardedTokensOnboarding = RemoteConfig::QuarnStash::rewardedTokensOnboarding();
-    if (PlayerProfile* profile = DV::PlayerProfile()) {
+    if (PlayerProfile* profile = DVAssets::PlayerProfile()) {
         rules.completedRaces = profile->GetNumCompletedRaces();
         if (ProfileData* record = profile->profileData()) {
             rules.hasSeenIntro = record->quarnStash.hasSeenIntro;

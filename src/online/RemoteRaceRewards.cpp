@@ -7,6 +7,10 @@
 #include "core/logging/Log.h"
 #include "engine/math/Random.h"
 #include "hub/DV.h"
+#include "hub/assets/CarParts.h"
+#include "hub/assets/CardPacks.h"
+#include "hub/assets/Economy.h"
+#include "hub/assets/Rewards.h"
 #include "online/RemoteQuarnStashTiers.h"
 #include "profile/RaceRewardCardPackCycle.h"
 #include "profile/definitions/CarPartList.h"
@@ -163,7 +167,7 @@ RemoteRaceRewards::PositionBasedReward RemoteRaceRewards::GetPositionBasedReward
         return {};
     }
     PositionBasedReward reward = record->rewards[static_cast<std::size_t>(position)];
-    const RemoteQuarnStashTiers* tiers = DV::RemoteQuarnStashTiers();
+    const RemoteQuarnStashTiers* tiers = DVAssets::RemoteQuarnStashTiers();
     reward.quarnStashTokens = tiers ? tiers->GetTokenReward(position) : 0;
     return reward;
 }
@@ -189,9 +193,9 @@ RemoteRaceRewards::RaceReward RemoteRaceRewards::GetRaceReward(Zone zone, RaceFi
     RaceReward reward;
     reward.positionBasedReward = GetPositionBasedReward(finishPosition, zone);
     if (DV::IsTutorialTrack()) {
-        reward.cardPack = DV::TutorialPack();
+        reward.cardPack = DVAssets::TutorialPack();
     } else if (reward.positionBasedReward.trophies >= 1) {
-        if (const RaceRewardCardPackCycle* cycle = DV::RaceRewardCycle())
+        if (const RaceRewardCardPackCycle* cycle = DVAssets::RaceRewardCycle())
             reward.cardPack = cycle->GetNextCardPack(advanceCardPackRotation);
     }
     reward.zone = zone;
@@ -224,7 +228,7 @@ Fuel* RemoteRaceRewards::GetRandomFuel() {
         RarityForRoll(Engine::Random::value(), RemoteConfig::Economy::boostRaceRewardLegendaryFuelChance(),
                       RemoteConfig::Economy::boostRaceRewardEpicFuelChance(),
                       RemoteConfig::Economy::boostRaceRewardRareFuelChance());
-    const CarPartList* parts = DV::CarPartList();
+    const CarPartList* parts = DVAssets::CarPartList();
     if (!parts) return nullptr;
     std::vector<Fuel*> candidates;
     for (const auto& ref : parts->fuelList)

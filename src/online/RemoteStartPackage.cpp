@@ -5,6 +5,8 @@
 #include "core/logging/Log.h"
 #include "hub/AssetRegistry.h"
 #include "hub/DV.h"
+#include "hub/assets/Rewards.h"
+#include "hub/assets/Variables.h"
 #include "profile/PlayerProfile.h"
 #include "profile/definitions/CarCard.h"
 #include "profile/definitions/CardPackRewards.h"
@@ -18,14 +20,14 @@ using Reward = RemoteStartPackage::StartPackageReward;
 using DayType = RemoteStartPackage::StartPackageRewardType;
 
 const PlayerProfile::StartPackage* PlayerStartPackage() {
-    const PlayerProfile* profile = DV::PlayerProfile();
+    const PlayerProfile* profile = DVAssets::PlayerProfile();
     const ProfileData* data = profile ? profile->profileData() : nullptr;
     return data ? &data->startPackage : nullptr;
 }
 
 // The first car card of the car rewards list that is for that car.
 const RewardCard* FindCarCardReward(CarName car) {
-    const CardPackRewards* rewards = DV::CarRewards();
+    const CardPackRewards* rewards = DVAssets::CarRewards();
     if (!rewards) return nullptr;
     for (const RewardCard& card : rewards->lootCardList) {
         if (card.cardType != CardType::CarCard) continue;

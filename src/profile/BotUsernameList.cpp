@@ -6,6 +6,7 @@
 #include "core/logging/Log.h"
 #include "engine/math/Random.h"
 #include "hub/DV.h"
+#include "hub/assets/Avatars.h"
 #include "profile/definitions/Avatars.h"
 
 namespace Pellucor::Quarnvane {
@@ -49,7 +50,7 @@ BotUsernameList::BotProfile BotUsernameList::GetRandomBot(bool hasPremiumAvatar)
             profile.hasPremiumAvatar = true;
         }
     } else if (profile.avatar == AvatarId::Invalid) {
-        const Avatars* avatars = DV::Avatars();
+        const Avatars* avatars = DVAssets::Avatars();
         if (avatars && !avatars->starterAvatars.empty())
             profile.avatar = avatars->starterAvatars[NameHash(profile.name) % avatars->starterAvatars.size()];
         else

@@ -5,6 +5,9 @@
 #include "core/logging/Log.h"
 #include "engine/math/Random.h"
 #include "hub/DV.h"
+#include "hub/assets/Rewards.h"
+#include "hub/assets/Tracks.h"
+#include "hub/assets/Variables.h"
 #include "profile/PlayerProfile.h"
 #include "profile/definitions/CarCard.h"
 #include "profile/definitions/CardPackRewards.h"
@@ -47,7 +50,7 @@ RewardCard FirstNonEmptyRandom(std::initializer_list<const std::vector<RewardCar
 
 CarCardPicker::CarCardPool CarCardPicker::HubCarCardPool() {
     CarCardPool pool;
-    if (const CardPackRewards* rewards = DV::CarRewards())
+    if (const CardPackRewards* rewards = DVAssets::CarRewards())
         pool.cards = Filter(rewards->lootCardList, [](const RewardCard& card) {
             return card.cardType == Quarnvane::CardType::CarCard;
         });
@@ -57,14 +60,14 @@ CarCardPicker::CarCardPool CarCardPicker::HubCarCardPool() {
         return CardPackRewards::CanGiveCard(card, zone);
     };
     pool.ownsCar = [](CarName car) {
-        const PlayerProfile* profile = DV::PlayerProfile();
+        const PlayerProfile* profile = DVAssets::PlayerProfile();
         const PlayerProfile::Inventory* inventory = profile ? profile->inventory() : nullptr;
         if (!inventory) return false;
         for (const PlayerProfile::CarData& data : inventory->carsData)
             if (data.carName == car) return true;
         return false;
     };
-    if (const TrackList* tracks = DV::TrackList()) pool.highestPlayableZone = tracks->maxPlayableZone;
+    if (const TrackList* tracks = DVAssets::TrackList()) pool.highestPlayableZone = tracks->maxPlayableZone;
     return pool;
 }
 

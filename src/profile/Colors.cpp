@@ -1,11 +1,12 @@
 #include "profile/Colors.h"
 
 #include "hub/DV.h"
+#include "hub/assets/UI.h"
 
 namespace Pellucor::Quarnvane {
 
 Engine::Color RarityExtensions::ToColor(Rarity rarity) {
-    const Colors* colors = DV::Colors();
+    const Colors* colors = DVAssets::Colors();
     return colors ? colors->GetRarityColor(rarity) : Engine::Color::white();
 }
 

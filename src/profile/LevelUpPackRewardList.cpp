@@ -2,6 +2,7 @@
 
 #include "core/logging/Log.h"
 #include "hub/DV.h"
+#include "hub/assets/Rewards.h"
 #include "profile/definitions/CardPackRewards.h"
 
 namespace Pellucor::Quarnvane {
@@ -40,7 +41,7 @@ std::vector<RewardCard> LevelUpPackRewardList::GetFuelReward(CardPackId packId, 
     if (!rewards) return {};
     const int amount = AmountAtLevel(rewards->lowTestPerLevel, level, "LowTest fuel", packId);
     if (amount < 1) return {};
-    const CardPackRewards* fuelRewards = DV::FuelRewards();
+    const CardPackRewards* fuelRewards = DVAssets::FuelRewards();
     if (fuelRewards)
         for (const RewardCard& card : fuelRewards->lootCardList)
             if (card.name == "LowTest") {

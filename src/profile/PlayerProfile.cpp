@@ -20,6 +20,13 @@
 #include "engine/math/Random.h"
 #include "engine/serialization/Enum.h"
 #include "hub/DV.h"
+#include "hub/assets/Avatars.h"
+#include "hub/assets/CarParts.h"
+#include "hub/assets/Cars.h"
+#include "hub/assets/Events/Player.h"
+#include "hub/assets/Events/Profile.h"
+#include "hub/assets/Fuel.h"
+#include "hub/assets/Store/Items/ZoneOffers.h"
 #include "profile/ControlTypeTarget.h"
 #include "profile/RaceTutorialSteps.h"
 #include "profile/Wallet.h"
@@ -165,7 +172,7 @@ void PlayerProfile::setHasAgreedToTermsOfService(bool value) {
 
 void PlayerProfile::RegisterEvents() {
     InstallHooks();
-    if (auto* channel = DV::LoadPlayerProfileChannel())
+    if (auto* channel = DVAssets::LoadPlayerProfileChannel())
         channel->OnEventRaised.Add(this, &PlayerProfile::Load);
     // The other channels are subscribed by the rules that handle them.
     RegisterCardPackEvents();
@@ -223,7 +230,7 @@ void PlayerProfile::Load() {
     // A new player's settings are written at once, so that both records exist from the first start.
     if (newSettings && userSettingsObject) userSettingsObject->Save(true);
 
-    if (auto* channel = DV::LoadPlayerProfileDoneChannel()) channel->RaiseEvent();
+    if (auto* channel = DVAssets::LoadPlayerProfileDoneChannel()) channel->RaiseEvent();
 }
 
 void PlayerProfile::ApplyProfile() {
@@ -253,15 +260,16 @@ std::vector<ProfileData::ZoneOfferItem> PlayerProfile::ZoneOfferItems() {
     std::vector<ProfileData::ZoneOfferItem> items;
     // The zone-offer store items in the registry's order.
     for (const StoreItem* item :
-         {DV::ArgentinaOfferItem(), DV::AustraliaOfferItem(), DV::FranceOfferItem(), DV::JapanOfferItem(),
-          DV::SpainOfferItem(), DV::SwedenOfferItem(), DV::USAOfferItem()})
+         {DVAssets::ArgentinaOfferItem(), DVAssets::AustraliaOfferItem(), DVAssets::FranceOfferItem(),
+          DVAssets::JapanOfferItem(), DVAssets::SpainOfferItem(), DVAssets::SwedenOfferItem(),
+          DVAssets::USAOfferItem()})
         if (item && !item->id.empty()) items.push_back({item->id, item->subType});
     return items;
 }
 
 void PlayerProfile::GiveStarterAvatars() {
     Inventory* held = inventory();
-    const Avatars* avatars = DV::Avatars();
+    const Avatars* avatars = DVAssets::Avatars();
     if (!held) return;
     const std::vector<AvatarId> starters = avatars ? avatars->starterAvatars : std::vector<AvatarId>();
     for (AvatarId avatar : starters) {
@@ -270,7 +278,7 @@ void PlayerProfile::GiveStarterAvatars() {
         held->AddAvatar(avatar);
     }
     if (held->equippedAvatar != AvatarId::Invalid) {
-        if (auto* channel = DV::PlayerAvatarChangedChannel())
+        if (auto* channel = DVAssets::PlayerAvatarChangedChannel())
             channel->RaiseEvent(static_cast<int>(held->equippedAvatar), false);
         return;
     }
@@ -323,12 +331,12 @@ void PlayerProfile::RepairStatisticsFromOldUsers() {
         changed = true;
     }
     const bool unlockedZone = UnlockQualifiedZones();
-    const CarDefinitionList* cars = DV::CarDefinitionList();
+    const CarDefinitionList* cars = DVAssets::CarDefinitionList();
     const CarDefinition* startingCar = cars ? cars->GetStartingCar() : nullptr;
     if (const CarCard* card = startingCar ? startingCar->carCard.get() : nullptr;
         card && !Engine::PlayerPrefs::HasKey(card->seenKey()))
         MarkOwnedCarsAsSeen();
-    if (Fuel* lowTest = DV::LowTest(); lowTest && lowTest->IsNew()) {
+    if (Fuel* lowTest = DVAssets::LowTest(); lowTest && lowTest->IsNew()) {
         lowTest->SetIsSeenByPlayer(true);
         MarkOwnedFuelsAsSeen();
     }
@@ -358,11 +366,12 @@ void PlayerProfile::UpdateControls() {
 void PlayerProfile::ResetProfileData() {
     setProfileData(std::make_unique<ProfileData>(ProfileData::DefaultProfile()));
     setUserSettings(std::make_unique<UserSettings>(UserSettings::DefaultSettings()));
-    if (auto* channel = DV::WalletChangedEventChannel()) channel->RaiseEvent();
+    if (auto* channel = DVAssets::WalletChangedEventChannel()) channel->RaiseEvent();
     if (profileDataObject) profileDataObject->Save(true);
     if (userSettingsObject) userSettingsObject->Save(true);
-    if (const CarPartList* parts = DV::CarPartList()) parts->ClearUnseenTagForAllCarPartsFromPrefs();
-    if (const CarDefinitionList* cars = DV::CarDefinitionList()) cars->ClearSeenTagForAllCarCardsFromPrefs();
+    if (const CarPartList* parts = DVAssets::CarPartList()) parts->ClearUnseenTagForAllCarPartsFromPrefs();
+    if (const CarDefinitionList* cars = DVAssets::CarDefinitionList())
+        cars->ClearSeenTagForAllCarCardsFromPrefs();
 }
 
 void PlayerProfile::MarkLoginPopupAsShown() {

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "hub/DV.h"
+#include "hub/assets/Variables/Player.h"
 #include "profile/AttributeCaps.h"
 #include "profile/PlayerProfile.h"
 #include "profile/definitions/CarDefinition.h"
@@ -43,7 +44,7 @@ std::vector<MinMax*> RangesOf(CarAttributeType attribute, RuntimeCarPhysicsSetti
 
 RuntimeCarPhysicsSettings* PlayerProfile::PlayerCarPhysicsSettings() const {
     if (RuntimeCarPhysicsSettings* settings = playerCarPhysicsSettings.get()) return settings;
-    return DV::PlayerCarRuntimePhysicsSettings();
+    return DVAssets::PlayerCarRuntimePhysicsSettings();
 }
 
 int PlayerProfile::GetTotalAttributesUpgradeCount(Zone zone) const {

@@ -10,6 +10,11 @@
 #include "core/logging/Log.h"
 #include "engine/serialization/Enum.h"
 #include "hub/DV.h"
+#include "hub/assets/Cars.h"
+#include "hub/assets/Events/Player.h"
+#include "hub/assets/Events/Profile.h"
+#include "hub/assets/Events/UI.h"
+#include "hub/assets/Fuel.h"
 #include "profile/PlayerProfile.h"
 #include "profile/Wallet.h"
 #include "profile/definitions/CarCard.h"
@@ -56,7 +61,7 @@ void PlayerProfile::SaveUserSettings() const {
 bool PlayerProfile::DoesPlayerOwnCar(CarName carName) {
     if (GetCarInventoryData(carName)) return true;
     if (carName != CarDefinitionList::startingCarName) return false;
-    const CarDefinitionList* cars = DV::CarDefinitionList();
+    const CarDefinitionList* cars = DVAssets::CarDefinitionList();
     const CarDefinition* startingCar = cars ? cars->GetStartingCar() : nullptr;
     if (startingCar) {
         GiveCarToPlayer(*startingCar);
@@ -87,7 +92,7 @@ CarName PlayerProfile::CurrentCar() const {
 }
 
 const CarDefinition* PlayerProfile::CurrentCarDefinition() const {
-    const CarDefinitionList* cars = DV::CarDefinitionList();
+    const CarDefinitionList* cars = DVAssets::CarDefinitionList();
     return cars ? cars->GetCarDefinition(CurrentCar()) : nullptr;
 }
 
@@ -141,7 +146,7 @@ void PlayerProfile::GiveCarToPlayer(const CarDefinition& car) {
 }
 
 void PlayerProfile::AddCarToInventory(CarName carName, int amount) {
-    const CarDefinitionList* cars = DV::CarDefinitionList();
+    const CarDefinitionList* cars = DVAssets::CarDefinitionList();
     Inventory* held = inventory();
     if (!held || !cars || !cars->GetCarDefinition(carName)) return;
     CarData* car = GetCarInventoryData(carName);
@@ -172,7 +177,7 @@ void PlayerProfile::AddFuelToInventory(FuelType fuel, int amount, bool save) {
         it->amount = SaturatingSum(it->amount, amount);
     else
         held->fuel.push_back({fuel, amount});
-    if (auto* channel = DV::FuelChangedEventChannel()) channel->RaiseEvent();
+    if (auto* channel = DVAssets::FuelChangedEventChannel()) channel->RaiseEvent();
     if (save) SaveProfileData();
 }
 
@@ -190,7 +195,7 @@ bool PlayerProfile::ConsumeFuel(FuelType fuelType, int amount) {
                                          {{Engine::EnumToString(fuelType), amount}});
     }
     if (it->amount < 1) held->fuel.erase(it);
-    if (auto* channel = DV::FuelChangedEventChannel()) channel->RaiseEvent();
+    if (auto* channel = DVAssets::FuelChangedEventChannel()) channel->RaiseEvent();
     SaveProfileData();
     return true;
 }
@@ -213,12 +218,12 @@ void PlayerProfile::SelectCar(CarName carName, bool forceReloadCar) {
         SetPhysicsSettings(*definition->physicsSettings, Zone::USA);
     const bool changed = previousCar != carName;
     if (changed || forceReloadCar) {
-        if (auto* channel = DV::PlayerDidChangeCarChannel()) channel->RaiseEvent();
+        if (auto* channel = DVAssets::PlayerDidChangeCarChannel()) channel->RaiseEvent();
     }
     if (!changed) return;
     SaveUserSettings();
-    if (auto* channel = DV::ChangedLineupEventChannel()) channel->RaiseEvent(GetCurrentLineupIndex());
-    if (auto* channel = DV::MenuSoundEventChannel()) channel->RaiseEvent(UI::MenuSoundID::EQUIP, 0.0f);
+    if (auto* channel = DVAssets::ChangedLineupEventChannel()) channel->RaiseEvent(GetCurrentLineupIndex());
+    if (auto* channel = DVAssets::MenuSoundEventChannel()) channel->RaiseEvent(UI::MenuSoundID::EQUIP, 0.0f);
 }
 
 void PlayerProfile::EquipLineup(int index) {
@@ -232,12 +237,12 @@ void PlayerProfile::EquipLineup(int index) {
     lineup.AutoEquipStarterPartsInEmptySlots();
     SaveUserSettings();
     SelectCar(lineup.car, false);
-    if (auto* channel = DV::ChangedLineupEventChannel()) channel->RaiseEvent(index);
-    if (auto* channel = DV::MenuSoundEventChannel()) channel->RaiseEvent(UI::MenuSoundID::EQUIP, 0.0f);
+    if (auto* channel = DVAssets::ChangedLineupEventChannel()) channel->RaiseEvent(index);
+    if (auto* channel = DVAssets::MenuSoundEventChannel()) channel->RaiseEvent(UI::MenuSoundID::EQUIP, 0.0f);
 }
 
 void PlayerProfile::MarkOwnedCarsAsSeen() {
-    const CarDefinitionList* cars = DV::CarDefinitionList();
+    const CarDefinitionList* cars = DVAssets::CarDefinitionList();
     if (!cars) return;
     for (const CarDefinition& car : cars->carDefinitions) {
         if (!DoesPlayerOwnCar(car.name)) continue;
@@ -247,8 +252,8 @@ void PlayerProfile::MarkOwnedCarsAsSeen() {
 
 void PlayerProfile::MarkOwnedFuelsAsSeen() {
     // The fuel category's assets in the registry's order.
-    for (Fuel* fuel : {DV::Hyper(), DV::Juice(), DV::Lightning(), DV::LowTest(), DV::Pronto(), DV::Special(),
-                       DV::Torpedo(), DV::Twister()})
+    for (Fuel* fuel : {DVAssets::Hyper(), DVAssets::Juice(), DVAssets::Lightning(), DVAssets::LowTest(),
+                       DVAssets::Pronto(), DVAssets::Special(), DVAssets::Torpedo(), DVAssets::Twister()})
         if (fuel && GetFuelAmount(fuel->type) > 0) fuel->SetIsSeenByPlayer(true);
 }
 

@@ -13,6 +13,9 @@
 #include "engine/math/Random.h"
 #include "engine/serialization/Enum.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/UI.h"
+#include "hub/assets/Rewards.h"
+#include "hub/assets/Variables.h"
 #include "profile/EconomyTables.h"
 #include "profile/PlayerProfile.h"
 #include "profile/definitions/CardPackRewards.h"
@@ -43,12 +46,12 @@ Tier TierInfo(int tierIndex) {
 }
 
 ProfileData* PlayerData() {
-    PlayerProfile* profile = DV::PlayerProfile();
+    PlayerProfile* profile = DVAssets::PlayerProfile();
     return profile ? profile->profileData() : nullptr;
 }
 
 void SavePlayerProfile() {
-    PlayerProfile* profile = DV::PlayerProfile();
+    PlayerProfile* profile = DVAssets::PlayerProfile();
     if (profile && profile->profileDataObject) profile->profileDataObject->Save(true);
 }
 
@@ -91,16 +94,16 @@ void QuarnStash::ClaimCurrentTier() {
     becameFullTime = Engine::DateTime{};
 
     const int gems = std::max(0, std::min(saved, maxTokens));
-    if (PlayerProfile* profile = DV::PlayerProfile(); profile && profile->inventory())
+    if (PlayerProfile* profile = DVAssets::PlayerProfile(); profile && profile->inventory())
         profile->inventory()->wallet.GainCurrency(0, gems, 0, "quarn_stash_tier" + std::to_string(tierIndex));
-    if (auto* channel = DV::QuarnStashEventChannel()) channel->RaiseStashClaimedEvent(gems, old);
+    if (auto* channel = DVAssets::QuarnStashEventChannel()) channel->RaiseStashClaimedEvent(gems, old);
 }
 
 void QuarnStash::ResetCurrentTier() {
     tokens = TierInfo(tierIndex).startTokens;
     becameFullTime = Engine::DateTime{};
     SavePlayerProfile();
-    if (auto* channel = DV::QuarnStashEventChannel()) channel->RaiseStashResetEvent(tierIndex);
+    if (auto* channel = DVAssets::QuarnStashEventChannel()) channel->RaiseStashResetEvent(tierIndex);
 }
 
 float QuarnStash::CalculateCurrentSavings() const {
@@ -127,7 +130,7 @@ void PlayerProfile::AddQuarnStashTokens(int amount) {
         stash.becameFullTime = DeviceUtcNow();
         profileDataObject->Save(true);
     }
-    if (auto* channel = DV::QuarnStashEventChannel()) channel->RaiseTokensReceivedEvent(added);
+    if (auto* channel = DVAssets::QuarnStashEventChannel()) channel->RaiseTokensReceivedEvent(added);
 }
 
 // ---- Bonus cards ----
@@ -155,7 +158,7 @@ RewardCard BonusFuelCard(const PlayerProfile& profile) {
     const FuelType chosen =
         candidates[static_cast<std::size_t>(Engine::Random::Range(0, static_cast<int>(candidates.size())))];
 
-    const CardPackRewards* fuelRewards = DV::FuelRewards();
+    const CardPackRewards* fuelRewards = DVAssets::FuelRewards();
     if (!fuelRewards) return {};
     for (const RewardCard& card : fuelRewards->lootCardList) {
         if (card.cardType != CardType::Fuel) continue;
@@ -168,7 +171,7 @@ RewardCard BonusFuelCard(const PlayerProfile& profile) {
 }  // namespace
 
 UpgradeCardContents BonusCards::EvaluateAndAddBonusToInventory(const BonusCardEntry& bonusType) {
-    PlayerProfile* profile = DV::PlayerProfile();
+    PlayerProfile* profile = DVAssets::PlayerProfile();
     RewardCard card;
     switch (bonusType.cardType) {
         case CardType::SoftCurrency:
@@ -181,7 +184,7 @@ UpgradeCardContents BonusCards::EvaluateAndAddBonusToInventory(const BonusCardEn
             if (profile) card = BonusFuelCard(*profile);
             break;
         case CardType::CarPart:
-            if (const CardPackRewards* parts = DV::CarPartRewards();
+            if (const CardPackRewards* parts = DVAssets::CarPartRewards();
                 parts && profile && profile->profileData())
                 card = parts->GetRandomUnlockedCardBasedOnType(CardType::CarPart,
                                                                profile->profileData()->unlockedZone, true);
@@ -233,7 +236,7 @@ bool StartPackage::isUnlocked() const {
     const int claimed = data ? data->startPackage.numClaimedRewards : numClaimedRewards;
     if (claimed > 0) return true;
     if (Today() < unlockDate()) return false;
-    const PlayerProfile* profile = DV::PlayerProfile();
+    const PlayerProfile* profile = DVAssets::PlayerProfile();
     const int races = profile ? profile->GetNumCompletedRaces() : 0;
     return races >= Analytics::RemoteConfig::StartPackage::unlockMinCompletedRaces();
 }

@@ -6,6 +6,11 @@
 
 #include "core/logging/Log.h"
 #include "hub/DV.h"
+#include "hub/assets/CarParts.h"
+#include "hub/assets/Cars.h"
+#include "hub/assets/Events/Profile.h"
+#include "hub/assets/Events/UI.h"
+#include "hub/assets/Tutorial.h"
 #include "profile/EconomyTables.h"
 #include "profile/PlayerProfile.h"
 #include "profile/RaceTutorialSteps.h"
@@ -34,12 +39,12 @@ void GainXp(int oldLevel, Rarity rarity) {
 }
 
 void AnnounceUpgrade(int lineupIndex) {
-    if (auto* channel = DV::MenuSoundEventChannel()) channel->RaiseEvent(UI::MenuSoundID::BUY, 0.0f);
-    if (auto* channel = DV::ChangedLineupEventChannel()) channel->RaiseEvent(lineupIndex);
+    if (auto* channel = DVAssets::MenuSoundEventChannel()) channel->RaiseEvent(UI::MenuSoundID::BUY, 0.0f);
+    if (auto* channel = DVAssets::ChangedLineupEventChannel()) channel->RaiseEvent(lineupIndex);
 }
 
 const CarCard* CardOf(CarName carName) {
-    const CarDefinitionList* cars = DV::CarDefinitionList();
+    const CarDefinitionList* cars = DVAssets::CarDefinitionList();
     const CarDefinition* car = cars ? cars->GetCarDefinition(carName) : nullptr;
     return car ? car->carCard.get() : nullptr;
 }
@@ -96,7 +101,7 @@ bool PlayerProfile::HasUpgradedAnyCarParts() const {
 
 void PlayerProfile::GiveXPToOldUsers() {
     const Inventory* held = inventory();
-    const CarPartList* parts = DV::CarPartList();
+    const CarPartList* parts = DVAssets::CarPartList();
     if (!held || !parts) return;
     // GainXp changes the progression, not the part list, so the records stay in place.
     for (const CarPartData& record : held->carParts) {
@@ -170,7 +175,7 @@ void PlayerProfile::SkipTutorial() {
     ProfileData* data = profileData();
     if (!data) return;
     data->tutorialProgress = PlayerProfileRecords::Step::TutorialComplete;
-    if (const TutorialStepsList* steps = DV::TutorialStepsList()) {
+    if (const TutorialStepsList* steps = DVAssets::TutorialStepsList()) {
         for (const auto& entry : Engine::EnumEntries<PlayerProfileRecords::Step>())
             if (const TutorialStep* step = steps->GetTutorialStep(entry.value))
                 step->SetCompletionStatus(true, *profileDataObject);
@@ -191,7 +196,7 @@ void PlayerProfile::ResetTutorial() {
 
 void PlayerProfile::DEBUG_GainAndUpgradeAllParts() {
     Inventory* held = inventory();
-    const CarPartList* parts = DV::CarPartList();
+    const CarPartList* parts = DVAssets::CarPartList();
     if (!held || !parts) return;
     for (const auto& type : Engine::EnumEntries<CarPartType>()) {
         for (const Engine::AssetRef<CarPart>& part : parts->GetAllPartsOfType(type.value)) {

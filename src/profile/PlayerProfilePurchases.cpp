@@ -16,6 +16,13 @@
 #include "engine/io/Debug.h"
 #include "engine/serialization/Enum.h"
 #include "hub/DV.h"
+#include "hub/assets/CarParts.h"
+#include "hub/assets/CardPacks.h"
+#include "hub/assets/CardPacks/Store.h"
+#include "hub/assets/Events/Analytics.h"
+#include "hub/assets/Events/Profile.h"
+#include "hub/assets/Events/Store.h"
+#include "hub/assets/Events/UI.h"
 #include "profile/EconomyTables.h"
 #include "profile/PlayerProfile.h"
 #include "profile/ProfilePopups.h"
@@ -60,18 +67,18 @@ Engine::DateTime DeviceUtcNow() {
 }
 
 void RaiseUpdated(SoftProduct* product, Status status) {
-    if (auto* channel = DV::PurchaseUpdatedChannel()) channel->RaiseEvent(product, status);
+    if (auto* channel = DVAssets::PurchaseUpdatedChannel()) channel->RaiseEvent(product, status);
 }
 void RaiseUpdated(Store::DynamicSoftProduct* product, Status status) {
-    if (auto* channel = DV::PurchaseUpdatedChannel()) channel->RaiseEvent(product, status);
+    if (auto* channel = DVAssets::PurchaseUpdatedChannel()) channel->RaiseEvent(product, status);
 }
 void RaiseUpdated(VideoProduct* product, Status status) {
-    if (auto* channel = DV::PurchaseUpdatedChannel()) channel->RaiseEvent(product, status);
+    if (auto* channel = DVAssets::PurchaseUpdatedChannel()) channel->RaiseEvent(product, status);
 }
 
 // Analytics: a rewarded advert was asked for at a placement.
 void SendRequestRewardedAd(AdPlacement placement) {
-    if (auto* channel = DV::SendAnalyticsEventChannel())
+    if (auto* channel = DVAssets::SendAnalyticsEventChannel())
         channel->RaiseEvent(Analytics::Analytics::Event::ad_rewarded_requested,
                             std::vector<Analytics::AnalyticsParameter>{
                                 {"ad_format", std::string(Engine::EnumName(placement))}});
@@ -121,20 +128,20 @@ void PayWithCurrency(PlayerProfile& profile, Product* product, StoreItem* item, 
         gold, gems, podiumPoints, item ? item->analyticSource() : "", item ? item->analyticItem() : "");
     RaiseUpdated(product, spent ? Status::Completed : Status::UnknownFailure);
     if (cost >= 1) {
-        if (auto* sounds = DV::MenuSoundEventChannel()) sounds->RaiseEvent(UI::MenuSoundID::BUY, 0.0f);
+        if (auto* sounds = DVAssets::MenuSoundEventChannel()) sounds->RaiseEvent(UI::MenuSoundID::BUY, 0.0f);
     }
 }
 
 CardPack* StorePackFor(RewardType rewardType) {
     switch (rewardType) {
         case RewardType::BronzePack:
-            return DV::BronzeStorePack();
+            return DVAssets::BronzeStorePack();
         case RewardType::SilverPack:
-            return DV::SilverStorePack();
+            return DVAssets::SilverStorePack();
         case RewardType::GoldPack:
-            return DV::GoldStorePack();
+            return DVAssets::GoldStorePack();
         case RewardType::PlatinumPack:
-            return DV::PlatinumStorePack();
+            return DVAssets::PlatinumStorePack();
         default:
             return nullptr;
     }
@@ -169,13 +176,13 @@ std::string PlayerProfile::RewardSourceText(RewardSource source) {
 }
 
 void PlayerProfile::RegisterPurchaseEvents() {
-    if (auto* channel = DV::PurchaseUpdatedChannel())
+    if (auto* channel = DVAssets::PurchaseUpdatedChannel())
         channel->OnEventRaised.Add(this, &PlayerProfile::OnPurchaseUpdated);
-    if (auto* channel = DV::SoftPurchaseStartedChannel())
+    if (auto* channel = DVAssets::SoftPurchaseStartedChannel())
         channel->OnEventRaised.Add(this, &PlayerProfile::OnBuySoftProduct);
-    if (auto* channel = DV::VideoPurchaseStartedChannel())
+    if (auto* channel = DVAssets::VideoPurchaseStartedChannel())
         channel->OnEventRaised.Add(this, &PlayerProfile::OnBuyVideoProduct);
-    if (auto* channel = DV::DynamicSoftPurchaseStartedChannel())
+    if (auto* channel = DVAssets::DynamicSoftPurchaseStartedChannel())
         channel->OnEventRaised.Add(this, &PlayerProfile::OnBuyDynamicSoftProduct);
 }
 
@@ -318,7 +325,7 @@ void PlayerProfile::GrantStoreItem(const StoreItem& item) {
             break;
         }
         case RewardType::FreePack:
-            OpenStorePack(DV::FreePack(), item.GetRewardAmountForCurrentZone(), FreePackHasBonusCard());
+            OpenStorePack(DVAssets::FreePack(), item.GetRewardAmountForCurrentZone(), FreePackHasBonusCard());
             break;
         case RewardType::InstantUnlockPack:
         case RewardType::QueueFullPack:
@@ -340,7 +347,7 @@ void PlayerProfile::GrantStoreItem(const StoreItem& item) {
             break;
         }
         case RewardType::PlatinumPackWelcome:
-            OpenStorePack(DV::PlatinumWelcomePack(), item.GetRewardAmountForCurrentZone(),
+            OpenStorePack(DVAssets::PlatinumWelcomePack(), item.GetRewardAmountForCurrentZone(),
                           RegularPackHasBonusCard());
             break;
         case RewardType::Trifold: {
@@ -458,7 +465,7 @@ void PlayerProfile::AddOfferContentToInventory(const StoreOfferContent& offerCon
         }
     }
     if (offerContent.carPartAmount >= 1 && Engine::IsDefined(offerContent.carPartType)) {
-        const CarPartList* parts = DV::CarPartList();
+        const CarPartList* parts = DVAssets::CarPartList();
         if (std::unique_ptr<CarPart> part =
                 parts ? parts->GetPart(offerContent.carPartType, offerContent.carPartName) : nullptr)
             AddCarPartToInventory(*part, offerContent.carPartAmount);
@@ -477,7 +484,7 @@ void PlayerProfile::ApplyReward(const RaceReward& reward, Zone zone, RewardSourc
     }
     if (reward.fuelAmount > 0 && reward.fuel) AddFuelToInventory(reward.fuel->type, reward.fuelAmount, true);
     if (reward.cardPack) {
-        if (auto* channel = DV::CardPackAwardedChannel())
+        if (auto* channel = DVAssets::CardPackAwardedChannel())
             channel->RaiseEvent(reward.cardPack, text, reward.zone);
     }
     if (position.quarnStashTokens > 0) AddQuarnStashTokens(position.quarnStashTokens);

@@ -10,6 +10,11 @@
 #include "core/logging/Log.h"
 #include "core/variables/StringVariable.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/Profile.h"
+#include "hub/assets/Events/Race.h"
+#include "hub/assets/Tracks.h"
+#include "hub/assets/Variables.h"
+#include "hub/assets/Variables/Player.h"
 #include "profile/EconomyTables.h"
 #include "profile/PlayerProfile.h"
 #include "profile/TrackInfoVariable.h"
@@ -88,13 +93,13 @@ void PlayerProfile::RegisterRaceEvents() {
                          OnRaceFinishedEvent(car, reward);
                      }});
     }
-    if (auto* channel = DV::RaceStartedChannel())
+    if (auto* channel = DVAssets::RaceStartedChannel())
         channel->OnEventRaised.Add(this, &PlayerProfile::OnRaceStartedEvent);
     if (auto* events = DV::CarFinishedEvents()) events->Add(this, &PlayerProfile::OnCarFinishedEvent);
 }
 
 PlayerProfile::TrackStatistics* PlayerProfile::CurrentTrackStatistics() {
-    const StringVariable* trackName = DV::TrackName();
+    const StringVariable* trackName = DVAssets::TrackName();
     ProfileData* data = profileData();
     if (!trackName) {
         Log::Error(kMissingTrackName);
@@ -125,7 +130,7 @@ void PlayerProfile::OnRaceFinishedEvent(Game::CarController* localPlayerCar, con
         localPlayerCar && links().raceResultOf ? links().raceResultOf(localPlayerCar) : std::nullopt;
     if (result) {
         // The zone of the track raced; without a current track, the zone the race manager recorded.
-        const TrackInfoVariable* currentTrack = DV::CurrentTrack();
+        const TrackInfoVariable* currentTrack = DVAssets::CurrentTrack();
         const TrackInfo* track = currentTrack ? currentTrack->Value() : nullptr;
         const Zone zone = track ? track->zone : data->lastPlayedZone;
         const Lineup* lineup = GetCurrentLineup();
@@ -254,7 +259,7 @@ void PlayerProfile::ApplyTrophyChange(int trophyChange, Zone zone) {
     }
     UnlockQualifiedZones();
     SaveProfileData();
-    if (auto* channel = DV::TrophiesChangedEventChannel()) channel->RaiseEvent();
+    if (auto* channel = DVAssets::TrophiesChangedEventChannel()) channel->RaiseEvent();
 }
 
 bool PlayerProfile::UnlockQualifiedZones() {
@@ -288,7 +293,7 @@ bool PlayerProfile::IsZoneUnlocked(Zone zone) const {
 }
 
 bool PlayerProfile::IsZonePlayable(Zone zone) const {
-    const TrackList* tracks = DV::TrackList();
+    const TrackList* tracks = DVAssets::TrackList();
     return tracks && IsZonePlayable(zone, tracks->maxPlayableZone);
 }
 

@@ -3,13 +3,14 @@
 #include "core/logging/Log.h"
 #include "engine/math/Random.h"
 #include "hub/DV.h"
+#include "hub/assets/Bots.h"
 #include "profile/BotUsernameList.h"
 
 namespace Pellucor::Quarnvane {
 
 PublicProfile PublicProfile::CreateRandom(float premiumAvatarProbability) {
     const float r = Engine::Random::value();
-    BotUsernameList* bots = DV::BotUsernameList();
+    BotUsernameList* bots = DVAssets::BotUsernameList();
     if (!bots) {
         Log::Error("No bot name list for a bot profile");
         return {};

@@ -2,6 +2,7 @@
 
 #include "core/logging/Log.h"
 #include "hub/DV.h"
+#include "hub/assets/Variables.h"
 #include "profile/PlayerProfile.h"
 #include "profile/definitions/CardPack.h"
 #include "profile/records/ProfileData.h"
@@ -29,7 +30,7 @@ CardPack* RaceRewardCardPackCycle::GetNextCardPack(ProfileData& profile, bool mo
 }
 
 CardPack* RaceRewardCardPackCycle::GetNextCardPack(bool moveCursor) const {
-    PlayerProfile* player = DV::PlayerProfile();
+    PlayerProfile* player = DVAssets::PlayerProfile();
     ProfileData* profile = player ? player->profileData() : nullptr;
     if (!profile) {
         Log::Error("No player profile to continue the race reward cycle");

@@ -7,6 +7,7 @@
 
 #include "core/logging/Log.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/Profile.h"
 #include "profile/events/DidReceiveCurrencyEventChannel.h"
 #include "profile/events/WalletChangedEventChannel.h"
 #include "profile/storage/TransactionLogStorageObject.h"
@@ -82,7 +83,7 @@ bool Wallet::SpendCurrency(int spentGold, int spentGems, int spentPodiumPoints, 
 
     const Hooks& h = hooks();
     if (spentGold > 0 || spentGems > 0 || spentPodiumPoints > 0) {
-        if (auto* channel = DV::WalletChangedEventChannel()) channel->RaiseEvent();
+        if (auto* channel = DVAssets::WalletChangedEventChannel()) channel->RaiseEvent();
         if (h.saveProfile) h.saveProfile();
     }
 
@@ -131,13 +132,13 @@ void Wallet::GainCurrency(int gainedGold, int gainedGems, int gainedPodiumPoints
             log->LogTransaction(TransactionType::Gained, source, items);
     }
 
-    if (auto* channel = DV::DidReceiveCurrencyEventChannel()) {
+    if (auto* channel = DVAssets::DidReceiveCurrencyEventChannel()) {
         for (int i = 0; i < 3; ++i)
             if (amounts[i] != 0) channel->RaiseEvent(kOrder[i], amounts[i], GetAmount(kOrder[i]));
     }
 
     if (gainedGold != 0 || gainedGems != 0 || gainedPodiumPoints != 0) {
-        if (auto* channel = DV::WalletChangedEventChannel()) channel->RaiseEvent();
+        if (auto* channel = DVAssets::WalletChangedEventChannel()) channel->RaiseEvent();
         if (h.saveProfile) h.saveProfile();
     }
 }

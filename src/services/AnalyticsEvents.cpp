@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "hub/DV.h"
+#include "hub/assets/Events/Analytics.h"
 #include "platform/AnalyticsService.h"
 #include "services/SendAnalyticsEventChannel.h"
 
@@ -12,7 +13,7 @@ namespace {
 using Event = Analytics::Event;
 
 void Send(Event event, std::vector<AnalyticsParameter> parameters = {}) {
-    if (SendAnalyticsEventChannel* channel = DV::SendAnalyticsEventChannel())
+    if (SendAnalyticsEventChannel* channel = DVAssets::SendAnalyticsEventChannel())
         channel->OnEventRaised.Invoke(event, parameters);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/io/Debug.h"
 #include "hub/DV.h"
+#include "hub/assets/Variables.h"
 #include "services/SaturatingCast.h"
 
 namespace Pellucor::Quarnvane {
@@ -105,7 +106,7 @@ int FPSCounter::GetSessionAverageFPS() const {
 }
 
 void IngameFrameRateSampler::Tick() {
-    if (FPSCounter* counter = DV::IngameFPSCounter()) counter->Tick();
+    if (FPSCounter* counter = DVAssets::IngameFPSCounter()) counter->Tick();
 }
 
 }  // namespace Pellucor::Quarnvane

@@ -18,6 +18,8 @@
 #include "ui/framework/events/ShowPopupEventChannel.h"
 #include "ui/framework/popups/GenericPopup.h"
 #include "vendors/ConsentManager.h"
+#include "hub/assets/Events/UI.h"
+#include "hub/assets/Variables.h"
 
 // The advert account's values come from the build (CMake cache variables), never from the code.
 #ifndef QV_AD_SDK_KEY
@@ -270,7 +272,7 @@ bool AdManagerService::HasAdsLeftInPool(AdPlacement placement) {
             if (!Utils::TimeUtil::hasServerTime()) return false;
             const int dailyMax = Config::reductionCardpackDailyMax();
             if (dailyMax < 0) return true;
-            PlayerProfile* profile = DV::PlayerProfile();
+            PlayerProfile* profile = DVAssets::PlayerProfile();
             UserSettings* settings = profile ? profile->userSettings() : nullptr;
             if (!settings) return false;
             // The day changes at the player's local midnight, on the server's clock.
@@ -287,7 +289,7 @@ bool AdManagerService::HasAdsLeftInPool(AdPlacement placement) {
             if (!Config::interstitialAdsEnabled() ||
                 !Config::IsInterstitialPlacementEnabled(placement, false))
                 return false;
-            PlayerProfile* profile = DV::PlayerProfile();
+            PlayerProfile* profile = DVAssets::PlayerProfile();
             const int races =
                 profile && profile->profileData() ? profile->profileData()->totalRacesFinished : 0;
             if (races < Config::LevelsBeforeFirstInterstitialAd(placement, 2)) return false;
@@ -308,7 +310,7 @@ bool AdManagerService::HasAdsLeftInPool(AdPlacement placement) {
 
 void AdManagerService::ConsumeAdFromPool(AdPlacement placement) {
     if (placement != AdPlacement::card_pack_speed_up) return;
-    PlayerProfile* profile = DV::PlayerProfile();
+    PlayerProfile* profile = DVAssets::PlayerProfile();
     UserSettings* settings = profile ? profile->userSettings() : nullptr;
     if (!settings) return;
     if (settings->cardPackSpeedUpAdsSeenToday < std::numeric_limits<int>::max())
@@ -341,7 +343,7 @@ void AdManagerService::ShowInterstitialAdFromPool(AdPlacement placement, std::fu
 }
 
 void AdManagerService::ShowWatchAdTillTheEndPopup() {
-    ShowPopupEventChannel* channel = DV::ShowPopupEventChannel();
+    ShowPopupEventChannel* channel = DVAssets::ShowPopupEventChannel();
     if (!channel) return;
     using Strings = Localization::LocalizedStrings;
     channel->RaiseEvent<UI::Popups::GenericPopup>(

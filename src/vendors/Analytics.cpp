@@ -34,6 +34,11 @@
 #include "vendors/AnalyticsRace.h"
 #include "vendors/Attribution.h"
 #include "vendors/ConsentManager.h"
+#include "hub/assets/Cars.h"
+#include "hub/assets/Events/Analytics.h"
+#include "hub/assets/Events/Race.h"
+#include "hub/assets/Variables.h"
+#include "hub/assets/Variables/Player.h"
 
 namespace Pellucor::Quarnvane::Analytics {
 namespace {
@@ -49,12 +54,12 @@ constexpr const char* kAttributeParameters[] = {"speed",      "acceleration", "t
                                                 "suspension", "recovery",     "handling"};
 
 PlayerProfile* Profile() {
-    PlayerProfile* profile = DV::PlayerProfile();
+    PlayerProfile* profile = DVAssets::PlayerProfile();
     return profile && profile->profileData() ? profile : nullptr;
 }
 
 std::string TrackName() {
-    StringVariable* name = DV::TrackName();
+    StringVariable* name = DVAssets::TrackName();
     return name ? name->Value() : std::string("unknown");
 }
 
@@ -119,13 +124,13 @@ void AnalyticsComponent::OnDestroy() {
 
 void AnalyticsComponent::OnEnable() {
     if (instance_ != this) return;
-    if (VoidEventChannel* c = DV::InitAnalyticsChannel())
+    if (VoidEventChannel* c = DVAssets::InitAnalyticsChannel())
         subscriptions_ += c->OnEventRaised.Subscribe(this, &AnalyticsComponent::InitAnalytics);
-    if (SendAnalyticsEventChannel* c = DV::SendAnalyticsEventChannel())
+    if (SendAnalyticsEventChannel* c = DVAssets::SendAnalyticsEventChannel())
         subscriptions_ += c->OnEventRaised.Subscribe(this, &AnalyticsComponent::SendAnalyticsEvent);
-    if (RaceFinishedEventChannel* c = DV::RaceFinishedChannel())
+    if (RaceFinishedEventChannel* c = DVAssets::RaceFinishedChannel())
         subscriptions_ += c->OnEventRaised.Subscribe(this, &AnalyticsComponent::OnRaceFinished);
-    if (CarCompleteLapEventChannel* c = DV::CarCompletedLapChannel())
+    if (CarCompleteLapEventChannel* c = DVAssets::CarCompletedLapChannel())
         subscriptions_ += c->OnEventRaised.Subscribe(this, &AnalyticsComponent::SendCarCompletedLapEvent);
     // Revenue events are listened to once for as long as the component is enabled; a retried SDK
     // initialisation must not count every impression twice.
@@ -157,7 +162,7 @@ void AnalyticsComponent::OnDisable() {
 void AnalyticsComponent::InitAnalytics() {
     UpdateUserProperties();
     isInitialized_ = true;
-    if (BoolEventChannel* done = DV::InitAnalyticsDoneChannel()) done->RaiseEvent(true);
+    if (BoolEventChannel* done = DVAssets::InitAnalyticsDoneChannel()) done->RaiseEvent(true);
 }
 
 std::vector<Parameter> AnalyticsComponent::ConvertParameters(std::span<const AnalyticsParameter> parameters) {
@@ -189,7 +194,7 @@ void AnalyticsComponent::ApplyDefaultParams(Event analyticsEvent, std::vector<Pa
         return lineup ? std::string(Engine::EnumName(lineup->car)) : std::string("unknown");
     };
     auto opponents = [] {
-        IntVariable* players = DV::PlayerCount();
+        IntVariable* players = DVAssets::PlayerCount();
         return players ? static_cast<std::int64_t>(players->Value()) - 1 : std::int64_t{0};
     };
     switch (analyticsEvent) {
@@ -203,7 +208,7 @@ void AnalyticsComponent::ApplyDefaultParams(Event analyticsEvent, std::vector<Pa
             for (std::size_t i = 0; i < std::size(kAttributes); ++i)
                 whole(kAttributeParameters[i], AttributeLevel(kAttributes[i]));
             // Each race's frame-rate figures cover that race.
-            if (FPSCounter* fps = DV::IngameFPSCounter()) fps->Reset();
+            if (FPSCounter* fps = DVAssets::IngameFPSCounter()) fps->Reset();
             break;
         case Event::race_finnished: {
             text("track_id", TrackName());
@@ -211,7 +216,7 @@ void AnalyticsComponent::ApplyDefaultParams(Event analyticsEvent, std::vector<Pa
             text("race_id", raceId());
             text("car", car());
             whole("num_opponents", opponents());
-            FPSCounter* fps = DV::IngameFPSCounter();
+            FPSCounter* fps = DVAssets::IngameFPSCounter();
             text("fps_median", fps ? fps->GetCombinedFPSString() : std::string("missing"));
             break;
         }
@@ -239,7 +244,7 @@ void AnalyticsComponent::SendAnalyticsEvent(Event analyticsEvent,
 
 std::string AnalyticsComponent::GetMaxCarName() {
     PlayerProfile* profile = Profile();
-    CarDefinitionList* cars = DV::CarDefinitionList();
+    CarDefinitionList* cars = DVAssets::CarDefinitionList();
     if (profile && cars)
         for (auto it = cars->carDefinitions.rbegin(); it != cars->carDefinitions.rend(); ++it)
             if (profile->DoesPlayerOwnCar(it->name)) return std::string(Engine::EnumName(it->name));
@@ -252,7 +257,7 @@ void Analytics::UpdateUserProperties() {
     if (!profile) return;
     Platform::AnalyticsService& service = Platform::AnalyticsService::Current();
     service.SetUserProperty("max_car", AnalyticsComponent::GetMaxCarName());
-    FPSCounter* fps = DV::IngameFPSCounter();
+    FPSCounter* fps = DVAssets::IngameFPSCounter();
     service.SetUserProperty("average_fps", std::to_string(fps ? fps->GetSessionAverageFPS() : 0));
     for (std::size_t i = 0; i < std::size(kAttributes); ++i)
         service.SetUserProperty(std::string("max_") + kAttributeParameters[i],

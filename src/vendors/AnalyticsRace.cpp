@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "hub/DV.h"
+#include "hub/assets/Events/Analytics.h"
 #include "race/flow/RaceProgress.h"
 #include "race/flow/RaceStatistics.h"
 #include "services/SendAnalyticsEventChannel.h"
@@ -18,7 +19,7 @@ void AnalyticsRace::RaceFinished(const RaceStatistics& raceStatistics, const Rac
     parameters.emplace_back("position", static_cast<std::int64_t>(raceProgress.racePosition));
     parameters.emplace_back("trophies", static_cast<std::int64_t>(awardedTrophies));
     parameters.emplace_back("podium_pack_points", static_cast<std::int64_t>(awardedPodiumPoints));
-    if (SendAnalyticsEventChannel* channel = DV::SendAnalyticsEventChannel())
+    if (SendAnalyticsEventChannel* channel = DVAssets::SendAnalyticsEventChannel())
         channel->OnEventRaised.Invoke(Analytics::Event::race_finnished, parameters);
     Attribution::FinishRace(raceProgress.racePosition);
 }

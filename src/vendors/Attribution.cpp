@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/io/PreferenceStore.h"
 #include "hub/DV.h"
+#include "hub/assets/Variables.h"
 #include "platform/AdMediation.h"
 #include "platform/AttributionSdk.h"
 #include "platform/DevicePlatform.h"
@@ -18,6 +19,7 @@ namespace {
 
 using Pellucor::Log;
 using Quarnvane::DV;
+namespace DVAssets = Quarnvane::DVAssets;
 
 Platform::AttributionSdk& Sdk() {
     return Platform::AttributionSdk::Current();
@@ -31,7 +33,7 @@ Engine::PreferenceStore& Prefs() {
 bool isInitialized_ = false;
 
 Quarnvane::ProfileData* Data() {
-    Quarnvane::PlayerProfile* profile = DV::PlayerProfile();
+    Quarnvane::PlayerProfile* profile = DVAssets::PlayerProfile();
     return profile ? profile->profileData() : nullptr;
 }
 

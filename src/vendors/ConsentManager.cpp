@@ -8,6 +8,8 @@
 #include "engine/core/Component.h"
 #include "engine/io/PreferenceStore.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/UI.h"
+#include "hub/assets/Variables.h"
 #include "platform/AdMediation.h"
 #include "platform/ConsentSdk.h"
 #include "platform/SocialSdk.h"
@@ -23,6 +25,7 @@ namespace {
 
 using Pellucor::Log;
 using Quarnvane::DV;
+namespace DVAssets = Quarnvane::DVAssets;
 using Quarnvane::UI::Popups::ConsentPopup;
 using Quarnvane::UI::Popups::PopupLayer;
 using Sdk = Platform::ConsentSdk;
@@ -85,7 +88,7 @@ struct CleanUp {
 
 // Requests the consent popup; false when no one can show it (no channel or no listener).
 bool RequestPopup(const std::shared_ptr<Flow>& flow) {
-    Quarnvane::ShowPopupEventChannel* channel = DV::ShowPopupEventChannel();
+    Quarnvane::ShowPopupEventChannel* channel = DVAssets::ShowPopupEventChannel();
     if (!channel || !channel->OnEventRaised) return false;
     flow->popupRequested = true;
     std::weak_ptr<Flow> weak = flow;
@@ -206,7 +209,7 @@ bool ConsentManager::isBusy() {
 }
 
 bool ConsentManager::agreedToTos() {
-    Quarnvane::PlayerProfile* profile = DV::PlayerProfile();
+    Quarnvane::PlayerProfile* profile = DVAssets::PlayerProfile();
     return profile && profile->hasAgreedToTermsOfService();
 }
 

@@ -16,6 +16,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleSystemRenderer.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/UI.h"
+#include "hub/assets/Variables.h"
 #include "presentation/cars/CarInMenuSpawner.h"
 #include "presentation/effects/GarageEffects.h"
 #include "presentation/effects/SceneEffects.h"
@@ -52,7 +54,7 @@ protected:
         return scene;
     }
     void Seconds(float s) { world.runtime->RunFrames(static_cast<int>(s * 60.0f + 0.5f)); }
-    static void Screen(MenuScreen screen) { DV::MenuScreenVisibilityChannel()->RaiseEvent(screen); }
+    static void Screen(MenuScreen screen) { DVAssets::MenuScreenVisibilityChannel()->RaiseEvent(screen); }
 
     TestSupport::TestWorld world;
 };
@@ -66,11 +68,11 @@ TEST_F(SceneEffectsSetupTest, TheGarageCarTurnsOnItsTurntableAndTheScreensDriveT
 
     // Dragging: 20 units a frame for 5 frames turn it 50 degrees; released, the main menu swings
     // it back at once.
-    DV::GarageRotationControl()->value = {20, 0, 1};
+    DVAssets::GarageRotationControl()->value = {20, 0, 1};
     world.runtime->RunFrames(5);
     EXPECT_FLOAT_EQ(table->rotation, 50.0f);
     EXPECT_NEAR(table->transform()->eulerAngles().y, 310.0f, 1e-3f);
-    DV::GarageRotationControl()->value = {};
+    DVAssets::GarageRotationControl()->value = {};
     Screen(MenuScreen::MainMenu);
     Seconds(1.0f);
     EXPECT_NEAR(table->rotation, 40.0f, 0.5f);

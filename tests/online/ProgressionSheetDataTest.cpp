@@ -9,6 +9,8 @@
 #include <string>
 
 #include "hub/DV.h"
+#include "hub/assets/Cars.h"
+#include "hub/assets/Economy.h"
 #include "online/RemoteBonusCardRotation.h"
 #include "online/RemoteCarCardAmounts.h"
 #include "online/RemoteCarCardCurrencyCosts.h"
@@ -57,25 +59,25 @@ protected:
 };
 
 TEST_F(ProgressionSheetDataTest, EachShippedSheetHoldsTheAuthoredValues) {
-    ExpectSheetMatchesAsset(DV::RemotePlayerProgression());
-    ExpectSheetMatchesAsset(DV::RemotePlayerProgressionRewards());
-    ExpectSheetMatchesAsset(DV::RemoteQuarnStashTiers());
-    ExpectSheetMatchesAsset(DV::RemoteBonusCardRotation());
+    ExpectSheetMatchesAsset(DVAssets::RemotePlayerProgression());
+    ExpectSheetMatchesAsset(DVAssets::RemotePlayerProgressionRewards());
+    ExpectSheetMatchesAsset(DVAssets::RemoteQuarnStashTiers());
+    ExpectSheetMatchesAsset(DVAssets::RemoteBonusCardRotation());
 
     // The car-card sheets write into the car cards: applied, they leave the cards as authored.
-    const CarDefinitionList* cars = DV::CarDefinitionList();
+    const CarDefinitionList* cars = DVAssets::CarDefinitionList();
     ASSERT_NE(cars, nullptr);
     std::string before;
     for (const CarDefinition& car : cars->carDefinitions) before += car.carCard->WriteJson().dump();
-    ExpectSheetMatchesAsset(DV::RemoteCarCardAmounts());
-    ExpectSheetMatchesAsset(DV::RemoteCarCardCurrencyCosts());
+    ExpectSheetMatchesAsset(DVAssets::RemoteCarCardAmounts());
+    ExpectSheetMatchesAsset(DVAssets::RemoteCarCardCurrencyCosts());
     std::string after;
     for (const CarDefinition& car : cars->carDefinitions) after += car.carCard->WriteJson().dump();
     EXPECT_EQ(after, before);
 }
 
 TEST_F(ProgressionSheetDataTest, TheAuthoredTablesWorkWithoutADownload) {
-    const RemotePlayerProgression& levels = *DV::RemotePlayerProgression();
+    const RemotePlayerProgression& levels = *DVAssets::RemotePlayerProgression();
     ASSERT_EQ(levels.totalXpNeededToReachLevel.size(), 100u) << "totals are rebuilt when the asset loads";
     for (int level = 2; level < RemotePlayerProgression::maxLevel; ++level)
         EXPECT_GT(levels.GetXpToLevelUp(level), levels.GetXpToLevelUp(level - 1)) << "level " << level;
@@ -92,7 +94,7 @@ TEST_F(ProgressionSheetDataTest, TheAuthoredTablesWorkWithoutADownload) {
                   levels.GetXpRewardAmount(partLevel, Rarity::Legendary));
     }
 
-    const RemotePlayerProgressionRewards& rewards = *DV::RemotePlayerProgressionRewards();
+    const RemotePlayerProgressionRewards& rewards = *DVAssets::RemotePlayerProgressionRewards();
     for (int l = 2; l <= RemotePlayerProgressionRewards::maxLevel; ++l) {
         SCOPED_TRACE(l);
         ASSERT_EQ(rewards.GetLevelUpRewards(l).size(), 2u);
@@ -104,7 +106,7 @@ TEST_F(ProgressionSheetDataTest, TheAuthoredTablesWorkWithoutADownload) {
         EXPECT_TRUE(resolves) << "the second reward resolves";
     }
 
-    const RemoteQuarnStashTiers& stash = *DV::RemoteQuarnStashTiers();
+    const RemoteQuarnStashTiers& stash = *DVAssets::RemoteQuarnStashTiers();
     ASSERT_FALSE(stash.quarnStashTiers.empty());
     for (std::size_t i = 0; i < stash.quarnStashTiers.size(); ++i) {
         const auto& tier = stash.quarnStashTiers[i];
@@ -115,7 +117,7 @@ TEST_F(ProgressionSheetDataTest, TheAuthoredTablesWorkWithoutADownload) {
         }
     }
 
-    const RemoteBonusCardRotation& bonus = *DV::RemoteBonusCardRotation();
+    const RemoteBonusCardRotation& bonus = *DVAssets::RemoteBonusCardRotation();
     for (int n = 0; n < 20; ++n)
         EXPECT_NE(bonus.GetNextBonusInRotation(false, n).cardType, CardType::CarCard) << n;
     EXPECT_TRUE(errors.empty()) << Errors();

@@ -10,6 +10,7 @@
 #include "CardAndDealSheetsTestSupport.h"
 #include "composition/hub/HubTestSupport.h"
 #include "engine/math/RandomGenerator.h"
+#include "hub/assets/Variables.h"
 #include "profile/PlayerProfile.h"
 #include "profile/definitions/CarPart.h"
 
@@ -292,9 +293,9 @@ TEST_F(DealSourcesTest, TheHubGivesItsPartsInListOrderAndTheCarsBelowTheirTopLev
     const Engine::AssetLoadError error = Engine::AssetStore::Current().LoadText(kGarage, "garage.json");
     ASSERT_FALSE(error) << error.ToString();
     CreateHub();
-    ASSERT_NE(DV::PlayerProfile(), nullptr);
+    ASSERT_NE(DVAssets::PlayerProfile(), nullptr);
     // Falcon at its top level; Capri not owned (level 1); Delta has no card to upgrade.
-    DV::PlayerProfile()->inventory()->carsData = {{CarName::Falcon, 0, 3}};
+    DVAssets::PlayerProfile()->inventory()->carsData = {{CarName::Falcon, 0, 3}};
 
     const RemoteDailyDeals::DealSources sources = RemoteDailyDeals::GatherDealSources();
     std::vector<std::string> names;
@@ -307,7 +308,7 @@ TEST_F(DealSourcesTest, TheHubGivesItsPartsInListOrderAndTheCarsBelowTheirTopLev
                                  RemoteDailyDeals::kDefaultZoneRequirements.end())));
     EXPECT_EQ(sources.gemsAmount, 5);
 
-    DV::PlayerProfile()->inventory()->carsData = {{CarName::Falcon, 0, 2}};
+    DVAssets::PlayerProfile()->inventory()->carsData = {{CarName::Falcon, 0, 2}};
     EXPECT_EQ(RemoteDailyDeals::GatherDealSources().carsBelowMaxLevel,
               (std::vector<CarName>{CarName::Falcon, CarName::Capri}));
 }

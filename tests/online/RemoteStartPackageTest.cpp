@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/serialization/Json.h"
+#include "hub/assets/Variables.h"
 #include "online/RemoteStartPackage.h"
 #include "online/StoreSheetsTestSupport.h"
 #include "profile/PlayerProfile.h"
@@ -47,7 +48,7 @@ protected:
         sheet = Find<RemoteStartPackage>("RemoteStartPackage");
         ASSERT_NE(sheet, nullptr);
     }
-    PlayerProfile::StartPackage& Record() { return DV::PlayerProfile()->profileData()->startPackage; }
+    PlayerProfile::StartPackage& Record() { return DVAssets::PlayerProfile()->profileData()->startPackage; }
 
     RemoteStartPackage* sheet = nullptr;
 };

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/serialization/Json.h"
+#include "hub/assets/Economy.h"
 #include "online/RemoteHardProducts.h"
 #include "online/RemoteSoftProducts.h"
 #include "online/RemoteStartPackage.h"
@@ -79,7 +80,8 @@ TEST_F(StoreDataTest, ProductsAndOffersReferToExistingAssets) {
 
 TEST_F(StoreDataTest, ItemAndProductSheetsMatchTheAuthoredCatalogue) {
     using ItemsData = RemoteStoreItems::PendingStoreItemsData;
-    const ItemsData* items = Parse<RemoteStoreItems, ItemsData>(DV::RemoteStoreItems(), "storeitems.csv");
+    const ItemsData* items =
+        Parse<RemoteStoreItems, ItemsData>(DVAssets::RemoteStoreItems(), "storeitems.csv");
     ASSERT_NE(items, nullptr);
     EXPECT_EQ(items->storeItems.size(), Engine::AssetStore::Current().All<StoreItem>().size());
     for (const auto& row : items->storeItems) {
@@ -92,7 +94,8 @@ TEST_F(StoreDataTest, ItemAndProductSheetsMatchTheAuthoredCatalogue) {
     }
 
     using SoftData = RemoteSoftProducts::PendingSoftProductsData;
-    const SoftData* soft = Parse<RemoteSoftProducts, SoftData>(DV::RemoteSoftProducts(), "softproducts.csv");
+    const SoftData* soft =
+        Parse<RemoteSoftProducts, SoftData>(DVAssets::RemoteSoftProducts(), "softproducts.csv");
     ASSERT_NE(soft, nullptr);
     EXPECT_EQ(soft->productList.size(), Engine::AssetStore::Current().All<SoftProduct>().size());
     for (const auto& row : soft->productList) {
@@ -103,7 +106,8 @@ TEST_F(StoreDataTest, ItemAndProductSheetsMatchTheAuthoredCatalogue) {
     }
 
     using HardData = RemoteHardProducts::PendingHardProductsData;
-    const HardData* hard = Parse<RemoteHardProducts, HardData>(DV::RemoteHardProducts(), "hardproducts.csv");
+    const HardData* hard =
+        Parse<RemoteHardProducts, HardData>(DVAssets::RemoteHardProducts(), "hardproducts.csv");
     ASSERT_NE(hard, nullptr);
     EXPECT_EQ(hard->productList.size(), Engine::AssetStore::Current().All<IapProduct>().size());
     for (const auto& row : hard->productList) {
@@ -115,7 +119,7 @@ TEST_F(StoreDataTest, ItemAndProductSheetsMatchTheAuthoredCatalogue) {
 }
 
 TEST_F(StoreDataTest, StartPackageAndOfferSheetsMatchTheAuthoredAssets) {
-    RemoteStartPackage* startPackage = DV::RemoteStartPackage();
+    RemoteStartPackage* startPackage = DVAssets::RemoteStartPackage();
     using StartData = RemoteStartPackage::PendingStartPackageData;
     const StartData* streaks = Parse<RemoteStartPackage, StartData>(startPackage, "startpackage.csv");
     ASSERT_NE(streaks, nullptr);
@@ -123,7 +127,7 @@ TEST_F(StoreDataTest, StartPackageAndOfferSheetsMatchTheAuthoredAssets) {
     EXPECT_EQ(Engine::Json::Write(streaks->paidStreak), Engine::Json::Write(startPackage->paidStreak));
     EXPECT_EQ(startPackage->paidStreak.product.name(), "StartPackage2");
 
-    RemoteStoreOffers* offers = DV::RemoteStoreOffers();
+    RemoteStoreOffers* offers = DVAssets::RemoteStoreOffers();
     using OfferData = RemoteStoreOffers::PendingStoreOfferData;
     const OfferData* parsed = Parse<RemoteStoreOffers, OfferData>(offers, "storeoffers.csv");
     ASSERT_NE(parsed, nullptr);
@@ -135,7 +139,7 @@ TEST_F(StoreDataTest, StartPackageAndOfferSheetsMatchTheAuthoredAssets) {
 }
 
 TEST_F(StoreDataTest, EveryOfferTheProfileGrantsExists) {
-    const RemoteStoreOffers* offers = DV::RemoteStoreOffers();
+    const RemoteStoreOffers* offers = DVAssets::RemoteStoreOffers();
     ASSERT_NE(offers, nullptr);
     ASSERT_NE(offers->GetWelcomePack(), nullptr);
     ASSERT_NE(offers->GetSingleOffer(StoreOfferIds::FirstPurchaseGift), nullptr);

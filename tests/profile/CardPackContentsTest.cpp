@@ -4,6 +4,9 @@
 #include <set>
 
 #include "CardPackTestSupport.h"
+#include "hub/assets/CardPacks.h"
+#include "hub/assets/CardPacks/LevelUp.h"
+#include "hub/assets/Rewards.h"
 #include "profile/CardGainRarityMultiplierSettings.h"
 #include "profile/LevelUpPackRewardList.h"
 #include "profile/RaceRewardCardPackCycle.h"
@@ -110,7 +113,7 @@ TEST_F(CardPackContentsTest, ConditionCardsComeFirstAndAreShuffledIn) {
 }
 
 TEST_F(CardPackContentsTest, ContentsExpandPartCopiesFuelRollsGoldAndGems) {
-    CardGainRarityMultiplierSettings& copies = *DV::CardGainRarityMultiplierSettings();
+    CardGainRarityMultiplierSettings& copies = *DVAssets::CardGainRarityMultiplierSettings();
     copies.rareMultipliers = {1, 3, 3, 3, 3, 3, 3, 3};
     copies.fuelGainCommon = 2;
     fuelList.lootCardList = {FuelCard("LowTest")};
@@ -138,7 +141,7 @@ TEST_F(CardPackContentsTest, ContentsExpandPartCopiesFuelRollsGoldAndGems) {
 }
 
 TEST_F(CardPackContentsTest, ADrawnFuelCardIsDroppedAndCostsOneFuelRoll) {
-    DV::CardGainRarityMultiplierSettings()->fuelGainCommon = 1;
+    DVAssets::CardGainRarityMultiplierSettings()->fuelGainCommon = 1;
     fuelList.lootCardList = {FuelCard("LowTest")};
     CardPack pack = MakePack({FuelCard("Hyper")}, 1);
     pack.conditions = {{CardPackConditionType::Fuel, 1, 1}};
@@ -169,7 +172,7 @@ TEST_F(CardPackContentsTest, GoldGrowsPerZoneAndRoundsHalvesToEven) {
 }
 
 TEST_F(CardPackContentsTest, TheSummaryCountsConditionsAndCopiesAndRefusesOtherCards) {
-    CardGainRarityMultiplierSettings& copies = *DV::CardGainRarityMultiplierSettings();
+    CardGainRarityMultiplierSettings& copies = *DVAssets::CardGainRarityMultiplierSettings();
     copies.rareMultipliers = {2};
     copies.epicMultipliers = {1};
     copies.legendaryMultipliers = {3};  // also the copies of the unconditioned cards
@@ -185,11 +188,11 @@ TEST_F(CardPackContentsTest, TheSummaryCountsConditionsAndCopiesAndRefusesOtherC
 }
 
 TEST_F(CardPackContentsTest, LevelUpPacksGiveTheLevelsFuelGoldAndGems) {
-    LevelUpPackRewardList& rewards = *DV::LevelUpRewards();
+    LevelUpPackRewardList& rewards = *DVAssets::LevelUpRewards();
     rewards.silver.lowTestPerLevel = {{3, 4}};
     rewards.silver.scPerLevel = {{3, 250}};
     rewards.silver.hcPerLevel = {{3, 0}};
-    CardPack& pack = *DV::LevelUpSilverPack();
+    CardPack& pack = *DVAssets::LevelUpSilverPack();
     std::vector<RewardCard> contents = pack.GetLevelUpContent(3);
     ASSERT_EQ(contents.size(), 2u);
     EXPECT_EQ(contents[0].name, "LowTest");
@@ -206,18 +209,18 @@ TEST_F(CardPackContentsTest, LevelUpPacksGiveTheLevelsFuelGoldAndGems) {
 
 TEST_F(CardPackContentsTest, TheRaceCycleHandsOutPacksInTurn) {
     RaceRewardCardPackCycle cycle;
-    cycle.cardPackList = {DV::BronzePack(), DV::SilverPack(), DV::GoldPack()};
+    cycle.cardPackList = {DVAssets::BronzePack(), DVAssets::SilverPack(), DVAssets::GoldPack()};
     EXPECT_EQ(data().lastReceivedLootBoxListIndex, -1);
-    EXPECT_EQ(cycle.GetNextCardPack(false), DV::BronzePack());
-    EXPECT_EQ(cycle.GetNextCardPack(false), DV::BronzePack());
+    EXPECT_EQ(cycle.GetNextCardPack(false), DVAssets::BronzePack());
+    EXPECT_EQ(cycle.GetNextCardPack(false), DVAssets::BronzePack());
     ForgetSaves();
     std::vector<CardPack*> handedOut;
     for (int i = 0; i < 4; ++i) handedOut.push_back(cycle.GetNextCardPack(true));
-    EXPECT_EQ(handedOut,
-              (std::vector<CardPack*>{DV::BronzePack(), DV::SilverPack(), DV::GoldPack(), DV::BronzePack()}));
+    EXPECT_EQ(handedOut, (std::vector<CardPack*>{DVAssets::BronzePack(), DVAssets::SilverPack(),
+                                                 DVAssets::GoldPack(), DVAssets::BronzePack()}));
     EXPECT_TRUE(ProfileSaved());
     data().lastReceivedLootBoxListIndex = 57;  // from a longer cycle: starts over
-    EXPECT_EQ(cycle.GetNextCardPack(false), DV::BronzePack());
+    EXPECT_EQ(cycle.GetNextCardPack(false), DVAssets::BronzePack());
     EXPECT_EQ(RaceRewardCardPackCycle().GetNextCardPack(true), nullptr);
 }
 

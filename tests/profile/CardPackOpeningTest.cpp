@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "CardPackTestSupport.h"
+#include "hub/assets/CardPacks.h"
+#include "hub/assets/CardPacks/Store.h"
+#include "hub/assets/Economy.h"
+#include "hub/assets/Events/Analytics.h"
+#include "hub/assets/Events/Profile.h"
 #include "online/RemoteCuratedCardPacks.h"
 #include "services/SendAnalyticsEventChannel.h"
 
@@ -13,7 +18,7 @@ protected:
         CardPackWorld::SetUp();
         if (HasFatalFailure()) return;
         // No curated bonus unless a test asks for one.
-        DV::RemoteCuratedCardPacks()->bonusGemsSettings = {{"1", 0, 0}};
+        DVAssets::RemoteCuratedCardPacks()->bonusGemsSettings = {{"1", 0, 0}};
         CardPack::SetRandomSource(&rng);
     }
     static RewardCard Card(const char* name, CardType type, int amount) {
@@ -37,7 +42,7 @@ protected:
 // One opening is one transaction holding everything, the wallet's gain included, and one save.
 TEST_F(CardPackOpeningTest, ASeededOpeningIsGrantedAndLoggedAsOneTransaction) {
     std::vector<std::string> analytics;
-    DV::SendAnalyticsEventChannel()->OnEventRaised.Add(
+    DVAssets::SendAnalyticsEventChannel()->OnEventRaised.Add(
         {this, "analytics",
          [&](Analytics::Analytics::Event e, std::vector<Analytics::AnalyticsParameter>& p) {
              std::string line(Engine::EnumName(e));
@@ -49,18 +54,18 @@ TEST_F(CardPackOpeningTest, ASeededOpeningIsGrantedAndLoggedAsOneTransaction) {
              analytics.push_back(line);
          }});
     int consumed = 0;
-    DV::CardPackConsumedChannel()->OnEventRaised.Add(
+    DVAssets::CardPackConsumedChannel()->OnEventRaised.Add(
         {this, "consumed", [&](CardPack*, Zone) { ++consumed; }});
     const int goldBefore = inventory().wallet.gold;
     const std::size_t logged = Transactions().size();
     ForgetSaves();
 
-    std::vector<RewardCard> contents = profile->OpenCardPack(DV::SilverPack(), Zone::Japan);
+    std::vector<RewardCard> contents = profile->OpenCardPack(DVAssets::SilverPack(), Zone::Japan);
     ASSERT_FALSE(contents.empty());
     ASSERT_EQ(Transactions().size(), logged + 1);
     const TransactionLogEntry& entry = Transactions().back();
     EXPECT_EQ(entry.type, TransactionType::Gained);
-    EXPECT_EQ(entry.source, DV::SilverPack()->analyticsName);
+    EXPECT_EQ(entry.source, DVAssets::SilverPack()->analyticsName);
     EXPECT_EQ(entry.items, ItemsOf(contents));
     const int gold = entry.items.count("GoldSoftCurrency") ? entry.items.at("GoldSoftCurrency") : 0;
     EXPECT_GT(gold, 0);
@@ -68,13 +73,14 @@ TEST_F(CardPackOpeningTest, ASeededOpeningIsGrantedAndLoggedAsOneTransaction) {
     EXPECT_EQ(data().totalCardPacksOpened, 1);
     EXPECT_EQ(consumed, 1);
     EXPECT_TRUE(ProfileSaved());
-    EXPECT_EQ(analytics.front(), "open_lootbox " + DV::SilverPack()->analyticsName);
-    EXPECT_EQ(
-        analytics.back().rfind("currency_received " + DV::SilverPack()->analyticsName + " Currency_", 0), 0u);
+    EXPECT_EQ(analytics.front(), "open_lootbox " + DVAssets::SilverPack()->analyticsName);
+    EXPECT_EQ(analytics.back().rfind(
+                  "currency_received " + DVAssets::SilverPack()->analyticsName + " Currency_", 0),
+              0u);
 
     // The same seed draws the same pack.
     rng.InitState(42);
-    std::vector<RewardCard> again = DV::SilverPack()->GetContents(Zone::Japan);
+    std::vector<RewardCard> again = DVAssets::SilverPack()->GetContents(Zone::Japan);
     EXPECT_EQ(again, contents);
 }
 
@@ -107,7 +113,7 @@ TEST_F(CardPackOpeningTest, ContentsAreSortedIntoWalletPartsFuelAndCarsWithSumme
 }
 
 TEST_F(CardPackOpeningTest, FuelCardsOfOneNameAreAddedTogether) {
-    auto fuelChanged = Count(DV::FuelChangedEventChannel());
+    auto fuelChanged = Count(DVAssets::FuelChangedEventChannel());
     inventory().fuel = {{FuelType::LowTest, 2}};
     profile->AddFuelToInventory({Card("Juice", CardType::Fuel, 3), Card("LowTest", CardType::Fuel, 1),
                                  Card("Juice", CardType::Fuel, 2)},
@@ -133,7 +139,7 @@ TEST_F(CardPackOpeningTest, OpenAndShowOpensEachPackOnItsOwnAndShowsThemTogether
         });
     bool completed = false;
     const std::size_t logged = Transactions().size();
-    profile->OpenAndShowCardPack(DV::BronzeStorePack(), 3, true, [&] { completed = true; });
+    profile->OpenAndShowCardPack(DVAssets::BronzeStorePack(), 3, true, [&] { completed = true; });
     EXPECT_EQ(popups, 1);
     EXPECT_TRUE(completed);
     EXPECT_EQ(Transactions().size(), logged + 3);
@@ -145,17 +151,17 @@ TEST_F(CardPackOpeningTest, OpenAndShowOpensEachPackOnItsOwnAndShowsThemTogether
 }
 
 TEST_F(CardPackOpeningTest, CuratedBonusGemsJoinTheRegularPackButNotItsCount) {
-    DV::RemoteCuratedCardPacks()->bonusGemsSettings = {{"1", 7, 0}, {"2", 0, 0}};
-    std::vector<RewardCard> first = profile->OpenCardPack(DV::BronzePack(), Zone::NewZealand);
+    DVAssets::RemoteCuratedCardPacks()->bonusGemsSettings = {{"1", 7, 0}, {"2", 0, 0}};
+    std::vector<RewardCard> first = profile->OpenCardPack(DVAssets::BronzePack(), Zone::NewZealand);
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(first.back(), RewardCard("Gems", Zone::NewZealand, CardType::HardCurrency, 7));
-    std::vector<RewardCard> second = profile->OpenCardPack(DV::BronzePack(), Zone::NewZealand);
+    std::vector<RewardCard> second = profile->OpenCardPack(DVAssets::BronzePack(), Zone::NewZealand);
     EXPECT_NE(second.back().name, "Gems");  // the bronze pack itself holds no gems
 }
 
 TEST_F(CardPackOpeningTest, ASlotOpensInTheLowerOfTheUnlockedZoneAndThePacksZone) {
     std::vector<Zone> zones;
-    DV::CardPackConsumedChannel()->OnEventRaised.Add(
+    DVAssets::CardPackConsumedChannel()->OnEventRaised.Add(
         {this, "zone", [&](CardPack*, Zone z) { zones.push_back(z); }});
     data().unlockedZone = Zone::Spain;
     Slot(0) =

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CardPackTestSupport.h"
+#include "hub/assets/CardPacks.h"
 #include "platform/RemoteConfigService.h"
 #include "remoteconfig/RemoteConfig.h"
 
@@ -16,10 +17,10 @@ TEST_F(CardPackSlotsTest, AnAwardFillsTheFirstEmptySlotLogsItAndIsLostWhenAllAre
     ForgetSaves();
     const std::size_t logged = Transactions().size();
 
-    Award(DV::PlatinumPack(), Zone::Japan, "race_reward");
+    Award(DVAssets::PlatinumPack(), Zone::Japan, "race_reward");
     EXPECT_EQ(SlotPacks(), (std::vector<std::string>{"bronze_pack", "platinum_pack", "gold_pack", "-"}));
     EXPECT_EQ(Slot(1).zone, Zone::Japan);
-    EXPECT_EQ(Slot(1).timeToUnlock, DV::PlatinumPack()->timeToUnlock.ToTimeSpan());
+    EXPECT_EQ(Slot(1).timeToUnlock, DVAssets::PlatinumPack()->timeToUnlock.ToTimeSpan());
     EXPECT_FALSE(Slot(1).isOpening());
     EXPECT_EQ(Slot(1).unlockTime, DateTime::MinValue());
     ASSERT_EQ(Transactions().size(), logged + 1);
@@ -27,10 +28,10 @@ TEST_F(CardPackSlotsTest, AnAwardFillsTheFirstEmptySlotLogsItAndIsLostWhenAllAre
     EXPECT_EQ(Transactions().back().items, (std::map<std::string, int>{{"PlatinumPack", 1}}));
     EXPECT_TRUE(ProfileSaved());
 
-    Award(DV::BronzePack());
+    Award(DVAssets::BronzePack());
     EXPECT_FALSE(profile->CanGetCardPack());
     ForgetSaves();
-    Award(DV::GoldPack());
+    Award(DVAssets::GoldPack());
     EXPECT_EQ(SlotPacks(),
               (std::vector<std::string>{"bronze_pack", "platinum_pack", "gold_pack", "bronze_pack"}));
     EXPECT_EQ(Transactions().size(), logged + 2);
@@ -40,20 +41,20 @@ TEST_F(CardPackSlotsTest, AnAwardFillsTheFirstEmptySlotLogsItAndIsLostWhenAllAre
 TEST_F(CardPackSlotsTest, ANewPlayersFirstPacksGetTheTutorialTimer) {
     data().trackStatistics.clear();
     data().trackStatistics["Track"].numCompletedRaces = 1;
-    Award(DV::PlatinumPack());
-    EXPECT_EQ(Slot(0).timeToUnlock, DV::TutorialPack()->timeToUnlock.ToTimeSpan());
+    Award(DVAssets::PlatinumPack());
+    EXPECT_EQ(Slot(0).timeToUnlock, DVAssets::TutorialPack()->timeToUnlock.ToTimeSpan());
     data().trackStatistics["Track"].numCompletedRaces = 2;
-    Award(DV::PlatinumPack());
-    EXPECT_EQ(Slot(1).timeToUnlock, DV::PlatinumPack()->timeToUnlock.ToTimeSpan());
+    Award(DVAssets::PlatinumPack());
+    EXPECT_EQ(Slot(1).timeToUnlock, DVAssets::PlatinumPack()->timeToUnlock.ToTimeSpan());
 }
 
 // One pack opens, one waits in the queue (default size 1), and the queued one starts by itself
 // when the first is ready; opening the ready pack empties its slot.
 TEST_F(CardPackSlotsTest, TheUnlockQueueRunsOnTheServerClock) {
     GiveServerTime();
-    Award(DV::BronzePack());  // 3 h
-    Award(DV::SilverPack());  // 6 h
-    Award(DV::GoldPack());    // 8 h
+    Award(DVAssets::BronzePack());  // 3 h
+    Award(DVAssets::SilverPack());  // 6 h
+    Award(DVAssets::GoldPack());    // 8 h
     EXPECT_FALSE(profile->isOpeningCardPack());
     EXPECT_FALSE(profile->CanQueueCardPack(1));  // nothing opening yet
 
@@ -102,8 +103,8 @@ TEST_F(CardPackSlotsTest, TheUnlockQueueRunsOnTheServerClock) {
 
 TEST_F(CardPackSlotsTest, OpeningTheReadyPackStartsTheQueuedOneAtOnceWithItsFullLength) {
     GiveServerTime();
-    Award(DV::BronzePack());
-    Award(DV::SilverPack());
+    Award(DVAssets::BronzePack());
+    Award(DVAssets::SilverPack());
     profile->StartOpeningCardPack(0);
     profile->AddCardPackToQueue(1);
     Wait(Hours(3));
@@ -118,10 +119,10 @@ TEST_F(CardPackSlotsTest, QueuedPacksChainTheirUnlockTimesBehindTheOpeningPack) 
     ASSERT_NE(DV::RemoteConfig(), nullptr);
     DV::RemoteConfig()->values["cardpacks_max_queue_size"] = Platform::RemoteConfigValue("2");
     GiveServerTime();
-    Award(DV::BronzePack());  // A, 3 h
-    Award(DV::SilverPack());  // B
-    Award(DV::GoldPack());    // C
-    Award(DV::PlatinumPack());
+    Award(DVAssets::BronzePack());  // A, 3 h
+    Award(DVAssets::SilverPack());  // B
+    Award(DVAssets::GoldPack());    // C
+    Award(DVAssets::PlatinumPack());
     Slot(1).timeToUnlock = Hours(2);
     Slot(2).timeToUnlock = Hours(3);
     profile->StartOpeningCardPack(0);
@@ -151,10 +152,10 @@ TEST_F(CardPackSlotsTest, QueuedPacksChainTheirUnlockTimesBehindTheOpeningPack) 
 
 TEST_F(CardPackSlotsTest, ClearingASlotCompactsTheOthersWithTheirTimersAndQueuePlaces) {
     GiveServerTime();
-    Award(DV::BronzePack());
-    Award(DV::SilverPack());
-    Award(DV::GoldPack());
-    Award(DV::PlatinumPack());
+    Award(DVAssets::BronzePack());
+    Award(DVAssets::SilverPack());
+    Award(DVAssets::GoldPack());
+    Award(DVAssets::PlatinumPack());
     profile->StartOpeningCardPack(0);
     profile->AddCardPackToQueue(2);
     const PlayerProfile::CardPackSlot opening = Slot(0), queued = Slot(2), idle = Slot(3);
@@ -169,20 +170,20 @@ TEST_F(CardPackSlotsTest, ClearingASlotCompactsTheOthersWithTheirTimersAndQueueP
 }
 
 TEST_F(CardPackSlotsTest, WithoutServerTimeOnlyTheTutorialPackRuns) {
-    Award(DV::BronzePack());
+    Award(DVAssets::BronzePack());
     EXPECT_FALSE(profile->CanStartOpeningCardPack(0));
     profile->StartOpeningCardPack(0);
     EXPECT_FALSE(profile->IsCardPackBeingOpened(0));
     EXPECT_EQ(profile->GetSlotTimeLeft(0), Hours(3));  // never runs down
     profile->ClearSlot(0);
 
-    Award(DV::TutorialPack());  // 30 s on the device clock
+    Award(DVAssets::TutorialPack());  // 30 s on the device clock
     ASSERT_TRUE(profile->CanStartOpeningCardPack(0));
     profile->StartOpeningCardPack(0);
     EXPECT_EQ(profile->GetSlotTimeLeft(0), TimeSpan::FromSeconds(30));
     Wait(TimeSpan::FromSeconds(31));
     EXPECT_TRUE(profile->CanOpenCardPack(0));
-    EXPECT_EQ(DV::TutorialPack()->GetGemCostToUnlock(Hours(5)), 0);
+    EXPECT_EQ(DVAssets::TutorialPack()->GetGemCostToUnlock(Hours(5)), 0);
 }
 
 TEST_F(CardPackSlotsTest, TheGemPriceIsTheSmallestEntryAboveTheTimeLeft) {

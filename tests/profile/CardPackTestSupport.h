@@ -8,6 +8,7 @@
 #include "core/util/TimeUtil.h"
 #include "engine/time/DateTime.h"
 #include "engine/time/TimeSpan.h"
+#include "hub/assets/Events/Profile.h"
 #include "profile/definitions/CardPack.h"
 #include "profile/events/CardPackAwardedEventChannel.h"
 #include "profile/events/CardPackEventChannel.h"
@@ -56,7 +57,7 @@ protected:
 
     void Award(CardPack* pack, Zone zone = Zone::NewZealand, const std::string& source = "race_reward") {
         ASSERT_NE(pack, nullptr);
-        DV::CardPackAwardedChannel()->RaiseEvent(pack, source, zone);
+        DVAssets::CardPackAwardedChannel()->RaiseEvent(pack, source, zone);
     }
     PlayerProfile::CardPackSlot& Slot(int index) {
         return inventory().cardPackSlots.at(static_cast<std::size_t>(index));

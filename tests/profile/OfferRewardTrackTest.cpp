@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "hub/assets/Events/UI.h"
 #include "online/RemoteBonusCardRotation.h"
 #include "profile/PurchaseTestSupport.h"
 
@@ -18,7 +19,7 @@ class OfferRewardTrackTest : public PurchaseWorld {
 protected:
     void SetUp() override {
         PurchaseWorld::SetUp();
-        auto* channel = DV::QuarnStashEventChannel();
+        auto* channel = DVAssets::QuarnStashEventChannel();
         channel->OnTokensReceivedEventRaised.Add(Callback<int>(
             this, "tokens", [this](int n) { notices.push_back("tokens " + std::to_string(n)); }));
         channel->OnStashClaimedEventRaised.Add(

@@ -6,6 +6,12 @@
 
 #include "core/events/IntEventChannel.h"
 #include "engine/io/PlayerPrefs.h"
+#include "hub/assets/Avatars.h"
+#include "hub/assets/CarCards.h"
+#include "hub/assets/CarParts.h"
+#include "hub/assets/Economy.h"
+#include "hub/assets/Events/Player.h"
+#include "hub/assets/Events/Profile.h"
 #include "online/RemoteRaceRewards.h"
 #include "profile/PlayerProfileFixture.h"
 #include "profile/definitions/Avatars.h"
@@ -38,14 +44,14 @@ TEST_F(PlayerProfileApplyTest, ACarNotOwnedFallsBackToFalconAndAPlayerWithoutAva
     profile->GetCurrentLineup()->car = CarName::Orion;
     inventory().equippedAvatar = AvatarId::Invalid;
     std::vector<int> avatarEvents;
-    DV::PlayerAvatarChangedChannel()->OnEventRaised.Add({this, "avatar", [&](int avatar, bool force) {
-                                                             avatarEvents.push_back(avatar);
-                                                             EXPECT_FALSE(force);
-                                                         }});
+    DVAssets::PlayerAvatarChangedChannel()->OnEventRaised.Add({this, "avatar", [&](int avatar, bool force) {
+                                                                   avatarEvents.push_back(avatar);
+                                                                   EXPECT_FALSE(force);
+                                                               }});
 
     profile->ApplyProfile();
     EXPECT_EQ(profile->CurrentCar(), CarName::Falcon);
-    const std::vector<AvatarId>& starters = DV::Avatars()->starterAvatars;
+    const std::vector<AvatarId>& starters = DVAssets::Avatars()->starterAvatars;
     ASSERT_FALSE(starters.empty());
     for (AvatarId avatar : starters) EXPECT_TRUE(inventory().IsAvatarUnlocked(avatar));
     const AvatarId equipped = inventory().equippedAvatar;
@@ -65,7 +71,7 @@ TEST_F(PlayerProfileApplyTest, RepairGivesOldPlayersTheirCountsAndUnlocksTheirZo
     data().savedWithoutRacesFinished = true;  // read from a file older than the counters
     data().savedWithoutCardPacksOpened = true;
     data().playerProgression.level = 0;
-    data().trophyCountPerZone = {DV::RaceCostsAndRewards()->GetRequiredTrophies(Zone::Japan, 0)};
+    data().trophyCountPerZone = {DVAssets::RaceCostsAndRewards()->GetRequiredTrophies(Zone::Japan, 0)};
     ForgetSaves();
     profile->RepairStatisticsFromOldUsers();
     EXPECT_EQ(data().totalRacesFinished, 1000);
@@ -76,7 +82,7 @@ TEST_F(PlayerProfileApplyTest, RepairGivesOldPlayersTheirCountsAndUnlocksTheirZo
     EXPECT_TRUE(ProfileSaved());
     EXPECT_NE(data().firstInstallDateUTC.dateTime.Ticks(), 0);
     // The owned cars are marked seen once, when the starting car's mark is missing.
-    EXPECT_TRUE(DV::FalconCard()->isSeenByPlayer());
+    EXPECT_TRUE(DVAssets::FalconCard()->isSeenByPlayer());
 
     // A player who has agreed to the terms keeps a missing install date; all-zero counters stay.
     data() = ProfileData::DefaultProfile();
@@ -98,11 +104,11 @@ TEST_F(PlayerProfileApplyTest, RepairGivesOldPlayersTheirCountsAndUnlocksTheirZo
 }
 
 TEST_F(PlayerProfileApplyTest, ResetGivesDefaultRecordsAndClearsTheDeviceMarks) {
-    std::unique_ptr<CarPart> cobra = DV::CarPartList()->GetPart(CarPartType::Engine, "Cobra");
+    std::unique_ptr<CarPart> cobra = DVAssets::CarPartList()->GetPart(CarPartType::Engine, "Cobra");
     profile->AddCarPartToInventory(*cobra, 1);
-    DV::CapriCard()->SetIsSeenByPlayer(true);
+    DVAssets::CapriCard()->SetIsSeenByPlayer(true);
     inventory().wallet.gold = 500;
-    auto walletChanges = Count(DV::WalletChangedEventChannel());
+    auto walletChanges = Count(DVAssets::WalletChangedEventChannel());
     ForgetSaves();
 
     profile->ResetProfileData();
@@ -112,7 +118,7 @@ TEST_F(PlayerProfileApplyTest, ResetGivesDefaultRecordsAndClearsTheDeviceMarks) 
     EXPECT_TRUE(ProfileSaved());
     EXPECT_TRUE(SettingsSaved());
     EXPECT_FALSE(Engine::PlayerPrefs::HasKey(cobra->key()));
-    EXPECT_FALSE(DV::CapriCard()->isSeenByPlayer());
+    EXPECT_FALSE(DVAssets::CapriCard()->isSeenByPlayer());
 }
 
 TEST_F(PlayerProfileApplyTest, APlayerWithoutControlsGetsTheRemoteDefaultWhenItNamesAType) {

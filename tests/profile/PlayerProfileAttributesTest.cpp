@@ -2,6 +2,10 @@
 // physics values, on the shipped parts, fuels, cars and race-reward table.
 #include <gtest/gtest.h>
 
+#include "hub/assets/CarCards.h"
+#include "hub/assets/CarParts.h"
+#include "hub/assets/Economy.h"
+#include "hub/assets/Fuel.h"
 #include "online/RemoteRaceRewards.h"
 #include "profile/AttributeCaps.h"
 #include "profile/PlayerProfileFixture.h"
@@ -19,9 +23,9 @@ protected:
         ProfileWorld::SetUp();
         lineup = profile->GetCurrentLineup();
         ASSERT_NE(lineup, nullptr);
-        table = DV::RaceCostsAndRewards();
+        table = DVAssets::RaceCostsAndRewards();
         ASSERT_NE(table, nullptr);
-        cobra = DV::CarPartList()->GetPart(CarPartType::Engine, "Cobra");
+        cobra = DVAssets::CarPartList()->GetPart(CarPartType::Engine, "Cobra");
         ASSERT_EQ(cobra->name, "Cobra");
     }
     int MaxPartLevel(Zone zone) { return table->zones[static_cast<size_t>(zone)].maxCarPartLevel; }
@@ -57,13 +61,14 @@ TEST_F(PlayerProfileAttributesTest, HeldPartsCountAtTheirLevelCappedByTheZone) {
     EXPECT_EQ(cobra->GetCurrentLevelCappedToZone(Zone::Spain), 0);
     EXPECT_EQ(Level(Attr::TopSpeed, Zone::Spain), inUsa - cobra->GetAttributeBonusAtLevel(8, Attr::TopSpeed));
     EXPECT_FALSE(Errors().empty());
-    EXPECT_EQ(DV::CarPartList()->GetStarterPart(CarPartType::Body)->GetCurrentLevelCappedToZone(Zone::Spain),
-              1);
+    EXPECT_EQ(
+        DVAssets::CarPartList()->GetStarterPart(CarPartType::Body)->GetCurrentLevelCappedToZone(Zone::Spain),
+        1);
 }
 
 TEST_F(PlayerProfileAttributesTest, FuelAndCarCardAddTheirBonusesAndTheTotalIsTheSumOfTheSix) {
     lineup->fuel = "Pronto";
-    const Fuel* pronto = DV::Pronto();
+    const Fuel* pronto = DVAssets::Pronto();
     for (const auto& entry : Engine::EnumEntries<Attr>()) {
         SCOPED_TRACE(entry.name);
         EXPECT_EQ(Level(entry.value, Zone::USA) - Level(entry.value, Zone::USA, true),
@@ -72,7 +77,7 @@ TEST_F(PlayerProfileAttributesTest, FuelAndCarCardAddTheirBonusesAndTheTotalIsTh
 
     // A car that is not held counts its card's level-1 bonus.
     lineup->car = CarName::Capri;
-    const CarCard* card = DV::CapriCard();
+    const CarCard* card = DVAssets::CapriCard();
     const int notHeld = Level(Attr::Handling, Zone::USA);
     inventory().carsData.push_back({CarName::Capri, 0, 5});
     EXPECT_EQ(Level(Attr::Handling, Zone::USA) - notHeld,

@@ -16,6 +16,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "hub/DV.h"
+#include "hub/assets/Variables.h"
 #include "profile/PlayerProfile.h"
 #include "profile/Wallet.h"
 #include "profile/definitions/CarCard.h"
@@ -29,7 +30,7 @@ using namespace Pellucor::Quarnvane;
 class ProfileWorld : public ::testing::Test {
 protected:
     void SetUp() override {
-        profile = DV::PlayerProfile();
+        profile = DVAssets::PlayerProfile();
         ASSERT_NE(profile, nullptr);
 
         transactions.value = std::make_unique<TransactionLog>();

@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/PlayerPrefs.h"
+#include "hub/assets/CarParts.h"
+#include "hub/assets/Events/Player.h"
+#include "hub/assets/Events/Profile.h"
+#include "hub/assets/Events/UI.h"
 #include "profile/PlayerProfileFixture.h"
 #include "profile/definitions/Avatars.h"
 #include "profile/definitions/CarDefinitionList.h"
@@ -20,7 +24,7 @@ class PlayerProfileInventoryTest : public ProfileWorld {
 protected:
     void SetUp() override {
         ProfileWorld::SetUp();
-        if (auto* channel = DV::ChangedLineupEventChannel())
+        if (auto* channel = DVAssets::ChangedLineupEventChannel())
             channel->OnEventRaised.Add(
                 {this, "lineup", [this](int index) { lineupEvents.push_back(index); }});
     }
@@ -64,7 +68,7 @@ TEST_F(PlayerProfileInventoryTest, StarterPartsNeedNoRecordAndNewPartsEnterAtThe
     EXPECT_TRUE(inventory().carParts.empty());
     EXPECT_EQ(profile->GetCarPartInventoryData(CarPartType::Engine, "Cobra"), nullptr);
 
-    CarPartList* parts = DV::CarPartList();
+    CarPartList* parts = DVAssets::CarPartList();
     profile->AddCarPartToInventory(*parts->GetStarterPart(CarPartType::Engine), 5);
     EXPECT_TRUE(inventory().carParts.empty());
 
@@ -80,7 +84,7 @@ TEST_F(PlayerProfileInventoryTest, StarterPartsNeedNoRecordAndNewPartsEnterAtThe
 }
 
 TEST_F(PlayerProfileInventoryTest, FuelIsAddedToOneEntryAndConsumedAllOrNothingWithATransaction) {
-    auto fuelChanges = Count(DV::FuelChangedEventChannel());
+    auto fuelChanges = Count(DVAssets::FuelChangedEventChannel());
     profile->AddFuelToInventory(FuelType::Pronto, 2, false);
     *fuelChanges = 0;
     ForgetSaves();
@@ -107,7 +111,7 @@ TEST_F(PlayerProfileInventoryTest, FuelIsAddedToOneEntryAndConsumedAllOrNothingW
 }
 
 TEST_F(PlayerProfileInventoryTest, SelectingTheSameCarOnlyReloadsItAndAnUnownedCarIsRefused) {
-    auto carChanges = Count(DV::PlayerDidChangeCarChannel());
+    auto carChanges = Count(DVAssets::PlayerDidChangeCarChannel());
     ForgetSaves();
     profile->SelectCar(CarName::Falcon, true);
     EXPECT_EQ(*carChanges, 1);
@@ -151,18 +155,19 @@ TEST_F(PlayerProfileInventoryTest, EquippingALineupFillsItsEmptySlotsAndSelectsI
 
 TEST_F(PlayerProfileInventoryTest, EquippingAPartReportsTheStarterAsPreviousForAnUnknownName) {
     std::string equipped, previous;
-    DV::EquippedCarPartChangedEvent()->OnEventRaised.Add({this, "equip", [&](CarPart* now, CarPart* before) {
-                                                              equipped = now ? now->name : "";
-                                                              previous = before ? before->name : "";
-                                                          }});
+    DVAssets::EquippedCarPartChangedEvent()->OnEventRaised.Add(
+        {this, "equip", [&](CarPart* now, CarPart* before) {
+             equipped = now ? now->name : "";
+             previous = before ? before->name : "";
+         }});
     std::vector<UI::MenuSoundID> sounds;
-    DV::MenuSoundEventChannel()->OnEventRaised.Add(
+    DVAssets::MenuSoundEventChannel()->OnEventRaised.Add(
         {this, "sound", [&](UI::MenuSoundID id, float) { sounds.push_back(id); }});
 
     Lineup* lineup = profile->GetCurrentLineup();
     lineup->wheels = "Retired Rims";
     ForgetSaves();
-    lineup->EquipCarPart(*DV::CarPartList()->GetPart(CarPartType::Wheels, "Aurora"));
+    lineup->EquipCarPart(*DVAssets::CarPartList()->GetPart(CarPartType::Wheels, "Aurora"));
     EXPECT_EQ(lineup->wheels, "Aurora");
     EXPECT_EQ(equipped, "Aurora");
     EXPECT_EQ(previous, "Starter Wheels");

@@ -2,6 +2,15 @@
 // the tutorial progress with the developer actions, on the shipped data and progression sheet.
 #include <gtest/gtest.h>
 
+#include "hub/assets/CarCards.h"
+#include "hub/assets/CarParts.h"
+#include "hub/assets/CarParts/Engine.h"
+#include "hub/assets/CarParts/Glass.h"
+#include "hub/assets/Economy.h"
+#include "hub/assets/Events/Profile.h"
+#include "hub/assets/Events/UI.h"
+#include "hub/assets/Fuel.h"
+#include "hub/assets/Tutorial.h"
 #include "online/RemotePlayerProgression.h"
 #include "profile/PlayerProfileFixture.h"
 #include "profile/RaceTutorialSteps.h"
@@ -19,14 +28,15 @@ class PlayerProfileProgressionTest : public ProfileWorld {
 protected:
     void SetUp() override {
         ProfileWorld::SetUp();
-        sheet = DV::RemotePlayerProgression();
+        sheet = DVAssets::RemotePlayerProgression();
         ASSERT_NE(sheet, nullptr);
-        jet = DV::CarPartList()->GetPart(CarPartType::Engine, "Jet");
+        jet = DVAssets::CarPartList()->GetPart(CarPartType::Engine, "Jet");
         ASSERT_EQ(jet->rarity, Rarity::Rare);
-        DV::MenuSoundEventChannel()->OnEventRaised.Add(
+        DVAssets::MenuSoundEventChannel()->OnEventRaised.Add(
             {this, "sound", [this](UI::MenuSoundID id, float) { sounds.push_back(id); }});
         lineupEvents = 0;
-        DV::ChangedLineupEventChannel()->OnEventRaised.Add({this, "lineup", [this](int) { ++lineupEvents; }});
+        DVAssets::ChangedLineupEventChannel()->OnEventRaised.Add(
+            {this, "lineup", [this](int) { ++lineupEvents; }});
     }
     PlayerProfile::CarPartData& Hold(const CarPart& part, int amount, int level) {
         inventory().carParts.push_back({part.name, part.type, amount, level});
@@ -76,7 +86,7 @@ TEST_F(PlayerProfileProgressionTest, UpgradingAPartSpendsTheNextLevelsCostAndEar
 }
 
 TEST_F(PlayerProfileProgressionTest, ACarUpgradesOnlyWhenCardsAndGoldAreThere) {
-    const CarCard* card = DV::FalconCard();
+    const CarCard* card = DVAssets::FalconCard();
     PlayerProfile::CarData* falcon = profile->GetCarInventoryData(CarName::Falcon);
     ASSERT_TRUE(card && falcon);
     const int cards = card->cardAmountsPerLevel[1];
@@ -101,7 +111,7 @@ TEST_F(PlayerProfileProgressionTest, ACarUpgradesOnlyWhenCardsAndGoldAreThere) {
 
 TEST_F(PlayerProfileProgressionTest, OldPlayersGetTheExperienceOfTheirPastUpgradesWhenRepaired) {
     Hold(*jet, 0, 4);
-    Hold(*DV::CarPartList()->GetStarterPart(CarPartType::Body), 1, 1);
+    Hold(*DVAssets::CarPartList()->GetStarterPart(CarPartType::Body), 1, 1);
     data().playerProgression.totalXp = 0;
     EXPECT_TRUE(profile->HasUpgradedAnyCarParts());
     ForgetSaves();
@@ -151,7 +161,7 @@ TEST_F(PlayerProfileProgressionTest, CardQueriesByCardType) {
     PlayerProfile::CarData* falcon = profile->GetCarInventoryData(CarName::Falcon);
     falcon->amount = 9;
     falcon->level = 4;
-    const Engine::Asset* starter = DV::StarterGlass();
+    const Engine::Asset* starter = DVAssets::StarterGlass();
 
     struct Case {
         CardType type;
@@ -161,14 +171,15 @@ TEST_F(PlayerProfileProgressionTest, CardQueriesByCardType) {
     const Case cases[] = {
         {CardType::SoftCurrency, nullptr, 70, 0, 0},
         {CardType::HardCurrency, nullptr, 8, 0, 0},
-        {CardType::Fuel, DV::Juice(), 4, 4, 0},
-        {CardType::CarPart, DV::Jet(), 6, jet->GetCarPartLevel(4).cardsNeededThisLevel, 3},
+        {CardType::Fuel, DVAssets::Juice(), 4, 4, 0},
+        {CardType::CarPart, DVAssets::Jet(), 6, jet->GetCarPartLevel(4).cardsNeededThisLevel, 3},
         {CardType::CarPart, starter, 1, 0, 1},
-        {CardType::CarPart, DV::Nailer(), 0, DV::Nailer()->GetCarPartLevel(2).cardsNeededThisLevel, 0},
-        {CardType::CarCard, DV::FalconCard(), 0, 0, 4},
-        {CardType::CarCard, DV::ThunderCard(), 0, 0, 1},
+        {CardType::CarPart, DVAssets::Nailer(), 0,
+         DVAssets::Nailer()->GetCarPartLevel(2).cardsNeededThisLevel, 0},
+        {CardType::CarCard, DVAssets::FalconCard(), 0, 0, 4},
+        {CardType::CarCard, DVAssets::ThunderCard(), 0, 0, 1},
         {CardType::Avatar, nullptr, 0, 0, 0},
-        {CardType::Fuel, DV::Jet(), 0, 0, 0},  // an asset of the wrong kind
+        {CardType::Fuel, DVAssets::Jet(), 0, 0, 0},  // an asset of the wrong kind
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Engine::EnumToString(c.type) + (c.asset ? " " + c.asset->name : std::string()));
@@ -187,7 +198,7 @@ TEST_F(PlayerProfileProgressionTest, SkippingAndResettingTheTutorials) {
     EXPECT_EQ(data().completedLooseTutorialSteps.size(), 8u);
     EXPECT_TRUE(data().completedLooseTutorialSteps.at(RaceTutorialSteps::none));
     for (const auto& [step, done] : data().completedLooseTutorialSteps) EXPECT_TRUE(done);
-    const TutorialStepsList* steps = DV::TutorialStepsList();
+    const TutorialStepsList* steps = DVAssets::TutorialStepsList();
     ASSERT_FALSE(steps->tutorialSteps.empty());
     for (const TutorialStep& step : steps->tutorialSteps)
         EXPECT_TRUE(step.IsCompleted(*profile->profileDataObject)) << Engine::EnumToString(step.stepID);
@@ -202,7 +213,7 @@ TEST_F(PlayerProfileProgressionTest, SkippingAndResettingTheTutorials) {
 TEST_F(PlayerProfileProgressionTest, DeveloperUpgradeGivesEveryPartOneRecordAtItsTopLevel) {
     Hold(*jet, 40, 2);
     profile->DEBUG_GainAndUpgradeAllParts();
-    const CarPartList* parts = DV::CarPartList();
+    const CarPartList* parts = DVAssets::CarPartList();
     std::size_t definitions = 0;
     for (const auto& type : Engine::EnumEntries<CarPartType>())
         definitions += parts->GetAllPartsOfType(type.value).size();

@@ -6,6 +6,12 @@
 #include <tuple>
 
 #include "core/variables/StringVariable.h"
+#include "hub/assets/Economy.h"
+#include "hub/assets/Events/Profile.h"
+#include "hub/assets/Events/Race.h"
+#include "hub/assets/Tracks.h"
+#include "hub/assets/Variables.h"
+#include "hub/assets/Variables/Player.h"
 #include "online/RemoteRaceRewards.h"
 #include "profile/PlayerProfileFixture.h"
 #include "profile/TrackInfoVariable.h"
@@ -23,9 +29,9 @@ class PlayerProfileRacesTest : public ProfileWorld {
 protected:
     void SetUp() override {
         ProfileWorld::SetUp();
-        DV::TrackName()->SetValue(kSpainTrack);
-        track = DV::TrackList()->GetTrackInfoFromSceneName(kSpainTrack).value();
-        DV::CurrentTrack()->SetValue(&track);
+        DVAssets::TrackName()->SetValue(kSpainTrack);
+        track = DVAssets::TrackList()->GetTrackInfoFromSceneName(kSpainTrack).value();
+        DVAssets::CurrentTrack()->SetValue(&track);
         car = Engine::GameObject::Create("Player")->AddComponent<Game::CarController>();
         PlayerProfile::Links links;
         links.gameMode = [this] { return mode; };
@@ -40,9 +46,9 @@ protected:
 
     // Starts and finishes one race on the track in the given place and time.
     void Race(int place, float time = 60.0f) {
-        DV::RaceStartedChannel()->RaiseEvent();
+        DVAssets::RaceStartedChannel()->RaiseEvent();
         result = PlayerProfile::RaceResult{place, time};
-        DV::RaceFinishedChannel()->RaiseEvent(car, {}, {});
+        DVAssets::RaceFinishedChannel()->RaiseEvent(car, {}, {});
     }
     PlayerProfile::TrackStatistics& Stats() { return data().trackStatistics.at(kSpainTrack); }
 
@@ -111,7 +117,7 @@ TEST_F(PlayerProfileRacesTest, BestTimesAndTheTutorialAndPracticeExceptions) {
 
     // A finish without race progress creates nothing more than the entry.
     result.reset();
-    DV::RaceFinishedChannel()->RaiseEvent(car, {}, {});
+    DVAssets::RaceFinishedChannel()->RaiseEvent(car, {}, {});
     EXPECT_EQ(Stats().numCompletedRaces, 5);
 }
 
@@ -133,9 +139,9 @@ class PlayerProfileTrophiesTest : public ProfileWorld {
 protected:
     void SetUp() override {
         ProfileWorld::SetUp();
-        table = DV::RaceCostsAndRewards();
+        table = DVAssets::RaceCostsAndRewards();
         ASSERT_NE(table, nullptr);
-        trophyChanges = Count(DV::TrophiesChangedEventChannel());
+        trophyChanges = Count(DVAssets::TrophiesChangedEventChannel());
     }
     RemoteRaceRewards::ZoneRewardData& Row(Zone zone) { return table->zones[static_cast<size_t>(zone)]; }
 
@@ -183,7 +189,7 @@ TEST_F(PlayerProfileTrophiesTest, TheTotalUnlocksEveryQualifiedPlayableZoneInOne
     EXPECT_TRUE(profile->IsZoneUnlocked(Zone::Japan));
 
     // A requirement met above the playable zones unlocks nothing beyond them.
-    DV::TrackList()->maxPlayableZone = Zone::France;
+    DVAssets::TrackList()->maxPlayableZone = Zone::France;
     for (Zone zone : {Zone::France, Zone::Australia, Zone::Argentina}) Row(zone).requiredTrophies = 100;
     EXPECT_TRUE(profile->UnlockQualifiedZones());
     EXPECT_EQ(data().unlockedZone, Zone::France);

@@ -7,6 +7,8 @@
 
 #include "core/util/TimeUtil.h"
 #include "engine/core/Time.h"
+#include "hub/assets/Events/Profile.h"
+#include "hub/assets/Events/Store.h"
 #include "online/RemoteRaceRewards.h"
 #include "profile/PurchaseTestSupport.h"
 #include "profile/events/CardPackAwardedEventChannel.h"
@@ -36,10 +38,10 @@ protected:
         product.item = Engine::AssetRef<StoreItem>(Find<StoreItem>(item));
         return product;
     }
-    void Buy(SoftProduct& product) { DV::SoftPurchaseStartedChannel()->RaiseEvent(&product); }
+    void Buy(SoftProduct& product) { DVAssets::SoftPurchaseStartedChannel()->RaiseEvent(&product); }
     void Buy(StoreItem* item) {
         Store::DynamicSoftProduct product(item, Currency::GEMS, 0);
-        DV::DynamicSoftPurchaseStartedChannel()->RaiseEvent(&product);
+        DVAssets::DynamicSoftPurchaseStartedChannel()->RaiseEvent(&product);
     }
 };
 
@@ -88,7 +90,9 @@ TEST_F(PurchaseFlowTest, AVideoProductIsGrantedOnlyWhenTheAdvertWasWatched) {
     Add(R"({"assets": [{"type": "StoreItem", "name": "AdGold", "rewardType": "Gold",
                         "rewardAmount": {"amountPerZone": [250]}}]})");
     VideoProduct product = VideoOf("AdGold");
-    auto watch = [&] { DV::VideoPurchaseStartedChannel()->RaiseEvent(AdPlacement::daily_deals, &product); };
+    auto watch = [&] {
+        DVAssets::VideoPurchaseStartedChannel()->RaiseEvent(AdPlacement::daily_deals, &product);
+    };
 
     watch();
     EXPECT_EQ(events, (std::vector<std::string>{"Completed"}));
@@ -131,12 +135,12 @@ TEST_F(PurchaseFlowTest, APaidRealMoneyPurchaseIsGrantedMarkedAndForcesTheUpload
     IapProduct* gems = Find<IapProduct>("GemsProduct");
 
     // A purchase that did not complete changes nothing.
-    DV::PurchaseUpdatedChannel()->RaiseEvent(gems, Status::UserCancelled);
+    DVAssets::PurchaseUpdatedChannel()->RaiseEvent(gems, Status::UserCancelled);
     EXPECT_EQ(wallet().gems, 0);
     EXPECT_FALSE(profile->profileDataObject->needsUpload);
     EXPECT_FALSE(forcedUpload());
 
-    DV::PurchaseUpdatedChannel()->RaiseEvent(gems, Status::Completed);
+    DVAssets::PurchaseUpdatedChannel()->RaiseEvent(gems, Status::Completed);
     EXPECT_EQ(wallet().gems, 160);  // the first gem purchase is doubled
     EXPECT_TRUE(data().inventory.hasBoughtIap);
     EXPECT_TRUE(data().inventory.hasBoughtGems);
@@ -146,25 +150,25 @@ TEST_F(PurchaseFlowTest, APaidRealMoneyPurchaseIsGrantedMarkedAndForcesTheUpload
 
     int noted = 0;
     PlayerProfile::SetPurchaseLinks({.registerIap = [&] { ++noted; }, .updateTrophies = {}});
-    DV::PurchaseUpdatedChannel()->RaiseEvent(gems, Status::Completed);
+    DVAssets::PurchaseUpdatedChannel()->RaiseEvent(gems, Status::Completed);
     EXPECT_EQ(wallet().gems, 240);
     EXPECT_EQ(noted, 1);
 }
 
 TEST_F(PurchaseFlowTest, AProductWithoutItemClaimsTheStashTierOrUnlocksThePaidStreak) {
     data().quarnStash.tokens = 100;
-    DV::PurchaseUpdatedChannel()->RaiseEvent(Find<IapProduct>("StashTier0"), Status::Completed);
+    DVAssets::PurchaseUpdatedChannel()->RaiseEvent(Find<IapProduct>("StashTier0"), Status::Completed);
     EXPECT_EQ(data().quarnStash.tierIndex, 1);
     EXPECT_EQ(data().quarnStash.tokens, 20);
     EXPECT_EQ(wallet().gems, 100);
 
-    DV::PurchaseUpdatedChannel()->RaiseEvent(Find<IapProduct>("StreakProduct"), Status::Completed);
+    DVAssets::PurchaseUpdatedChannel()->RaiseEvent(Find<IapProduct>("StreakProduct"), Status::Completed);
     EXPECT_TRUE(data().startPackage.hasUnlockedSecondStreak);
 
     // Nothing to grant at all: logged, and the paid purchase is still uploaded.
     ClearForcedUpload();
-    DV::PurchaseUpdatedChannel()->RaiseEvent(static_cast<IapProduct*>(nullptr), nullptr, nullptr, nullptr,
-                                             Status::Completed);
+    DVAssets::PurchaseUpdatedChannel()->RaiseEvent(static_cast<IapProduct*>(nullptr), nullptr, nullptr,
+                                                   nullptr, Status::Completed);
     EXPECT_TRUE(Logged(Engine::LogType::Error, "item is null"));
     EXPECT_TRUE(forcedUpload());
 }
@@ -252,7 +256,7 @@ TEST_F(PurchaseFlowTest, AnUnknownRewardTypeIsLoggedCountedAndStillUploaded) {
 TEST_F(PurchaseFlowTest, ARaceRewardPaysCurrenciesTokensAndAwardsItsPackInItsOwnZone) {
     Add(R"({"assets": [{"type": "CardPack", "name": "SilverPack", "packId": "SilverPack"}]})");
     std::vector<std::string> awarded;
-    DV::CardPackAwardedChannel()->OnEventRaised.Add(Callback<CardPack*, const std::string&, Zone>(
+    DVAssets::CardPackAwardedChannel()->OnEventRaised.Add(Callback<CardPack*, const std::string&, Zone>(
         this, "awarded", [&](CardPack* pack, const std::string& source, Zone zone) {
             awarded.push_back(pack->name + " " + source + " " + Engine::EnumToString(zone));
         }));

@@ -15,6 +15,10 @@
 #include "engine/io/PreferenceStore.h"
 #include "engine/serialization/Enum.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/Analytics.h"
+#include "hub/assets/Events/Store.h"
+#include "hub/assets/Events/UI.h"
+#include "hub/assets/Variables.h"
 #include "profile/PlayerProfile.h"
 #include "profile/ProfilePopups.h"
 #include "profile/Wallet.h"
@@ -95,7 +99,7 @@ protected:
         DV::SetAdManager(std::move(adManager));
         // The hub registers the profile's channels when it starts, in its first frame.
         world.StartHub();
-        profile = DV::PlayerProfile();
+        profile = DVAssets::PlayerProfile();
         ASSERT_NE(profile, nullptr);
 
         transactionLog = TransactionLogStorageObject::RestoreTransactionLog();
@@ -105,15 +109,16 @@ protected:
         UI::Popups::IProfilePopups::SetCurrent(&popups);
         Store::IIapStore::SetCurrent(&iapStore);
 
-        DV::PurchaseUpdatedChannel()->OnEventRaised.Add(Callback<const PurchaseUpdatedChannel::Purchase&>(
-            this, "status", [this](const PurchaseUpdatedChannel::Purchase& p) {
-                events.push_back(std::string(Engine::EnumName(p.status)));
-            }));
-        DV::MenuSoundEventChannel()->OnEventRaised.Add(
+        DVAssets::PurchaseUpdatedChannel()->OnEventRaised.Add(
+            Callback<const PurchaseUpdatedChannel::Purchase&>(
+                this, "status", [this](const PurchaseUpdatedChannel::Purchase& p) {
+                    events.push_back(std::string(Engine::EnumName(p.status)));
+                }));
+        DVAssets::MenuSoundEventChannel()->OnEventRaised.Add(
             Callback<UI::MenuSoundID, float>(this, "sound", [this](UI::MenuSoundID id, float) {
                 events.push_back("sound " + std::string(Engine::EnumName(id)));
             }));
-        DV::SendAnalyticsEventChannel()->OnEventRaised.Add(
+        DVAssets::SendAnalyticsEventChannel()->OnEventRaised.Add(
             Callback<Analytics::Analytics::Event, std::vector<Analytics::AnalyticsParameter>&>(
                 this, "analytics",
                 [this](Analytics::Analytics::Event e, std::vector<Analytics::AnalyticsParameter>& p) {

@@ -14,6 +14,7 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/Profile.h"
 #include "profile/events/DidReceiveCurrencyEventChannel.h"
 #include "profile/events/WalletChangedEventChannel.h"
 #include "profile/storage/StorageTestSupport.h"
@@ -40,11 +41,11 @@ protected:
         StorageWorld::SetUp();
         ASSERT_FALSE(Engine::AssetStore::Current().LoadText(kRegistry, "registry.json"));
         world.CreateHub();
-        ASSERT_NE(DV::WalletChangedEventChannel(), nullptr);
-        ASSERT_NE(DV::DidReceiveCurrencyEventChannel(), nullptr);
-        DV::WalletChangedEventChannel()->OnEventRaised.Add(
+        ASSERT_NE(DVAssets::WalletChangedEventChannel(), nullptr);
+        ASSERT_NE(DVAssets::DidReceiveCurrencyEventChannel(), nullptr);
+        DVAssets::WalletChangedEventChannel()->OnEventRaised.Add(
             Callback<>(this, "changed", [this] { events.push_back("changed"); }));
-        DV::DidReceiveCurrencyEventChannel()->OnEventRaised.Add(
+        DVAssets::DidReceiveCurrencyEventChannel()->OnEventRaised.Add(
             Callback<Currency, int, int>(this, "received", [this](Currency c, int gain, int total) {
                 events.push_back(std::string(Engine::EnumName(c)) + " +" + std::to_string(gain) + " = " +
                                  std::to_string(total));

@@ -7,6 +7,7 @@
 
 #include "core/util/TimeUtil.h"
 #include "engine/time/DateTime.h"
+#include "hub/assets/Variables.h"
 #include "online/StoreSheetsTestSupport.h"
 #include "profile/PlayerProfile.h"
 #include "store/StoreItem.h"
@@ -50,7 +51,7 @@ TEST_F(StoreItemTest, ZonesOutsideTheTableGetTheFirstAmountAndNoAmountsGrantNoth
 
 TEST_F(StoreItemTest, GemItemsGrantDoubleUntilTheFirstGemPurchaseInThePlayersZone) {
     LoadStore();
-    ProfileData* data = DV::PlayerProfile()->profileData();
+    ProfileData* data = DVAssets::PlayerProfile()->profileData();
     data->unlockedZone = Zone::Japan;
     const StoreItem gems = Item(RewardType::Gems, {100, 120});
     const StoreItem gold = Item(RewardType::Gold, {100, 120});
@@ -58,7 +59,7 @@ TEST_F(StoreItemTest, GemItemsGrantDoubleUntilTheFirstGemPurchaseInThePlayersZon
     EXPECT_EQ(gems.GetRewardAmountForCurrentZone(), 240);
     EXPECT_EQ(gold.GetRewardAmountForCurrentZone(), 120);
 
-    DV::PlayerProfile()->inventory()->hasBoughtGems = true;
+    DVAssets::PlayerProfile()->inventory()->hasBoughtGems = true;
     EXPECT_EQ(gems.GetRewardAmountForCurrentZone(), 120);
     EXPECT_EQ(gems.GetRewardAmount(Zone::NewZealand), 100);
 }

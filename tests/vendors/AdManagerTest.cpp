@@ -6,6 +6,7 @@
 #include "core/util/PrefsUtil.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Time.h"
+#include "hub/assets/Variables.h"
 
 namespace AdvertTests {
 namespace {
@@ -229,7 +230,7 @@ TEST_F(AdManagerTest, PlacementRules) {
         SCOPED_TRACE(c.name);
         DV::RemoteConfig()->values.clear();
         for (const auto& [key, value] : c.remote) Remote(key, value);
-        DV::PlayerProfile()->profileData()->totalRacesFinished = c.racesFinished;
+        DVAssets::PlayerProfile()->profileData()->totalRacesFinished = c.racesFinished;
         ads->didSeePreRaceAd = c.preRaceAd;
         const Engine::DateTime now = Utils::TimeUtil::serverTimeNow();
         Ads::AdManagerService::setLastSeenInterstitialAdTime(
@@ -249,7 +250,7 @@ TEST_F(AdManagerTest, LastSeenTimesAreOnTheServerClockWhateverTheTimeZone) {
     Utils::TimeUtil::UpdateServerTime(Engine::DateTime::FromUnixTimeSeconds(1'800'000'000));
     Remote("ads_enable_interstitial_ads", "true");
     Remote("ads_interstitial_placement_activation", R"({"starting_race": true})");
-    DV::PlayerProfile()->profileData()->totalRacesFinished = 5;
+    DVAssets::PlayerProfile()->profileData()->totalRacesFinished = 5;
     const Engine::DateTime now = Utils::TimeUtil::serverTimeNow();
     Ads::AdManagerService::setLastSeenInterstitialAdTime(now - Engine::TimeSpan::FromSeconds(61));
     EXPECT_TRUE(ads->HasAdsLeftInPool(Placement::starting_race));
@@ -266,7 +267,7 @@ TEST_F(AdManagerTest, LastSeenTimesAreOnTheServerClockWhateverTheTimeZone) {
 }
 
 TEST_F(AdManagerTest, CardPackSpeedUpsHaveADailyLimitOnTheLocalDateOfTheServerClock) {
-    UserSettings* settings = DV::PlayerProfile()->userSettings();
+    UserSettings* settings = DVAssets::PlayerProfile()->userSettings();
     EXPECT_FALSE(ads->HasAdsLeftInPool(Placement::card_pack_speed_up)) << "no server time";
     Utils::TimeUtil::UpdateServerTime(Engine::DateTime::FromUnixTimeSeconds(1'800'000'000));
     EXPECT_TRUE(ads->HasAdsLeftInPool(Placement::card_pack_speed_up)) << "unlimited by default";

@@ -8,6 +8,7 @@
 #include "core/util/TimeUtil.h"
 #include "engine/io/PreferenceStore.h"
 #include "hub/DV.h"
+#include "hub/assets/Variables.h"
 #include "profile/PlayerProfile.h"
 #include "remoteconfig/RemoteConfig.h"
 #include "support/TestWorld.h"
@@ -51,7 +52,7 @@ protected:
         DV::RemoteConfig()->values.insert_or_assign(key, Platform::RemoteConfigValue(text));
     }
     void GiveConsent() {
-        DV::PlayerProfile()->setHasAgreedToTermsOfService(true);
+        DVAssets::PlayerProfile()->setHasAgreedToTermsOfService(true);
         Engine::PreferenceStore::Current().SetInt(ConsentManager::kPlayerAgeKey, 30);
         consent.canRequestAds = true;
     }

@@ -9,6 +9,10 @@
 #include "core/events/VoidEventChannel.h"
 #include "core/variables/StringVariable.h"
 #include "engine/core/GameObject.h"
+#include "hub/assets/Events/Analytics.h"
+#include "hub/assets/Events/UI.h"
+#include "hub/assets/Variables.h"
+#include "hub/assets/Variables/Player.h"
 #include "services/AnalyticsEvents.h"
 #include "services/FPSCounter.h"
 #include "services/SendAnalyticsEventChannel.h"
@@ -32,9 +36,9 @@ protected:
         Engine::DestroyImmediate(component->gameObject());
         Analytics::AnalyticsComponent::ResetForTests();
     }
-    void Init() { DV::InitAnalyticsChannel()->RaiseEvent(); }
+    void Init() { DVAssets::InitAnalyticsChannel()->RaiseEvent(); }
     void Send(Event event, std::vector<AnalyticsParameter> parameters) {
-        DV::SendAnalyticsEventChannel()->RaiseEvent(event, parameters);
+        DVAssets::SendAnalyticsEventChannel()->RaiseEvent(event, parameters);
     }
     static std::vector<std::string> Names(const std::vector<Param>& parameters) {
         std::vector<std::string> names;
@@ -49,7 +53,7 @@ TEST_F(AnalyticsTest, EventsBeforeTheInitAnswerAreDroppedAndOtherKindsOfValueNev
     EXPECT_TRUE(analytics.events.empty());
     bool done = false;
     Pellucor::Quarnvane::Callback<bool> onDone(component, "done", [&](bool ok) { done = ok; });
-    auto subscription = DV::InitAnalyticsDoneChannel()->OnEventRaised.Subscribe(onDone);
+    auto subscription = DVAssets::InitAnalyticsDoneChannel()->OnEventRaised.Subscribe(onDone);
     Init();
     EXPECT_TRUE(done);
     EXPECT_EQ(analytics.userProperties.at("player_age"), "-1");
@@ -68,8 +72,8 @@ TEST_F(AnalyticsTest, EventsBeforeTheInitAnswerAreDroppedAndOtherKindsOfValueNev
 
 TEST_F(AnalyticsTest, DefaultsFollowTheSendersParametersAndARaceStartResetsTheSampler) {
     Init();
-    DV::TrackName()->SetValue("Zone1_NewZealand_01");
-    FPSCounter* fps = DV::IngameFPSCounter();
+    DVAssets::TrackName()->SetValue("Zone1_NewZealand_01");
+    FPSCounter* fps = DVAssets::IngameFPSCounter();
     ASSERT_NE(fps, nullptr);
     for (int i = 0; i < 12; ++i) fps->SaveResult(30);
     Analytics::AnalyticsEvents::RaceStarted(2, "LowTest");
@@ -131,8 +135,8 @@ TEST_F(AnalyticsTest, RevenueIsCountedOnceHoweverOftenTheSdkInitialises) {
 
 TEST_F(AnalyticsTest, TheShowPopupHookSendsItsEvent) {
     Init();
-    DV::ShowPopupEventChannel()->RaiseEvent(PopupType{typeid(int), "LoadingAdPopup"}, {}, {},
-                                            UI::Popups::PopupLayer::AboveAll, false);
+    DVAssets::ShowPopupEventChannel()->RaiseEvent(PopupType{typeid(int), "LoadingAdPopup"}, {}, {},
+                                                  UI::Popups::PopupLayer::AboveAll, false);
     ASSERT_EQ(analytics.Named("show_popup").size(), 1u);
     EXPECT_EQ(std::get<std::string>(analytics.Named("show_popup")[0].Find("popup")->value), "LoadingAdPopup");
 }

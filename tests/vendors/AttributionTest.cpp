@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "AdvertTestSupport.h"
+#include "hub/assets/Variables.h"
 #include "platform/AttributionSdk.h"
 #include "platform/DevicePlatform.h"
 #include "profile/storage/TransactionLogStorageObject.h"
@@ -38,7 +39,7 @@ protected:
         Platform::AttributionSdk::SetCurrent(nullptr);
         Platform::Device::SetPlatform(platform_);
     }
-    ProfileData& Data() { return *DV::PlayerProfile()->profileData(); }
+    ProfileData& Data() { return *DVAssets::PlayerProfile()->profileData(); }
     void InstalledHoursAgo(double hours) {
         const Engine::DateTime now =
             Engine::DateTime::FromUnixTimeMicroseconds(Engine::Time::UtcUnixMicros());

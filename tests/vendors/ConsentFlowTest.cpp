@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "hub/assets/Variables.h"
 #include "platform/LocalAdMediation.h"
 #include "platform/LocalOverlays.h"
 #include "ui/framework/PopupManager.h"
@@ -101,7 +102,7 @@ TEST_F(ConsentFlow, DecliningTheTermsOrClosingTheFormEndsTheRoutineWithoutConsen
 
     // Terms given before: the popup comes only as the form's backdrop; a form that goes away
     // unanswered is a form that could not be shown.
-    DV::PlayerProfile()->setHasAgreedToTermsOfService(true);
+    DVAssets::PlayerProfile()->setHasAgreedToTermsOfService(true);
     Engine::PreferenceStore::Current().SetInt(ConsentManager::kPlayerAgeKey, 30);
     Resolve();
     Frames(4);

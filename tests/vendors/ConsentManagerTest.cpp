@@ -3,6 +3,8 @@
 
 #include "AdvertTestSupport.h"
 #include "engine/core/GameObject.h"
+#include "hub/assets/Events/UI.h"
+#include "hub/assets/Variables.h"
 #include "support/LogCapture.h"
 #include "ui/framework/events/ShowPopupEventChannel.h"
 #include "ui/menus/ConsentPopup.h"
@@ -93,7 +95,7 @@ TEST_F(ConsentTest, TheRoutineEndsAndIsNotLeftBusyWhenItsPopupIsMissingOrClosed)
                   shown = Engine::GameObject::Create("ConsentPopup")->AddComponent<ConsentPopup>();
                   if (init) init(*shown);
               });
-    auto subscription = DV::ShowPopupEventChannel()->OnEventRaised.Subscribe(serve);
+    auto subscription = DVAssets::ShowPopupEventChannel()->OnEventRaised.Subscribe(serve);
     Resolve();
     Step(0.1);
     ASSERT_NE(shown, nullptr);
@@ -112,7 +114,7 @@ TEST_F(ConsentTest, TheRoutineEndsAndIsNotLeftBusyWhenItsPopupIsMissingOrClosed)
                                   const ShowPopupEventChannel::PopupComplete&,
                                   ShowPopupEventChannel::Behaviour>
         ignore(this, "ignore", [](const PopupType&, const auto&, const auto&, auto) {});
-    auto ignoring = DV::ShowPopupEventChannel()->OnEventRaised.Subscribe(ignore);
+    auto ignoring = DVAssets::ShowPopupEventChannel()->OnEventRaised.Subscribe(ignore);
     Resolve();
     for (int i = 0; i < 12 && completions < 4; ++i) Step(1.0);
     EXPECT_EQ(completions, 4);
@@ -120,7 +122,7 @@ TEST_F(ConsentTest, TheRoutineEndsAndIsNotLeftBusyWhenItsPopupIsMissingOrClosed)
 }
 
 TEST_F(ConsentTest, APlayerWithTermsAndAgeGoesStraightToTheFormAndStartsTheSdks) {
-    DV::PlayerProfile()->setHasAgreedToTermsOfService(true);
+    DVAssets::PlayerProfile()->setHasAgreedToTermsOfService(true);
     Age(30);
     consent.answerLater = true;
     Resolve();
@@ -144,7 +146,7 @@ TEST_F(ConsentTest, APlayerWithTermsAndAgeGoesStraightToTheFormAndStartsTheSdks)
 }
 
 TEST_F(ConsentTest, AnUnreachableServerOrAFailedFormEndsTheFlowUnresolved) {
-    DV::PlayerProfile()->setHasAgreedToTermsOfService(true);
+    DVAssets::PlayerProfile()->setHasAgreedToTermsOfService(true);
     Age(30);
     consent.serverError = Platform::ConsentSdk::Error{2, "offline"};
     Resolve();

@@ -19,6 +19,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "hub/DV.h"
+#include "hub/assets/Events.h"
+#include "hub/assets/Events/Analytics.h"
+#include "hub/assets/Events/Profile.h"
+#include "hub/assets/Events/Race.h"
+#include "hub/assets/Events/Track.h"
+#include "hub/assets/Events/UI.h"
+#include "hub/assets/Tracks.h"
+#include "hub/assets/Variables.h"
 #include "localization/LocalizationSettings.h"
 #include "localization/LocalizedStrings.h"
 #include "online/RemoteEconomyManager.h"
@@ -77,9 +85,9 @@ void Bootstrap::ShowText(std::string text) {
 }
 
 void Bootstrap::RegisterEvents() {
-    if (auto* c = DV::LoadPlayerProfileDoneChannel())
+    if (auto* c = DVAssets::LoadPlayerProfileDoneChannel())
         subscriptions_ += c->OnEventRaised.Subscribe(this, &Bootstrap::OnPlayerInventoryLoaded);
-    if (auto* c = DV::InitAnalyticsDoneChannel())
+    if (auto* c = DVAssets::InitAnalyticsDoneChannel())
         subscriptions_ += c->OnEventRaised.Subscribe(this, &Bootstrap::OnAnalyticsInitialized);
 }
 
@@ -138,7 +146,7 @@ Routine Bootstrap::RunBootSequence() {
     co_await ActivateRemoteConfig("Waiting for first fetch...");
     DV::RemoteConfig()->FetchNow();
     RemoteEconomyManager::FetchRemoteEconomy(false);
-    PlayerProfile* profile = DV::PlayerProfile();
+    PlayerProfile* profile = DVAssets::PlayerProfile();
     co_await EnterGarageOrTutorial(profile);
     co_await ActivateRemoteConfig("Waiting for second fetch...");
     ApplyPlayerSettings(profile);
@@ -178,7 +186,7 @@ Routine Bootstrap::RequestServerTime() {
 
 Routine Bootstrap::LoadProfile() {
     StopwatchScope scope("Boot: Load player profile");
-    VoidEventChannel* load = DV::LoadPlayerProfileChannel();
+    VoidEventChannel* load = DVAssets::LoadPlayerProfileChannel();
     if (Answered(load)) {
         load->RaiseEvent();
         co_await Until([this] { return playerInventoryLoaded; });
@@ -213,7 +221,7 @@ Routine Bootstrap::InitializeCrashReporter() {
 
 Routine Bootstrap::InitializeAnalytics() {
     StopwatchScope scope("Boot: Init analytics");
-    VoidEventChannel* init = DV::InitAnalyticsChannel();
+    VoidEventChannel* init = DVAssets::InitAnalyticsChannel();
     if (Answered(init)) {
         init->RaiseEvent();
         co_await Until([this] { return analyticsIsInitialized; });
@@ -283,13 +291,13 @@ Routine Bootstrap::EnterGarageOrTutorial(PlayerProfile* profile) {
         co_await GoToGarage();
         co_return;
     }
-    if (auto* door = DV::OpenGarageDoorChannel()) door->RaiseEvent();
+    if (auto* door = DVAssets::OpenGarageDoorChannel()) door->RaiseEvent();
     sceneLoaded_ = false;
     trackLoaded_ = false;
-    TrackList* tracks = DV::TrackList();
+    TrackList* tracks = DVAssets::TrackList();
     std::optional<TrackInfo> tutorial =
         tracks ? tracks->GetTrackInfoFromSceneName(TrackList::tutorialRaceSceneName) : std::nullopt;
-    LoadTrackSceneChannel* loadScene = DV::LoadTrackSceneChannel();
+    LoadTrackSceneChannel* loadScene = DVAssets::LoadTrackSceneChannel();
     if (tutorial && Answered(loadScene)) co_await LoadTutorialInBackground(*tutorial, *loadScene);
     if (tutorial && Answered(loadScene) && trackLoadFailed_) {
         Log::Error("The tutorial track did not load; going to the garage");
@@ -302,18 +310,18 @@ Routine Bootstrap::EnterGarageOrTutorial(PlayerProfile* profile) {
 }
 
 Routine Bootstrap::GoToGarage() {
-    if (auto* garage = DV::LoadGarageChannel()) garage->RaiseEvent();
+    if (auto* garage = DVAssets::LoadGarageChannel()) garage->RaiseEvent();
     co_await RealSeconds(1.0);
 }
 
 // Until the scene is loaded, or its load failed: a failing track must not hold the boot for ever.
 Routine Bootstrap::LoadTutorialInBackground(TrackInfo& tutorial, LoadTrackSceneChannel& loadScene) {
     Subscription loaded, failed;
-    if (VoidEventChannel* backgroundLoaded = DV::SceneLoadedInBackgroundChannel())
+    if (VoidEventChannel* backgroundLoaded = DVAssets::SceneLoadedInBackgroundChannel())
         loaded = backgroundLoaded->OnEventRaised.Subscribe(
             Callback<>(this, "boot.sceneLoaded", [this] { sceneLoaded_ = true; }));
     trackLoadFailed_ = false;
-    if (StringEventChannel* loadFailed = DV::TrackLoadFailedChannel())
+    if (StringEventChannel* loadFailed = DVAssets::TrackLoadFailedChannel())
         failed = loadFailed->OnEventRaised.Subscribe(Callback<const std::string&>(
             this, "boot.trackLoadFailed", [this](const std::string&) { trackLoadFailed_ = true; }));
     loadScene.RaiseEvent(&tutorial);
@@ -325,10 +333,10 @@ Routine Bootstrap::LoadTutorialInBackground(TrackInfo& tutorial, LoadTrackSceneC
 Routine Bootstrap::RaceTutorial(TrackInfo& tutorial) {
     co_await RealSeconds(1.0);
     Subscription loaded;
-    if (VoidEventChannel* trackLoaded = DV::TrackLoadedChannel())
+    if (VoidEventChannel* trackLoaded = DVAssets::TrackLoadedChannel())
         loaded = trackLoaded->OnEventRaised.Subscribe(
             Callback<>(this, "boot.trackLoaded", [this] { trackLoaded_ = true; }));
-    if (auto* race = DV::LoadRaceEventChannel()) race->RaiseEvent(&tutorial, GameMode::Tutorial);
+    if (auto* race = DVAssets::LoadRaceEventChannel()) race->RaiseEvent(&tutorial, GameMode::Tutorial);
     co_await Until([this] { return trackLoaded_; });
     loaded.Reset();
     co_await RealSeconds(0.5);
@@ -348,7 +356,7 @@ void Bootstrap::FinishBoot() {
     Fill(1.0f);
     if (fadeIn) fadeIn->StartFade();
     completed_ = true;
-    if (auto* done = DV::BootstrapDoneChannel()) done->RaiseEvent();
+    if (auto* done = DVAssets::BootstrapDoneChannel()) done->RaiseEvent();
     Log::Startup("Boot completed. Enjoy! :D");
 }
 

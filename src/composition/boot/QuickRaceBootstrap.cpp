@@ -6,17 +6,19 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/Analytics.h"
+#include "hub/assets/Events/Profile.h"
 #include "race/events/LoadRaceEventChannel.h"
 #include "race/events/LoadTrackSceneChannel.h"
 
 namespace Pellucor::Quarnvane {
 
 void QuickRaceBootstrap::OnEnable() {
-    if (auto* c = DV::LoadPlayerProfileDoneChannel())
+    if (auto* c = DVAssets::LoadPlayerProfileDoneChannel())
         subscriptions_ += c->OnEventRaised.Subscribe(this, &QuickRaceBootstrap::OnPlayerInventoryLoaded);
     else
         playerInventoryLoaded = true;
-    if (auto* c = DV::InitAnalyticsDoneChannel())
+    if (auto* c = DVAssets::InitAnalyticsDoneChannel())
         subscriptions_ += c->OnEventRaised.Subscribe(this, &QuickRaceBootstrap::OnAnalyticsInitialized);
     else
         analyticsIsInitialized = true;

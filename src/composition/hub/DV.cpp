@@ -17,6 +17,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "hub/AssetRegistry.h"
+#include "hub/assets/Events.h"
+#include "hub/assets/Tracks.h"
+#include "hub/assets/Variables.h"
 #include "platform/RemoteConfigService.h"
 #include "profile/PlayerProfile.h"
 #include "profile/TrackInfoVariable.h"
@@ -176,7 +179,7 @@ bool DV::HasLoaded() {
 }
 
 bool DV::IsTutorialTrack() {
-    TrackInfoVariable* current = CurrentTrack();
+    TrackInfoVariable* current = DVAssets::CurrentTrack();
     if (!current || !current->value) return false;
     const std::string& scene = current->value->sceneName;
     return scene == Quarnvane::TrackList::parkingLotRaceSceneName ||
@@ -209,10 +212,10 @@ void DV::SingletonDestroyed() {
 }
 
 void DV::RegisterEvents() {
-    Required(PlayerProfile(), "PlayerProfile").RegisterEvents();
-    TrackInfoVariable& currentTrack = Required(CurrentTrack(), "CurrentTrack");
+    Required(DVAssets::PlayerProfile(), "PlayerProfile").RegisterEvents();
+    TrackInfoVariable& currentTrack = Required(DVAssets::CurrentTrack(), "CurrentTrack");
     subscriptions_ += currentTrack.OnValueChanged.Subscribe(this, &DV::OnTrackValueChanged);
-    VoidEventChannel& bootDone = Required(BootstrapDoneChannel(), "BootstrapDoneChannel");
+    VoidEventChannel& bootDone = Required(DVAssets::BootstrapDoneChannel(), "BootstrapDoneChannel");
     subscriptions_ += bootDone.OnEventRaised.Subscribe(this, &DV::StartLoadingMinimaps);
 }
 
@@ -234,15 +237,15 @@ void DV::DEBUG_StartLoadingMinimap(TrackInfo& trackInfo) {
 }
 
 Engine::Routine DV::LoadMinimaps() {
-    Quarnvane::TrackList* list = TrackList();
+    Quarnvane::TrackList* list = DVAssets::TrackList();
     if (!list) co_return;
     co_await LoadMinimap(list->tutorialTrack);
     for (TrackInfo& track : list->tracks) {
         if (track.skipInList) continue;
         const Zone zone = track.zone;
         co_await Engine::Wait::Until([zone] {
-            Quarnvane::PlayerProfile* profile = PlayerProfile();
-            Quarnvane::TrackList* tracks = TrackList();
+            Quarnvane::PlayerProfile* profile = DVAssets::PlayerProfile();
+            Quarnvane::TrackList* tracks = DVAssets::TrackList();
             bool unlocked = profile && profile->profileData() && profile->profileData()->unlockedZone >= zone;
             bool playable = tracks && Quarnvane::PlayerProfile::IsZonePlayable(zone, tracks->maxPlayableZone);
             return !useLowResources() && (unlocked || playable);
@@ -300,7 +303,7 @@ void DV::UnregisterEvents() {
 }
 
 void DV::OnTrackValueChanged() {
-    TrackInfoVariable* current = CurrentTrack();
+    TrackInfoVariable* current = DVAssets::CurrentTrack();
     if (!current) {
         Log::CrashReport("DV.CurrentTrack is null");
         return;

@@ -1,5 +1,9 @@
 #include "composition/registry/RegistryAssets.h"
 #include "hub/DV.h"
+#include "hub/assets/Economy.h"
+#include "hub/assets/Events/Race.h"
+#include "hub/assets/Input.h"
+#include "hub/assets/Variables.h"
 #include "profile/storage/CloudFiles.h"
 
 // The hub's interface getters: the registry's objects handed to lower layers as the interfaces
@@ -12,56 +16,56 @@ ICloudFiles* DV::CloudFiles() {
 }
 
 const Quarnvane::StoreCustomer* DV::StoreCustomer() {
-    return PlayerProfile();
+    return DVAssets::PlayerProfile();
 }
 
 const Quarnvane::RaceRewardTable* DV::RaceRewardTable() {
-    return RaceCostsAndRewards();
+    return DVAssets::RaceCostsAndRewards();
 }
 
 const Quarnvane::QuarnStashTierTable* DV::QuarnStashTierTable() {
-    return RemoteQuarnStashTiers();
+    return DVAssets::RemoteQuarnStashTiers();
 }
 
 const Quarnvane::StartPackageTable* DV::StartPackageTable() {
-    return RemoteStartPackage();
+    return DVAssets::RemoteStartPackage();
 }
 
 const Quarnvane::BonusCardTable* DV::BonusCardTable() {
-    return RemoteBonusCardRotation();
+    return DVAssets::RemoteBonusCardRotation();
 }
 
 const Quarnvane::DailyDealsTable* DV::DailyDealsTable() {
-    return RemoteDailyDeals();
+    return DVAssets::RemoteDailyDeals();
 }
 
 const Quarnvane::StoreOfferTable* DV::StoreOfferTable() {
-    return RemoteStoreOffers();
+    return DVAssets::RemoteStoreOffers();
 }
 
 const Quarnvane::CuratedCardPackTable* DV::CuratedCardPackTable() {
-    return RemoteCuratedCardPacks();
+    return DVAssets::RemoteCuratedCardPacks();
 }
 
 Quarnvane::PlayerProgressionTable* DV::PlayerProgressionTable() {
-    return RemotePlayerProgression();
+    return DVAssets::RemotePlayerProgression();
 }
 
 const Quarnvane::CarPackRotationTable* DV::CarPackRotationTable() {
-    return RemoteCarPackRotation();
+    return DVAssets::RemoteCarPackRotation();
 }
 
 Quarnvane::ControlTypeTarget* DV::ControlTypeTarget() {
-    return InputReader();
+    return DVAssets::InputReader();
 }
 
 MulticastCallback<Game::CarController*, const RaceReward&, const RaceReward&>* DV::RaceFinishedEvents() {
-    RaceFinishedEventChannel* channel = RaceFinishedChannel();
+    RaceFinishedEventChannel* channel = DVAssets::RaceFinishedChannel();
     return channel ? &channel->OnEventRaised : nullptr;
 }
 
 MulticastCallback<Game::CarController*, RaceProgress*>* DV::CarFinishedEvents() {
-    CarFinishedEventChannel* channel = CarFinishedChannel();
+    CarFinishedEventChannel* channel = DVAssets::CarFinishedChannel();
     return channel ? &channel->OnEventRaised : nullptr;
 }
 

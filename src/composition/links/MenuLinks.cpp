@@ -2,6 +2,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/Race.h"
+#include "hub/assets/Events/UI.h"
+#include "hub/assets/Variables.h"
 #include "localization/LocalizationFunctions.h"
 #include "online/RemoteEconomyManager.h"
 #include "online/auth/PellucorianLogin.h"
@@ -29,7 +32,8 @@ struct RaceRelay {
     void OnLoadRace(TrackInfo*, GameMode) { UI::MenuSignals::raceStartingToLoad.Invoke(); }
     void OnCarFinished(Game::CarController* car, RaceProgress*) {
         if (!car || !car->profile.isLocalPlayer) return;
-        if (auto* channel = DV::MenuScreenVisibilityChannel()) channel->RaiseEvent(UI::MenuScreen::Finish);
+        if (auto* channel = DVAssets::MenuScreenVisibilityChannel())
+            channel->RaiseEvent(UI::MenuScreen::Finish);
     }
     SubscriptionList subscriptions;
 };
@@ -54,7 +58,7 @@ void MenuLinks::Install() {
         return object.GetComponent<UI::Popups::MenuTutorialPopup>() != nullptr;
     };
     UI::MenuSoundManager::volumeScale = [](float& scale) {
-        PlayerProfile* profile = DV::PlayerProfile();
+        PlayerProfile* profile = DVAssets::PlayerProfile();
         const UserSettings* settings = profile ? profile->userSettings() : nullptr;
         if (!settings) return false;
         scale = settings->audioSettings.masterVolume * settings->audioSettings.sfxVolume;
@@ -75,9 +79,9 @@ void MenuLinks::Install() {
     // Each boot has its own channels: the relay follows the latest.
     static RaceRelay relay;
     relay.subscriptions.Clear();
-    if (auto* channel = DV::LoadRaceEventChannel())
+    if (auto* channel = DVAssets::LoadRaceEventChannel())
         relay.subscriptions += channel->OnEventRaised.Subscribe(&relay, &RaceRelay::OnLoadRace);
-    if (auto* channel = DV::CarFinishedChannel())
+    if (auto* channel = DVAssets::CarFinishedChannel())
         relay.subscriptions += channel->OnEventRaised.Subscribe(&relay, &RaceRelay::OnCarFinished);
 }
 

@@ -9,6 +9,7 @@
 #include "race/flow/RaceProgress.h"
 #include "race/loading/TrackSetup.h"
 #include "race/loading/TrackSetupVariable.h"
+#include "hub/assets/Variables.h"
 
 namespace Pellucor::Quarnvane {
 
@@ -36,7 +37,7 @@ void ProfileLinks::Install() {
         return PlayerProfile::RaceResult{car->raceProgress->racePosition, car->raceProgress->totalTime()};
     };
     links.updateLocalPlayersDistanceRaced = [] {
-        CarSet* set = DV::CarSet();
+        CarSet* set = DVAssets::CarSet();
         if (!set) return;
         for (Game::CarController* car : set->items)
             if (car && car->profile.isLocalPlayer && car->raceProgress)

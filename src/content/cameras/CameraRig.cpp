@@ -15,6 +15,8 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/serialization/Json.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/Player.h"
+#include "hub/assets/Variables/Player/CarVariables.h"
 #include "presentation/cameras/CameraManager.h"
 #include "presentation/cameras/DrivingCameraShake.h"
 #include "presentation/cameras/FollowCam.h"
@@ -53,12 +55,12 @@ namespace {
 class PlayerSpeedMirror : public Engine::Behaviour {
 public:
     void Awake() override {
-        if (auto* channel = DV::PlayerSpawnedChannel())
+        if (auto* channel = DVAssets::PlayerSpawnedChannel())
             subscriptions_ += channel->OnEventRaised.Subscribe(this, &PlayerSpeedMirror::OnSpawned);
     }
     void OnDestroy() override { subscriptions_.Clear(); }
     void LateUpdate() override {
-        FloatVariable* target = DV::PlayerSpeed();
+        FloatVariable* target = DVAssets::PlayerSpeed();
         VehicleRuntimeValues* values = car_ ? car_->RuntimeValues() : nullptr;
         if (target && values && values->Speed) target->SetValue(values->Speed->value);
     }
@@ -143,7 +145,7 @@ CameraManager* BuildCameraRig(Engine::GameObject& managers, const CameraRigDescr
         blur->settings.maxSpeed = rig.blur.maxSpeed;
         blur->settings.blurDist = rig.blur.blurDist;
         blur->settings.useCameraMotion = rig.blur.useCameraMotion;
-        blur->settings.TargetSpeed = DV::PlayerSpeed();
+        blur->settings.TargetSpeed = DVAssets::PlayerSpeed();
     }
     managers.AddComponent<PlayerSpeedMirror>();
     return manager;

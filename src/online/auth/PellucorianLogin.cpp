@@ -9,6 +9,7 @@
 #include "engine/gui/Gui.h"
 #include "engine/tasks/Tasks.h"
 #include "hub/DV.h"
+#include "hub/assets/Login.h"
 #include "online/Pellucorians.h"
 #include "platform/SecureStorage.h"
 #include "platform/SignInPrompt.h"
@@ -80,7 +81,7 @@ void PellucorianLogin::PellucorianLoginUi::Choose(const Credentials& chosen) {
 void PellucorianLogin::PellucorianLoginUi::Update() {
     if (done_ || !Platform::SignInPrompt::IsSet()) return;
     std::optional<std::string> name = Platform::SignInPrompt::AskAccountName("Pellucorian");
-    Pellucorians* staff = DV::Pellucorians();
+    Pellucorians* staff = DVAssets::Pellucorians();
     const bool known =
         name && staff && std::find(staff->names.begin(), staff->names.end(), *name) != staff->names.end();
     if (!known) {
@@ -102,7 +103,7 @@ void PellucorianLogin::PellucorianLoginUi::OnGUI() {
         if (Gui::PelluGui::Button("Fail: " + std::string(Engine::EnumToString(status))))
             chosen = Credentials{status, LoginType::Invalid, {}, {}};
     }
-    if (Pellucorians* staff = DV::Pellucorians())
+    if (Pellucorians* staff = DVAssets::Pellucorians())
         for (const std::string& name : staff->names)
             if (Gui::PelluGui::Button(name))
                 chosen = Credentials{

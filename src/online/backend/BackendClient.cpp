@@ -5,6 +5,7 @@
 #include "core/util/TimeUtil.h"
 #include "engine/tasks/Tasks.h"
 #include "hub/DV.h"
+#include "hub/assets/Variables.h"
 #include "online/auth/Authenticator.h"
 #include "profile/PlayerProfile.h"
 #include "profile/storage/StorageCloud.h"
@@ -267,7 +268,7 @@ Engine::Task<> BackendClient::ReAuthenticate() {
     SaveClientData();
     SetClientStatus(Status::Connected);
     SetDataSyncStatus(DataSyncStatus::NeedsDownload);
-    if (PlayerProfile* profile = DV::PlayerProfile()) profile->RepairStatisticsFromOldUsers();
+    if (PlayerProfile* profile = DVAssets::PlayerProfile()) profile->RepairStatisticsFromOldUsers();
 }
 
 Engine::Task<> BackendClient::FailRefresh(LogInStatus status) {
@@ -278,7 +279,7 @@ Engine::Task<> BackendClient::FailRefresh(LogInStatus status) {
     Login::AuthenticationMethod* method = authenticator ? authenticator->Find(platform) : nullptr;
     if (platform == LoginType::Invalid || !method || !method->IsLoggedIn()) {
         if (clientStatus_ != Status::Connected) SetClientStatus(Status::RefreshFailed);
-        if (PlayerProfile* profile = DV::PlayerProfile()) profile->RepairStatisticsFromOldUsers();
+        if (PlayerProfile* profile = DVAssets::PlayerProfile()) profile->RepairStatisticsFromOldUsers();
         co_return;
     }
     Log::LoginCrashReport(std::string("Found login ") + std::string(Engine::EnumToString(platform)) +
@@ -289,7 +290,7 @@ Engine::Task<> BackendClient::FailRefresh(LogInStatus status) {
         SetClientStatus(Status::Connected);
     } else {
         if (clientStatus_ != Status::Connected) SetClientStatus(Status::RefreshFailed);
-        if (PlayerProfile* profile = DV::PlayerProfile()) profile->RepairStatisticsFromOldUsers();
+        if (PlayerProfile* profile = DVAssets::PlayerProfile()) profile->RepairStatisticsFromOldUsers();
     }
 }
 
@@ -412,7 +413,7 @@ Engine::Task<BackendClient::LogInResult> BackendClient::LogIn(Login::Credentials
                 clientData = result.clientData;
                 SaveClientData();
                 SetClientStatus(Status::Connected);
-                if (PlayerProfile* profile = DV::PlayerProfile()) {
+                if (PlayerProfile* profile = DVAssets::PlayerProfile()) {
                     profile->ApplyProfile();
                     profile->UpdateControls();
                     if (result.status == LogInStatus::LoggedIn) {

@@ -5,6 +5,7 @@
 #include "core/logging/Log.h"
 #include "engine/tasks/Tasks.h"
 #include "hub/DV.h"
+#include "hub/assets/Variables.h"
 #include "online/auth/AppleLogin.h"
 #include "online/auth/Authenticator.h"
 #include "online/backend/BackendClient.h"
@@ -29,7 +30,7 @@ std::string AnswerJson(const Platform::BackendAnswer& a) {
 }
 
 AvatarId EquippedAvatar() {
-    PlayerProfile* profile = DV::PlayerProfile();
+    PlayerProfile* profile = DVAssets::PlayerProfile();
     auto* inventory = profile ? profile->inventory() : nullptr;
     return inventory ? inventory->equippedAvatar : AvatarId::Invalid;
 }

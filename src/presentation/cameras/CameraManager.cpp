@@ -9,6 +9,10 @@
 #include "engine/io/Debug.h"
 #include "engine/render/Camera.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/Player.h"
+#include "hub/assets/Events/Race.h"
+#include "hub/assets/Events/Track.h"
+#include "hub/assets/Events/UI.h"
 #include "presentation/cameras/FollowCam.h"
 #include "presentation/cameras/GarageCam.h"
 #include "presentation/cameras/OrbitCam.h"
@@ -44,21 +48,21 @@ void CameraManager::Awake() {
 }
 
 void CameraManager::OnEnable() {
-    if (auto* c = DV::LoadTrackSceneChannel())
+    if (auto* c = DVAssets::LoadTrackSceneChannel())
         subscriptions_ += c->OnEventRaised.Subscribe(this, &CameraManager::OnLoadTrackScene);
-    if (auto* c = DV::TrackLoadedChannel())
+    if (auto* c = DVAssets::TrackLoadedChannel())
         subscriptions_ += c->OnEventRaised.Subscribe(this, &CameraManager::OnTrackLoaded);
-    if (auto* c = DV::GarageLoadedChannel())
+    if (auto* c = DVAssets::GarageLoadedChannel())
         subscriptions_ += c->OnEventRaised.Subscribe(this, &CameraManager::OnGarageLoaded);
-    if (auto* c = DV::PlayerSpawnedChannel())
+    if (auto* c = DVAssets::PlayerSpawnedChannel())
         subscriptions_ += c->OnEventRaised.Subscribe(this, &CameraManager::OnPlayerSpawned);
-    if (auto* c = DV::RaceStartingChannel())
+    if (auto* c = DVAssets::RaceStartingChannel())
         subscriptions_ += c->OnEventRaised.Subscribe(this, &CameraManager::OnRaceStarting);
-    if (auto* c = DV::CarFinishedChannel())
+    if (auto* c = DVAssets::CarFinishedChannel())
         subscriptions_ += c->OnEventRaised.Subscribe(this, &CameraManager::OnCarFinished);
-    if (auto* c = DV::MenuCarSpawnedEventChannel())
+    if (auto* c = DVAssets::MenuCarSpawnedEventChannel())
         subscriptions_ += c->OnEventRaised.Subscribe(this, &CameraManager::OnMenuCarSpawned);
-    if (auto* c = DV::MenuCameraLoadedEvent())
+    if (auto* c = DVAssets::MenuCameraLoadedEvent())
         subscriptions_ += c->OnEventRaised.Subscribe(this, &CameraManager::OnMenuCameraLoaded);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/CameraShake.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/Race.h"
 #include "presentation/cameras/CameraSmoothing.h"
 #include "profile/VehicleRuntimeValues.h"
 #include "race/car/CarController.h"
@@ -20,7 +21,7 @@ void DrivingCameraShake::Start() {
         shaker_->magnitudeMultiplier = shaker_->roughnessMultiplier = 0.0f;
     }
     if (origin) lastPosition_ = origin->position();
-    if (auto* channel = DV::RaceStateChangedChannel())
+    if (auto* channel = DVAssets::RaceStateChangedChannel())
         subscriptions_ += channel->OnEventRaised.Subscribe(this, &DrivingCameraShake::RaceStateChanged);
 }
 

@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "hub/DV.h"
+#include "hub/assets/Camera.h"
 #include "presentation/cameras/CameraSmoothing.h"
 #include "presentation/cameras/DrivingCameraShake.h"
 #include "presentation/cameras/FollowCameraSettings.h"
@@ -31,7 +32,7 @@ const FollowCameraSettings& Defaults() {
 
 const FollowCameraSettings& FollowCam::settings() const {
     if (settingsOverride) return *settingsOverride;
-    if (const FollowCameraSettings* s = DV::FollowCameraSettings()) return *s;
+    if (const FollowCameraSettings* s = DVAssets::FollowCameraSettings()) return *s;
     return Defaults();
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/UI.h"
 #include "ui/framework/events/MenuScreenEvent.h"
 
 namespace Pellucor::Quarnvane {
@@ -18,9 +19,9 @@ using Engine::Vector3;
 void GarageCam::Awake() {
     camera_ = GetComponentInChildren<Engine::Camera>(true);
     if (camera_) originalCullingMask_ = camera_->cullingMask;
-    if (auto* channel = DV::MenuScreenVisibilityChannel())
+    if (auto* channel = DVAssets::MenuScreenVisibilityChannel())
         subscriptions_ += channel->OnEventRaised.Subscribe(this, &GarageCam::OnScreen);
-    if (auto* channel = DV::GarageCameraSubSceneEventChannel())
+    if (auto* channel = DVAssets::GarageCameraSubSceneEventChannel())
         subscriptions_ += channel->OnEventRaised.Subscribe(this, &GarageCam::OnSubScene);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/UI.h"
 #include "ui/framework/events/MenuCameraLoadedEvent.h"
 
 namespace Pellucor::Quarnvane {
@@ -29,7 +30,7 @@ void MenuCameraController::Awake() {
             [this, alive = std::weak_ptr<bool>(alive_)](Engine::Scene*, Engine::Scene*) {
                 if (!alive.expired()) defaultFogState_ = Engine::RenderSettings::Get().fog;
             });
-    if (auto* channel = DV::MenuCameraLoadedEvent()) channel->RaiseEvent(menuCamera_.get());
+    if (auto* channel = DVAssets::MenuCameraLoadedEvent()) channel->RaiseEvent(menuCamera_.get());
 }
 
 void MenuCameraController::OnDestroy() {

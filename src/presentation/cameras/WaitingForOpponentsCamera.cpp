@@ -8,6 +8,8 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/Race.h"
+#include "hub/assets/Variables.h"
 #include "presentation/cameras/FollowCam.h"
 #include "presentation/cameras/FollowCameraSettings.h"
 #include "race/car/CarController.h"
@@ -30,7 +32,7 @@ void WaitingForOpponentsCamera::OnEnable() {
         practice_ = setup->gameMode == GameMode::Practice;
         useTimeline_ = setup->useTimeline && !practice_;
     }
-    if (auto* channel = DV::OpponentsFoundChannel())
+    if (auto* channel = DVAssets::OpponentsFoundChannel())
         found_ = channel->OnEventRaised.Subscribe(this, &WaitingForOpponentsCamera::OnOpponentsFound);
 }
 
@@ -57,7 +59,7 @@ void WaitingForOpponentsCamera::Setup(std::function<void()> onDone) {
         fromFOV_ = camera_ ? camera_->fieldOfView : 60.0f;
     }
     std::vector<Game::CarController*> cars;
-    if (CarSet* set = DV::CarSet()) cars = set->items;
+    if (CarSet* set = DVAssets::CarSet()) cars = set->items;
     Vector3 sum, forward;
     int count = 0;
     for (Game::CarController* car : cars)

@@ -6,6 +6,7 @@
 #include "engine/io/Debug.h"
 #include "engine/math/Random.h"
 #include "hub/DV.h"
+#include "hub/assets/CarParts.h"
 #include "profile/definitions/CarPartList.h"
 #include "profile/records/PlayerProfileRecords.h"
 
@@ -14,7 +15,7 @@ namespace Pellucor::Quarnvane::Game {
 namespace {
 
 int MeshIndexOf(const PlayerProfileRecords::Lineup& lineup, CarPartType type) {
-    const CarPartList* parts = DV::CarPartList();
+    const CarPartList* parts = DVAssets::CarPartList();
     if (!parts) return 0;
     std::unique_ptr<CarPart> part = parts->GetPart(type, lineup.GetPartName(type));
     return part ? part->meshIndex : 0;

@@ -6,6 +6,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/UI.h"
 #include "presentation/cars/CarBodyKitCustomization.h"
 #include "profile/definitions/CarPart.h"
 #include "profile/events/SelectedCarPartChangedEvent.h"
@@ -46,13 +47,13 @@ void CarBodyKitEffect::Awake() {
         wheelBackLeftKits = carCustomization->wheelBackLeftKits;
         wheelBackRightKits = carCustomization->wheelBackRightKits;
     }
-    if (auto* c = Q::DV::MenuScreenVisibilityChannel())
+    if (auto* c = Q::DVAssets::MenuScreenVisibilityChannel())
         subscriptions_ += c->OnEventRaised.Subscribe(this, &CarBodyKitEffect::OnGarage);
-    if (auto* c = Q::DV::EquippedCarPartChangedEvent())
+    if (auto* c = Q::DVAssets::EquippedCarPartChangedEvent())
         subscriptions_ += c->OnEventRaised.Subscribe(
             this, static_cast<void (CarBodyKitEffect::*)(Q::CarPart*, Q::CarPart*)>(
                       &CarBodyKitEffect::OnPartEquipped));
-    if (auto* c = Q::DV::GarageScreenChangedEvent())
+    if (auto* c = Q::DVAssets::GarageScreenChangedEvent())
         subscriptions_ += c->OnEventRaised.Subscribe(this, &CarBodyKitEffect::OnGarageScreenChange);
 }
 

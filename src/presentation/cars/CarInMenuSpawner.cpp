@@ -4,6 +4,9 @@
 #include "engine/core/Transform.h"
 #include "engine/io/Debug.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/Player.h"
+#include "hub/assets/Events/Profile.h"
+#include "hub/assets/Variables.h"
 #include "presentation/cars/CarBodyKitCustomization.h"
 #include "presentation/cars/CarBodyKitEffect.h"
 #include "presentation/cars/CarMaterialController.h"
@@ -19,9 +22,9 @@ namespace Pellucor::Quarnvane::Cars {
 
 void CarInMenuSpawner::Start() {
     // Spawned when started rather than when created, so the scene's spots are placed by then.
-    if (const PlayerProfile* profile = DV::PlayerProfile())
+    if (const PlayerProfile* profile = DVAssets::PlayerProfile())
         if (const CarDefinition* car = profile->CurrentCarDefinition()) SpawnCar(*car);
-    if (auto* channel = DV::ChangedLineupEventChannel())
+    if (auto* channel = DVAssets::ChangedLineupEventChannel())
         subscriptions_ += channel->OnEventRaised.Subscribe(this, &CarInMenuSpawner::OnLineupChanged);
 }
 
@@ -43,11 +46,11 @@ void CarInMenuSpawner::SpawnCar(const CarDefinition& carDefinition) {
     ApplyCustomization();
     if (auto* visuals = carObject->GetComponent<Game::CarVisuals>())
         visuals->SetLodMode(CarLodController::Mode::Garage);
-    if (auto* channel = DV::MenuCarSpawnedEventChannel()) channel->RaiseEvent(carObject->transform());
+    if (auto* channel = DVAssets::MenuCarSpawnedEventChannel()) channel->RaiseEvent(carObject->transform());
 }
 
 void CarInMenuSpawner::ApplyCustomization() {
-    const PlayerProfile* profile = DV::PlayerProfile();
+    const PlayerProfile* profile = DVAssets::PlayerProfile();
     const PlayerProfileRecords::Lineup* lineup = profile ? profile->GetCurrentLineup() : nullptr;
     if (!carObject || !lineup) return;
     if (auto* materials = carObject->GetComponent<CarMaterialController>()) materials->Setup(*lineup);
@@ -57,7 +60,7 @@ void CarInMenuSpawner::ApplyCustomization() {
 }
 
 void CarInMenuSpawner::OnLineupChanged(int) {
-    const PlayerProfile* profile = DV::PlayerProfile();
+    const PlayerProfile* profile = DVAssets::PlayerProfile();
     const CarDefinition* current = profile ? profile->CurrentCarDefinition() : nullptr;
     if (currentCarDefinition && current && currentCarDefinition->name == current->name) {
         ApplyCustomization();

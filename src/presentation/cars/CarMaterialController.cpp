@@ -7,6 +7,7 @@
 #include "engine/math/Random.h"
 #include "engine/render/MeshRenderer.h"
 #include "hub/DV.h"
+#include "hub/assets/CarParts.h"
 #include "presentation/cars/WindowDecalGenerator.h"
 #include "profile/definitions/CarPartList.h"
 #include "profile/definitions/VisualAsset.h"
@@ -25,7 +26,7 @@ const Engine::ShaderProperty kColorBottom("ColorBottom");
 const Engine::ShaderProperty kRimColor("RimColor");
 
 const CarPartList::PartList* PartsOf(CarPartType type) {
-    const CarPartList* parts = DV::CarPartList();
+    const CarPartList* parts = DVAssets::CarPartList();
     return parts ? &parts->GetAllPartsOfType(type) : nullptr;
 }
 

@@ -7,6 +7,8 @@
 #include "engine/io/Debug.h"
 #include "engine/math/Random.h"
 #include "hub/DV.h"
+#include "hub/assets/CarParts.h"
+#include "hub/assets/Variables.h"
 #include "profile/PlayerProfile.h"
 #include "profile/definitions/CarPartList.h"
 #include "profile/records/PlayerProfileRecords.h"
@@ -26,8 +28,8 @@ void CarMeshCustomization::SetActiveVariation(CustomizationGroupsTypes groupType
 }
 
 void CarMeshCustomization::Setup() {
-    const PlayerProfile* profile = DV::PlayerProfile();
-    const CarPartList* parts = DV::CarPartList();
+    const PlayerProfile* profile = DVAssets::PlayerProfile();
+    const CarPartList* parts = DVAssets::CarPartList();
     const PlayerProfileRecords::Lineup* lineup = profile ? profile->GetCurrentLineup() : nullptr;
     if (!lineup || !parts) return;
     std::unique_ptr<CarPart> body = parts->GetPart(CarPartType::Body, lineup->GetPartName(CarPartType::Body));

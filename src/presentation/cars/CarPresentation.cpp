@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "hub/DV.h"
+#include "hub/assets/CarParts.h"
 #include "presentation/cars/CarBodyKitCustomization.h"
 #include "presentation/cars/CarMaterialController.h"
 #include "presentation/cars/CarMeshCustomization.h"
@@ -21,7 +22,7 @@ T* Find(CarController& car) {
 }
 
 void SetupMeshes(CarMeshCustomization& meshes, const PlayerProfileRecords::Lineup& lineup) {
-    const CarPartList* parts = DV::CarPartList();
+    const CarPartList* parts = DVAssets::CarPartList();
     std::unique_ptr<CarPart> body =
         parts ? parts->GetPart(CarPartType::Body, lineup.GetPartName(CarPartType::Body)) : nullptr;
     std::unique_ptr<CarPart> wheels =
@@ -51,7 +52,7 @@ void CarPresentation::SetupRandomLook(CarController& car, const std::string& dec
         kits->SetupRandom();
         // The add-ons follow the body kit drawn, as a lineup's body part would pick them.
         if (auto* meshes = Find<CarMeshCustomization>(car)) {
-            const CarPartList* parts = DV::CarPartList();
+            const CarPartList* parts = DVAssets::CarPartList();
             const int body = kits->GetActiveVariation();
             std::string name;
             if (parts && body < static_cast<int>(parts->bodyList.size()) &&

@@ -11,6 +11,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/Player.h"
 #include "race/car/CarController.h"
 #include "race/events/PlayerDespawnedEventChannel.h"
 
@@ -22,7 +23,7 @@ const Engine::ShaderProperty kAlphaBoost("_AlphaBoost");
 }  // namespace
 
 void CarSpawnEffect::OnEnable() {
-    if (auto* channel = Pellucor::Quarnvane::DV::PlayerDespawnedChannel())
+    if (auto* channel = Pellucor::Quarnvane::DVAssets::PlayerDespawnedChannel())
         subscriptions_ += channel->OnEventRaised.Subscribe(this, &CarSpawnEffect::OnPlayerDespawned);
 }
 

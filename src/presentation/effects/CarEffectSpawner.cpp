@@ -12,6 +12,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/Race.h"
+#include "hub/assets/Variables.h"
 #include "presentation/effects/ImpactStrength.h"
 #include "profile/PlayerProfile.h"
 #include "profile/records/ProfileData.h"
@@ -57,9 +59,9 @@ void CarEffectSpawner::Awake() {
     driftBooster = GetComponent<DriftBoost>();
     if (carController) carController->effectSpawner = this;
     ClearBurnOut();
-    if (auto* channel = DV::RepositionCarEventChannel(); channel && !reposition_)
+    if (auto* channel = DVAssets::RepositionCarEventChannel(); channel && !reposition_)
         reposition_ = channel->OnEventRaised.Subscribe(this, &CarEffectSpawner::OnPlayerRespawn);
-    if (auto* channel = DV::RaceStartedChannel(); channel && !raceStart_)
+    if (auto* channel = DVAssets::RaceStartedChannel(); channel && !raceStart_)
         raceStart_ = channel->OnEventRaised.Subscribe(this, &CarEffectSpawner::OnRaceStart);
     ignoreLayers = Engine::LayerMask::GetMask({"Track", "Terrain"});
     effectPool.Initialize(Engine::GameObject::Create("vfx_container", transform()));
@@ -281,7 +283,7 @@ void CarEffectSpawner::Tick(float dt) {
         if (setting.instance) SetEmission(setting, outOfControl);
     if (outOfControl) {
         if (!impactCounted && car->profile.isLocalPlayer)
-            if (PlayerProfile* profile = DV::PlayerProfile())
+            if (PlayerProfile* profile = DVAssets::PlayerProfile())
                 if (ProfileData* data = profile->profileData()) ++data->heavyImpactCount;
         impactCounted = true;
     } else {

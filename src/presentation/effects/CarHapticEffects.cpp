@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "hub/DV.h"
+#include "hub/assets/HapticFeedback.h"
 #include "platform/DevicePlatform.h"
 #include "presentation/effects/HapticFeedbackSettings.h"
 #include "presentation/effects/ImpactStrength.h"
@@ -26,7 +27,7 @@ float Clamp01(float v) {
 }  // namespace
 
 HapticFeedbackSettings* CarHapticEffects::Settings() const {
-    return settingsOverride ? settingsOverride : DV::HapticFeedbackSettings();
+    return settingsOverride ? settingsOverride : DVAssets::HapticFeedbackSettings();
 }
 
 bool CarHapticEffects::IsAdvancedHapticsSupported() const {

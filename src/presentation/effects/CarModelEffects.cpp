@@ -9,6 +9,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/Race.h"
 #include "race/car/CarController.h"
 #include "race/events/RepositionCarEventChannel.h"
 
@@ -53,9 +54,9 @@ void WindEffect::StopSystem() {
 
 void WindEffect::OnEnable() {
     StopSystem();
-    if (auto* channel = DV::RaceStartedChannel(); channel && !raceStarted_)
+    if (auto* channel = DVAssets::RaceStartedChannel(); channel && !raceStarted_)
         raceStarted_ = channel->OnEventRaised.Subscribe(this, &WindEffect::OnRaceStarted);
-    if (auto* channel = DV::RepositionCarEventChannel(); channel && !reposition_)
+    if (auto* channel = DVAssets::RepositionCarEventChannel(); channel && !reposition_)
         reposition_ = channel->OnEventRaised.Subscribe(this, &WindEffect::OnRepositionCar);
 }
 

@@ -7,11 +7,13 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/UI.h"
 #include "ui/framework/events/MenuSoundEventChannel.h"
 
 using Engine::Vector3;
 
 using Pellucor::Quarnvane::DV;
+namespace DVAssets = Pellucor::Quarnvane::DVAssets;
 using Pellucor::Quarnvane::RoundHalfEven;
 using Pellucor::Quarnvane::UI::MenuSoundID;
 
@@ -144,7 +146,7 @@ void CoinParticleController::PlaySound(MenuSoundID sound) {
     const double now = Engine::Time::realtimeSinceStartup();
     if (lastSoundTime >= 0.0 && now - lastSoundTime <= kSoundInterval) return;
     lastSoundTime = now;
-    if (auto* channel = DV::MenuSoundEventChannel()) channel->RaiseEvent(sound, 0.0f);
+    if (auto* channel = DVAssets::MenuSoundEventChannel()) channel->RaiseEvent(sound, 0.0f);
 }
 
 void CoinParticleController::LateUpdate() {

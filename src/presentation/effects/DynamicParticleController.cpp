@@ -9,11 +9,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/UI.h"
 #include "ui/framework/events/MenuSoundEventChannel.h"
 
 using Engine::Vector3;
 
 using Pellucor::Quarnvane::DV;
+namespace DVAssets = Pellucor::Quarnvane::DVAssets;
 using Pellucor::Quarnvane::UI::MenuSoundID;
 
 namespace {
@@ -131,5 +133,5 @@ void DynamicParticleController::PlaySound(MenuSoundID sound) {
     const double now = Engine::Time::realtimeSinceStartup();
     if (lastSoundTime >= 0.0 && now - lastSoundTime <= 0.1) return;
     lastSoundTime = now;
-    if (auto* channel = DV::MenuSoundEventChannel()) channel->RaiseEvent(sound, 0.0f);
+    if (auto* channel = DVAssets::MenuSoundEventChannel()) channel->RaiseEvent(sound, 0.0f);
 }

@@ -10,13 +10,16 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Animator.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/UI.h"
+#include "hub/assets/Variables.h"
 #include "ui/framework/events/MenuScreenEvent.h"
 
 using Pellucor::Quarnvane::DV;
+namespace DVAssets = Pellucor::Quarnvane::DVAssets;
 using Pellucor::Quarnvane::UI::MenuScreen;
 
 void GarageRotationController::Awake() {
-    if (auto* channel = DV::MenuScreenVisibilityChannel(); channel && !screen_)
+    if (auto* channel = DVAssets::MenuScreenVisibilityChannel(); channel && !screen_)
         screen_ = channel->OnEventRaised.Subscribe(this, &GarageRotationController::OnMenuScreenVisible);
 }
 
@@ -26,7 +29,7 @@ void GarageRotationController::OnDestroy() {
 
 void GarageRotationController::Update() {
     // The drag control sits below the garage and mirrors its value into the shared variable.
-    if (const auto* drag = DV::GarageRotationControl()) controlValue = drag->value;
+    if (const auto* drag = DVAssets::GarageRotationControl()) controlValue = drag->value;
     Tick(Engine::Time::unscaledDeltaTime());
 }
 
@@ -55,7 +58,7 @@ void GarageRotationController::OnMenuScreenVisible(MenuScreen screen) {
 }
 
 void GarageTransitionAnimation::Awake() {
-    if (auto* channel = DV::MenuScreenVisibilityChannel(); channel && !screen_)
+    if (auto* channel = DVAssets::MenuScreenVisibilityChannel(); channel && !screen_)
         screen_ = channel->OnEventRaised.Subscribe(this, &GarageTransitionAnimation::OnMenuScreenVisible);
 }
 

@@ -15,6 +15,9 @@
 #include "engine/math/Random.h"
 #include "engine/physics/Collision.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/Player.h"
+#include "hub/assets/Events/Race.h"
+#include "hub/assets/Variables.h"
 #include "profile/PlayerProfile.h"
 #include "race/car/CarCompanions.h"
 #include "race/car/CarController.h"
@@ -85,13 +88,13 @@ void CarSoundController::Awake() {
         source->SetSpatialBlend(i == 3 ? 0.0f : 1.0f);
         trackSources_.push_back(source);
     }
-    if (auto* channel = DV::RaceStartCountdownChannel())
+    if (auto* channel = DVAssets::RaceStartCountdownChannel())
         subscriptions_ += channel->OnEventRaised.Subscribe(this, &CarSoundController::OnRaceStartCountdown);
-    if (auto* channel = DV::RaceFinishedChannel())
+    if (auto* channel = DVAssets::RaceFinishedChannel())
         subscriptions_ += channel->OnEventRaised.Subscribe(this, &CarSoundController::OnCarFinished);
-    if (auto* channel = DV::PlayerSpawnedChannel())
+    if (auto* channel = DVAssets::PlayerSpawnedChannel())
         subscriptions_ += channel->OnEventRaised.Subscribe(this, &CarSoundController::OnPlayerSpawned);
-    if (auto* channel = DV::RaceStartedChannel())
+    if (auto* channel = DVAssets::RaceStartedChannel())
         subscriptions_ += channel->OnEventRaised.Subscribe(this, &CarSoundController::OnRaceStarted);
 }
 
@@ -110,7 +113,7 @@ bool CarSoundController::IsLocalPlayer() const {
 }
 
 float CarSoundController::SettingsVolume() const {
-    PlayerProfile* profile = DV::PlayerProfile();
+    PlayerProfile* profile = DVAssets::PlayerProfile();
     const UserSettings* settings = profile ? profile->userSettings() : nullptr;
     if (!settings) return 0.0f;
     return settings->audioSettings.masterVolume * settings->audioSettings.sfxVolume;

@@ -7,6 +7,12 @@
 #include "engine/core/Time.h"
 #include "engine/math/Random.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/Profile.h"
+#include "hub/assets/Events/Race.h"
+#include "hub/assets/Events/Track.h"
+#include "hub/assets/Events/UI.h"
+#include "hub/assets/Events/UI/Debug.h"
+#include "hub/assets/Variables.h"
 #include "profile/PlayerProfile.h"
 #include "race/car/CarController.h"
 #include "race/events/LoadRaceEventChannel.h"
@@ -51,17 +57,17 @@ void MusicManager::Awake() {
 }
 
 void MusicManager::Start() {
-    if (auto* channel = DV::LoadRaceEventChannel())
+    if (auto* channel = DVAssets::LoadRaceEventChannel())
         subscriptions_ += channel->OnEventRaised.Subscribe(this, &MusicManager::OnLoadRace);
-    if (auto* channel = DV::MenuScreenVisibilityChannel())
+    if (auto* channel = DVAssets::MenuScreenVisibilityChannel())
         subscriptions_ += channel->OnEventRaised.Subscribe(this, &MusicManager::OnMenuChanged);
-    if (auto* channel = DV::RaceFinishedChannel())
+    if (auto* channel = DVAssets::RaceFinishedChannel())
         subscriptions_ += channel->OnEventRaised.Subscribe(this, &MusicManager::OnRaceFinished);
-    if (auto* channel = DV::GarageLoadedChannel())
+    if (auto* channel = DVAssets::GarageLoadedChannel())
         subscriptions_ += channel->OnEventRaised.Subscribe(this, &MusicManager::OnGarageLoaded);
-    if (auto* channel = DV::FinishRaceNowChannel())
+    if (auto* channel = DVAssets::FinishRaceNowChannel())
         subscriptions_ += channel->OnEventRaised.Subscribe(this, &MusicManager::OnFinishedRaceNow);
-    if (auto* channel = DV::AudioSettingsChangedEventChannel())
+    if (auto* channel = DVAssets::AudioSettingsChangedEventChannel())
         subscriptions_ += channel->OnEventRaised.Subscribe(this, &MusicManager::OnAudioSettingsChanged);
 }
 
@@ -85,7 +91,7 @@ bool MusicManager::IsRaceClip(const Engine::AudioClipPtr& clip) const {
 }
 
 float MusicManager::GetDesiredVolume(const Engine::AudioClipPtr& clip) const {
-    PlayerProfile* profile = DV::PlayerProfile();
+    PlayerProfile* profile = DVAssets::PlayerProfile();
     const UserSettings* settings = profile ? profile->userSettings() : nullptr;
     if (!settings) return 0.0f;
     const auto& audio = settings->audioSettings;
@@ -99,7 +105,7 @@ void MusicManager::RefreshVolume() {
 }
 
 bool MusicManager::FirstRaceDone() const {
-    PlayerProfile* profile = DV::PlayerProfile();
+    PlayerProfile* profile = DVAssets::PlayerProfile();
     return profile && profile->HasCompletedFirstTutorialStep();
 }
 

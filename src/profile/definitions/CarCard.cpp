@@ -4,6 +4,7 @@
 #include "core/util/PrefsUtil.h"
 #include "engine/io/PlayerPrefs.h"
 #include "hub/DV.h"
+#include "hub/assets/Variables.h"
 #include "profile/PlayerProfile.h"
 
 namespace Pellucor::Quarnvane {
@@ -79,7 +80,7 @@ int CarCard::GetAttributeBonusAtLevel(int level, CarAttributeType attribute) con
 }
 
 PlayerProfileRecords::CarData* CarCard::GetCarData() const {
-    const PlayerProfile* profile = DV::PlayerProfile();
+    const PlayerProfile* profile = DVAssets::PlayerProfile();
     return profile ? profile->GetCarInventoryData(carName) : nullptr;
 }
 
@@ -94,7 +95,7 @@ bool CarCard::showIsNewNotification() const {
 }
 
 bool CarCard::CanPlayerAffordGoldToUpgrade(int currentLevel) const {
-    const PlayerProfile* profile = DV::PlayerProfile();
+    const PlayerProfile* profile = DVAssets::PlayerProfile();
     const PlayerProfileRecords::Inventory* inventory = profile ? profile->inventory() : nullptr;
     return CanPlayerAffordGoldToUpgrade(currentLevel, inventory ? inventory->wallet.gold : 0);
 }

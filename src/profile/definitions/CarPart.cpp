@@ -6,6 +6,8 @@
 #include "core/util/PrefsUtil.h"
 #include "engine/io/PlayerPrefs.h"
 #include "hub/DV.h"
+#include "hub/assets/CarParts.h"
+#include "hub/assets/Variables.h"
 #include "profile/EconomyTables.h"
 #include "profile/PlayerProfile.h"
 #include "profile/definitions/CarPartList.h"
@@ -27,7 +29,7 @@ std::optional<OwnedCards> HeldCards(const CarPart& part) {
 }
 
 long long PlayerGold() {
-    const PlayerProfile* profile = DV::PlayerProfile();
+    const PlayerProfile* profile = DVAssets::PlayerProfile();
     const PlayerProfileRecords::Inventory* inventory = profile ? profile->inventory() : nullptr;
     return inventory ? inventory->wallet.gold : 0;
 }
@@ -66,7 +68,7 @@ bool CarPart::IsStarterPart() const {
 }
 
 bool CarPart::IsStarterPart(CarPartType category, const std::string& partName) {
-    CarPartList* list = DV::CarPartList();
+    CarPartList* list = DVAssets::CarPartList();
     if (!list) return false;
     for (const Engine::AssetRef<CarPart>& part : list->GetAllPartsOfType(category))
         if (part && part->name == partName) return part->IsStarterPart();
@@ -138,7 +140,7 @@ bool CarPart::CanBeUpgraded(const std::optional<OwnedCards>& owned) const {
 }
 
 PlayerProfileRecords::CarPartData* CarPart::GetCarPartInventoryData() const {
-    const PlayerProfile* profile = DV::PlayerProfile();
+    const PlayerProfile* profile = DVAssets::PlayerProfile();
     return profile ? profile->GetCarPartInventoryData(type, name) : nullptr;
 }
 

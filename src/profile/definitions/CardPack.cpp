@@ -11,6 +11,7 @@
 #include "engine/ui/Sprite.h"
 #include "hub/AssetRegistry.h"
 #include "hub/DV.h"
+#include "hub/assets/Rewards.h"
 #include "profile/CarCardPicker.h"
 #include "profile/CardGainRarityMultiplierSettings.h"
 #include "profile/CardPackFuel.h"
@@ -54,7 +55,7 @@ Engine::RandomGenerator* overrideRandomSource = nullptr;
 }  // namespace
 
 int CardPackFuelCopies(Rarity rarity) {
-    const CardGainRarityMultiplierSettings* settings = DV::CardGainRarityMultiplierSettings();
+    const CardGainRarityMultiplierSettings* settings = DVAssets::CardGainRarityMultiplierSettings();
     const auto fallback = [settings](int CardGainRarityMultiplierSettings::*field) {
         return settings ? settings->*field : 1;
     };
@@ -106,7 +107,7 @@ void CardPack::ApplyToImage(Engine::Image& image) const {
 
 int CardPack::GetCarPartAmountForRarity(Zone zone, Rarity rarity) const {
     if (isTutorialPack()) return 1;
-    const CardGainRarityMultiplierSettings* settings = DV::CardGainRarityMultiplierSettings();
+    const CardGainRarityMultiplierSettings* settings = DVAssets::CardGainRarityMultiplierSettings();
     if (!settings) {
         Log::Error("No card gain settings; card pack {0} gives one copy per card", name);
         return CardGainRarityMultiplierSettings::defaultCopies;
@@ -237,7 +238,7 @@ std::vector<RewardCard> CardPack::GetContents(Zone zone) {
 }
 
 std::vector<RewardCard> CardPack::GetLevelUpContent(int level) {
-    const LevelUpPackRewardList* rewards = DV::LevelUpRewards();
+    const LevelUpPackRewardList* rewards = DVAssets::LevelUpRewards();
     if (!rewards) {
         Log::Error("No level-up rewards; level-up pack {0} is empty", name);
         return {};

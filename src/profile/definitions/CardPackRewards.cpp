@@ -2,6 +2,7 @@
 
 #include "engine/serialization/Enum.h"
 #include "hub/DV.h"
+#include "hub/assets/Variables.h"
 #include "profile/PlayerProfile.h"
 #include "profile/definitions/CarCard.h"
 #include "profile/definitions/CarPart.h"
@@ -63,7 +64,7 @@ std::vector<RewardCard> CardPackRewards::GetUnlockedCards(const std::vector<Rewa
 
 bool CardPackRewards::CanGiveCard(const RewardCard& card, Zone zone) {
     if (zone < card.unlockRequirement) return false;
-    const PlayerProfile* profile = DV::PlayerProfile();
+    const PlayerProfile* profile = DVAssets::PlayerProfile();
     const PlayerProfile::Inventory* inventory = profile ? profile->inventory() : nullptr;
     switch (card.cardType) {
         case CardType::Avatar:

@@ -5,16 +5,18 @@
 #include "core/util/PrefsUtil.h"
 #include "engine/io/PlayerPrefs.h"
 #include "hub/DV.h"
+#include "hub/assets/Fuel.h"
+#include "hub/assets/Variables.h"
 #include "profile/PlayerProfile.h"
 
 namespace Pellucor::Quarnvane {
 
 Fuel* Fuel::GetFuel(FuelType type) {
     // The fuel category's assets in the registry's order.
-    for (Fuel* fuel : {DV::Hyper(), DV::Juice(), DV::Lightning(), DV::LowTest(), DV::Pronto(), DV::Special(),
-                       DV::Torpedo(), DV::Twister()})
+    for (Fuel* fuel : {DVAssets::Hyper(), DVAssets::Juice(), DVAssets::Lightning(), DVAssets::LowTest(),
+                       DVAssets::Pronto(), DVAssets::Special(), DVAssets::Torpedo(), DVAssets::Twister()})
         if (fuel && fuel->type == type) return fuel;
-    return DV::LowTest();
+    return DVAssets::LowTest();
 }
 
 std::string Fuel::seenKey() const {
@@ -41,7 +43,7 @@ bool Fuel::IsNew(int amountHeld) const {
 }
 
 bool Fuel::IsNew() const {
-    const PlayerProfile* profile = DV::PlayerProfile();
+    const PlayerProfile* profile = DVAssets::PlayerProfile();
     return IsNew(profile ? profile->GetFuelAmount(type) : 0);
 }
 

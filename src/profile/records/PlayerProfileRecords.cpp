@@ -12,6 +12,13 @@
 #include "core/util/PrefsUtil.h"
 #include "engine/math/Random.h"
 #include "hub/DV.h"
+#include "hub/assets/CarParts.h"
+#include "hub/assets/Cars.h"
+#include "hub/assets/Events/Player.h"
+#include "hub/assets/Events/Profile.h"
+#include "hub/assets/Events/UI.h"
+#include "hub/assets/Store/Items/ZoneOffers.h"
+#include "hub/assets/Variables.h"
 #include "profile/EconomyTables.h"
 #include "profile/PlayerProfile.h"
 #include "profile/definitions/Avatars.h"
@@ -46,7 +53,7 @@ bool ContainsStarter(const std::string& name) {
 // The part list's definition of that name and type (the stored asset, not a copy); null when the
 // list has none.
 const CarPart* FindPartDefinition(CarPartType type, const std::optional<std::string>& name) {
-    const CarPartList* list = DV::CarPartList();
+    const CarPartList* list = DVAssets::CarPartList();
     if (!list || !name) return nullptr;
     for (const Engine::AssetRef<CarPart>& part : list->GetAllPartsOfType(type))
         if (part && part->name == *name) return part.get();
@@ -54,26 +61,26 @@ const CarPart* FindPartDefinition(CarPartType type, const std::optional<std::str
 }
 
 void SaveProfile() {
-    PlayerProfile* profile = DV::PlayerProfile();
+    PlayerProfile* profile = DVAssets::PlayerProfile();
     if (profile && profile->profileDataObject) profile->profileDataObject->Save(true);
 }
 
 void SaveSettings() {
-    PlayerProfile* profile = DV::PlayerProfile();
+    PlayerProfile* profile = DVAssets::PlayerProfile();
     if (profile && profile->userSettingsObject) profile->userSettingsObject->Save(true);
 }
 
 int CurrentLineupIndex() {
-    PlayerProfile* profile = DV::PlayerProfile();
+    PlayerProfile* profile = DVAssets::PlayerProfile();
     return profile ? profile->GetCurrentLineupIndex() : 0;
 }
 
 void AnnounceLineupChange() {
-    if (auto* channel = DV::ChangedLineupEventChannel()) channel->RaiseEvent(CurrentLineupIndex());
+    if (auto* channel = DVAssets::ChangedLineupEventChannel()) channel->RaiseEvent(CurrentLineupIndex());
 }
 
 void PlayEquipSound() {
-    if (auto* channel = DV::MenuSoundEventChannel()) channel->RaiseEvent(UI::MenuSoundID::EQUIP, 0.0f);
+    if (auto* channel = DVAssets::MenuSoundEventChannel()) channel->RaiseEvent(UI::MenuSoundID::EQUIP, 0.0f);
 }
 
 constexpr const char* kFirstPurchaseGiftOffer = "FirstPurchaseGift";
@@ -140,8 +147,9 @@ int Inventory::GetDifferentCarPartCount() const {
 void Inventory::MarkZoneOfferAsPurchased(Zone zone) {
     // The zone offers' store items carry their zone as sub type; their id is the offer id.
     for (const StoreItem* item :
-         {DV::JapanOfferItem(), DV::SpainOfferItem(), DV::FranceOfferItem(), DV::AustraliaOfferItem(),
-          DV::ArgentinaOfferItem(), DV::SwedenOfferItem(), DV::USAOfferItem()}) {
+         {DVAssets::JapanOfferItem(), DVAssets::SpainOfferItem(), DVAssets::FranceOfferItem(),
+          DVAssets::AustraliaOfferItem(), DVAssets::ArgentinaOfferItem(), DVAssets::SwedenOfferItem(),
+          DVAssets::USAOfferItem()}) {
         if (item && item->subType == static_cast<int>(zone) && !item->id.empty()) {
             SetNumOfferPurchases(item->id, 1);
             return;
@@ -185,7 +193,7 @@ void Inventory::MarkAvatarAsSeen(AvatarId avatar) {
 
 void Inventory::EquipAvatar(AvatarId avatar) {
     equippedAvatar = avatar;
-    if (auto* channel = DV::PlayerAvatarChangedChannel())
+    if (auto* channel = DVAssets::PlayerAvatarChangedChannel())
         channel->RaiseEvent(static_cast<int>(avatar), false);
     // The backend learns the new avatar only while logged in; the update is not waited for.
     const IBackendClient* backend = DV::BackendClient();
@@ -261,7 +269,7 @@ std::string Lineup::GetPartName(CarPartType partType) const {
 }
 
 std::unique_ptr<CarPart> Lineup::GetEquippedCarPart(CarPartType partType) const {
-    const CarPartList* list = DV::CarPartList();
+    const CarPartList* list = DVAssets::CarPartList();
     if (!list || !IsKnownPartType(partType)) return nullptr;
     return list->GetPart(partType, GetPartName(partType));
 }
@@ -281,13 +289,13 @@ bool Lineup::IsPartEquipped(const CarPart* part) const {
 }
 
 bool Lineup::IsUsingStarterPart(CarPartType partType) const {
-    const CarPartList* list = DV::CarPartList();
+    const CarPartList* list = DVAssets::CarPartList();
     std::unique_ptr<CarPart> starter = list ? list->GetStarterPart(partType) : nullptr;
     return starter && GetPartName(partType) == starter->name;
 }
 
 FuelType Lineup::GetCurrentFuelType() const {
-    const CarPartList* list = DV::CarPartList();
+    const CarPartList* list = DVAssets::CarPartList();
     std::unique_ptr<Fuel> equipped = list ? list->GetFuel(fuel.value_or(std::string())) : nullptr;
     return equipped ? equipped->type : FuelType::LowTest;
 }
@@ -296,11 +304,11 @@ void Lineup::EquipCarPart(const CarPart& part) {
     std::optional<std::string>* slot = Slot(*this, part.type);
     const std::string previousName = slot && *slot ? **slot : std::string();
     if (slot) *slot = part.name;
-    const CarPartList* list = DV::CarPartList();
+    const CarPartList* list = DVAssets::CarPartList();
     std::unique_ptr<CarPart> previous = list ? list->GetPart(part.type, previousName) : nullptr;
     SaveSettings();
     AnnounceLineupChange();
-    if (auto* channel = DV::EquippedCarPartChangedEvent()) {
+    if (auto* channel = DVAssets::EquippedCarPartChangedEvent()) {
         CarPart equipped;
         equipped.CopyValueFrom(part);
         channel->RaiseEvent(&equipped, previous.get());
@@ -309,7 +317,7 @@ void Lineup::EquipCarPart(const CarPart& part) {
 }
 
 void Lineup::EquipFuel(FuelType fuelType) {
-    const CarPartList* list = DV::CarPartList();
+    const CarPartList* list = DVAssets::CarPartList();
     if (std::unique_ptr<Fuel> equipped = list ? list->GetFuel(fuelType) : nullptr)
         fuel = equipped->displayName;
     SaveSettings();
@@ -318,7 +326,7 @@ void Lineup::EquipFuel(FuelType fuelType) {
 }
 
 void Lineup::AutoEquipStarterPartsInEmptySlots() {
-    const CarPartList* list = DV::CarPartList();
+    const CarPartList* list = DVAssets::CarPartList();
     if (!list) return;
     bool filled = false;
     for (CarPartType type : kAttributeSlotOrder) {
@@ -335,7 +343,7 @@ void Lineup::AutoEquipStarterPartsInEmptySlots() {
 int Lineup::GetAttributeLevel(CarAttributeType attributeType, Zone zone, bool excludeFuel) {
     AutoEquipStarterPartsInEmptySlots();
     std::int64_t level = 0;
-    if (const CarPartList* list = DV::CarPartList()) {
+    if (const CarPartList* list = DVAssets::CarPartList()) {
         for (CarPartType type : kAttributeSlotOrder) {
             std::unique_ptr<CarPart> part = list->GetPart(type, GetPartName(type));
             if (!part) continue;
@@ -346,7 +354,7 @@ int Lineup::GetAttributeLevel(CarAttributeType attributeType, Zone zone, bool ex
                 level += equipped->GetAttributeBoost(attributeType);
         }
     }
-    const CarDefinitionList* cars = DV::CarDefinitionList();
+    const CarDefinitionList* cars = DVAssets::CarDefinitionList();
     const CarDefinition* definition = cars ? cars->GetCarDefinition(car) : nullptr;
     if (const CarCard* card = definition ? definition->carCard.get() : nullptr)
         level += card->GetAttributeBonusAtCurrentLevel(attributeType);

@@ -2,13 +2,15 @@
 
 #include "core/events/VoidEventChannel.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/Profile.h"
+#include "hub/assets/Events/UI.h"
 #include "profile/events/WalletChangedEventChannel.h"
 
 namespace Pellucor::Quarnvane {
 
 void PlayerProfileStorageObject::Save(const std::string& savePath, bool needsUpload) {
     StorageObject::Save(savePath, needsUpload);
-    if (auto* channel = DV::SavePlayerProfileDoneChannel()) channel->RaiseEvent();
+    if (auto* channel = DVAssets::SavePlayerProfileDoneChannel()) channel->RaiseEvent();
 }
 
 bool PlayerProfileStorageObject::SynchronizeWithDownloadedData(StorageObjectBase* downloadedData) {
@@ -19,8 +21,8 @@ bool PlayerProfileStorageObject::SynchronizeWithDownloadedData(StorageObjectBase
 }
 
 void PlayerProfileStorageObject::OnDataChanged() {
-    if (auto* channel = DV::WalletChangedEventChannel()) channel->RaiseEvent();
-    if (auto* channel = DV::RefreshMenuEventChannel()) channel->RaiseEvent();
+    if (auto* channel = DVAssets::WalletChangedEventChannel()) channel->RaiseEvent();
+    if (auto* channel = DVAssets::RefreshMenuEventChannel()) channel->RaiseEvent();
 }
 
 std::unique_ptr<PlayerProfileStorageObject> PlayerProfileStorageObject::LoadFrom(const std::string& filePath,

@@ -7,6 +7,7 @@
 
 #include "core/logging/Log.h"
 #include "hub/DV.h"
+#include "hub/assets/Tracks.h"
 #include "profile/definitions/TrackList.h"
 
 namespace Pellucor::Quarnvane {
@@ -95,7 +96,7 @@ void ProfileData::IncrementZoneLoseStreak(Zone zone, int n) {
 }
 
 int ProfileData::GetNumberOfTracksStartedForZone(Zone zone) const {
-    const TrackList* tracks = DV::TrackList();
+    const TrackList* tracks = DVAssets::TrackList();
     if (!tracks) return 0;
     std::int64_t total = 0;
     for (const auto& [key, statistics] : trackStatistics) {

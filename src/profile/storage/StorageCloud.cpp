@@ -5,6 +5,7 @@
 #include "core/logging/Log.h"
 #include "engine/tasks/Tasks.h"
 #include "hub/DV.h"
+#include "hub/assets/Variables.h"
 #include "profile/PlayerProfile.h"
 #include "profile/storage/CloudFiles.h"
 #include "profile/storage/TransactionLogStorageObject.h"
@@ -18,7 +19,7 @@ constexpr Type kOrder[] = {Type::ProfileData, Type::UserSettings, Type::Transact
 }
 
 StorageObjectBase* Get(Type type) {
-    PlayerProfile* profile = DV::PlayerProfile();
+    PlayerProfile* profile = DVAssets::PlayerProfile();
     switch (type) {
         case Type::ProfileData:
             return profile ? profile->profileDataObject.get() : nullptr;

@@ -17,6 +17,9 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/Debug.h"
+#include "hub/assets/Events/Race.h"
+#include "hub/assets/Variables.h"
 #include "race/ai/AiWorldSensor.h"
 #include "race/ai/PerlinNoise.h"
 #include "race/car/CarController.h"
@@ -211,26 +214,26 @@ void AutoPilot::OnEnable() {
     if (!raceManager) raceManager = Engine::FindObjectOfType<RaceManager>(true);
     if (subscribed_) return;
     subscribed_ = true;
-    if (TrackSetupVariable* setup = DV::TrackSetup())
+    if (TrackSetupVariable* setup = DVAssets::TrackSetup())
         setup->OnValueChanged.Add(this, &AutoPilot::OnTrackSetupChanged);
-    if (RepositionCarEventChannel* channel = DV::RepositionCarEventChannel())
+    if (RepositionCarEventChannel* channel = DVAssets::RepositionCarEventChannel())
         channel->OnEventRaised.Add(this, &AutoPilot::OnRepositionCar);
-    if (VoidEventChannel* channel = DV::RaceStartedChannel())
+    if (VoidEventChannel* channel = DVAssets::RaceStartedChannel())
         channel->OnEventRaised.Add(this, &AutoPilot::OnRaceStarted);
-    if (CarEventChannel* channel = DV::DebugCarEvent())
+    if (CarEventChannel* channel = DVAssets::DebugCarEvent())
         channel->OnEventRaised.Add(this, &AutoPilot::OnDebugCar);
 }
 
 void AutoPilot::OnDisable() {
     if (!subscribed_) return;
     subscribed_ = false;
-    if (TrackSetupVariable* setup = DV::TrackSetup())
+    if (TrackSetupVariable* setup = DVAssets::TrackSetup())
         setup->OnValueChanged.Remove(this, &AutoPilot::OnTrackSetupChanged);
-    if (RepositionCarEventChannel* channel = DV::RepositionCarEventChannel())
+    if (RepositionCarEventChannel* channel = DVAssets::RepositionCarEventChannel())
         channel->OnEventRaised.Remove(this, &AutoPilot::OnRepositionCar);
-    if (VoidEventChannel* channel = DV::RaceStartedChannel())
+    if (VoidEventChannel* channel = DVAssets::RaceStartedChannel())
         channel->OnEventRaised.Remove(this, &AutoPilot::OnRaceStarted);
-    if (CarEventChannel* channel = DV::DebugCarEvent())
+    if (CarEventChannel* channel = DVAssets::DebugCarEvent())
         channel->OnEventRaised.Remove(this, &AutoPilot::OnDebugCar);
 }
 

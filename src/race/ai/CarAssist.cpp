@@ -12,6 +12,10 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/Analytics.h"
+#include "hub/assets/Events/Race.h"
+#include "hub/assets/Events/UI.h"
+#include "hub/assets/Variables.h"
 #include "profile/TrackInfoVariable.h"
 #include "race/car/CarController.h"
 #include "race/car/CarSet.h"
@@ -36,7 +40,7 @@ CarAssist::DebugSettingsData CarAssist::DebugSettings;
 namespace {
 
 bool TrackIsLoaded() {
-    const TrackInfoVariable* current = DV::CurrentTrack();
+    const TrackInfoVariable* current = DVAssets::CurrentTrack();
     return current && current->value;
 }
 
@@ -112,13 +116,13 @@ void CarAssist::Awake() {
 void CarAssist::OnEnable() {
     if (!subscribed_) {
         subscribed_ = true;
-        if (PositionCarEventChannel* channel = DV::PositionCarChannel())
+        if (PositionCarEventChannel* channel = DVAssets::PositionCarChannel())
             channel->OnEventRaised.Add(this, &CarAssist::OnPositionCar);
-        if (VoidEventChannel* channel = DV::RaceStartedChannel())
+        if (VoidEventChannel* channel = DVAssets::RaceStartedChannel())
             channel->OnEventRaised.Add(this, &CarAssist::OnRaceStarted);
-        if (CarFinishedEventChannel* channel = DV::CarFinishedChannel())
+        if (CarFinishedEventChannel* channel = DVAssets::CarFinishedChannel())
             channel->OnEventRaised.Add(this, &CarAssist::OnCarFinished);
-        if (BoolVariable* variable = DV::DisableSections())
+        if (BoolVariable* variable = DVAssets::DisableSections())
             variable->OnValueChanged.Add(this, &CarAssist::OnDisableSectionsChanged);
     }
     OnDisableSectionsChanged();
@@ -127,13 +131,13 @@ void CarAssist::OnEnable() {
 void CarAssist::OnDisable() {
     if (subscribed_) {
         subscribed_ = false;
-        if (PositionCarEventChannel* channel = DV::PositionCarChannel())
+        if (PositionCarEventChannel* channel = DVAssets::PositionCarChannel())
             channel->OnEventRaised.Remove(this, &CarAssist::OnPositionCar);
-        if (VoidEventChannel* channel = DV::RaceStartedChannel())
+        if (VoidEventChannel* channel = DVAssets::RaceStartedChannel())
             channel->OnEventRaised.Remove(this, &CarAssist::OnRaceStarted);
-        if (CarFinishedEventChannel* channel = DV::CarFinishedChannel())
+        if (CarFinishedEventChannel* channel = DVAssets::CarFinishedChannel())
             channel->OnEventRaised.Remove(this, &CarAssist::OnCarFinished);
-        if (BoolVariable* variable = DV::DisableSections())
+        if (BoolVariable* variable = DVAssets::DisableSections())
             variable->OnValueChanged.Remove(this, &CarAssist::OnDisableSectionsChanged);
     }
     raceStarted = false;
@@ -164,11 +168,11 @@ void CarAssist::PhysicsStep(float dt) {
             Log::Warning("CarAssist: no start position to put " + car->gameObject()->name + " back on");
             return;
         }
-        const CarSet* cars = DV::CarSet();
+        const CarSet* cars = DVAssets::CarSet();
         const int index = std::max(0, cars ? cars->IndexOf(car) : 0) % count;
         const Engine::Transform* slot = setup->StartPositions[static_cast<size_t>(index)];
         if (!slot) return;
-        if (RepositionCarEventChannel* channel = DV::RepositionCarEventChannel())
+        if (RepositionCarEventChannel* channel = DVAssets::RepositionCarEventChannel())
             channel->RaiseEvent(car, slot->position(), slot->rotation(), 1.0f);
         SendResetCarPositionEvent();
         return;
@@ -288,7 +292,7 @@ void CarAssist::Respawn(const AiSpline& spline) {
         hasRespawnPlace_ = true;
     }
     if (!sectionsDisabled) {
-        if (RepositionCarEventChannel* channel = DV::RepositionCarEventChannel())
+        if (RepositionCarEventChannel* channel = DVAssets::RepositionCarEventChannel())
             channel->RaiseEvent(car, position, rotation, lastTF - oldLastTF);
         SendResetCarPositionEvent();
     }
@@ -319,7 +323,7 @@ void CarAssist::TutorialResetCheck(float tf) {
 
 void CarAssist::SendResetCarPositionEvent() {
     if (!car || !car->profile.isLocalPlayer || !raceStarted) return;
-    if (SendAnalyticsEventChannel* channel = DV::SendAnalyticsEventChannel())
+    if (SendAnalyticsEventChannel* channel = DVAssets::SendAnalyticsEventChannel())
         channel->RaiseEvent(Analytics::Analytics::Event::reset_car_position,
                             std::span<const Analytics::AnalyticsParameter>());
 }
@@ -335,12 +339,12 @@ void CarAssist::OnCarFinished(Game::CarController* finished, RaceProgress*) {
 }
 
 void CarAssist::OnDisableSectionsChanged() {
-    const BoolVariable* variable = DV::DisableSections();
+    const BoolVariable* variable = DVAssets::DisableSections();
     sectionsDisabled = variable && variable->value;
 }
 
 void CarAssist::SetWrongWayWarning(bool value) {
-    if (BoolVariable* variable = DV::WrongWayWarning()) variable->SetValue(value);
+    if (BoolVariable* variable = DVAssets::WrongWayWarning()) variable->SetValue(value);
 }
 
 }  // namespace Pellucor::Quarnvane

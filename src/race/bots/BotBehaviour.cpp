@@ -11,6 +11,10 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "hub/DV.h"
+#include "hub/assets/Economy.h"
+#include "hub/assets/Events/Race.h"
+#include "hub/assets/Race.h"
+#include "hub/assets/Variables.h"
 #include "online/RemoteBotSettings.h"
 #include "profile/RaceScoreboard.h"
 #include "profile/TrackInfoVariable.h"
@@ -103,14 +107,14 @@ void Attributes::ApplyToPhysics(CarPhysicsSettings& settings) const {
 
 std::array<float, Attributes::kCount> Attributes::CurrentWeights() {
     std::array<float, kCount> w{};
-    if (const RemoteBotSettings* bots = DV::RemoteBotSettings()) {
+    if (const RemoteBotSettings* bots = DVAssets::RemoteBotSettings()) {
         const auto& a = bots->attributeInterpolationWeights;
         w[0] = a.topSpeedWeight;
         w[1] = a.accelerationWeight;
         w[2] = a.turnSpeedWeight;
         w[3] = a.tractionWeight;
     }
-    if (const RemoteFixedRaces* fixed = DV::RemoteFixedRaces()) {
+    if (const RemoteFixedRaces* fixed = DVAssets::RemoteFixedRaces()) {
         const auto& f = fixed->settings.weights;
         w[4] = f.respawnPenaltyWeight;
         w[5] = f.landingRecoverySpeedWeight;
@@ -232,8 +236,8 @@ float BotBehaviour::UpdateRubberBand(float previous) {
 
     const TargetPlacement target = origBotSettings.targetPlacement;
     if (target != TargetPlacement::None) {
-        const RaceScoreboard* scoreboard = DV::RaceScoreboard();
-        const RemoteFixedRaces* fixed = DV::RemoteFixedRaces();
+        const RaceScoreboard* scoreboard = DVAssets::RaceScoreboard();
+        const RemoteFixedRaces* fixed = DVAssets::RemoteFixedRaces();
         if (!scoreboard || !fixed) return previous;
         const int index = ReferenceIndex(target, own->racePosition);
         if (index < 0 || index >= static_cast<int>(scoreboard->raceProgresses.size())) return previous;
@@ -245,9 +249,9 @@ float BotBehaviour::UpdateRubberBand(float previous) {
     }
 
     if (Analytics::RemoteConfig::Difficulty::enableBotCatchup()) {
-        const RemoteBotSettings* bots = DV::RemoteBotSettings();
+        const RemoteBotSettings* bots = DVAssets::RemoteBotSettings();
         if (!bots) return previous;
-        const TrackInfoVariable* currentTrack = DV::CurrentTrack();
+        const TrackInfoVariable* currentTrack = DVAssets::CurrentTrack();
         const TrackInfo* track = currentTrack ? currentTrack->value : nullptr;
         const Zone zone = track ? track->zone : Zone::NewZealand;
         const int row = static_cast<int>(zone);
@@ -404,11 +408,11 @@ void BotBehaviour::Awake() {
 }
 
 void BotBehaviour::OnEnable() {
-    if (auto* started = DV::RaceStartedChannel(); started && !raceStartedSubscribed_) {
+    if (auto* started = DVAssets::RaceStartedChannel(); started && !raceStartedSubscribed_) {
         started->OnEventRaised.Add(this, &BotBehaviour::OnRaceStarted);
         raceStartedSubscribed_ = true;
     }
-    if (auto* triggers = DV::TrackTriggerChannel(); triggers && !trackTriggerSubscribed_) {
+    if (auto* triggers = DVAssets::TrackTriggerChannel(); triggers && !trackTriggerSubscribed_) {
         triggers->OnEventRaised.Add(this, &BotBehaviour::OnTrackTriggerPassed);
         trackTriggerSubscribed_ = true;
     }
@@ -416,12 +420,12 @@ void BotBehaviour::OnEnable() {
 
 void BotBehaviour::OnDisable() {
     if (raceStartedSubscribed_) {
-        if (auto* started = DV::RaceStartedChannel())
+        if (auto* started = DVAssets::RaceStartedChannel())
             started->OnEventRaised.Remove(this, &BotBehaviour::OnRaceStarted);
         raceStartedSubscribed_ = false;
     }
     if (trackTriggerSubscribed_) {
-        if (auto* triggers = DV::TrackTriggerChannel())
+        if (auto* triggers = DVAssets::TrackTriggerChannel())
             triggers->OnEventRaised.Remove(this, &BotBehaviour::OnTrackTriggerPassed);
         trackTriggerSubscribed_ = false;
     }

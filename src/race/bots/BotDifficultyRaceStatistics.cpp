@@ -16,6 +16,8 @@
 #include "engine/io/Debug.h"
 #include "engine/math/Random.h"
 #include "hub/DV.h"
+#include "hub/assets/Economy.h"
+#include "hub/assets/Variables.h"
 #include "online/RemoteBotSettings.h"
 #include "online/RemoteFixedRaces.h"
 #include "profile/PlayerProfile.h"
@@ -33,12 +35,12 @@ float Clamp01(float v) {
 }
 
 int CompletedRaces() {
-    const PlayerProfile* profile = DV::PlayerProfile();
+    const PlayerProfile* profile = DVAssets::PlayerProfile();
     return profile ? profile->GetNumCompletedRaces() : 0;
 }
 
 int FixedRaceCount() {
-    const RemoteFixedRaces* fixed = DV::RemoteFixedRaces();
+    const RemoteFixedRaces* fixed = DVAssets::RemoteFixedRaces();
     return fixed ? static_cast<int>(fixed->fixedRaces.size()) : 0;
 }
 
@@ -47,7 +49,7 @@ int FixedRaceCount() {
 // ---- one zone's record ----
 
 int BotDifficultyRaceStatistics::RaceRecord::maxNumWinRateRecordings() const {
-    const RemoteBotSettings* settings = DV::RemoteBotSettings();
+    const RemoteBotSettings* settings = DVAssets::RemoteBotSettings();
     if (!settings) {
         Log::Error("No bot settings; the win-rate history of " + std::string(Engine::EnumName(zone)) +
                    " keeps no results.");

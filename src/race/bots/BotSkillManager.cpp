@@ -7,6 +7,9 @@
 #include "core/logging/Log.h"
 #include "core/text/Format.h"
 #include "hub/DV.h"
+#include "hub/assets/Economy.h"
+#include "hub/assets/Tracks.h"
+#include "hub/assets/Variables.h"
 #include "online/RemoteBotSettings.h"
 #include "online/RemoteFixedRaces.h"
 #include "profile/PlayerProfile.h"
@@ -25,7 +28,7 @@ using Difficulty = Analytics::RemoteConfig::Difficulty;
 // row is missing.
 const RemoteBotSettings::ZoneWinRateSettings& ZoneSettings(Zone zone) {
     static const RemoteBotSettings::ZoneWinRateSettings neutral{};
-    const RemoteBotSettings* settings = DV::RemoteBotSettings();
+    const RemoteBotSettings* settings = DVAssets::RemoteBotSettings();
     if (!settings) {
         Log::Error("No bot settings; zone " + std::string(Engine::EnumName(zone)) + " uses neutral rates.");
         return neutral;
@@ -34,7 +37,7 @@ const RemoteBotSettings::ZoneWinRateSettings& ZoneSettings(Zone zone) {
 }
 
 Zone UnlockedZone() {
-    const PlayerProfile* profile = DV::PlayerProfile();
+    const PlayerProfile* profile = DVAssets::PlayerProfile();
     const ProfileData* data = profile ? profile->profileData() : nullptr;
     return data ? data->unlockedZone : Zone::NewZealand;
 }
@@ -49,13 +52,13 @@ float PickRate(const RemoteBotSettings::PlacementRateSettings& rates, Zone zone,
 }
 
 int FixedRaceCount() {
-    const RemoteFixedRaces* fixed = DV::RemoteFixedRaces();
+    const RemoteFixedRaces* fixed = DVAssets::RemoteFixedRaces();
     return fixed ? static_cast<int>(fixed->fixedRaces.size()) : 0;
 }
 
 // The player's power: the current lineup's attribute levels without the fuel, for a zone.
 int PlayerPower(Zone zone) {
-    const PlayerProfile* profile = DV::PlayerProfile();
+    const PlayerProfile* profile = DVAssets::PlayerProfile();
     PlayerProfileRecords::Lineup* lineup = profile ? profile->GetCurrentLineup() : nullptr;
     return lineup ? lineup->GetTotalAttributesLevelForAllParts(zone, true) : 0;
 }
@@ -77,7 +80,7 @@ BotSkillManager::PlacementWinRate BotSkillManager::PlacementWinRate::GetTargetWi
 }
 
 PlayerProfileRecords::BotDifficultyRaceStatistics* BotSkillManager::Statistics() {
-    const PlayerProfile* profile = DV::PlayerProfile();
+    const PlayerProfile* profile = DVAssets::PlayerProfile();
     ProfileData* data = profile ? profile->profileData() : nullptr;
     return data ? &data->botDifficultyRaceStatistics : nullptr;
 }
@@ -122,7 +125,7 @@ int BotSkillManager::CalculateDesiredPlayerPlacement(Zone zone, FuelType playerF
 float BotSkillManager::CalculateOptimalBotSkill(Zone zone, int botIndex, int raceIndex, FuelType playerFuel,
                                                 bool enableVerboseLogging) {
     if (raceIndex >= 0 && raceIndex < FixedRaceCount()) {
-        const float skill = DV::RemoteFixedRaces()->GetBotSkill(raceIndex, botIndex);
+        const float skill = DVAssets::RemoteFixedRaces()->GetBotSkill(raceIndex, botIndex);
         Log::BotDifficulty(
             Format("bot[{0}] numCompleted races: {1} using override skill: {2}", botIndex, raceIndex, skill));
         return skill;
@@ -150,7 +153,7 @@ float BotSkillManager::CalculateOptimalBotSkill(Zone zone, int botIndex, int rac
 void BotSkillManager::SetupNewRace(Zone raceZone, FuelType playerFuel) {
     StatsRecord* statistics = Statistics();
     if (!statistics) return;
-    const TrackList* tracks = DV::TrackList();
+    const TrackList* tracks = DVAssets::TrackList();
     const Zone maxPlayable = tracks ? tracks->maxPlayableZone : Zone::USA;
     const int power = PlayerPower(maxPlayable);
     if (statistics->lastRaceTotalPower < power && statistics->hasMadeIapRecently) {

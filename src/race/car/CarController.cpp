@@ -14,6 +14,9 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/Race.h"
+#include "hub/assets/Events/Track.h"
+#include "hub/assets/Variables.h"
 #include "profile/PlayerProfile.h"
 #include "profile/records/PlayerProfileRecords.h"
 #include "race/ai/AutoPilot.h"
@@ -151,7 +154,7 @@ void CarController::OnRuntimeCarPhysicsSettingsChanged() {
 }
 
 void CarController::OnTrackUnloaded() {
-    if (CarSet* set = DV::CarSet()) set->Remove(this);
+    if (CarSet* set = DVAssets::CarSet()) set->Remove(this);
     Engine::Destroy(gameObject());
 }
 
@@ -185,7 +188,7 @@ void CarController::Awake() {
 }
 
 void CarController::Start() {
-    if (auto* channel = DV::TrackUnloadedChannel()) {
+    if (auto* channel = DVAssets::TrackUnloadedChannel()) {
         channel->OnEventRaised.Add(this, &CarController::OnTrackUnloaded);
         subscribedUnload_ = true;
     }
@@ -194,8 +197,8 @@ void CarController::Start() {
 void CarController::SubscribeRaceChannels(bool subscribe) {
     if (subscribe == subscribedRace_) return;
     subscribedRace_ = subscribe;
-    auto* position = DV::PositionCarChannel();
-    auto* reposition = DV::RepositionCarEventChannel();
+    auto* position = DVAssets::PositionCarChannel();
+    auto* reposition = DVAssets::RepositionCarEventChannel();
     if (subscribe) {
         runtimeCarPhysicsSettings->ValuesChanged.Add(this,
                                                      &CarController::OnRuntimeCarPhysicsSettingsChanged);
@@ -241,9 +244,9 @@ void CarController::OnDisable() {
 }
 
 void CarController::OnDestroy() {
-    if (CarSet* set = DV::CarSet()) set->Remove(this);
+    if (CarSet* set = DVAssets::CarSet()) set->Remove(this);
     if (subscribedUnload_) {
-        if (auto* channel = DV::TrackUnloadedChannel())
+        if (auto* channel = DVAssets::TrackUnloadedChannel())
             channel->OnEventRaised.Remove(this, &CarController::OnTrackUnloaded);
         subscribedUnload_ = false;
     }

@@ -7,6 +7,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "hub/DV.h"
+#include "hub/assets/Variables.h"
 #include "race/ai/CarAssist.h"
 #include "race/car/CarCompanions.h"
 #include "race/car/CarController.h"
@@ -106,7 +107,7 @@ void CarController::OnBarrierTriggerEntered() {
 Vector3 CarController::GetAimingPointOnTrack(Vector3 carPosition) const {
     const TrackSection* section = raceProgress ? raceProgress->currentSection : nullptr;
     const SplineComponent* spline = section ? section->TrackSpline : nullptr;
-    const BoolVariable* disabled = DV::DisableSections();
+    const BoolVariable* disabled = DVAssets::DisableSections();
     if (!spline || (disabled && disabled->value)) return Vector3::zero();
     float tf =
         spline->GetNearestPointTF(carPosition) + runtimeCarPhysicsSettings->barrierCollision.tfLookAhead;

@@ -14,6 +14,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "hub/DV.h"
+#include "hub/assets/Variables.h"
 #include "profile/PlayerProfile.h"
 #include "profile/records/PlayerProfileRecords.h"
 #include "race/ai/AutoPilot.h"
@@ -48,7 +49,7 @@ Vector3 Along(Vector3 v, Vector3 axis) {
 }
 
 PlayerProfileRecords::ControlType PlayersControlType() {
-    const PlayerProfile* profile = DV::PlayerProfile();
+    const PlayerProfile* profile = DVAssets::PlayerProfile();
     const UserSettings* settings = profile ? profile->userSettings() : nullptr;
     return settings ? settings->controlSettings.controlType : PlayerProfileRecords::ControlType::Default;
 }

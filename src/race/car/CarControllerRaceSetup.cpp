@@ -6,6 +6,8 @@
 #include "engine/math/Random.h"
 #include "engine/physics/MeshCollider.h"
 #include "hub/DV.h"
+#include "hub/assets/Tracks.h"
+#include "hub/assets/Variables.h"
 #include "profile/AttributeCaps.h"
 #include "profile/TrackInfoVariable.h"
 #include "profile/definitions/TrackInfo.h"
@@ -83,8 +85,8 @@ void CarController::SetupRandomCustomization() {
     const float a = stronger ? 0.5f : 0.2f;
     const float b = stronger ? 0.9f : 0.7f;
     float z = 0.0f;
-    const TrackList* tracks = DV::TrackList();
-    const TrackInfoVariable* current = DV::CurrentTrack();
+    const TrackList* tracks = DVAssets::TrackList();
+    const TrackInfoVariable* current = DVAssets::CurrentTrack();
     if (tracks && current && current->value) {
         const int maxZone = static_cast<int>(tracks->maxPlayableZone);
         if (maxZone != 0)

@@ -4,6 +4,7 @@
 
 #include "engine/physics/Rigidbody.h"
 #include "hub/DV.h"
+#include "hub/assets/Variables.h"
 #include "profile/PlayerProfile.h"
 #include "race/ai/CarAssist.h"
 #include "race/car/CarCompanions.h"
@@ -21,7 +22,7 @@ void CarController::OnRepositionCar(CarController* car, Engine::Vector3 position
     acceleration = 1.0f;
 
     raceStatistics.IncreaseRespawns();
-    if (PlayerProfile* player = DV::PlayerProfile())
+    if (PlayerProfile* player = DVAssets::PlayerProfile())
         if (ProfileData* data = player->profileData()) ++data->respawnCount;
 
     afterCollisionOutOfControlTimer = 0.0f;

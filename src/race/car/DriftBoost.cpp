@@ -14,6 +14,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/Race.h"
+#include "hub/assets/UI.h"
+#include "hub/assets/Variables/Player/CarVariables.h"
 #include "profile/Colors.h"
 #include "profile/RuntimeCarPhysicsSettings.h"
 #include "profile/VehicleRuntimeValues.h"
@@ -106,7 +109,7 @@ void DriftBoost::Setup(const PlayerProfileRecords::Lineup& lineup) {
 }
 
 void DriftBoost::Setup(FuelType equippedFuel) {
-    const Colors* colors = DV::Colors();
+    const Colors* colors = DVAssets::Colors();
     if (!colors) return;
     const Colors::FuelColor& fuelColor = colors->GetFuelColor(equippedFuel);
     regularBoostColor = fuelColor.regularBoostColor;
@@ -297,7 +300,7 @@ void DriftBoost::FrameStep(float dt) {
             if (system && system->particleCount() > 0) anyAlive = true;
     }
     if (carController && carController->profile.isLocalPlayer)
-        if (BoolVariable* boosting = DV::PlayerIsBoosting()) boosting->SetValue(anyAlive);
+        if (BoolVariable* boosting = DVAssets::PlayerIsBoosting()) boosting->SetValue(anyAlive);
     if (!ParticleSystem) return;
 
     if (boostVisualEffect > 0.0f && !ParticleSystem->isPlaying()) {
@@ -335,7 +338,7 @@ void DriftBoost::Awake() {
     carController = GetComponentInParent<Game::CarController>(true);
     subEmitters.clear();
     if (ParticleSystem) subEmitters = ParticleSystem->GetComponentsInChildren<Engine::ParticleSystem>(true);
-    if (auto* channel = DV::PositionCarChannel(); channel && !positionCar_)
+    if (auto* channel = DVAssets::PositionCarChannel(); channel && !positionCar_)
         positionCar_ = channel->OnEventRaised.Subscribe(this, &DriftBoost::OnPositionCar);
 }
 
@@ -350,7 +353,7 @@ void DriftBoost::Start() {
 }
 
 void DriftBoost::OnEnable() {
-    if (auto* channel = DV::RepositionCarEventChannel(); channel && !repositionCar_)
+    if (auto* channel = DVAssets::RepositionCarEventChannel(); channel && !repositionCar_)
         repositionCar_ = channel->OnEventRaised.Subscribe(this, &DriftBoost::OnRepositionCar);
 }
 

@@ -7,6 +7,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/Race.h"
+#include "hub/assets/Variables.h"
 #include "race/car/CarController.h"
 #include "race/car/CarSet.h"
 #include "race/events/RepositionCarEventChannel.h"
@@ -15,7 +17,7 @@ namespace Pellucor::Quarnvane {
 
 std::vector<GhostEffect*> GhostEffect::OtherCars() const {
     std::vector<GhostEffect*> others;
-    const CarSet* cars = DV::CarSet();
+    const CarSet* cars = DVAssets::CarSet();
     if (!cars) return others;
     for (Game::CarController* other : cars->items) {
         if (!other || other == car) continue;
@@ -44,7 +46,7 @@ void GhostEffect::Tick(float dt) {
     if (ghostTimer > 0.0f) return;
 
     // Stay a ghost while any car of the race is close; try again a moment later.
-    if (const CarSet* cars = DV::CarSet(); cars && car) {
+    if (const CarSet* cars = DVAssets::CarSet(); cars && car) {
         const Engine::Vector3 position = car->transform()->position();
         for (const Game::CarController* other : cars->items) {
             if (!other || other == car) continue;
@@ -70,7 +72,7 @@ void GhostEffect::Awake() {
 }
 
 void GhostEffect::OnEnable() {
-    if (auto* channel = DV::RepositionCarEventChannel(); channel && !subscription_)
+    if (auto* channel = DVAssets::RepositionCarEventChannel(); channel && !subscription_)
         subscription_ = channel->OnEventRaised.Subscribe(this, &GhostEffect::OnRepositionCar);
 }
 

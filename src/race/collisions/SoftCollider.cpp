@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "hub/DV.h"
+#include "hub/assets/Variables.h"
 #include "profile/PlayerProfile.h"
 #include "profile/records/UserSettings.h"
 #include "race/car/CarController.h"
@@ -49,7 +50,7 @@ void SoftCollider::Knock(Engine::Collider& other) {
     rigidbody->AddTorque(spin * (mass * addedTorque), Engine::ForceMode::Impulse);
     if (audioSource && !audioSource->isPlaying()) {
         float volume = 1.0f;
-        const PlayerProfile* profile = DV::PlayerProfile();
+        const PlayerProfile* profile = DVAssets::PlayerProfile();
         if (const UserSettings* settings = profile ? profile->userSettings() : nullptr)
             volume = settings->audioSettings.masterVolume * settings->audioSettings.sfxVolume;
         audioSource->SetVolume(volume);

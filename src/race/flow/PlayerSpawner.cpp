@@ -15,6 +15,13 @@
 #include "engine/io/Debug.h"
 #include "engine/math/Random.h"
 #include "hub/DV.h"
+#include "hub/assets/CarParts.h"
+#include "hub/assets/Cars.h"
+#include "hub/assets/Economy.h"
+#include "hub/assets/Events/Player.h"
+#include "hub/assets/Events/Race.h"
+#include "hub/assets/Tracks.h"
+#include "hub/assets/Variables.h"
 #include "localization/LocalizedStrings.h"
 #include "online/RemoteBotSettings.h"
 #include "online/RemoteFixedRaces.h"
@@ -45,7 +52,7 @@ namespace {
 constexpr int kZoneCount = 8;
 
 std::vector<Game::CarController*>* CarSetItems() {
-    CarSet* set = DV::CarSet();
+    CarSet* set = DVAssets::CarSet();
     return set ? &set->items : nullptr;
 }
 
@@ -69,13 +76,13 @@ int PlayerSpawner::NumberOfBots() const {
 }
 
 Zone PlayerSpawner::CurrentZone() const {
-    TrackInfoVariable* current = DV::CurrentTrack();
+    TrackInfoVariable* current = DVAssets::CurrentTrack();
     return current && current->value ? current->value->zone : Zone::NewZealand;
 }
 
 FuelType PlayerSpawner::PlayerFuel() const {
-    PlayerProfile* profile = DV::PlayerProfile();
-    CarPartList* parts = DV::CarPartList();
+    PlayerProfile* profile = DVAssets::PlayerProfile();
+    CarPartList* parts = DVAssets::CarPartList();
     if (!profile || !parts) return FuelType::LowTest;
     auto* lineup = profile->GetCurrentLineup();
     std::unique_ptr<Fuel> fuel =
@@ -97,11 +104,11 @@ void PlayerSpawner::Subscribe() {
     auto bind = [this](auto* channel, auto handler) {
         if (channel) subscriptions_ += channel->OnEventRaised.Subscribe(this, handler);
     };
-    bind(DV::SpawnPlayersChannel(), &PlayerSpawner::OnSpawnPlayers);
-    bind(DV::DespawnPlayersChannel(), &PlayerSpawner::OnDespawnPlayers);
-    bind(DV::PlayerDidChangeCarChannel(), &PlayerSpawner::OnPlayerDidChangeCar);
-    bind(DV::LoadRaceEventChannel(), &PlayerSpawner::OnLoadRaceEvent);
-    if (BoolVariable* remote = DV::SpawnRemotePlayers())
+    bind(DVAssets::SpawnPlayersChannel(), &PlayerSpawner::OnSpawnPlayers);
+    bind(DVAssets::DespawnPlayersChannel(), &PlayerSpawner::OnDespawnPlayers);
+    bind(DVAssets::PlayerDidChangeCarChannel(), &PlayerSpawner::OnPlayerDidChangeCar);
+    bind(DVAssets::LoadRaceEventChannel(), &PlayerSpawner::OnLoadRaceEvent);
+    if (BoolVariable* remote = DVAssets::SpawnRemotePlayers())
         subscriptions_ += remote->OnValueChanged.Subscribe(this, &PlayerSpawner::OnSpawnRemotePlayersChanged);
 }
 
@@ -110,14 +117,14 @@ void PlayerSpawner::Subscribe() {
 void PlayerSpawner::OnLoadRaceEvent(TrackInfo*, GameMode mode) {
     currentGameMode = mode;
     if (mode != GameMode::Tutorial && mode != GameMode::Practice && mode != GameMode::Racing) return;
-    PlayerProfile* profile = DV::PlayerProfile();
+    PlayerProfile* profile = DVAssets::PlayerProfile();
     if (!profile || !profile->HasCompletedFirstTutorialStep() || !localPlayer) return;
     if (auto* lineup = profile->GetCurrentLineup()) localPlayer->SetupCustomization(*lineup);
 }
 
 Game::CarController* PlayerSpawner::CreatePlayerCar(Zone zone) {
-    PlayerProfile* profile = DV::PlayerProfile();
-    CarDefinitionList* cars = DV::CarDefinitionList();
+    PlayerProfile* profile = DVAssets::PlayerProfile();
+    CarDefinitionList* cars = DVAssets::CarDefinitionList();
     if (!profile || !cars) {
         Engine::Debug::LogError("Cannot spawn the player's car without the profile and the car list");
         return nullptr;
@@ -142,7 +149,7 @@ void PlayerSpawner::OnSpawnPlayers() {
     Engine::Debug::Log("Spawning players");
     Zone zone = CurrentZone();
     std::vector<Game::CarController*>* cars = CarSetItems();
-    CarSet* set = DV::CarSet();
+    CarSet* set = DVAssets::CarSet();
     if (!set) {
         Engine::Debug::LogError("Cannot spawn players without the car set");
         return;
@@ -150,7 +157,7 @@ void PlayerSpawner::OnSpawnPlayers() {
     if (cars->empty()) {
         if (Game::CarController* car = CreatePlayerCar(zone)) set->Add(car);
     }
-    BoolVariable* remote = DV::SpawnRemotePlayers();
+    BoolVariable* remote = DVAssets::SpawnRemotePlayers();
     if (cars->size() <= 1 && remote && remote->value) {
         FuelType fuel = PlayerFuel();
         Race::BotSkillManager::SetupNewRace(zone, fuel);
@@ -165,15 +172,15 @@ void PlayerSpawner::OnSpawnPlayers() {
         Game::CarController* car = spawned[k];
         if (!car) continue;
         MoveToScene(car, active);
-        if (auto* channel = DV::PlayerSpawnedChannel()) channel->RaiseEvent(car);
+        if (auto* channel = DVAssets::PlayerSpawnedChannel()) channel->RaiseEvent(car);
         if (car->autoPilot) car->autoPilot->carIndex = static_cast<int>(k);
     }
-    if (auto* playersSpawned = DV::PlayersSpawned()) playersSpawned->SetValue(true);
+    if (auto* playersSpawned = DVAssets::PlayersSpawned()) playersSpawned->SetValue(true);
 }
 
 void PlayerSpawner::OnDespawnPlayers() {
     Engine::Debug::Log("Despawning players");
-    CarSet* set = DV::CarSet();
+    CarSet* set = DVAssets::CarSet();
     if (set) {
         Engine::Runtime* rt = Engine::Runtime::Current();
         Engine::Scene* first = rt && rt->scenes().sceneCount() > 0 ? rt->scenes().GetSceneAt(0) : nullptr;
@@ -184,35 +191,35 @@ void PlayerSpawner::OnDespawnPlayers() {
                 continue;
             }
             MoveToScene(car, first);
-            if (auto* channel = DV::PlayerDespawnedChannel()) channel->RaiseEvent(car);
+            if (auto* channel = DVAssets::PlayerDespawnedChannel()) channel->RaiseEvent(car);
             if (car != localPlayer) {
                 set->Remove(car);
                 Engine::Destroy(car->gameObject());
             }
         }
     }
-    if (auto* playersSpawned = DV::PlayersSpawned()) playersSpawned->SetValue(false);
+    if (auto* playersSpawned = DVAssets::PlayersSpawned()) playersSpawned->SetValue(false);
 }
 
 void PlayerSpawner::OnPlayerDidChangeCar() {
-    BoolVariable* spawned = DV::PlayersSpawned();
-    CarSet* set = DV::CarSet();
+    BoolVariable* spawned = DVAssets::PlayersSpawned();
+    CarSet* set = DVAssets::CarSet();
     if (!spawned || !spawned->value || !set) return;
     if (localPlayer) {
-        if (auto* channel = DV::PlayerDespawnedChannel()) channel->RaiseEvent(localPlayer);
+        if (auto* channel = DVAssets::PlayerDespawnedChannel()) channel->RaiseEvent(localPlayer);
         set->Remove(localPlayer);
         Engine::Destroy(localPlayer->gameObject());
         localPlayer = nullptr;
     }
     if (Game::CarController* car = CreatePlayerCar(CurrentZone())) {
         set->Add(car);
-        if (auto* channel = DV::PlayerSpawnedChannel()) channel->RaiseEvent(car);
+        if (auto* channel = DVAssets::PlayerSpawnedChannel()) channel->RaiseEvent(car);
     }
 }
 
 void PlayerSpawner::OnSpawnRemotePlayersChanged() {
-    BoolVariable* remote = DV::SpawnRemotePlayers();
-    CarSet* set = DV::CarSet();
+    BoolVariable* remote = DVAssets::SpawnRemotePlayers();
+    CarSet* set = DVAssets::CarSet();
     if (!remote || !set) return;
     if (remote->value) {
         FuelType fuel = PlayerFuel();
@@ -222,13 +229,13 @@ void PlayerSpawner::OnSpawnRemotePlayersChanged() {
             Game::CarController* bot = CreateRandomBotCar(i, fuel, zone);
             if (!bot) continue;
             set->Add(bot);
-            if (auto* channel = DV::PlayerSpawnedChannel()) channel->RaiseEvent(bot);
+            if (auto* channel = DVAssets::PlayerSpawnedChannel()) channel->RaiseEvent(bot);
         }
     } else {
         while (set->Count() > 1) {
             Game::CarController* car = (*set)[1];
             if (car)
-                if (auto* channel = DV::PlayerDespawnedChannel()) channel->RaiseEvent(car);
+                if (auto* channel = DVAssets::PlayerDespawnedChannel()) channel->RaiseEvent(car);
             set->RemoveAt(1);
             if (car) Engine::Destroy(car->gameObject());
         }
@@ -253,7 +260,7 @@ Game::CarController* PlayerSpawner::CreateCar(const CarDefinition* definition, b
         float premium = static_cast<float>(static_cast<int>(zone)) / static_cast<float>(kZoneCount + 1);
         face = PublicProfile::CreateRandom(premium);
     } else {
-        PlayerProfile* profile = DV::PlayerProfile();
+        PlayerProfile* profile = DVAssets::PlayerProfile();
         if (profile && car->runtimeCarPhysicsSettings)
             if (RuntimeCarPhysicsSettings* player = profile->PlayerCarPhysicsSettings())
                 car->runtimeCarPhysicsSettings->CopyFrom(*player);
@@ -269,15 +276,15 @@ Game::CarController* PlayerSpawner::CreateCar(const CarDefinition* definition, b
 }
 
 Game::CarController* PlayerSpawner::CreateRandomBotCar(int botIndex, FuelType playerFuel, Zone zone) {
-    PlayerProfile* profile = DV::PlayerProfile();
-    CarDefinitionList* cars = DV::CarDefinitionList();
+    PlayerProfile* profile = DVAssets::PlayerProfile();
+    CarDefinitionList* cars = DVAssets::CarDefinitionList();
     if (!cars || cars->carDefinitions.empty()) {
         Engine::Debug::LogError("Cannot create a bot car without car definitions");
         return nullptr;
     }
     ProfileData* data = profile ? profile->profileData() : nullptr;
     int unlocked = data ? static_cast<int>(data->unlockedZone) : 0;
-    TrackList* tracks = DV::TrackList();
+    TrackList* tracks = DVAssets::TrackList();
     if (tracks) unlocked = std::min(unlocked, static_cast<int>(tracks->maxPlayableZone));
     int highest = std::clamp(unlocked, 0, cars->numCarDefinitions() - 1);
     const CarDefinition* definition =
@@ -286,7 +293,7 @@ Game::CarController* PlayerSpawner::CreateRandomBotCar(int botIndex, FuelType pl
     if (!car) return nullptr;
 
     int upgrades = 0;
-    if (RemoteBotSettings* settings = DV::RemoteBotSettings()) {
+    if (RemoteBotSettings* settings = DVAssets::RemoteBotSettings()) {
         int z = static_cast<int>(zone);
         if (z >= 0 && z < static_cast<int>(settings->winRateSettings.size()))
             upgrades = settings->winRateSettings[static_cast<std::size_t>(z)]
@@ -331,7 +338,7 @@ Game::CarController* PlayerSpawner::CreateRandomBotCar(int botIndex, FuelType pl
                                               "GoldenFollower"};
     int boost = Engine::Random::Range(0, 5);
     settings.boostBehaviour = static_cast<Boost>(boost);
-    if (RemoteFixedRaces* fixed = DV::RemoteFixedRaces()) {
+    if (RemoteFixedRaces* fixed = DVAssets::RemoteFixedRaces()) {
         if (raceIndex >= 0 && raceIndex < static_cast<int>(fixed->fixedRaces.size())) {
             const auto& placements = fixed->fixedRaces[static_cast<std::size_t>(raceIndex)].placements;
             if (botIndex >= 0 && botIndex < static_cast<int>(placements.size()))

@@ -6,6 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/Race.h"
+#include "hub/assets/Events/Track.h"
 #include "race/car/CarController.h"
 #include "race/events/CarFinishedEventChannel.h"
 #include "race/events/PositionCarEventChannel.h"
@@ -17,9 +19,9 @@ void Podium::Awake() {
 }
 
 void Podium::OnEnable() {
-    if (auto* channel = DV::CarFinishedChannel())
+    if (auto* channel = DVAssets::CarFinishedChannel())
         subscriptions_ += channel->OnEventRaised.Subscribe(this, &Podium::OnCarFinish);
-    if (auto* channel = DV::TrackLoadedChannel())
+    if (auto* channel = DVAssets::TrackLoadedChannel())
         subscriptions_ += channel->OnEventRaised.Subscribe(this, &Podium::ResetPodium);
 }
 
@@ -37,7 +39,7 @@ void Podium::OnCarFinish(Game::CarController* car, RaceProgress*) {
     if (!carPositions.empty()) {
         int index = std::min(iNextPosition, static_cast<int>(carPositions.size()) - 1);
         if (Engine::Transform* spot = carPositions[index]) {
-            if (auto* channel = DV::PositionCarChannel())
+            if (auto* channel = DVAssets::PositionCarChannel())
                 channel->RaiseEvent(car, spot->position(), spot->rotation());
         }
     }

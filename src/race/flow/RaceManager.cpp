@@ -19,6 +19,15 @@
 #include "engine/core/Transform.h"
 #include "engine/io/Debug.h"
 #include "hub/DV.h"
+#include "hub/assets/Economy.h"
+#include "hub/assets/Events/Player.h"
+#include "hub/assets/Events/Race.h"
+#include "hub/assets/Events/Track.h"
+#include "hub/assets/Events/UI.h"
+#include "hub/assets/Events/UI/Debug.h"
+#include "hub/assets/Race.h"
+#include "hub/assets/Variables.h"
+#include "hub/assets/Variables/Player.h"
 #include "profile/PlayerProfile.h"
 #include "profile/RaceScoreboard.h"
 #include "profile/TrackInfoVariable.h"
@@ -53,7 +62,7 @@ RaceManager::Hooks& HookStore() {
 }
 
 const TrackInfo* CurrentTrackInfo() {
-    TrackInfoVariable* variable = DV::CurrentTrack();
+    TrackInfoVariable* variable = DVAssets::CurrentTrack();
     return variable ? variable->value : nullptr;
 }
 
@@ -63,7 +72,7 @@ bool TrackHasJokerLap() {
 }
 
 std::vector<Game::CarController*> CarSetCars() {
-    CarSet* set = DV::CarSet();
+    CarSet* set = DVAssets::CarSet();
     if (!set) return {};
     return set->items;
 }
@@ -107,17 +116,17 @@ void RaceManager::Subscribe() {
     auto bind = [this](auto* channel, auto handler) {
         if (channel) subscriptions_ += channel->OnEventRaised.Subscribe(this, handler);
     };
-    bind(DV::PlayerSpawnedChannel(), &RaceManager::OnPlayerSpawned);
-    bind(DV::PlayerDespawnedChannel(), &RaceManager::OnPlayerDespawned);
-    if (BoolVariable* spawned = DV::PlayersSpawned())
+    bind(DVAssets::PlayerSpawnedChannel(), &RaceManager::OnPlayerSpawned);
+    bind(DVAssets::PlayerDespawnedChannel(), &RaceManager::OnPlayerDespawned);
+    if (BoolVariable* spawned = DVAssets::PlayersSpawned())
         subscriptions_ += spawned->OnValueChanged.Subscribe(this, &RaceManager::OnPlayersSpawnedChanged);
-    bind(DV::StartRaceChannel(), &RaceManager::OnStartRace);
-    bind(DV::FinishRaceNowChannel(), &RaceManager::OnFinishRaceNow);
-    bind(DV::OpponentsFoundChannel(), &RaceManager::OnOpponentsFound);
-    bind(DV::StartBotsChannel(), &RaceManager::OnStartTutorialBots);
-    bind(DV::TrackLoadedChannel(), &RaceManager::OnTrackLoaded);
-    bind(DV::LoadGarageChannel(), &RaceManager::OnLoadGarage);
-    bind(DV::LoadGarageWithMenuChannel(), &RaceManager::OnLoadGarageWithMenu);
+    bind(DVAssets::StartRaceChannel(), &RaceManager::OnStartRace);
+    bind(DVAssets::FinishRaceNowChannel(), &RaceManager::OnFinishRaceNow);
+    bind(DVAssets::OpponentsFoundChannel(), &RaceManager::OnOpponentsFound);
+    bind(DVAssets::StartBotsChannel(), &RaceManager::OnStartTutorialBots);
+    bind(DVAssets::TrackLoadedChannel(), &RaceManager::OnTrackLoaded);
+    bind(DVAssets::LoadGarageChannel(), &RaceManager::OnLoadGarage);
+    bind(DVAssets::LoadGarageWithMenuChannel(), &RaceManager::OnLoadGarageWithMenu);
 }
 
 // ---- per frame ----
@@ -138,9 +147,10 @@ void RaceManager::Update() {
 
     if (localPlayer && localPlayer->raceProgress) {
         const RaceProgress& progress = *localPlayer->raceProgress;
-        if (auto* time = DV::PlayerTime()) time->SetValue(Engine::TimeSpan::FromSeconds(progress.raceTime));
-        if (auto* lap = DV::PlayerLap()) lap->SetValue(progress.currentLap + 1);
-        if (auto* position = DV::PlayerPosition()) position->SetValue(IndexOf(localPlayer) + 1);
+        if (auto* time = DVAssets::PlayerTime())
+            time->SetValue(Engine::TimeSpan::FromSeconds(progress.raceTime));
+        if (auto* lap = DVAssets::PlayerLap()) lap->SetValue(progress.currentLap + 1);
+        if (auto* position = DVAssets::PlayerPosition()) position->SetValue(IndexOf(localPlayer) + 1);
     }
 }
 
@@ -149,7 +159,7 @@ void RaceManager::UpdateRaceState() {
     switch (raceState) {
         case RaceState::Intro:
             if (stateTimer > introDelay() + introDuration) {
-                if (auto* channel = DV::StartRaceChannel()) channel->RaiseEvent();
+                if (auto* channel = DVAssets::StartRaceChannel()) channel->RaiseEvent();
             }
             break;
         case RaceState::WaitingForOpponents:
@@ -164,7 +174,7 @@ void RaceManager::UpdateRaceState() {
             countdownTimeLeft = static_cast<int>(std::ceil(countdownDuration - stateTimer));
             countdownPrevTimeLeft =
                 static_cast<int>(std::ceil(countdownDuration - (stateTimer - Engine::Time::deltaTime())));
-            auto* channel = DV::RaceStartCountdownChannel();
+            auto* channel = DVAssets::RaceStartCountdownChannel();
             if (countdownTimeLeft < 1) {
                 if (channel) channel->RaiseEvent(0, false);
                 SetRaceState(RaceState::Racing);
@@ -200,8 +210,8 @@ void RaceManager::SetRaceState(RaceState newState) {
                 if (car) car->EnableSound(false);
             break;
         case RaceState::WaitingForOpponents:
-            if (auto* channel = DV::SpawnPlayersChannel()) channel->RaiseEvent();
-            if (auto* channel = DV::RaceStartingChannel()) channel->RaiseEvent();
+            if (auto* channel = DVAssets::SpawnPlayersChannel()) channel->RaiseEvent();
+            if (auto* channel = DVAssets::RaceStartingChannel()) channel->RaiseEvent();
             break;
         case RaceState::Countdown:
             UpdateCarPositions();
@@ -211,7 +221,7 @@ void RaceManager::SetRaceState(RaceState newState) {
             break;
         case RaceState::Racing: {
             DV::SetUseLowResources(true);
-            if (!DV::CarSet()) Log::CrashReport("DV.CarSet == null");
+            if (!DVAssets::CarSet()) Log::CrashReport("DV.CarSet == null");
             std::vector<Game::CarController*> cars = CarSetCars();
             for (Game::CarController* car : cars)
                 if (car) EnableCar(car);
@@ -222,22 +232,22 @@ void RaceManager::SetRaceState(RaceState newState) {
                 }
                 car->raceStatistics.OnStartRace();
             }
-            if (auto* channel = DV::RaceStartedChannel()) channel->RaiseEvent();
+            if (auto* channel = DVAssets::RaceStartedChannel()) channel->RaiseEvent();
             if (HookStore().raceStartedAnalytics) {
                 std::string fuel;
-                if (PlayerProfile* profile = DV::PlayerProfile())
+                if (PlayerProfile* profile = DVAssets::PlayerProfile())
                     if (auto* lineup = profile->GetCurrentLineup()) fuel = lineup->fuel.value_or("");
                 HookStore().raceStartedAnalytics(GetPlayerStartLocationIndex(), fuel);
             }
             break;
         }
         case RaceState::RaceEnding:
-            if (auto* channel = DV::RaceWillEndChannel()) channel->RaiseEvent(limitedFinishTime);
+            if (auto* channel = DVAssets::RaceWillEndChannel()) channel->RaiseEvent(limitedFinishTime);
             break;
         default:
             break;
     }
-    if (auto* channel = DV::RaceStateChangedChannel()) channel->RaiseEvent(newState);
+    if (auto* channel = DVAssets::RaceStateChangedChannel()) channel->RaiseEvent(newState);
 }
 
 void RaceManager::ResetRace() {
@@ -256,7 +266,7 @@ void RaceManager::ResetRace() {
             Engine::Destroy(tutorialManager);
             tutorialManager = nullptr;
         }
-        if (auto* channel = DV::DisableClockAndPositionChannel()) channel->RaiseEvent();
+        if (auto* channel = DVAssets::DisableClockAndPositionChannel()) channel->RaiseEvent();
     } else if (tutorialManager) {
         Engine::Destroy(tutorialManager);
         tutorialManager = nullptr;
@@ -264,9 +274,9 @@ void RaceManager::ResetRace() {
     for (Game::CarController* car : carPositions)
         if (car->raceProgress && setup) car->raceProgress->Initialize(*setup);
     UpdateCarPositions();
-    if (auto* time = DV::PlayerTime()) time->SetValue(Engine::TimeSpan());
-    if (auto* lap = DV::PlayerLap()) lap->SetValue(1);
-    if (auto* position = DV::PlayerPosition()) position->SetValue(1);
+    if (auto* time = DVAssets::PlayerTime()) time->SetValue(Engine::TimeSpan());
+    if (auto* lap = DVAssets::PlayerLap()) lap->SetValue(1);
+    if (auto* position = DVAssets::PlayerPosition()) position->SetValue(1);
     hasTriggeredFinishRaceEvent = false;
 }
 
@@ -346,19 +356,19 @@ void RaceManager::OnPlayerSpawned(Game::CarController* car) {
 
 void RaceManager::PositionCar(Game::CarController* car) {
     if (!car || startPositions.empty()) return;  // no grid: the car stays where it was created
-    CarSet* set = DV::CarSet();
+    CarSet* set = DVAssets::CarSet();
     int index = set ? set->IndexOf(car) : -1;
     if (index < 0) index = 0;
     Engine::Transform* start = startPositions[static_cast<std::size_t>(index) % startPositions.size()];
     if (!start) return;
     Game::TrackSetup* setup = Game::TrackSetup::Published();
     if (setup && setup->isGarageScene) car->transform()->SetParent(start);
-    if (auto* channel = DV::PositionCarChannel())
+    if (auto* channel = DVAssets::PositionCarChannel())
         channel->RaiseEvent(car, start->position(), start->rotation());
 }
 
 void RaceManager::OnPlayersSpawnedChanged() {
-    BoolVariable* spawned = DV::PlayersSpawned();
+    BoolVariable* spawned = DVAssets::PlayersSpawned();
     if (!spawned || !spawned->value) return;
     std::vector<Game::CarController*> cars = CarSetCars();
     for (Game::CarController* car : cars)
@@ -436,12 +446,12 @@ void RaceManager::ReportProgress(Engine::GameObject* carObject, Engine::Collider
             OnCarFinishedLap(car, progress);
         }
     }
-    if (auto* channel = DV::TrackTriggerChannel()) channel->RaiseEvent(car, &trigger);
+    if (auto* channel = DVAssets::TrackTriggerChannel()) channel->RaiseEvent(car, &trigger);
 }
 
 void RaceManager::OnCarFinishedLap(Game::CarController* car, RaceProgress* progress) {
     car->raceStatistics.OnCompleteLap(progress ? progress->racePosition : 0);
-    if (auto* channel = DV::CarCompletedLapChannel()) channel->RaiseEvent(car, progress);
+    if (auto* channel = DVAssets::CarCompletedLapChannel()) channel->RaiseEvent(car, progress);
 }
 
 void RaceManager::OnCarFinishedRace(Game::CarController* car, RaceProgress* progress, bool isLocalPlayer) {
@@ -449,11 +459,11 @@ void RaceManager::OnCarFinishedRace(Game::CarController* car, RaceProgress* prog
     OnCarFinishedLap(car, progress);
     car->raceStatistics.OnCompleteRace(progress ? progress->racePosition : 0);
     racingCars.erase(std::remove(racingCars.begin(), racingCars.end(), car), racingCars.end());
-    if (auto* channel = DV::CarFinishedChannel()) channel->RaiseEvent(car, progress);
+    if (auto* channel = DVAssets::CarFinishedChannel()) channel->RaiseEvent(car, progress);
     if (!isLocalPlayer) return;
     const TrackInfo* track = CurrentTrackInfo();
     if (track && track->sceneName == TrackList::tutorialRaceSceneName) {
-        if (PlayerProfile* profile = DV::PlayerProfile())
+        if (PlayerProfile* profile = DVAssets::PlayerProfile())
             if (ProfileData* data = profile->profileData())
                 data->completedLooseTutorialSteps[RaceTutorialSteps::your_first_race] = true;
     }
@@ -484,14 +494,15 @@ void RaceManager::TriggerFinishRaceEvent() {
             backend->UpdateScore(*track, localPlayer->raceProgress->raceTime);
     }
     RemoteRaceRewards::RaceReward reward, boostReward;
-    if (RemoteRaceRewards* rewards = DV::RaceCostsAndRewards()) {
+    if (RemoteRaceRewards* rewards = DVAssets::RaceCostsAndRewards()) {
         auto position = static_cast<RaceFinishPosition>(place - 1);
         reward = rewards->GetRaceReward(zone, position, true);
         boostReward = rewards->GetBoostRaceReward(zone, position);
     }
-    if (PlayerProfile* profile = DV::PlayerProfile())
+    if (PlayerProfile* profile = DVAssets::PlayerProfile())
         if (ProfileData* data = profile->profileData()) data->lastPlayedZone = zone;
-    if (auto* channel = DV::RaceFinishedChannel()) channel->RaiseEvent(localPlayer, reward, boostReward);
+    if (auto* channel = DVAssets::RaceFinishedChannel())
+        channel->RaiseEvent(localPlayer, reward, boostReward);
 }
 
 // ---- race order ----
@@ -510,7 +521,7 @@ void RaceManager::UpdateCarPositions() {
     for (std::size_t i = 0; i < carPositions.size(); ++i)
         if (carPositions[i]->raceProgress)
             carPositions[i]->raceProgress->ReportRacePosition(static_cast<int>(i) + 1);
-    RaceScoreboard* board = DV::RaceScoreboard();
+    RaceScoreboard* board = DVAssets::RaceScoreboard();
     if (!board) return;
     board->cars = carPositionsArray;
     board->raceProgresses.resize(carPositions.size());
@@ -520,7 +531,7 @@ void RaceManager::UpdateCarPositions() {
 }
 
 int RaceManager::GetPlayerStartLocationIndex() const {
-    CarSet* set = DV::CarSet();
+    CarSet* set = DVAssets::CarSet();
     int index = set && localPlayer ? set->IndexOf(localPlayer) : -1;
     if (index < 0) {
         Engine::Debug::LogWarning(

@@ -7,6 +7,7 @@
 #include "engine/input/Screen.h"
 #include "engine/math/Mathf.h"
 #include "hub/DV.h"
+#include "hub/assets/Variables.h"
 #include "profile/PlayerProfile.h"
 
 namespace Pellucor::Quarnvane {
@@ -83,7 +84,7 @@ int InputReader::sizeInPixels() const {
 }
 
 void InputReader::EnableInput() {
-    const PlayerProfile* profile = DV::PlayerProfile();
+    const PlayerProfile* profile = DVAssets::PlayerProfile();
     const UserSettings* settings = profile ? profile->userSettings() : nullptr;
     if (!settings) Log::Warning("InputReader: no user settings loaded; using the button controls.");
     SetControlType(settings ? settings->controlSettings.controlType : ControlType::Default);

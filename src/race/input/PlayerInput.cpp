@@ -5,6 +5,9 @@
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/Race.h"
+#include "hub/assets/Input.h"
+#include "hub/assets/Variables.h"
 #include "profile/JoystickConfiguration.h"
 #include "profile/PlayerProfile.h"
 #include "race/ai/AutoPilot.h"
@@ -21,13 +24,13 @@ constexpr float kVisualizerDegrees = 60.0f;
 }  // namespace
 
 JoystickConfiguration* PlayerInput::joystickConfig() const {
-    return DV::JoystickConfiguration();
+    return DVAssets::JoystickConfiguration();
 }
 
 bool PlayerInput::ShowVisualizer() const {
     const JoystickConfiguration* config = joystickConfig();
     if (!config || !config->showVisualizer) return false;
-    const PlayerProfile* profile = DV::PlayerProfile();
+    const PlayerProfile* profile = DVAssets::PlayerProfile();
     const UserSettings* settings = profile ? profile->userSettings() : nullptr;
     return settings && settings->controlSettings.controlType == ControlType::VirtualJoystick;
 }
@@ -37,19 +40,19 @@ void PlayerInput::Awake() {
 }
 
 void PlayerInput::OnEnable() {
-    if (InputReader* reader = DV::InputReader()) {
+    if (InputReader* reader = DVAssets::InputReader()) {
         reader->EnableInput();
         subscriptions_ += reader->SteeringEvent.Subscribe(this, &PlayerInput::OnSteering);
         subscriptions_ += reader->boostEvent.Subscribe(this, &PlayerInput::OnBoost);
         subscriptions_ += reader->resetEvent.Subscribe(this, &PlayerInput::OnReset);
         listening_ = true;
     }
-    if (auto* channel = DV::CarFinishedChannel())
+    if (auto* channel = DVAssets::CarFinishedChannel())
         subscriptions_ += channel->OnEventRaised.Subscribe(this, &PlayerInput::OnCarFinishedEvent);
 }
 
 void PlayerInput::OnDisable() {
-    if (InputReader* reader = DV::InputReader(); reader && listening_) reader->DisableInput();
+    if (InputReader* reader = DVAssets::InputReader(); reader && listening_) reader->DisableInput();
     listening_ = false;
     subscriptions_.Clear();
 }

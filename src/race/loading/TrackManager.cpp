@@ -15,6 +15,13 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/Analytics.h"
+#include "hub/assets/Events/Player.h"
+#include "hub/assets/Events/Race.h"
+#include "hub/assets/Events/Track.h"
+#include "hub/assets/Events/UI.h"
+#include "hub/assets/Variables.h"
+#include "hub/assets/Variables/Player.h"
 #include "localization/LocalizationFunctions.h"
 #include "profile/PlayerProfile.h"
 #include "profile/TrackInfoVariable.h"
@@ -42,7 +49,7 @@ TrackManager::SceneHandle HandleOf(const Engine::Scene* scene) {
 }
 
 void RaiseProgress(float progress) {
-    if (FloatEventChannel* channel = DV::TrackLoadProgressChannel()) channel->RaiseEvent(progress);
+    if (FloatEventChannel* channel = DVAssets::TrackLoadProgressChannel()) channel->RaiseEvent(progress);
 }
 
 void RaiseVoid(VoidEventChannel* channel) {
@@ -50,11 +57,11 @@ void RaiseVoid(VoidEventChannel* channel) {
 }
 
 void ShowScreen(UI::MenuScreen screen) {
-    if (MenuScreenEvent* channel = DV::MenuScreenVisibilityChannel()) channel->RaiseEvent(screen);
+    if (MenuScreenEvent* channel = DVAssets::MenuScreenVisibilityChannel()) channel->RaiseEvent(screen);
 }
 
 bool PlayersStillSpawned() {
-    BoolVariable* spawned = DV::PlayersSpawned();
+    BoolVariable* spawned = DVAssets::PlayersSpawned();
     return spawned && spawned->value;
 }
 
@@ -91,13 +98,13 @@ std::string TrackManager::ZoneNameText(Zone zone) {
 }
 
 void TrackManager::OnEnable() {
-    if (auto* channel = DV::LoadTrackSceneChannel())
+    if (auto* channel = DVAssets::LoadTrackSceneChannel())
         subscriptions_ += channel->OnEventRaised.Subscribe(this, &TrackManager::OnLoadTrackScene);
-    if (auto* channel = DV::LoadRaceEventChannel())
+    if (auto* channel = DVAssets::LoadRaceEventChannel())
         subscriptions_ += channel->OnEventRaised.Subscribe(this, &TrackManager::OnLoadRace);
-    if (auto* channel = DV::LoadGarageChannel())
+    if (auto* channel = DVAssets::LoadGarageChannel())
         subscriptions_ += channel->OnEventRaised.Subscribe(this, &TrackManager::OnLoadGarage);
-    if (auto* channel = DV::LoadGarageWithMenuChannel())
+    if (auto* channel = DVAssets::LoadGarageWithMenuChannel())
         subscriptions_ += channel->OnEventRaised.Subscribe(this, &TrackManager::OnLoadGarageWithMenu);
 }
 
@@ -124,7 +131,7 @@ void TrackManager::OnLoadTrackScene(TrackInfo* trackInfo) {
 void TrackManager::OnLoadRace(TrackInfo* trackInfo, GameMode gameMode) {
     TrackSetup* setup = trackSetupInNewScene.get();
     if (!setup)
-        if (TrackSetupVariable* variable = DV::TrackSetup()) setup = variable->value.get();
+        if (TrackSetupVariable* variable = DVAssets::TrackSetup()) setup = variable->value.get();
     if (setup) {
         setup->gameMode = gameMode;
         // The track definition's laps win for the race; RaceLaps keeps the scene's value.
@@ -222,7 +229,7 @@ Engine::Routine TrackManager::RunBackgroundLoad(bool* loaded) {
     RefreshSetupOfNewScene();
 
     // Low graphics quality goes without the scene's dynamic props.
-    const PlayerProfile* profile = DV::PlayerProfile();
+    const PlayerProfile* profile = DVAssets::PlayerProfile();
     const UserSettings* settings = profile ? profile->userSettings() : nullptr;
     if (settings && settings->graphicQuality() == UserSettings::GraphicQuality::LOW) {
         for (Engine::GameObject* root : scene->GetRootGameObjects()) {
@@ -236,13 +243,13 @@ Engine::Routine TrackManager::RunBackgroundLoad(bool* loaded) {
 
     PublishLoadedScene(garage, track);
     Log::CrashReport("Loaded scene \"" + sceneName + "\"");
-    RaiseVoid(DV::SceneLoadedInBackgroundChannel());
+    RaiseVoid(DVAssets::SceneLoadedInBackgroundChannel());
     if (loaded) *loaded = true;
 }
 
 void TrackManager::ReportFailure(const std::string& sceneName, const std::string& reason) {
     Log::CrashReport("Load scene \"" + sceneName + "\" failed: " + reason);
-    if (StringEventChannel* channel = DV::TrackLoadFailedChannel()) channel->RaiseEvent(sceneName);
+    if (StringEventChannel* channel = DVAssets::TrackLoadFailedChannel()) channel->RaiseEvent(sceneName);
 }
 
 void TrackManager::DropPendingScene() {
@@ -261,34 +268,34 @@ void TrackManager::PublishLoadedScene(bool garage, const std::optional<TrackInfo
     if (!setup) Log::Warning("No TrackSetup found in scene " + newScene.name);
     if (!garage) {
         if (setup)
-            if (IntVariable* laps = DV::RaceLaps()) laps->SetValue(setup->LapCount);
+            if (IntVariable* laps = DVAssets::RaceLaps()) laps->SetValue(setup->LapCount);
         const std::string sceneName = track ? track->sceneName : std::string();
-        if (StringVariable* name = DV::TrackName()) name->SetValue(sceneName);
-        if (TrackInfoVariable* current = DV::CurrentTrack()) {
+        if (StringVariable* name = DVAssets::TrackName()) name->SetValue(sceneName);
+        if (TrackInfoVariable* current = DVAssets::CurrentTrack()) {
             // A fresh entry each time, so the variable sees a new value; the old one goes after.
             std::unique_ptr<TrackInfo> fresh = track ? std::make_unique<TrackInfo>(*track) : nullptr;
             current->SetValue(fresh.get());
             publishedTrack_ = std::move(fresh);
         }
-        if (PlayerProfile* profile = DV::PlayerProfile())
+        if (PlayerProfile* profile = DVAssets::PlayerProfile())
             if (ProfileData* data = profile->profileData()) data->lastPlayedTrack = sceneName;
-        if (StringVariable* zone = DV::ZoneName()) {
+        if (StringVariable* zone = DVAssets::ZoneName()) {
             std::string lower = sceneName;
             for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             zone->SetValue(lower == "parkinglot" ? std::string("parkinglot")
                                                  : ZoneNameText(track ? track->zone : Zone::NewZealand));
         }
         if (setup && setup->Navigation)
-            if (BoolVariable* disable = DV::DisableSections())
+            if (BoolVariable* disable = DVAssets::DisableSections())
                 disable->SetValue(setup->Navigation->DisableSections);
     } else {
-        if (TrackInfoVariable* current = DV::CurrentTrack()) {
+        if (TrackInfoVariable* current = DVAssets::CurrentTrack()) {
             current->SetValue(nullptr);
             publishedTrack_.reset();
         }
-        if (StringVariable* zone = DV::ZoneName()) zone->SetValue("Garage");
+        if (StringVariable* zone = DVAssets::ZoneName()) zone->SetValue("Garage");
     }
-    if (TrackSetupVariable* variable = DV::TrackSetup()) {
+    if (TrackSetupVariable* variable = DVAssets::TrackSetup()) {
         // A second copy of the scene on show (the tutorial the boot loaded, raced again) has the
         // same Name, which the variable counts as the same setup and keeps the old one; that one
         // goes with the old scene at the swap, so the new copy's setup is held without a notice.
@@ -322,7 +329,7 @@ Engine::Routine TrackManager::LoadRace() {
     const SceneHandle target = newScene;
     const SceneHandle leaving = currentScene;
 
-    RaiseVoid(DV::DespawnPlayersChannel());
+    RaiseVoid(DVAssets::DespawnPlayersChannel());
     const double despawnStart = Engine::Time::realtimeSinceStartup();
     co_await Engine::Wait::Until([despawnStart] {
         return !PlayersStillSpawned() ||
@@ -340,7 +347,7 @@ Engine::Routine TrackManager::LoadRace() {
         Engine::AsyncOperationPtr unload = Scenes().UnloadSceneAsync(previous);
         co_await unload;
         // Assets live in the asset store for the whole process: no unreferenced ones to unload.
-        RaiseVoid(DV::TrackUnloadedChannel());
+        RaiseVoid(DVAssets::TrackUnloadedChannel());
     }
     currentScene = target;
 
@@ -351,7 +358,7 @@ Engine::Routine TrackManager::LoadRace() {
         // loaded, shown.
         IInterstitialAdService* adverts = IInterstitialAdService::Current();
         if (adverts && adverts->HasAdsLeftInPool(placement)) {
-            if (auto* channel = DV::SendAnalyticsEventChannel())
+            if (auto* channel = DVAssets::SendAnalyticsEventChannel())
                 channel->RaiseEvent(Analytics::Analytics::Event::ad_interstitial_requested,
                                     std::vector<Analytics::AnalyticsParameter>{
                                         {"ad_format", std::string(Engine::EnumName(placement))}});
@@ -369,12 +376,12 @@ Engine::Routine TrackManager::LoadRace() {
         isLoadingGarage = false;
         if (IInterstitialAdService* adverts = IInterstitialAdService::Current())
             adverts->ClearDidSeePreRaceAd();
-        RaiseVoid(DV::GarageLoadedChannel());
+        RaiseVoid(DVAssets::GarageLoadedChannel());
         ShowScreen(goToGarageSubMenu);
         if (garageDoorGoToMenu) garageDoorGoToMenu(goToGarageSubMenu);
     } else {
         ShowScreen(UI::MenuScreen::Nothing);
-        RaiseVoid(DV::TrackLoadedChannel());
+        RaiseVoid(DVAssets::TrackLoadedChannel());
     }
     RefreshSetupOfNewScene();
 }

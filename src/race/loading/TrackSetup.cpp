@@ -4,12 +4,13 @@
 
 #include "engine/core/GameObject.h"
 #include "hub/DV.h"
+#include "hub/assets/Variables.h"
 #include "race/loading/TrackSetupVariable.h"
 
 namespace Pellucor::Quarnvane::Game {
 
 TrackSetup* TrackSetup::Published() {
-    TrackSetupVariable* variable = DV::TrackSetup();
+    TrackSetupVariable* variable = DVAssets::TrackSetup();
     return variable ? variable->value.get() : nullptr;
 }
 

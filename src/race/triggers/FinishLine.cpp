@@ -7,6 +7,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/Race.h"
 #include "localization/LocalizedStrings.h"
 #include "race/car/CarController.h"
 #include "race/events/CarCompleteLapEventChannel.h"
@@ -30,9 +31,9 @@ std::string FinishLine::Text() const {
 // whose fields were set after AddComponent is prepared before its first frame.
 void FinishLine::Awake() {
     if (finishLine || textMesh || bannerRend) Prepare();
-    if (auto* channel = DV::CarCompletedLapChannel())
+    if (auto* channel = DVAssets::CarCompletedLapChannel())
         subscriptions_ += channel->OnEventRaised.Subscribe(this, &FinishLine::OnCarCompletedLap);
-    if (auto* channel = DV::RaceStartCountdownChannel())
+    if (auto* channel = DVAssets::RaceStartCountdownChannel())
         subscriptions_ += channel->OnEventRaised.Subscribe(this, &FinishLine::OnRaceStartCountdown);
 }
 

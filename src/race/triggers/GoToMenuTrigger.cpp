@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/UI.h"
+#include "hub/assets/Variables.h"
 #include "profile/PlayerProfile.h"
 #include "profile/records/ProfileData.h"
 #include "race/car/CarController.h"
@@ -21,7 +23,7 @@ bool IsCompleted(const std::map<Key, bool>& steps, Key step) {
 }  // namespace
 
 bool GoToMenuTrigger::ShouldBeActive() const {
-    PlayerProfile* profile = DV::PlayerProfile();
+    PlayerProfile* profile = DVAssets::PlayerProfile();
     const ProfileData* data = profile ? profile->profileData() : nullptr;
     if (!data) return false;
     const bool raceStepDone = activateAfterRaceStep != RaceTutorialSteps::none &&
@@ -41,7 +43,7 @@ void GoToMenuTrigger::OnTriggerEnter(Engine::Collider& other) {
     hasTriggered = true;
     Game::CarController* car = Game::FindRootCar(other);
     if (!car || !car->profile.isLocalPlayer) return;
-    if (auto* channel = DV::LoadGarageWithMenuChannel()) channel->RaiseEvent(menuToLoad);
+    if (auto* channel = DVAssets::LoadGarageWithMenuChannel()) channel->RaiseEvent(menuToLoad);
 }
 
 }  // namespace Pellucor::Quarnvane

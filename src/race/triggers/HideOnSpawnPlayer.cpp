@@ -3,11 +3,12 @@
 #include "core/events/VoidEventChannel.h"
 #include "engine/core/GameObject.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/Player.h"
 
 namespace Pellucor::Quarnvane::Environments::Development::IntroCameraAnimation {
 
 void HideOnSpawnPlayer::Awake() {
-    if (auto* channel = DV::SpawnPlayersChannel())
+    if (auto* channel = DVAssets::SpawnPlayersChannel())
         subscription_ = channel->OnEventRaised.Subscribe(this, &HideOnSpawnPlayer::OnSpawnPlayers);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/Player.h"
 #include "race/car/CarController.h"
 #include "race/events/PlayerDespawnedEventChannel.h"
 #include "race/events/PlayerSpawnedEventChannel.h"
@@ -19,9 +20,9 @@ void Show(Engine::GameObject* object, bool visible) {
 }  // namespace
 
 void JokerGate::Awake() {
-    if (auto* channel = DV::PlayerSpawnedChannel())
+    if (auto* channel = DVAssets::PlayerSpawnedChannel())
         subscriptions_ += channel->OnEventRaised.Subscribe(this, &JokerGate::PlayerDidSpawn);
-    if (auto* channel = DV::PlayerDespawnedChannel())
+    if (auto* channel = DVAssets::PlayerDespawnedChannel())
         subscriptions_ += channel->OnEventRaised.Subscribe(this, &JokerGate::PlayerDidDespawn);
 
     crossAnim = UI::TweenTick(UI::Tween::Animation::IN_OUT_QUAD, UI::Tween::Mode::PING_PONG_REPEAT,

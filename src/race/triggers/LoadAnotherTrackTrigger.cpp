@@ -6,6 +6,10 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/Race.h"
+#include "hub/assets/Events/Track.h"
+#include "hub/assets/Events/UI.h"
+#include "hub/assets/Tracks.h"
 #include "profile/definitions/TrackList.h"
 #include "race/car/CarController.h"
 #include "race/events/LoadRaceEventChannel.h"
@@ -15,7 +19,7 @@
 namespace Pellucor::Quarnvane {
 
 std::optional<TrackInfo> LoadAnotherTrackTrigger::LookUpTrack() const {
-    const TrackList* list = DV::TrackList();
+    const TrackList* list = DVAssets::TrackList();
     return list ? list->GetTrackInfoFromSceneName(trackToLoad) : std::nullopt;
 }
 
@@ -30,26 +34,27 @@ void LoadAnotherTrackTrigger::OnTriggerEnter(Engine::Collider& other) {
         Log::Error("LoadAnotherTrackTrigger: unknown track " + trackToLoad);
         return;
     }
-    if (MenuScreenEvent* screen = DV::MenuScreenVisibilityChannel())
+    if (MenuScreenEvent* screen = DVAssets::MenuScreenVisibilityChannel())
         screen->RaiseEvent(UI::MenuScreen::Loading);
-    if (VoidEventChannel* loaded = DV::SceneLoadedInBackgroundChannel())
+    if (VoidEventChannel* loaded = DVAssets::SceneLoadedInBackgroundChannel())
         sceneLoaded_ =
             loaded->OnEventRaised.Subscribe(this, &LoadAnotherTrackTrigger::OnSceneLoadedInBackground);
-    if (LoadTrackSceneChannel* load = DV::LoadTrackSceneChannel()) load->RaiseEvent(&*track_);
+    if (LoadTrackSceneChannel* load = DVAssets::LoadTrackSceneChannel()) load->RaiseEvent(&*track_);
 }
 
 void LoadAnotherTrackTrigger::OnSceneLoadedInBackground() {
     sceneLoaded_.Reset();
-    if (VoidEventChannel* loaded = DV::TrackLoadedChannel())
+    if (VoidEventChannel* loaded = DVAssets::TrackLoadedChannel())
         trackLoaded_ = loaded->OnEventRaised.Subscribe(this, &LoadAnotherTrackTrigger::OnTrackLoaded);
     track_ = LookUpTrack();
     if (!track_) return;
-    if (LoadRaceEventChannel* race = DV::LoadRaceEventChannel()) race->RaiseEvent(&*track_, useGameMode);
+    if (LoadRaceEventChannel* race = DVAssets::LoadRaceEventChannel())
+        race->RaiseEvent(&*track_, useGameMode);
 }
 
 void LoadAnotherTrackTrigger::OnTrackLoaded() {
     trackLoaded_.Reset();
-    if (VoidEventChannel* start = DV::StartRaceChannel()) start->RaiseEvent();
+    if (VoidEventChannel* start = DVAssets::StartRaceChannel()) start->RaiseEvent();
 }
 
 void LoadAnotherTrackTrigger::OnDestroy() {

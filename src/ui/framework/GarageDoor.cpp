@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/UI.h"
 #include "ui/framework/events/MenuScreenEvent.h"
 #include "ui/framework/events/MenuSoundEventChannel.h"
 
@@ -15,10 +16,10 @@ namespace Pellucor::Quarnvane::UI {
 
 namespace {
 void Sound(MenuSoundID id) {
-    if (auto* channel = DV::MenuSoundEventChannel()) channel->RaiseEvent(id, 0.0f);
+    if (auto* channel = DVAssets::MenuSoundEventChannel()) channel->RaiseEvent(id, 0.0f);
 }
 void Switch(MenuScreen screen) {
-    if (auto* channel = DV::MenuScreenVisibilityChannel()) channel->RaiseEvent(screen);
+    if (auto* channel = DVAssets::MenuScreenVisibilityChannel()) channel->RaiseEvent(screen);
 }
 std::string Name(MenuScreen screen) {
     return Engine::EnumToString(screen);
@@ -26,9 +27,9 @@ std::string Name(MenuScreen screen) {
 }  // namespace
 
 void GarageDoor::Awake() {
-    if (auto* channel = DV::MenuScreenVisibilityChannel())
+    if (auto* channel = DVAssets::MenuScreenVisibilityChannel())
         subscriptions_ += channel->OnEventRaised.Subscribe(this, &GarageDoor::OnMenuDidChange);
-    if (auto* channel = DV::OpenGarageDoorChannel())
+    if (auto* channel = DVAssets::OpenGarageDoorChannel())
         subscriptions_ += channel->OnEventRaised.Subscribe(this, &GarageDoor::OpenDoor);
     setState(State::Opening);
     currentScreen = MenuScreen::Nothing;
@@ -79,7 +80,7 @@ void GarageDoor::CloseDoor(MenuScreen screen) {
     startY_ = image ? image->position().y : 0.0f;
     targetPoint_ = bottomPoint;
     timer_ = 0.0f;
-    if (auto* channel = DV::GarageDoorClosingEvent()) channel->RaiseEvent();
+    if (auto* channel = DVAssets::GarageDoorClosingEvent()) channel->RaiseEvent();
 }
 
 void GarageDoor::OpenDoor() {
@@ -128,7 +129,7 @@ void GarageDoor::Update() {
     if (opening) {
         setState(State::Open);
         if (currentScreen != targetScreen) GoToMenu(targetScreen);
-        if (auto* channel = DV::GarageDoorOpenedEvent()) channel->RaiseEvent();
+        if (auto* channel = DVAssets::GarageDoorOpenedEvent()) channel->RaiseEvent();
     } else {
         setState(State::Closed);
         Switch(targetScreen);

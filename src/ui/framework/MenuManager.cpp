@@ -8,6 +8,9 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/Race.h"
+#include "hub/assets/Events/Track.h"
+#include "hub/assets/Events/UI.h"
 #include "ui/framework/MenuVisibility.h"
 #include "ui/framework/events/MenuScreenEvent.h"
 
@@ -18,15 +21,15 @@ void MenuManager::Awake() {
 }
 
 void MenuManager::OnEnable() {
-    if (auto* c = DV::MenuScreenVisibilityChannel())
+    if (auto* c = DVAssets::MenuScreenVisibilityChannel())
         subscriptions_ += c->OnEventRaised.Subscribe(this, &MenuManager::OnScreenRequested);
-    if (auto* c = DV::LoadGarageChannel())
+    if (auto* c = DVAssets::LoadGarageChannel())
         subscriptions_ += c->OnEventRaised.Subscribe(this, &MenuManager::OnLoadGarage);
-    if (auto* c = DV::LoadGarageWithMenuChannel())
+    if (auto* c = DVAssets::LoadGarageWithMenuChannel())
         subscriptions_ += c->OnEventRaised.Subscribe(this, &MenuManager::OnLoadGarageWithMenu);
-    if (auto* c = DV::RaceStartingChannel())
+    if (auto* c = DVAssets::RaceStartingChannel())
         subscriptions_ += c->OnEventRaised.Subscribe(this, &MenuManager::OnRaceStarting);
-    if (auto* c = DV::OpponentsFoundChannel())
+    if (auto* c = DVAssets::OpponentsFoundChannel())
         subscriptions_ += c->OnEventRaised.Subscribe(this, &MenuManager::OnOpponentsFound);
 }
 

@@ -2,11 +2,12 @@
 
 #include "core/events/VoidEventChannel.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/UI.h"
 
 namespace Pellucor::Quarnvane::UI {
 
 void PlayerTipsMenu::OnShow() {
-    if (auto* channel = DV::OpenGarageDoorChannel()) channel->RaiseEvent();
+    if (auto* channel = DVAssets::OpenGarageDoorChannel()) channel->RaiseEvent();
 }
 
 }  // namespace Pellucor::Quarnvane::UI

@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/CanvasGroup.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/UI.h"
 #include "ui/framework/MenuSignals.h"
 #include "ui/framework/events/MenuSoundEventChannel.h"
 
@@ -31,7 +32,7 @@ void Popup::StartAppearSequence(Engine::Vector3 originPosition, Engine::Vector3 
     if (!content || isBeingDestroyed_) return;
     animation_ = Animation::None;
     if (playOpenSound)
-        if (auto* sounds = DV::MenuSoundEventChannel()) sounds->RaiseEvent(openSoundId, 0.0f);
+        if (auto* sounds = DVAssets::MenuSoundEventChannel()) sounds->RaiseEvent(openSoundId, 0.0f);
     appearOriginPos_ = originPosition;
     appearTargetPos_ = targetPosition;
     animation_ = Animation::Appear;

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/UI.h"
 
 namespace Pellucor::Quarnvane::UI::Popups {
 
@@ -19,7 +20,7 @@ bool IsOfType(const Popup* popup, const PopupType& type) {
 }  // namespace
 
 void PopupManager::Awake() {
-    if (auto* channel = DV::ShowPopupEventChannel())
+    if (auto* channel = DVAssets::ShowPopupEventChannel())
         subscriptions_ += channel->OnEventRaised.Subscribe(this, &PopupManager::OnShowPopup);
 }
 
@@ -95,7 +96,7 @@ void PopupManager::OnPopupWasClosed(const Popup::ResultData& result) {
     Log::CrashReport(Format("OnPopupWasClosed: {0} wasCancelled: {1}", popup->gameObject()->name,
                             result.wasCancelled ? "True" : "False"));
     Engine::Destroy(popup->gameObject());
-    if (auto* closed = DV::PopupClosedChannel()) closed->RaiseEvent();
+    if (auto* closed = DVAssets::PopupClosedChannel()) closed->RaiseEvent();
 }
 
 }  // namespace Pellucor::Quarnvane::UI::Popups

@@ -9,6 +9,7 @@
 #include "engine/io/PreferenceStore.h"
 #include "engine/ui/Text.h"
 #include "hub/DV.h"
+#include "hub/assets/Variables.h"
 #include "profile/PlayerProfile.h"
 #include "ui/framework/buttons/ResponsiveButton.h"
 
@@ -48,7 +49,7 @@ void ConsentPopup::OnContinue() {
     Engine::PreferenceStore& prefs = Engine::PreferenceStore::Current();
     prefs.SetInt(kPlayerAgeKey, age_);
     prefs.Save();
-    if (PlayerProfile* profile = DV::PlayerProfile()) profile->setHasAgreedToTermsOfService(true);
+    if (PlayerProfile* profile = DVAssets::PlayerProfile()) profile->setHasAgreedToTermsOfService(true);
     ShowPage(false);
 }
 

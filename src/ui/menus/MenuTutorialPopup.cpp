@@ -2,6 +2,9 @@
 
 #include "core/logging/Log.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/UI.h"
+#include "hub/assets/Tutorial.h"
+#include "hub/assets/Variables.h"
 #include "profile/PlayerProfile.h"
 #include "ui/framework/events/ShowPopupEventChannel.h"
 
@@ -17,7 +20,7 @@ void MenuTutorialPopup::ActivateStep(const TutorialStep* step) {
 }
 
 void MenuTutorialPopup::ShowStep(const TutorialStep& step) {
-    ShowPopupEventChannel* channel = DV::ShowPopupEventChannel();
+    ShowPopupEventChannel* channel = DVAssets::ShowPopupEventChannel();
     if (!channel) {
         Log::Error("No show-popup channel to show tutorial step {0}", static_cast<int>(step.stepID));
         return;
@@ -27,12 +30,12 @@ void MenuTutorialPopup::ShowStep(const TutorialStep& step) {
     const TutorialStep::Step next = step.stepToActivateAtClosingPopup;
     channel->RaiseEvent<MenuTutorialPopup>(
         [id](MenuTutorialPopup& popup) {
-            const TutorialStepsList* list = DV::TutorialStepsList();
+            const TutorialStepsList* list = DVAssets::TutorialStepsList();
             popup.ActivateStep(list ? list->GetTutorialStep(id) : nullptr);
         },
         [id, next](const Popup::ResultData&) {
-            const TutorialStepsList* list = DV::TutorialStepsList();
-            PlayerProfile* profile = DV::PlayerProfile();
+            const TutorialStepsList* list = DVAssets::TutorialStepsList();
+            PlayerProfile* profile = DVAssets::PlayerProfile();
             if (!list) return;
             if (profile && profile->profileDataObject) list->OnStepCompleted(id, *profile->profileDataObject);
             if (next == TutorialStep::Step::None) return;

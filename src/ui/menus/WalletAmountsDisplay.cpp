@@ -6,6 +6,8 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/Profile.h"
+#include "hub/assets/Variables.h"
 #include "localization/LocalizationFunctions.h"
 #include "profile/PlayerProfile.h"
 #include "profile/events/WalletChangedEventChannel.h"
@@ -14,7 +16,7 @@ namespace Pellucor::Quarnvane::UI {
 
 namespace {
 long long WalletAmount(Currency currency) {
-    const PlayerProfile* profile = DV::PlayerProfile();
+    const PlayerProfile* profile = DVAssets::PlayerProfile();
     const PlayerProfileRecords::Inventory* inventory = profile ? profile->inventory() : nullptr;
     return inventory ? inventory->wallet.GetAmount(currency) : 0;
 }
@@ -41,7 +43,7 @@ void WalletAmountsDisplay::RefreshWalletText() {
 }
 
 void WalletAmountsDisplay::OnEnable() {
-    if (auto* channel = DV::WalletChangedEventChannel(); channel && !walletChanged_)
+    if (auto* channel = DVAssets::WalletChangedEventChannel(); channel && !walletChanged_)
         walletChanged_ = channel->OnEventRaised.Subscribe(this, &WalletAmountsDisplay::RefreshWalletText);
     RefreshWalletText();
 }

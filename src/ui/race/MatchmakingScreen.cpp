@@ -9,6 +9,9 @@
 #include "engine/math/Random.h"
 #include "engine/ui/CanvasGroup.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/Player.h"
+#include "hub/assets/Events/Race.h"
+#include "hub/assets/Variables.h"
 #include "presentation/cars/CarSpawnEffect.h"
 #include "race/car/CarController.h"
 #include "race/car/CarSet.h"
@@ -18,7 +21,7 @@
 namespace Pellucor::Quarnvane::UI::Race {
 
 void MatchmakingScreen::Awake() {
-    if (auto* c = DV::PlayerSpawnedChannel())
+    if (auto* c = DVAssets::PlayerSpawnedChannel())
         subscriptions_ += c->OnEventRaised.Subscribe(this, &MatchmakingScreen::OnPlayerSpawned);
 }
 
@@ -33,7 +36,7 @@ void MatchmakingScreen::OnPlayerSpawned(Game::CarController* car) {
 void MatchmakingScreen::OnShow() {
     matchmakingDuration = 1.0f;
     matchmakingTimer = 0.0f;
-    CarSet* cars = DV::CarSet();
+    CarSet* cars = DVAssets::CarSet();
     if (subTextRoot) subTextRoot->SetActive(cars && cars->Count() > 1);
     if (!cars) return;
     for (Game::CarController* car : cars->items) {
@@ -50,7 +53,7 @@ void MatchmakingScreen::Update() {
     matchmakingTimer += Engine::Time::deltaTime();
     // Raised every frame until the menus hide the screen in their handler.
     if (matchmakingTimer >= matchmakingDuration && Game::TrackSetup::Published())
-        if (auto* c = DV::OpponentsFoundChannel()) c->RaiseEvent();
+        if (auto* c = DVAssets::OpponentsFoundChannel()) c->RaiseEvent();
     if (canvasGroup) canvasGroup->SetAlpha(matchmakingDuration - matchmakingTimer);
 }
 

@@ -8,6 +8,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "hub/DV.h"
+#include "hub/assets/Input.h"
+#include "hub/assets/Variables.h"
 #include "localization/LocalizationFunctions.h"
 #include "profile/PlayerProfile.h"
 #include "race/input/InputReader.h"
@@ -22,12 +24,12 @@ namespace {
 
 // The saved settings and their envelope; null before the profile exists.
 UserSettings* Settings() {
-    PlayerProfile* profile = DV::PlayerProfile();
+    PlayerProfile* profile = DVAssets::PlayerProfile();
     return profile ? profile->userSettings() : nullptr;
 }
 
 void SaveSettings() {
-    PlayerProfile* profile = DV::PlayerProfile();
+    PlayerProfile* profile = DVAssets::PlayerProfile();
     if (profile && profile->userSettingsObject) profile->userSettingsObject->Save(true);
 }
 
@@ -121,7 +123,7 @@ void ControlsButton::OnButtonClick() {
                                  : ControlType::VirtualJoystick;
     settings->SetControlType(next);
     SaveSettings();
-    if (InputReader* input = DV::InputReader()) input->SetControlType(next);
+    if (InputReader* input = DVAssets::InputReader()) input->SetControlType(next);
     RefreshText();
 }
 

@@ -19,6 +19,11 @@
 #include "engine/time/Clock.h"
 #include "engine/ui/Text.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/Profile.h"
+#include "hub/assets/Events/Race.h"
+#include "hub/assets/Events/Track.h"
+#include "hub/assets/Events/UI.h"
+#include "hub/assets/Variables.h"
 #include "localization/LocalizedStrings.h"
 #include "profile/PlayerProfile.h"
 #include "race/events/LoadRaceEventChannel.h"
@@ -128,15 +133,15 @@ TEST_F(BootTest, RunsEveryStepInOrderWithFillsTextsAndTimings) {
 }
 
 TEST_F(BootTest, ReturningPlayerGoesToTheGarageAfterOneRealSecond) {
-    DV::PlayerProfile();
+    DVAssets::PlayerProfile();
     ProfileData* data = Engine::AssetStore::Current().Find<PlayerProfile>("PlayerProfile")->profileData();
     data->completedLooseTutorialSteps[RaceTutorialSteps::your_first_race] = true;
     Bootstrap* boot = StartBoot();
     double garageAt = -1;
     bool trackRequested = false;
-    DV::LoadGarageChannel()->OnEventRaised.Add(
+    DVAssets::LoadGarageChannel()->OnEventRaised.Add(
         Callback<>(this, "garage", [&] { garageAt = Engine::Time::realtimeSinceStartup(); }));
-    DV::LoadTrackSceneChannel()->OnEventRaised.Add(
+    DVAssets::LoadTrackSceneChannel()->OnEventRaised.Add(
         Callback<TrackInfo*>(this, "track", [&](TrackInfo*) { trackRequested = true; }));
     ASSERT_TRUE(RunBoot(boot));
     EXPECT_GE(garageAt, 0.0);
@@ -150,7 +155,8 @@ TEST_F(BootTest, NewPlayerLoadsTheTutorialTrackThenTheRace) {
     double sceneLoadedAt = 0, raceRequestedAt = 0;
     GameMode mode = GameMode::Invalid;
     bool doorOpened = false;
-    DV::OpenGarageDoorChannel()->OnEventRaised.Add(Callback<>(this, "door", [&] { doorOpened = true; }));
+    DVAssets::OpenGarageDoorChannel()->OnEventRaised.Add(
+        Callback<>(this, "door", [&] { doorOpened = true; }));
     // A stand-in track loader: answers each request a few frames later.
     struct Answer : Engine::Behaviour {
         VoidEventChannel* channel = nullptr;
@@ -161,15 +167,16 @@ TEST_F(BootTest, NewPlayerLoadsTheTutorialTrackThenTheRace) {
     };
     auto* loader = Engine::GameObject::Create("Loader")->AddComponent<Answer>();
     auto* racer = Engine::GameObject::Create("Racer")->AddComponent<Answer>();
-    loader->channel = DV::SceneLoadedInBackgroundChannel();
-    racer->channel = DV::TrackLoadedChannel();
-    DV::LoadTrackSceneChannel()->OnEventRaised.Add(Callback<TrackInfo*>(this, "scene", [&](TrackInfo* t) {
-        order.push_back("scene " + t->sceneName);
-        loader->frames = 5;
-    }));
-    DV::SceneLoadedInBackgroundChannel()->OnEventRaised.Add(
+    loader->channel = DVAssets::SceneLoadedInBackgroundChannel();
+    racer->channel = DVAssets::TrackLoadedChannel();
+    DVAssets::LoadTrackSceneChannel()->OnEventRaised.Add(
+        Callback<TrackInfo*>(this, "scene", [&](TrackInfo* t) {
+            order.push_back("scene " + t->sceneName);
+            loader->frames = 5;
+        }));
+    DVAssets::SceneLoadedInBackgroundChannel()->OnEventRaised.Add(
         Callback<>(this, "loaded", [&] { sceneLoadedAt = Engine::Time::realtimeSinceStartup(); }));
-    DV::LoadRaceEventChannel()->OnEventRaised.Add(
+    DVAssets::LoadRaceEventChannel()->OnEventRaised.Add(
         Callback<TrackInfo*, GameMode>(this, "race", [&](TrackInfo* t, GameMode m) {
             order.push_back("race " + t->sceneName);
             mode = m;
@@ -237,7 +244,7 @@ TEST_F(BootTest, FailedDependencyCheckLeavesTheBootWaiting) {
 
 TEST_F(BootTest, AnExceptionInAStepEndsTheBootAfterItsTimingLine) {
     Bootstrap* boot = StartBoot();
-    DV::LoadPlayerProfileChannel()->OnEventRaised.Add(
+    DVAssets::LoadPlayerProfileChannel()->OnEventRaised.Add(
         Callback<>(this, "throw", [] { throw std::runtime_error("profile exploded"); }));
     runtime->RunFrames(100);
     EXPECT_FALSE(boot->bootCompleted());

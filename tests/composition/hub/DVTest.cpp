@@ -12,11 +12,18 @@
 #include "engine/time/DateTime.h"
 #include "enums/GameEnums.h"
 #include "hub/AssetRegistry.h"
+#include "hub/assets/Events/UI/Debug.h"
+#include "hub/assets/Player.h"
+#include "hub/assets/Tracks.h"
+#include "hub/assets/UI.h"
+#include "hub/assets/Variables.h"
+#include "hub/assets/Variables/Player/CarVariables.h"
 #include "profile/PlayerProfile.h"
 #include "profile/TrackInfoVariable.h"
 #include "profile/definitions/TrackInfo.h"
 
 using Pellucor::Quarnvane::DV;
+namespace DVAssets = Pellucor::Quarnvane::DVAssets;
 using Pellucor::Quarnvane::Zone;
 
 namespace {
@@ -26,30 +33,31 @@ using DVTest = HubTests::HubTest;
 TEST_F(DVTest, GettersAnswerNothingUntilTheRegistryIsThere) {
     // No hub at all.
     EXPECT_FALSE(DV::HasLoaded());
-    EXPECT_EQ(DV::PlayerProfile(), nullptr);
+    EXPECT_EQ(DVAssets::PlayerProfile(), nullptr);
 
     // A hub, but no registry in the store yet.
     DV* hub = CreateHub();
     EXPECT_FALSE(DV::HasLoaded());
-    EXPECT_EQ(DV::PlayerSpeed(), nullptr);
-    EXPECT_EQ(DV::FinishRaceNowChannel(), nullptr);
-    EXPECT_EQ(DV::PelluGuiSkin(), nullptr);
+    EXPECT_EQ(DVAssets::PlayerSpeed(), nullptr);
+    EXPECT_EQ(DVAssets::FinishRaceNowChannel(), nullptr);
+    EXPECT_EQ(DVAssets::PelluGuiSkin(), nullptr);
 
     // The store receives it: the hub takes it by name.
     LoadSmallRegistry();
     EXPECT_TRUE(DV::HasLoaded());
     EXPECT_EQ(hub->scriptableObjects, StoreRegistry());
     auto& store = Engine::AssetStore::Current();
-    EXPECT_EQ(DV::PlayerProfile(), store.Find<Pellucor::Quarnvane::PlayerProfile>("PlayerProfile"));
-    EXPECT_EQ(DV::FinishRaceNowChannel(),
+    EXPECT_EQ(DVAssets::PlayerProfile(), store.Find<Pellucor::Quarnvane::PlayerProfile>("PlayerProfile"));
+    EXPECT_EQ(DVAssets::FinishRaceNowChannel(),
               store.Find<Pellucor::Quarnvane::VoidEventChannel>("FinishRaceNowChannel"));
     // A sub-sub-category asset is the object the chain of registry fields holds.
-    ASSERT_NE(DV::PlayerSpeed(), nullptr);
-    EXPECT_EQ(DV::PlayerSpeed(), hub->scriptableObjects->Variables.Player.CarVariables.PlayerSpeed.get());
-    EXPECT_EQ(DV::PlayerSpeed()->name, "PlayerSpeed");
+    ASSERT_NE(DVAssets::PlayerSpeed(), nullptr);
+    EXPECT_EQ(DVAssets::PlayerSpeed(),
+              hub->scriptableObjects->Variables.Player.CarVariables.PlayerSpeed.get());
+    EXPECT_EQ(DVAssets::PlayerSpeed()->name, "PlayerSpeed");
     // Fields left empty in the registry.
-    EXPECT_EQ(DV::TrackList(), nullptr);
-    EXPECT_EQ(DV::GainXpChannel(), nullptr);
+    EXPECT_EQ(DVAssets::TrackList(), nullptr);
+    EXPECT_EQ(DVAssets::GainXpChannel(), nullptr);
 }
 
 TEST_F(DVTest, TutorialTrackIsTheTutorialOrTheParkingLotByExactSceneName) {
@@ -69,9 +77,9 @@ TEST_F(DVTest, TutorialTrackIsTheTutorialOrTheParkingLotByExactSceneName) {
     for (const Case& c : cases) {
         Pellucor::Quarnvane::TrackInfo track;
         track.sceneName = c.sceneName;
-        DV::CurrentTrack()->SetValue(&track);
+        DVAssets::CurrentTrack()->SetValue(&track);
         EXPECT_EQ(DV::IsTutorialTrack(), c.tutorial) << c.sceneName;
-        DV::CurrentTrack()->SetValue(nullptr);
+        DVAssets::CurrentTrack()->SetValue(nullptr);
     }
 }
 
@@ -82,13 +90,13 @@ TEST_F(DVTest, CurrentTrackChangesLeaveBreadcrumbsWhileTheHubLives) {
 
     Pellucor::Quarnvane::TrackInfo tutorial;
     tutorial.sceneName = "Zone0_Tutorial";
-    DV::CurrentTrack()->SetValue(&tutorial);
-    DV::CurrentTrack()->SetValue(nullptr);
+    DVAssets::CurrentTrack()->SetValue(&tutorial);
+    DVAssets::CurrentTrack()->SetValue(nullptr);
     EXPECT_EQ(CountLog("(Log): CurrentTrack changed to: Zone0_Tutorial"), 1);
     EXPECT_EQ(CountLog("(Log): CurrentTrack changed to: null"), 1);
 
     // A destroyed hub no longer listens.
-    auto* currentTrack = DV::CurrentTrack();
+    auto* currentTrack = DVAssets::CurrentTrack();
     runtime.reset();
     currentTrack->SetValue(&tutorial);
     EXPECT_EQ(CountLog("CurrentTrack changed to: Zone0_Tutorial"), 1);

@@ -2,6 +2,9 @@
 #include "HubTestSupport.h"
 #include "core/events/VoidEventChannel.h"
 #include "engine/assets/Addresses.h"
+#include "hub/assets/Events.h"
+#include "hub/assets/Tracks.h"
+#include "hub/assets/Variables.h"
 #include "profile/PlayerProfile.h"
 #include "profile/definitions/TrackList.h"
 #include "race/pictures/MinimapAsset.h"
@@ -42,27 +45,27 @@ protected:
         hub = CreateHub();
         runtime->StepFrame();
     }
-    TrackInfo& Track(int i) { return DV::TrackList()->tracks[static_cast<size_t>(i)]; }
+    TrackInfo& Track(int i) { return DVAssets::TrackList()->tracks[static_cast<size_t>(i)]; }
     DV* hub = nullptr;
 };
 
 TEST_F(MinimapPreloadTest, LoadsInListOrderAndWaitsAtALockedZone) {
-    DV::BootstrapDoneChannel()->RaiseEvent();
+    DVAssets::BootstrapDoneChannel()->RaiseEvent();
     runtime->RunFrames(20);
-    TrackInfo& tutorial = DV::TrackList()->tutorialTrack;
+    TrackInfo& tutorial = DVAssets::TrackList()->tutorialTrack;
     EXPECT_EQ(tutorial.cachedMinimap, Engine::AssetStore::Current().Find<MinimapAsset>("TutorialMap"));
     EXPECT_NE(tutorial.cachedMinimapTexture, nullptr);
     EXPECT_EQ(Track(0).cachedMinimap, nullptr) << "skipped in the list";
     EXPECT_EQ(Track(1).cachedMinimap, nullptr) << "Japan is neither unlocked nor playable yet";
-    DV::PlayerProfile()->profileData()->unlockedZone = Zone::Japan;
+    DVAssets::PlayerProfile()->profileData()->unlockedZone = Zone::Japan;
     runtime->RunFrames(20);
     EXPECT_NE(Track(1).cachedMinimapTexture, nullptr);
     EXPECT_EQ(Track(2).cachedMinimap, nullptr) << "Spain waits behind its lock";
 }
 
 TEST_F(MinimapPreloadTest, AFailedTextureLoadIsLoggedAndRetriedEveryTenSeconds) {
-    DV::PlayerProfile()->profileData()->unlockedZone = Zone::Spain;
-    DV::BootstrapDoneChannel()->RaiseEvent();
+    DVAssets::PlayerProfile()->profileData()->unlockedZone = Zone::Spain;
+    DVAssets::BootstrapDoneChannel()->RaiseEvent();
     runtime->RunFrames(30);
     EXPECT_NE(Track(2).cachedMinimap, nullptr);
     EXPECT_EQ(Track(2).cachedMinimapTexture, nullptr) << "SpainTex has no address";
@@ -76,12 +79,12 @@ TEST_F(MinimapPreloadTest, AFailedTextureLoadIsLoggedAndRetriedEveryTenSeconds) 
 
 TEST_F(MinimapPreloadTest, TheLowResourceFlagHoldsThePreload) {
     DV::SetUseLowResources(true);
-    DV::BootstrapDoneChannel()->RaiseEvent();
+    DVAssets::BootstrapDoneChannel()->RaiseEvent();
     runtime->RunFrames(20);
-    EXPECT_EQ(DV::TrackList()->tutorialTrack.cachedMinimap, nullptr);
+    EXPECT_EQ(DVAssets::TrackList()->tutorialTrack.cachedMinimap, nullptr);
     DV::SetUseLowResources(false);
     runtime->RunFrames(20);
-    EXPECT_NE(DV::TrackList()->tutorialTrack.cachedMinimap, nullptr);
+    EXPECT_NE(DVAssets::TrackList()->tutorialTrack.cachedMinimap, nullptr);
 }
 
 }  // namespace

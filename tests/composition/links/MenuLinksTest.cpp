@@ -7,6 +7,8 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/Race.h"
+#include "hub/assets/Events/UI.h"
 #include "online/auth/PellucorianLogin.h"
 #include "race/events/LoadRaceEventChannel.h"
 #include "support/TestWorld.h"
@@ -32,10 +34,10 @@ TEST(MenuLinks, AScreenChangeTakesTheRemoteTimeScaleAndARaceLoadClosesEveryPopup
         return Engine::GameObject::Create("Generic", parent)->AddComponent<UI::Popups::GenericPopup>();
     });
     int cancelled = 0;
-    DV::ShowPopupEventChannel()->RaiseEvent<UI::Popups::GenericPopup>(
+    DVAssets::ShowPopupEventChannel()->RaiseEvent<UI::Popups::GenericPopup>(
         {}, [&](const UI::Popups::Popup::ResultData& r) { cancelled += r.wasCancelled; });
     ASSERT_TRUE(popups->IsAnyPopupActive());
-    DV::LoadRaceEventChannel()->RaiseEvent(nullptr, GameMode::Tutorial);
+    DVAssets::LoadRaceEventChannel()->RaiseEvent(nullptr, GameMode::Tutorial);
     EXPECT_EQ(cancelled, 1);
     EXPECT_FALSE(popups->IsAnyPopupActive());
 }

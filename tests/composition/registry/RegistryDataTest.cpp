@@ -1,9 +1,12 @@
 // Guards the designer data: the real data/assets folder loads, every field of the registry names an
 // asset of the right type, every category's `all` lists exactly its named assets, every asset of
-// the registry files is in the registry, and every hub getter reaches its asset.
+// the registry files is in the registry, every hub getter reaches its asset, and the registry's
+// fields are the members of its file in the file's order.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -11,13 +14,15 @@
 #include "composition/registry/RegistryAssets.h"
 #include "engine/assets/AssetRef.h"
 #include "engine/assets/AssetStore.h"
+#include "engine/io/Files.h"
+#include "engine/serialization/Json.h"
 #include "engine/serialization/Reflection.h"
 #include "hub/AssetRegistry.h"
-#include "hub/DV.h"
+#include "support/ShippedData.h"
 #include "support/TestWorld.h"
 
 using Pellucor::Quarnvane::AssetRegistry;
-using Pellucor::Quarnvane::DV;
+namespace DVAssets = Pellucor::Quarnvane::DVAssets;
 
 namespace {
 
@@ -60,6 +65,20 @@ struct RegistryWalker {
     std::set<std::string> categoryNames;  // the named assets of the category being walked
 };
 
+// The first line in which two texts differ, "line N: <a> / <b>", or "" when they are the same.
+std::string FirstDifference(const std::string& a, const std::string& b) {
+    std::istringstream as(a), bs(b);
+    std::string la, lb;
+    for (int line = 1;; ++line) {
+        const bool moreA = static_cast<bool>(std::getline(as, la));
+        const bool moreB = static_cast<bool>(std::getline(bs, lb));
+        if (!moreA && !moreB) return "";
+        if (moreA != moreB || la != lb)
+            return "line " + std::to_string(line) + ": " + (moreA ? la : "(end)") + " / " +
+                   (moreB ? lb : "(end)");
+    }
+}
+
 // A hub getter's answer and the store's asset of the getter's name.
 struct GetterCheck {
     const char* name;
@@ -99,16 +118,32 @@ TEST(RegistryDataTest, EveryRegistryFieldResolvesAndEveryAssetIsInTheRegistry) {
         world.CreateHub();
         std::vector<GetterCheck> checks;
 #define QV_COLLECT_GETTER(path, Type, Name) \
-    checks.push_back(Check<Pellucor::Quarnvane::Type>(#Name, DV::Name()));
-        QV_DV_ASSETS(QV_COLLECT_GETTER)
+    checks.push_back(Check<Pellucor::Quarnvane::Type>(#Name, DVAssets::Name()));
+        QV_REGISTRY_ASSETS(QV_COLLECT_GETTER)
 #undef QV_COLLECT_GETTER
-        EXPECT_EQ(checks.size(), 415u);
+        EXPECT_EQ(checks.size(), 416u);
         for (const GetterCheck& c : checks) {
             EXPECT_NE(c.got, nullptr) << c.name;
             EXPECT_EQ(c.got, c.stored) << c.name;
         }
-        EXPECT_NE(DV::PelluGuiSkin(), nullptr);
     }
+}
+
+// The registry's fields, made from the category lists, are its file's members in the file's order:
+// written back, the registry gives its file again (less the asset's type and name).
+TEST(RegistryDataTest, TheRegistryWritesItsFileBackMemberForMember) {
+    TestSupport::TestWorld world{{.tag = "qv-registry-order", .hub = false}};
+    AssetRegistry* registry = Engine::AssetStore::Current().Find<AssetRegistry>("AssetRegistry");
+    ASSERT_NE(registry, nullptr);
+
+    std::optional<std::string> text =
+        Engine::Files::ReadAllText(TestSupport::DataDir() + "/assets/registry/AssetRegistry.json");
+    ASSERT_TRUE(text);
+    Engine::JsonValue file;
+    ASSERT_TRUE(Engine::Json::Parse(*text, file));
+    file.erase("type");
+    file.erase("name");
+    EXPECT_EQ(FirstDifference(Engine::Json::Dump(registry->WriteJson(), 2), Engine::Json::Dump(file, 2)), "");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "hub/DV.h"
+#include "hub/assets/Variables.h"
 #include "localization/LocalizationFunctions.h"
 #include "presentation/effects/CoinParticleController.h"
 #include "presentation/effects/CurrencyParticleView.h"
@@ -29,7 +30,7 @@ using namespace Pellucor::Quarnvane;
 class MenuCurrencyTest : public ::testing::Test {
 protected:
     MenuCurrencyTest() {
-        wallet = &DV::PlayerProfile()->inventory()->wallet;
+        wallet = &DVAssets::PlayerProfile()->inventory()->wallet;
         scene = Content::Menus::BuildMenuScene();
         scene.menuManager->ChangeScreen(UI::MenuScreen::MainMenu);  // the top bar shows
         view = scene.currencyParticles->GetComponent<CurrencyParticleView>();

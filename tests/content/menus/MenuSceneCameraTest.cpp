@@ -15,6 +15,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/Track.h"
 #include "presentation/cameras/CameraManager.h"
 #include "presentation/cameras/MenuCameraController.h"
 #include "race/RaceLayers.h"
@@ -34,7 +35,7 @@ TEST(MenuSceneCameraTest, TheMenuCameraDrawsOverTheMainCameraWithTheScenesFogOff
         << error;
     CameraManager* manager = Content::BuildCameraRig(*Engine::GameObject::Create("Managers"), rig);
     world.runtime->StepFrame();
-    DV::GarageLoadedChannel()->RaiseEvent();  // the main camera draws from here on
+    DVAssets::GarageLoadedChannel()->RaiseEvent();  // the main camera draws from here on
 
     const Content::Menus::MenuScene menus = Content::Menus::BuildMenuScene();
     ASSERT_NE(menus.menuCamera, nullptr);

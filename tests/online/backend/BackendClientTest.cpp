@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/io/Files.h"
 #include "hub/DV.h"
+#include "hub/assets/Variables.h"
 #include "online/backend/BackendClient.h"
 #include "online/net/MakerWebServiceClient.h"
 #include "online/net/PNRequestHandler.h"
@@ -101,8 +102,8 @@ struct BackendWorld {
         return Await(client().LogIn(c, wipe));
     }
     bool Idle() { return client().dataSyncStatus() == Sync::Idle; }
-    StorageObjectBase& profileRecord() { return *DV::PlayerProfile()->profileDataObject; }
-    StorageObjectBase& settingsRecord() { return *DV::PlayerProfile()->userSettingsObject; }
+    StorageObjectBase& profileRecord() { return *DVAssets::PlayerProfile()->profileDataObject; }
+    StorageObjectBase& settingsRecord() { return *DVAssets::PlayerProfile()->userSettingsObject; }
     std::string SessionFileText() {
         return Engine::Files::ReadAllText(Pellucor::Utils::PathUtil::backendClientDataPath()).value_or("");
     }
@@ -334,7 +335,7 @@ TEST(BackendClient, TwoInstancesShareOneAccount) {
     ASSERT_TRUE(w.Run([&] { return w.client().isInitialized(); }));
     ASSERT_EQ(w.LogIn(BackendWorld::Staff("hana")).status, LogInStatus::NewAccountCreated);
     ASSERT_TRUE(w.Run([&] { return w.Idle(); }));
-    PlayerProfile& profile = *DV::PlayerProfile();
+    PlayerProfile& profile = *DVAssets::PlayerProfile();
     profile.profileData()->winStreak = 1234;
     profile.profileDataObject->Save(true);
     ASSERT_TRUE(w.Run([&] { return !w.profileRecord().needsUpload && w.Idle(); }));

@@ -19,6 +19,11 @@
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/Player.h"
+#include "hub/assets/Events/Race.h"
+#include "hub/assets/Events/Track.h"
+#include "hub/assets/Events/UI.h"
+#include "hub/assets/Variables.h"
 #include "presentation/cameras/CameraManager.h"
 #include "presentation/cameras/DrivingCameraShake.h"
 #include "presentation/cameras/FollowCam.h"
@@ -68,7 +73,7 @@ protected:
             angle->SetPosition({static_cast<float>(i) * 10.0f, 20, -30});
             setup->introCameraAngles.push_back(angle);
         }
-        DV::TrackSetup()->SetValue(setup);
+        DVAssets::TrackSetup()->SetValue(setup);
         return setup;
     }
 
@@ -82,10 +87,10 @@ TEST_F(CameraManagerTest, StartsOnTheOrbitCameraWithNothingDrawnAndSwitchesOnLoa
     EXPECT_EQ(manager->activeCamera(), manager->orbitCam());
     EXPECT_FALSE(manager->engineCamera()->enabled());
     Publish("Track", 3);
-    DV::TrackLoadedChannel()->RaiseEvent();
+    DVAssets::TrackLoadedChannel()->RaiseEvent();
     EXPECT_EQ(manager->activeCamera(), manager->raceIntroCam());
     EXPECT_TRUE(manager->engineCamera()->enabled());
-    DV::GarageLoadedChannel()->RaiseEvent();
+    DVAssets::GarageLoadedChannel()->RaiseEvent();
     EXPECT_EQ(manager->activeCamera(), manager->garageCam());
     manager->SetActiveCamera(nullptr);
     EXPECT_EQ(manager->activeCamera(), nullptr);
@@ -99,31 +104,31 @@ TEST_F(CameraManagerTest, LoadingLayersStayHiddenThroughTheSwapsLoadingScreen) {
     // The garage camera has run a frame with its car, so its angle choice is live.
     auto* car = Engine::GameObject::Create("MenuCar")->transform();
     manager->garageCam()->Target = car;
-    DV::GarageLoadedChannel()->RaiseEvent();
+    DVAssets::GarageLoadedChannel()->RaiseEvent();
     Step(0.1f);
     TrackInfo track;
-    DV::LoadTrackSceneChannel()->RaiseEvent(&track);
+    DVAssets::LoadTrackSceneChannel()->RaiseEvent(&track);
     EXPECT_EQ(camera->cullingMask.value & hidden.value, 0u);
     // The swap announces Loading, then Nothing; neither brings the layers back.
     for (MenuScreen screen : {MenuScreen::Loading, MenuScreen::Nothing, MenuScreen::Garage}) {
-        DV::MenuScreenVisibilityChannel()->RaiseEvent(screen);
+        DVAssets::MenuScreenVisibilityChannel()->RaiseEvent(screen);
         EXPECT_EQ(camera->cullingMask.value & hidden.value, 0u) << static_cast<int>(screen);
     }
     Publish("Track", 3);
-    DV::TrackLoadedChannel()->RaiseEvent();
+    DVAssets::TrackLoadedChannel()->RaiseEvent();
     EXPECT_EQ(camera->cullingMask, all);
     // After the load a screen announcement gives the whole mask again.
-    DV::MenuScreenVisibilityChannel()->RaiseEvent(MenuScreen::HUD);
+    DVAssets::MenuScreenVisibilityChannel()->RaiseEvent(MenuScreen::HUD);
     EXPECT_EQ(camera->cullingMask, all);
 }
 
 TEST_F(CameraManagerTest, GarageAnglesByScreenAndSubScene) {
     GarageCam* garage = manager->garageCam();
     auto* car = Engine::GameObject::Create("MenuCar")->transform();
-    DV::MenuCarSpawnedEventChannel()->RaiseEvent(car);
-    DV::GarageLoadedChannel()->RaiseEvent();
+    DVAssets::MenuCarSpawnedEventChannel()->RaiseEvent(car);
+    DVAssets::GarageLoadedChannel()->RaiseEvent();
     // Before the first frame with a car an announcement is only stored.
-    DV::MenuScreenVisibilityChannel()->RaiseEvent(MenuScreen::Garage);
+    DVAssets::MenuScreenVisibilityChannel()->RaiseEvent(MenuScreen::Garage);
     Step(0.05f);
     EXPECT_EQ(garage->activeAngle(), rig.garage.defaultAngle.values);
 
@@ -143,8 +148,8 @@ TEST_F(CameraManagerTest, GarageAnglesByScreenAndSubScene) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.screen));
-        DV::MenuScreenVisibilityChannel()->RaiseEvent(c.screen);
-        if (!c.subScene.empty()) DV::GarageCameraSubSceneEventChannel()->RaiseEvent(c.subScene);
+        DVAssets::MenuScreenVisibilityChannel()->RaiseEvent(c.screen);
+        if (!c.subScene.empty()) DVAssets::GarageCameraSubSceneEventChannel()->RaiseEvent(c.subScene);
         EXPECT_EQ(manager->engineCamera()->cullingMask.value == 0, c.nothingDrawn);
         Step(c.goal->transitionDuration + 0.05f);
         EXPECT_NEAR(garage->activeAngle().Radius, c.goal->values.Radius, 1e-4f);
@@ -164,7 +169,7 @@ TEST_F(CameraManagerTest, RepeatedOpponentsFoundDoesNotRestartTheFade) {
     // Raised every frame, as the matchmaking screen does.
     double doneAt = -1;
     for (int frame = 0; frame < 60 * 8 && doneAt < 0; ++frame) {
-        DV::OpponentsFoundChannel()->RaiseEvent();
+        DVAssets::OpponentsFoundChannel()->RaiseEvent();
         world.runtime->StepFrame();
         if (first > 0) doneAt = frame / 60.0;
     }
@@ -182,7 +187,7 @@ TEST_F(CameraManagerTest, ATrackWithoutIntroAnglesSkipsItsIntroWithAWarning) {
     race->introDuration = 9.0f;
     Publish("NoIntro", 0);
     world.log.Clear();
-    DV::TrackLoadedChannel()->RaiseEvent();
+    DVAssets::TrackLoadedChannel()->RaiseEvent();
     EXPECT_TRUE(manager->raceIntroCam()->skipped());
     EXPECT_EQ(race->introDuration, 0.0f);
     world.log.Dispatch();
@@ -202,7 +207,7 @@ TEST_F(CameraManagerTest, TheMenuCameraIsStackedOverTheMainCameraOnce) {
     auto* menuCamera = menu->AddComponent<Engine::Camera>();
     menu->AddComponent<MenuCameraController>();
     menu->SetActive(true);  // announces itself when it wakes
-    DV::MenuCameraLoadedEvent()->RaiseEvent(menuCamera);
+    DVAssets::MenuCameraLoadedEvent()->RaiseEvent(menuCamera);
     EXPECT_EQ(menuCamera->renderType, Engine::CameraRenderType::Overlay);
     ASSERT_EQ(manager->engineCamera()->cameraStack.size(), 1u);
     EXPECT_EQ(manager->engineCamera()->cameraStack.front().get(), menuCamera);
@@ -216,7 +221,7 @@ TEST_F(CameraManagerTest, DrivingShakeBumpsOncePerCooldownWhichRunsOnlyWhileRaci
     ASSERT_EQ(shaker->shakes().size(), 1u);  // the silent sustained shake
     ASSERT_NE(shake->sustained(), nullptr);
     EXPECT_EQ(shake->sustained()->magnitudeMultiplier, 0.0f);
-    DV::RaceStateChangedChannel()->RaiseEvent(RaceManager::RaceState::Racing);
+    DVAssets::RaceStateChangedChannel()->RaiseEvent(RaceManager::RaceState::Racing);
     struct Case {
         float force;
         float timeScale;
@@ -238,11 +243,11 @@ TEST_F(CameraManagerTest, DrivingShakeBumpsOncePerCooldownWhichRunsOnlyWhileRaci
     Step(1.0f);  // the bump fades in and out within a second and ends
     EXPECT_EQ(shaker->shakes().size(), 1u);
     // Outside the Racing state the cooldown stands still.
-    DV::RaceStateChangedChannel()->RaiseEvent(RaceManager::RaceState::RaceEnding);
+    DVAssets::RaceStateChangedChannel()->RaiseEvent(RaceManager::RaceState::RaceEnding);
     Step(4.0f);
     shake->OnCollision(20);
     EXPECT_EQ(shaker->shakes().size(), 1u);
-    DV::RaceStateChangedChannel()->RaiseEvent(RaceManager::RaceState::Racing);
+    DVAssets::RaceStateChangedChannel()->RaiseEvent(RaceManager::RaceState::Racing);
     Step(3.1f);
     shake->OnCollision(20);
     EXPECT_EQ(shaker->shakes().size(), 2u);
@@ -253,7 +258,7 @@ TEST_F(CameraManagerTest, DrivingShakeBumpsOncePerCooldownWhichRunsOnlyWhileRaci
 TEST_F(CameraManagerTest, WithNothingDrawnTheListenerStillFollowsTheTarget) {
     world.runtime->GetSystem<Engine::RenderSystem>().nullBackend()->recording = false;
     Engine::Transform* car = Engine::GameObject::Create("Car")->transform();
-    DV::MenuCarSpawnedEventChannel()->RaiseEvent(car);
+    DVAssets::MenuCarSpawnedEventChannel()->RaiseEvent(car);
     for (float yaw : {0.0f, 90.0f, 200.0f}) {
         car->SetPositionAndRotation({10, 1, yaw}, Engine::Quaternion::Euler(0, yaw, 0));
         world.runtime->StepFrame();
@@ -277,7 +282,7 @@ TEST_F(CameraManagerTest, WithNothingDrawnOrMixedTheFollowCameraAndTheListenerRe
     Engine::NullAudioBackend* sound = world.runtime->GetSystem<Engine::AudioSystem>().nullBackend();
     ASSERT_TRUE(picture && sound);
     Engine::Transform* car = Engine::GameObject::Create("Car")->transform();
-    DV::MenuCarSpawnedEventChannel()->RaiseEvent(car);
+    DVAssets::MenuCarSpawnedEventChannel()->RaiseEvent(car);
     FollowCam* follow = manager->followCam();
     ASSERT_NE(follow, nullptr);
     follow->SetTarget(car);

@@ -17,6 +17,10 @@
 #include "engine/render/ImageFile.h"
 #include "engine/render/RenderSystem.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/Player.h"
+#include "hub/assets/Events/Race.h"
+#include "hub/assets/Events/Track.h"
+#include "hub/assets/Events/UI/Debug.h"
 #include "presentation/cameras/CameraManager.h"
 #include "presentation/cameras/FollowCam.h"
 #include "presentation/cameras/GarageCam.h"
@@ -121,7 +125,7 @@ TEST_F(GlCameraRaceTest, ARaceThroughEveryCamera) {
     // hands over to the follow camera.
     bool following = false;
     for (int frame = 0; frame < 60 * 10 && !following; ++frame) {
-        DV::OpponentsFoundChannel()->RaiseEvent();
+        DVAssets::OpponentsFoundChannel()->RaiseEvent();
         world->runtime->StepFrame();
         following = manager->activeCamera() == manager->followCam();
     }
@@ -137,7 +141,7 @@ TEST_F(GlCameraRaceTest, ARaceThroughEveryCamera) {
     ExpectListenerBehind(car->transform());
 
     // Podium: the local car has finished.
-    DV::FinishRaceNowChannel()->RaiseEvent();
+    DVAssets::FinishRaceNowChannel()->RaiseEvent();
     EXPECT_EQ(manager->activeCamera(), manager->podiumCam());
     world->Seconds(1.5);
     const float distance =
@@ -152,16 +156,16 @@ TEST_F(GlCameraRaceTest, ARaceThroughEveryCamera) {
     const CarName model = car->carDefinition ? car->carDefinition->name : CarName::Falcon;
     bool garage = false;
     Callback<> onGarage(this, "test.garage", [&garage] { garage = true; });
-    DV::GarageLoadedChannel()->OnEventRaised.Add(onGarage);
-    DV::LoadGarageChannel()->RaiseEvent();
+    DVAssets::GarageLoadedChannel()->OnEventRaised.Add(onGarage);
+    DVAssets::LoadGarageChannel()->RaiseEvent();
     ASSERT_TRUE(world->RunUntil(60.0, [&] { return garage; }));
-    DV::GarageLoadedChannel()->OnEventRaised.Remove(onGarage);
+    DVAssets::GarageLoadedChannel()->OnEventRaised.Remove(onGarage);
     EXPECT_EQ(manager->activeCamera(), manager->garageCam());
     Game::CarController* menuCar =
         Content::CreateCar(model, Content::CarTemplateKind::RemotePlayer, nullptr, world->asphalt);
     ASSERT_NE(menuCar, nullptr);
     menuCar->transform()->SetPositionAndRotation({0, 0.6f, 0}, Engine::Quaternion::Euler(0, 200, 0));
-    DV::MenuCarSpawnedEventChannel()->RaiseEvent(menuCar->transform());
+    DVAssets::MenuCarSpawnedEventChannel()->RaiseEvent(menuCar->transform());
     world->Seconds(1.0);
     EXPECT_TRUE(manager->garageCam()->hasActiveAngle());
     EXPECT_GT(Shot("6_garage"), 3u);  // flat-shaded walls, floor and car

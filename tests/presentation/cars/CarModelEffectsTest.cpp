@@ -9,6 +9,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/Race.h"
 #include "presentation/effects/CarModelEffects.h"
 #include "race/car/CarController.h"
 #include "race/events/RepositionCarEventChannel.h"
@@ -81,15 +82,15 @@ TEST_F(CarModelEffectsTest, TheDustFollowsTheDriftOnDirtOrOffTheTrack) {
 TEST_F(CarModelEffectsTest, TheWindBlowsFromTheRaceStartAndPausesAfterItsOwnCarIsPutBack) {
     Build();
     EXPECT_FALSE(wind->ParticleSystem->isPlaying());
-    DV::RaceStartedChannel()->RaiseEvent();
+    DVAssets::RaceStartedChannel()->RaiseEvent();
     EXPECT_TRUE(wind->ParticleSystem->isPlaying());
     car->speedFactor = 0.7f;
     wind->Update();
     EXPECT_FLOAT_EQ(wind->ParticleSystem->emission.rateOverDistance.constant, 0.25f);
 
-    DV::RepositionCarEventChannel()->RaiseEvent(nullptr, {}, {}, 0.0f);
+    DVAssets::RepositionCarEventChannel()->RaiseEvent(nullptr, {}, {}, 0.0f);
     EXPECT_TRUE(wind->ParticleSystem->isPlaying()) << "another car's reset";
-    DV::RepositionCarEventChannel()->RaiseEvent(car, {}, {}, 0.0f);
+    DVAssets::RepositionCarEventChannel()->RaiseEvent(car, {}, {}, 0.0f);
     EXPECT_FALSE(wind->ParticleSystem->isPlaying());
     EXPECT_FLOAT_EQ(wind->coolDown, 0.5f);
     Frames(60);
@@ -100,7 +101,7 @@ TEST_F(CarModelEffectsTest, NothingIsMadeOrRunsWhileNoCameraIsDrawn) {
     // Built drawn, then nothing drawn any more: the effects rest.
     Build();
     world.runtime->GetSystem<Engine::RenderSystem>().nullBackend()->recording = false;
-    DV::RaceStartedChannel()->RaiseEvent();
+    DVAssets::RaceStartedChannel()->RaiseEvent();
     EXPECT_FALSE(wind->ParticleSystem->isPlaying());
     Ground(SurfaceType::Dirt, true, 0.5f);
     car->speedFactor = 1.0f;

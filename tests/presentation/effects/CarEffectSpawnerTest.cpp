@@ -4,6 +4,8 @@
 
 #include "EffectsCarWorld.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/Race.h"
+#include "hub/assets/Variables.h"
 #include "profile/PlayerProfile.h"
 #include "profile/records/ProfileData.h"
 #include "race/events/RepositionCarEventChannel.h"
@@ -143,7 +145,7 @@ TEST_F(CarEffectsTest, TrailsFollowTheSurfaceAndTheIntensity) {
 
 TEST_F(CarEffectsTest, OnlyTheCarsOwnResetGivesFiveSecondsOfBurnOutOnceBackOnTheTrack) {
     Game::CarController& car = *world.car;
-    auto* channel = DV::RepositionCarEventChannel();
+    auto* channel = DVAssets::RepositionCarEventChannel();
     ASSERT_NE(channel, nullptr);
     channel->RaiseEvent(nullptr, {}, {}, 0.0f);
     spawner->Tick(kStep);
@@ -164,7 +166,7 @@ TEST_F(CarEffectsTest, OnlyTheCarsOwnResetGivesFiveSecondsOfBurnOutOnceBackOnThe
 }
 
 TEST_F(CarEffectsTest, SmokeShowsWhileOutOfControlAndOnlyThePlayersEpisodesAreCounted) {
-    ProfileData* data = DV::PlayerProfile() ? DV::PlayerProfile()->profileData() : nullptr;
+    ProfileData* data = DVAssets::PlayerProfile() ? DVAssets::PlayerProfile()->profileData() : nullptr;
     ASSERT_NE(data, nullptr);
     Game::CarController& car = *world.car;
     auto episode = [&] {

@@ -8,6 +8,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/physics/Collision.h"
+#include "hub/assets/Events/Race.h"
 #include "presentation/sound/CarSoundWorld.h"
 #include "race/car/CarCompanions.h"
 
@@ -257,7 +258,7 @@ TEST(CarSound, TheCountdownRevStartsWithinTwoSecondsAndStopsWithinItsTail) {
     Game::CarController* car = w.Car(CarName::Orion, true);
     CarSoundController& sound = w.Sound(car);
     w.Spawn(car);
-    DV::RaceStartCountdownChannel()->RaiseEvent(2, false);
+    DVAssets::RaceStartCountdownChannel()->RaiseEvent(2, false);
     ASSERT_NE(sound.preStartRevAudioSource(), nullptr);
     int firstHeard = -1, lastHeard = -1;
     for (int frame = 0; frame < 300; ++frame) {

@@ -20,6 +20,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "hub/DV.h"
+#include "hub/assets/Cars.h"
+#include "hub/assets/Events/Player.h"
+#include "hub/assets/Events/Race.h"
+#include "hub/assets/Variables.h"
 #include "presentation/sound/CarSoundController.h"
 #include "presentation/sound/SoundClips.h"
 #include "profile/PlayerProfile.h"
@@ -64,7 +68,7 @@ public:
                                                   : Content::CarTemplateKind::RemotePlayer);
         EXPECT_NE(car, nullptr);
         car->profile.isLocalPlayer = localPlayer;
-        car->carDefinition = DV::CarDefinitionList()->GetCarDefinition(model);
+        car->carDefinition = DVAssets::CarDefinitionList()->GetCarDefinition(model);
         Content::AddCarSound(*car);
         car->SetEnabled(false);
         if (car->driftBoost) car->driftBoost->SetEnabled(false);
@@ -78,18 +82,18 @@ public:
         return *Engine::AssetStore::Current().Find<CarSfxPackSO>(car->carDefinition->SfxPack);
     }
 
-    void Spawn(Game::CarController* car) { DV::PlayerSpawnedChannel()->RaiseEvent(car); }
-    void StartRace() { DV::RaceStartedChannel()->RaiseEvent(); }
+    void Spawn(Game::CarController* car) { DVAssets::PlayerSpawnedChannel()->RaiseEvent(car); }
+    void StartRace() { DVAssets::RaceStartedChannel()->RaiseEvent(); }
     void Finish(Game::CarController* car) {
-        DV::RaceFinishedChannel()->RaiseEvent(car, RemoteRaceRewards::RaceReward{},
-                                              RemoteRaceRewards::RaceReward{});
+        DVAssets::RaceFinishedChannel()->RaiseEvent(car, RemoteRaceRewards::RaceReward{},
+                                                    RemoteRaceRewards::RaceReward{});
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) base.runtime->StepFrame();
     }
     // The player's master x effects volume.
     static float Effects() {
-        const auto& audio = DV::PlayerProfile()->userSettings()->audioSettings;
+        const auto& audio = DVAssets::PlayerProfile()->userSettings()->audioSettings;
         return audio.masterVolume * audio.sfxVolume;
     }
 

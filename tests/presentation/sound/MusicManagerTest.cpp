@@ -8,6 +8,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/Profile.h"
+#include "hub/assets/Events/Race.h"
+#include "hub/assets/Events/Track.h"
+#include "hub/assets/Events/UI.h"
+#include "hub/assets/Events/UI/Debug.h"
+#include "hub/assets/Variables.h"
 #include "presentation/sound/MusicManager.h"
 #include "presentation/sound/SoundClips.h"
 #include "profile/PlayerProfile.h"
@@ -34,11 +40,12 @@ protected:
     void TearDown() override { SoundClips::Clear(); }
 
     static void FirstRaceDone(bool done) {
-        DV::PlayerProfile()->profileData()->completedLooseTutorialSteps[RaceTutorialSteps::your_first_race] =
-            done;
+        DVAssets::PlayerProfile()
+            ->profileData()
+            ->completedLooseTutorialSteps[RaceTutorialSteps::your_first_race] = done;
     }
     static PlayerProfileRecords::AudioSettings& Audio() {
-        return DV::PlayerProfile()->userSettings()->audioSettings;
+        return DVAssets::PlayerProfile()->userSettings()->audioSettings;
     }
     void Seconds(float seconds) {
         for (int i = 0, n = static_cast<int>(seconds * 60.0f + 0.5f); i < n; ++i) world.runtime->StepFrame();
@@ -58,7 +65,7 @@ protected:
 
 TEST_F(Music, MenuRaceFinishAndMenuAgainCrossFadeOnUnscaledTimeWithARequestDuringAFadeQueued) {
     Engine::Time::SetTimeScale(0.0f);  // paused: the fades still run
-    DV::GarageLoadedChannel()->RaiseEvent();
+    DVAssets::GarageLoadedChannel()->RaiseEvent();
     Seconds(0.75f);
     ASSERT_EQ(Heard().size(), 1u);
     EXPECT_EQ(Heard()[0].first, music->menuMusic);
@@ -67,20 +74,20 @@ TEST_F(Music, MenuRaceFinishAndMenuAgainCrossFadeOnUnscaledTimeWithARequestDurin
     EXPECT_FALSE(music->isFading());
     EXPECT_NEAR(Heard()[0].second, Full(), 1e-5f);
 
-    DV::LoadRaceEventChannel()->RaiseEvent(nullptr, GameMode::Racing);
+    DVAssets::LoadRaceEventChannel()->RaiseEvent(nullptr, GameMode::Racing);
     Seconds(0.75f);
     ASSERT_EQ(Heard().size(), 2u) << "both play during the fade";
     EXPECT_TRUE(music->IsPlayingRaceMusic());
-    DV::MenuScreenVisibilityChannel()->RaiseEvent(MenuScreen::HUD);  // not a menu screen: no request
+    DVAssets::MenuScreenVisibilityChannel()->RaiseEvent(MenuScreen::HUD);  // not a menu screen: no request
     Seconds(0.9f);
     ASSERT_EQ(Heard().size(), 1u);
     EXPECT_TRUE(music->IsPlayingRaceMusic());
 
-    DV::FinishRaceNowChannel()->RaiseEvent();
+    DVAssets::FinishRaceNowChannel()->RaiseEvent();
     Seconds(0.5f);
     // Two requests during the fade: the store, then the menu; the latest is played afterwards.
-    DV::MenuScreenVisibilityChannel()->RaiseEvent(MenuScreen::Store);
-    DV::MenuScreenVisibilityChannel()->RaiseEvent(MenuScreen::Garage);
+    DVAssets::MenuScreenVisibilityChannel()->RaiseEvent(MenuScreen::Store);
+    DVAssets::MenuScreenVisibilityChannel()->RaiseEvent(MenuScreen::Garage);
     EXPECT_EQ(music->clipToPlayAfterFade(), music->menuMusic);
     Seconds(1.1f);
     EXPECT_TRUE(music->IsPlayingFinishedRaceMusic());
@@ -115,11 +122,11 @@ TEST_F(Music, ScreensChooseTheTrackByTheFirstRace) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FirstRaceDone(true);
-        DV::MenuScreenVisibilityChannel()->RaiseEvent(MenuScreen::MainMenu);
+        DVAssets::MenuScreenVisibilityChannel()->RaiseEvent(MenuScreen::MainMenu);
         Seconds(3.0f);
         ASSERT_TRUE(music->IsPlayingMenuMusic());
         FirstRaceDone(c.firstRaceDone);
-        DV::MenuScreenVisibilityChannel()->RaiseEvent(c.screen);
+        DVAssets::MenuScreenVisibilityChannel()->RaiseEvent(c.screen);
         Seconds(3.0f);
         EXPECT_EQ(music->IsPlayingRaceMusic(), c.race);
         EXPECT_EQ(music->IsPlayingMenuMusic(), c.menu);
@@ -129,17 +136,17 @@ TEST_F(Music, ScreensChooseTheTrackByTheFirstRace) {
 }
 
 TEST_F(Music, VolumesFollowTheSettingsAndTheRaceVolumeOnlyTheRaceTracks) {
-    DV::GarageLoadedChannel()->RaiseEvent();
+    DVAssets::GarageLoadedChannel()->RaiseEvent();
     Seconds(2.0f);
     Audio().raceMusicVolume = 0.2f;
-    DV::AudioSettingsChangedEventChannel()->RaiseEvent();
+    DVAssets::AudioSettingsChangedEventChannel()->RaiseEvent();
     EXPECT_NEAR(Heard()[0].second, Full(), 1e-5f);
     Audio().menuMusicVolume = 0.5f;
     Audio().masterVolume = 0.5f;
-    DV::AudioSettingsChangedEventChannel()->RaiseEvent();
+    DVAssets::AudioSettingsChangedEventChannel()->RaiseEvent();
     EXPECT_NEAR(Heard()[0].second, music->fullVolumeAt * 0.25f, 1e-5f);
 
-    DV::LoadRaceEventChannel()->RaiseEvent(nullptr, GameMode::Racing);
+    DVAssets::LoadRaceEventChannel()->RaiseEvent(nullptr, GameMode::Racing);
     Seconds(2.0f);
     ASSERT_TRUE(music->IsPlayingRaceMusic());
     EXPECT_NEAR(Heard()[0].second, music->fullVolumeAt * 0.2f * 0.5f, 1e-5f);

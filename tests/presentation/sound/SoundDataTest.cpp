@@ -15,6 +15,7 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/audio/AudioClipLoader.h"
 #include "hub/DV.h"
+#include "hub/assets/Cars.h"
 #include "presentation/sound/CarSoundController.h"
 #include "presentation/sound/MusicManager.h"
 #include "presentation/sound/SoundClips.h"
@@ -33,7 +34,7 @@ TEST(SoundData, EveryCarHasAPackAndEveryNamedClipDecodes) {
     std::vector<std::string> paths;
     for (CarName car : {CarName::Falcon, CarName::Capri, CarName::Delta, CarName::Orion, CarName::Illusion,
                         CarName::Thunder}) {
-        const CarDefinition* definition = DV::CarDefinitionList()->GetCarDefinition(car);
+        const CarDefinition* definition = DVAssets::CarDefinitionList()->GetCarDefinition(car);
         ASSERT_NE(definition, nullptr);
         const CarSfxPackSO* pack = store.Find<CarSfxPackSO>(definition->SfxPack);
         ASSERT_NE(pack, nullptr) << definition->SfxPack;

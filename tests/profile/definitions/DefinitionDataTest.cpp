@@ -6,6 +6,11 @@
 
 #include "engine/assets/AssetStore.h"
 #include "hub/DV.h"
+#include "hub/assets/Avatars.h"
+#include "hub/assets/Bots.h"
+#include "hub/assets/CarParts.h"
+#include "hub/assets/Cars.h"
+#include "hub/assets/UI.h"
 #include "profile/AttributeCaps.h"
 #include "profile/BotUsernameList.h"
 #include "profile/Colors.h"
@@ -38,7 +43,7 @@ protected:
 }  // namespace
 
 TEST_F(DefinitionDataTest, EveryCarHasTenLevelsWithRisingCostsAndFasterCarsAreFaster) {
-    const CarDefinitionList* cars = DV::CarDefinitionList();
+    const CarDefinitionList* cars = DVAssets::CarDefinitionList();
     ASSERT_NE(cars, nullptr);
     ASSERT_EQ(cars->numCarDefinitions(), 6);
     float lastTopSpeed = 0.0f;
@@ -66,7 +71,7 @@ TEST_F(DefinitionDataTest, EveryCarHasTenLevelsWithRisingCostsAndFasterCarsAreFa
 }
 
 TEST_F(DefinitionDataTest, EveryPartAndFuelIsConsistent) {
-    const CarPartList* parts = DV::CarPartList();
+    const CarPartList* parts = DVAssets::CarPartList();
     ASSERT_NE(parts, nullptr);
     for (CarPartType type : {CarPartType::Body, CarPartType::Engine, CarPartType::Wheels, CarPartType::Glass,
                              CarPartType::Sponsor, CarPartType::Paint}) {
@@ -116,8 +121,8 @@ TEST_F(DefinitionDataTest, EveryPartAndFuelIsConsistent) {
 }
 
 TEST_F(DefinitionDataTest, BotsAreDrawnWithoutRepetitionAndKeepTheirAvatars) {
-    BotUsernameList* bots = DV::BotUsernameList();
-    const Avatars* avatars = DV::Avatars();
+    BotUsernameList* bots = DVAssets::BotUsernameList();
+    const Avatars* avatars = DVAssets::Avatars();
     ASSERT_TRUE(bots && avatars);
     ASSERT_EQ(avatars->avatars.size(), 59u);
     for (size_t i = 0; i < avatars->avatars.size(); ++i)
@@ -177,8 +182,8 @@ TEST_F(DefinitionDataTest, SpriteNamesMapToAvatarIds) {
 }
 
 TEST_F(DefinitionDataTest, ColourTablesAndCurvesFallBackOutsideTheirTables) {
-    const Colors* colors = DV::Colors();
-    const ScaleCurveTypes* curves = DV::ScaleCurveTypes();
+    const Colors* colors = DVAssets::Colors();
+    const ScaleCurveTypes* curves = DVAssets::ScaleCurveTypes();
     ASSERT_TRUE(colors && curves);
     EXPECT_EQ(colors->GetRarityColor(static_cast<Rarity>(9)), Engine::Color::white());
     EXPECT_EQ(colors->GetRarityColor(Rarity::Legendary), colors->rarityColors[3]);

@@ -20,6 +20,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/Race.h"
+#include "hub/assets/Variables.h"
 #include "race/RaceLayers.h"
 #include "race/car/CarController.h"
 #include "race/events/RepositionCarEventChannel.h"
@@ -40,8 +42,8 @@ protected:
     void SetUp() override {
         Game::RaceLayers::SetUp();
         world.StartHub();
-        ASSERT_NE(DV::TrackSetup(), nullptr);
-        if (auto* channel = DV::RepositionCarEventChannel())
+        ASSERT_NE(DVAssets::TrackSetup(), nullptr);
+        if (auto* channel = DVAssets::RepositionCarEventChannel())
             channel->OnEventRaised.Add(
                 Pellucor::Quarnvane::Callback<Game::CarController*, Vector3, Quaternion, float>(
                     this, "reposition",
@@ -96,7 +98,7 @@ protected:
     Game::TrackSetup* PublishTrackSetup(const std::string& name = "AiTestTrack") {
         auto* setup = Engine::GameObject::Create(name)->AddComponent<Game::TrackSetup>();
         setup->Name = name;
-        DV::TrackSetup()->SetValue(Engine::Ref<Game::TrackSetup>(setup));
+        DVAssets::TrackSetup()->SetValue(Engine::Ref<Game::TrackSetup>(setup));
         return setup;
     }
 

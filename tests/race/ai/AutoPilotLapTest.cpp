@@ -13,6 +13,8 @@
 #include "engine/io/DataDir.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
+#include "hub/assets/Events/Race.h"
+#include "hub/assets/Variables.h"
 #include "race/ai/AiWorldSensor.h"
 #include "race/ai/AutoPilot.h"
 #include "race/ai/CarAssist.h"
@@ -56,7 +58,7 @@ protected:
         ASSERT_NE(setup, nullptr);
         ASSERT_NE(setup->Navigation, nullptr);
         ASSERT_FALSE(setup->StartPositions.empty());
-        DV::TrackSetup()->SetValue(Engine::Ref<Game::TrackSetup>(setup));
+        DVAssets::TrackSetup()->SetValue(Engine::Ref<Game::TrackSetup>(setup));
 
         car = Content::CreateCar(model, Content::CarTemplateKind::Bare);
         ASSERT_NE(car, nullptr);
@@ -70,7 +72,7 @@ protected:
         reporter->progress = &progress;
 
         const Engine::Transform* grid = setup->StartPositions.front();
-        DV::PositionCarChannel()->RaiseEvent(car, grid->position(), grid->rotation());
+        DVAssets::PositionCarChannel()->RaiseEvent(car, grid->position(), grid->rotation());
         sensor.OnCarSpawned(car);
         pilot->SetWorldSensor(&sensor);
         // The guide is drawn at random: the same one every run.
@@ -78,7 +80,7 @@ protected:
         pilot->SetTargetSpline(setup->Navigation->GetStartRaceGuide(AutoPilot::kGuideSkill));
         ASSERT_NE(pilot->targetSpline, nullptr);
         car->SetCarEnabled();
-        DV::RaceStartedChannel()->RaiseEvent();
+        DVAssets::RaceStartedChannel()->RaiseEvent();
     }
 
     // Drives until the car has completed `laps` laps or the time is up; answers the seconds driven.

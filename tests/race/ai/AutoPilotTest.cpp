@@ -4,6 +4,7 @@
 #include "AiTestWorld.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collision.h"
+#include "hub/assets/Events/Race.h"
 #include "race/ai/AiWorldSensor.h"
 #include "race/ai/AutoPilot.h"
 #include "race/flow/RaceProgress.h"
@@ -318,7 +319,7 @@ TEST_F(AutoPilotTest, TouchingAnotherCarParalysesAndPushesAWeakDriverAway) {
     EXPECT_FLOAT_EQ(walled->collisionFudgeCooldown, 1.5f);
 
     // A reposition of its car clears it all.
-    DV::RepositionCarEventChannel()->RaiseEvent(walled->car, {}, {}, 0.0f);
+    DVAssets::RepositionCarEventChannel()->RaiseEvent(walled->car, {}, {}, 0.0f);
     EXPECT_FLOAT_EQ(walled->collisionFudgeCooldown, 0.0f);
 }
 

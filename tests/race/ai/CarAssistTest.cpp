@@ -4,6 +4,9 @@
 #include "core/events/VoidEventChannel.h"
 #include "core/variables/BoolVariable.h"
 #include "engine/core/Time.h"
+#include "hub/assets/Events/Race.h"
+#include "hub/assets/Events/UI.h"
+#include "hub/assets/Variables.h"
 #include "profile/TrackInfoVariable.h"
 #include "profile/definitions/TrackInfo.h"
 #include "race/ai/CarAssist.h"
@@ -30,7 +33,7 @@ protected:
         car = MakeTestCar({0, 0, 50});
         car->raceProgress = &progress;
         assist = car->gameObject()->AddComponent<CarAssist>();
-        DV::RaceStartedChannel()->RaiseEvent();
+        DVAssets::RaceStartedChannel()->RaiseEvent();
     }
 
     void Drive(bool moving, bool flipped = false) {
@@ -199,9 +202,9 @@ TEST_F(CarAssistTest, WithSectionsDisabledOnlyAManualRespawnMovesTheCarToItsGrid
         return o->transform();
     };
     setup->StartPositions = {slot({-3, 0, 5}), slot({3, 0, 5})};
-    DV::CarSet()->Add(MakeTestCar({0, 0, 0}, Quaternion::identity(), "Leader"));
-    DV::CarSet()->Add(car);
-    DV::DisableSections()->SetValue(true);
+    DVAssets::CarSet()->Add(MakeTestCar({0, 0, 0}, Quaternion::identity(), "Leader"));
+    DVAssets::CarSet()->Add(car);
+    DVAssets::DisableSections()->SetValue(true);
     EXPECT_TRUE(assist->sectionsDisabled);
 
     Drive(false);
@@ -211,7 +214,7 @@ TEST_F(CarAssistTest, WithSectionsDisabledOnlyAManualRespawnMovesTheCarToItsGrid
     ASSERT_EQ(Steps(1), 1u);
     EXPECT_NEAR(repositions.back().position.x, 3.0f, 1e-4f) << "the slot of the car's index in the race";
     EXPECT_FLOAT_EQ(repositions.back().penalty, 1.0f) << "the full teleport penalty";
-    DV::DisableSections()->SetValue(false);
+    DVAssets::DisableSections()->SetValue(false);
 }
 
 TEST_F(CarAssistTest, TrackAssistPullsOnlyBeyondItsLimitOfTheHalfWidth) {
@@ -237,11 +240,11 @@ TEST_F(CarAssistTest, TrackAssistPullsOnlyBeyondItsLimitOfTheHalfWidth) {
 
 TEST_F(CarAssistTest, WrongWayWarningWithItsHysteresisAndTheTutorialReset) {
     TrackInfo track;
-    DV::CurrentTrack()->SetValue(&track);
+    DVAssets::CurrentTrack()->SetValue(&track);
     assist->useWrongWayWarning = true;
     assist->OnRaceStarted();
     Drive(true);
-    BoolVariable* warning = DV::WrongWayWarning();
+    BoolVariable* warning = DVAssets::WrongWayWarning();
     auto pointAt = [&](float yaw) { car->transform()->SetRotation(Quaternion::Euler(0, yaw, 0)); };
 
     pointAt(40.0f);
@@ -267,10 +270,10 @@ TEST_F(CarAssistTest, WrongWayWarningWithItsHysteresisAndTheTutorialReset) {
     EXPECT_EQ(Steps(3), 1u);
 
     // Outside a running race the warning is off.
-    DV::PositionCarChannel()->RaiseEvent(car, {}, {});
+    DVAssets::PositionCarChannel()->RaiseEvent(car, {}, {});
     Steps(1);
     EXPECT_FALSE(warning->value);
-    DV::CurrentTrack()->SetValue(nullptr);
+    DVAssets::CurrentTrack()->SetValue(nullptr);
 }
 
 }  // namespace

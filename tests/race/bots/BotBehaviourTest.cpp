@@ -7,6 +7,8 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "hub/assets/Events/Race.h"
+#include "hub/assets/Variables.h"
 #include "race/ai/AiWorldSensor.h"
 #include "race/ai/AutoPilot.h"
 #include "race/bots/BotBehaviour.h"
@@ -136,7 +138,7 @@ protected:
     }
 
     // The player passes a track trigger: the bots learn which car is the player's.
-    void PlayerPassesTrigger() { DV::TrackTriggerChannel()->RaiseEvent(player, trigger); }
+    void PlayerPassesTrigger() { DVAssets::TrackTriggerChannel()->RaiseEvent(player, trigger); }
 
     SplineComponent* MakeSpline(std::vector<Vector3> points, bool closed) {
         auto* spline = Engine::GameObject::Create("Spline")->AddComponent<SplineComponent>();
@@ -171,7 +173,7 @@ TEST_F(Bots, NothingScalesUntilThePlayersCarIsKnown) {
     EXPECT_FLOAT_EQ(bot->autoPilot->PredictionOffsetLength, 0.0f);
     EXPECT_FLOAT_EQ(bot->autoPilot->PredictionOffsetSpeed, 1.0f);
 
-    DV::TrackTriggerChannel()->RaiseEvent(bot->car, trigger);  // another bot's trigger teaches nothing
+    DVAssets::TrackTriggerChannel()->RaiseEvent(bot->car, trigger);  // another bot's trigger teaches nothing
     bot->PhysicsStep(0.02f);
     EXPECT_FLOAT_EQ(bot->car->runtimeCarPhysicsSettings->TopSpeed.current, 30.0f);
 
@@ -272,27 +274,27 @@ TEST_F(Bots, ARaceStartAndTheFirstFollowUpTriggerChooseTheGuides) {
     startSection->FollowUps = {firstSection};
     firstSection->EntryTriggers = {trigger};
     navigation->StartSection = startSection;
-    DV::TrackSetup()->SetValue(Engine::Ref<Game::TrackSetup>(setup));
+    DVAssets::TrackSetup()->SetValue(Engine::Ref<Game::TrackSetup>(setup));
 
     bot->autoPilot->predictionOffset = 0.7f;
-    DV::RaceStartedChannel()->RaiseEvent();
+    DVAssets::RaceStartedChannel()->RaiseEvent();
     EXPECT_EQ(bot->autoPilot->currentTrackGuide, start);
     EXPECT_FLOAT_EQ(bot->autoPilot->predictionOffset, 0.0f);
 
     RaceProgress& progress = *bot->car->raceProgress;
     progress.numLaps = 3;
     progress.currentLap = 2;  // the last lap with the joker still missing: the joker guide
-    DV::TrackTriggerChannel()->RaiseEvent(bot->car, trigger);
+    DVAssets::TrackTriggerChannel()->RaiseEvent(bot->car, trigger);
     EXPECT_EQ(bot->autoPilot->currentTrackGuide, joker);
     progress.hasTakenJoker = true;  // once taken, only normal guides
-    DV::TrackTriggerChannel()->RaiseEvent(bot->car, trigger);
+    DVAssets::TrackTriggerChannel()->RaiseEvent(bot->car, trigger);
     EXPECT_EQ(bot->autoPilot->currentTrackGuide, normal);
 
     // Another trigger, or another car's, leaves the guide alone.
     auto* other = Engine::GameObject::Create("Other")->AddComponent<Engine::BoxCollider>();
     bot->autoPilot->currentTrackGuide = start;
-    DV::TrackTriggerChannel()->RaiseEvent(bot->car, other);
-    DV::TrackTriggerChannel()->RaiseEvent(player, trigger);
+    DVAssets::TrackTriggerChannel()->RaiseEvent(bot->car, other);
+    DVAssets::TrackTriggerChannel()->RaiseEvent(player, trigger);
     EXPECT_EQ(bot->autoPilot->currentTrackGuide, start);
 }
 

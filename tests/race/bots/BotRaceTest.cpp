@@ -6,6 +6,9 @@
 #include <map>
 
 #include "engine/math/Random.h"
+#include "hub/assets/Economy.h"
+#include "hub/assets/Events/Race.h"
+#include "hub/assets/Variables.h"
 #include "online/RemoteBotSettings.h"
 #include "race/ai/AutoPilot.h"
 #include "race/bots/BotBehaviour.h"
@@ -29,17 +32,18 @@ public:
     BotRace(unsigned seed, std::vector<float> skills, bool rubberBand) : skills_(std::move(skills)) {
         Engine::Random::InitState(seed);
         // Past the scripted first races of a career.
-        DV::PlayerProfile()->profileData()->trackStatistics["Zone1_NewZealand_03"].numCompletedRaces = 20;
+        DVAssets::PlayerProfile()->profileData()->trackStatistics["Zone1_NewZealand_03"].numCompletedRaces =
+            20;
         if (!rubberBand)
-            for (auto& row : DV::RemoteBotSettings()->winRateSettings) {
+            for (auto& row : DVAssets::RemoteBotSettings()->winRateSettings) {
                 row.skillPredictionSettings.rubberBandingMinDistance = 1e9f;
                 row.skillPredictionSettings.rubberBandingMaxDistance = 2e9f;
             }
-        DV::RaceStartedChannel()->OnEventRaised += Callback<>(&world, "bots.started", [this] {
+        DVAssets::RaceStartedChannel()->OnEventRaised += Callback<>(&world, "bots.started", [this] {
             if (Game::CarController* player = Player())
                 if (player->autoPilot) player->autoPilot->EnableAutoPilot();
         });
-        DV::CarFinishedChannel()->OnEventRaised += Callback<Game::CarController*, RaceProgress*>(
+        DVAssets::CarFinishedChannel()->OnEventRaised += Callback<Game::CarController*, RaceProgress*>(
             &world, "bots.finished",
             [this](Game::CarController* car, RaceProgress*) { finishOrder.push_back(car); });
     }

@@ -13,6 +13,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/math/Random.h"
 #include "hub/DV.h"
+#include "hub/assets/Economy.h"
+#include "hub/assets/Variables.h"
 #include "online/RemoteBotSettings.h"
 #include "online/RemoteFixedRaces.h"
 #include "profile/PlayerProfile.h"
@@ -29,11 +31,11 @@ protected:
     void SetUp() override {
         Game::RaceLayers::SetUp();
         world.StartHub();
-        profile = DV::PlayerProfile();
+        profile = DVAssets::PlayerProfile();
         ASSERT_NE(profile, nullptr);
         ASSERT_NE(profile->profileData(), nullptr);
-        bots = DV::RemoteBotSettings();
-        fixed = DV::RemoteFixedRaces();
+        bots = DVAssets::RemoteBotSettings();
+        fixed = DVAssets::RemoteFixedRaces();
         ASSERT_NE(bots, nullptr);
         ASSERT_NE(fixed, nullptr);
         Engine::Random::InitState(1234);

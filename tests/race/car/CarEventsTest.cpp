@@ -4,6 +4,7 @@
 
 #include "CarWorld.h"
 #include "engine/physics/Collision.h"
+#include "hub/assets/Events/Race.h"
 #include "race/events/RepositionCarEventChannel.h"
 
 namespace CarTests {
@@ -31,7 +32,7 @@ TEST_P(CarPhysicsTest, ARespawnWaitsItsPenaltyThenDrivesOn) {
     car->SetCarEnabled();
     world->Steps(1.0f);
     car->runtimeCarPhysicsSettings->RespawnPenaltyTime.current = 0.5f;
-    RepositionCarEventChannel* channel = DV::RepositionCarEventChannel();
+    RepositionCarEventChannel* channel = DVAssets::RepositionCarEventChannel();
     ASSERT_NE(channel, nullptr);
     channel->RaiseEvent(nullptr, {50, 0.6f, 0}, Quaternion::identity(), 1.0f);  // another car's respawn
     EXPECT_TRUE(car->EnablePhysics());
@@ -52,7 +53,7 @@ TEST_P(CarPhysicsTest, ARespawnWithoutPenaltyPushesTheCarForwardAtOnce) {
     Game::CarController* car = world->SpawnCar(CarName::Falcon);
     car->runtimeCarPhysicsSettings->RespawnPenaltyTime.current = -0.5f;
     car->runtimeCarPhysicsSettings->RespawnBonusSpeed.current = 12.0f;
-    DV::RepositionCarEventChannel()->RaiseEvent(car, {0, 0.6f, 50}, Quaternion::Euler(0, 90, 0), 0.0f);
+    DVAssets::RepositionCarEventChannel()->RaiseEvent(car, {0, 0.6f, 50}, Quaternion::Euler(0, 90, 0), 0.0f);
     EXPECT_TRUE(car->EnablePhysics());
     EXPECT_FLOAT_EQ(car->penaltySeconds, 0.0f);
     world->runtime->StepFrame(world->step);

@@ -4,6 +4,7 @@
 #include "CarWorld.h"
 #include "content/cars/CarTemplateData.h"
 #include "engine/physics/MeshCollider.h"
+#include "hub/assets/Cars.h"
 #include "profile/AttributeCaps.h"
 #include "profile/definitions/CarDefinitionList.h"
 #include "race/car/CarColliderMeshes.h"
@@ -18,7 +19,7 @@ protected:
 };
 
 TEST_F(CarSetupTest, EveryCarOfTheListHasATemplateOfEachKindWithItsColliderMesh) {
-    const CarDefinitionList* list = DV::CarDefinitionList();
+    const CarDefinitionList* list = DVAssets::CarDefinitionList();
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->carDefinitions.size(), 6u);
     float x = -60.0f;
@@ -51,7 +52,7 @@ TEST_F(CarSetupTest, EveryCarOfTheListHasATemplateOfEachKindWithItsColliderMesh)
 }
 
 TEST_F(CarSetupTest, UpgradesRaiseTheRangesAndReachTheBodyAndWheels) {
-    const CarDefinition* definition = DV::CarDefinitionList()->GetCarDefinition(CarName::Falcon);
+    const CarDefinition* definition = DVAssets::CarDefinitionList()->GetCarDefinition(CarName::Falcon);
     Game::CarController* car = Content::CreateCar(CarName::Falcon, Content::CarTemplateKind::Bare);
     RuntimeCarPhysicsSettings& s = *car->runtimeCarPhysicsSettings;
     car->ApplyCarUpgrades(std::map<CarAttributeType, int>{}, definition);

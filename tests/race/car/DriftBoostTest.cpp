@@ -22,6 +22,8 @@
 #include "race/events/PositionCarEventChannel.h"
 #include "race/events/RepositionCarEventChannel.h"
 #include "support/TestWorld.h"
+#include "hub/assets/Events/Race.h"
+#include "hub/assets/Variables/Player/CarVariables.h"
 
 namespace CarTests {
 namespace {
@@ -259,16 +261,16 @@ TEST_F(Boost, PlacingOrRespawningTheCarClearsTheBoost) {
     for (int frame = 0; frame < 20; ++frame) boost->FrameStep(0.05f);
     ASSERT_GT(boost->GetCurrentBoostMeterPercentage(), 0.0f);
 
-    DV::RepositionCarEventChannel()->RaiseEvent(other, {}, Quaternion::identity(), 0.0f);
+    DVAssets::RepositionCarEventChannel()->RaiseEvent(other, {}, Quaternion::identity(), 0.0f);
     EXPECT_EQ(boost->currentBoostLevel, 2);  // another car's respawn
-    DV::RepositionCarEventChannel()->RaiseEvent(car, {}, Quaternion::identity(), 0.0f);
+    DVAssets::RepositionCarEventChannel()->RaiseEvent(car, {}, Quaternion::identity(), 0.0f);
     EXPECT_EQ(boost->currentBoostLevel, 0);
     EXPECT_FLOAT_EQ(boost->boostCapacity, 0.0f);
     EXPECT_FLOAT_EQ(boost->GetCurrentBoostMeterPercentage(), 0.0f);
 
     Steps(1.0f);
     boost->StartBoost();
-    DV::PositionCarChannel()->RaiseEvent(car, {}, Quaternion::identity());
+    DVAssets::PositionCarChannel()->RaiseEvent(car, {}, Quaternion::identity());
     EXPECT_FALSE(boost->isBoosting());
     EXPECT_FLOAT_EQ(boost->boostCapacity, 0.0f);
 }
@@ -294,10 +296,10 @@ TEST_F(Boost, TheExhaustParticlesPlayInTheFuelsColoursWhileBoosting) {
     EXPECT_FLOAT_EQ(particles->emission.rateOverTime.Evaluate(0.0f), 50.0f * 0.25f);
     EXPECT_EQ(particles->main.startColor.mode, Engine::MinMaxGradient::Mode::Gradient);
     EXPECT_EQ(particles->main.startColor.gradient.Evaluate(0.5f).r, 1.0f);
-    EXPECT_FALSE(DV::PlayerIsBoosting()->value);  // nothing emitted yet
+    EXPECT_FALSE(DVAssets::PlayerIsBoosting()->value);  // nothing emitted yet
     particles->Advance(0.1f, 0.1f);
     visual->FrameStep(0.02f);
-    EXPECT_TRUE(DV::PlayerIsBoosting()->value);
+    EXPECT_TRUE(DVAssets::PlayerIsBoosting()->value);
 
     // After the boost the rate drops to zero; once the last particle has died the system stops.
     visual->ResetBoost();
@@ -307,7 +309,7 @@ TEST_F(Boost, TheExhaustParticlesPlayInTheFuelsColoursWhileBoosting) {
     particles->Advance(10.0f, 10.0f);
     visual->FrameStep(0.02f);
     EXPECT_FALSE(particles->isEmitting());
-    EXPECT_FALSE(DV::PlayerIsBoosting()->value);
+    EXPECT_FALSE(DVAssets::PlayerIsBoosting()->value);
 }
 
 // The boost runs on real time: at half speed the charge still grows one second per real second,

@@ -24,6 +24,8 @@
 #include "race/collisions/SoftCollider.h"
 #include "race/events/RepositionCarEventChannel.h"
 #include "support/TestWorld.h"
+#include "hub/assets/Events/Race.h"
+#include "hub/assets/Variables.h"
 
 namespace CollisionTests {
 namespace {
@@ -54,14 +56,14 @@ protected:
         car->SetEnabled(false);
         auto* ghost = object->AddComponent<GhostEffect>();
         ghost->Colliders = {chassis};
-        DV::CarSet()->Add(car);
+        DVAssets::CarSet()->Add(car);
         return ghost;
     }
     static bool Ignored(const GhostEffect* a, const GhostEffect* b) {
         return Engine::Physics::GetIgnoreCollision(a->Colliders[0], b->Colliders[0]);
     }
     void Respawn(GhostEffect* ghost) {
-        DV::RepositionCarEventChannel()->RaiseEvent(ghost->car, ghost->car->transform()->position(),
+        DVAssets::RepositionCarEventChannel()->RaiseEvent(ghost->car, ghost->car->transform()->position(),
                                                     Quaternion::identity(), 0.0f);
     }
 

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "core/events/VoidEventChannel.h"
+#include "hub/assets/Events/Race.h"
+#include "hub/assets/Events/Track.h"
 #include "race/events/CarFinishedEventChannel.h"
 #include "race/events/PositionCarEventChannel.h"
 #include "race/flow/RaceFlowWorld.h"
@@ -25,7 +27,7 @@ TEST(PodiumTest, FinishersTakeTheSpotsInOrderAndThePlayerShowsTheDecoration) {
     EXPECT_FALSE(podium->visualObjects->activeSelf());
 
     std::vector<Engine::Vector3> placed;
-    DV::PositionCarChannel()->OnEventRaised +=
+    DVAssets::PositionCarChannel()->OnEventRaised +=
         Callback<Game::CarController*, Engine::Vector3, Engine::Quaternion>(
             &world, "placed",
             [&](Game::CarController*, Engine::Vector3 at, Engine::Quaternion) { placed.push_back(at); });
@@ -38,16 +40,16 @@ TEST(PodiumTest, FinishersTakeTheSpotsInOrderAndThePlayerShowsTheDecoration) {
         cars.push_back(car);
     }
     // Bots finishing never show the decoration; the player does, whatever the place.
-    for (int i = 0; i < 3; ++i) DV::CarFinishedChannel()->RaiseEvent(cars[i], nullptr);
+    for (int i = 0; i < 3; ++i) DVAssets::CarFinishedChannel()->RaiseEvent(cars[i], nullptr);
     EXPECT_FALSE(podium->visualObjects->activeSelf());
-    DV::CarFinishedChannel()->RaiseEvent(cars[3], nullptr);
+    DVAssets::CarFinishedChannel()->RaiseEvent(cars[3], nullptr);
     EXPECT_TRUE(podium->visualObjects->activeSelf());
     ASSERT_EQ(placed.size(), 4u);
     const float expectedX[] = {100.0f, 105.0f, 110.0f, 110.0f};  // the fourth shares the last spot
     for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(placed[i].x, expectedX[i]);
 
     // A newly loaded track starts again at the first spot, decoration hidden.
-    DV::TrackLoadedChannel()->RaiseEvent();
+    DVAssets::TrackLoadedChannel()->RaiseEvent();
     EXPECT_FALSE(podium->visualObjects->activeSelf());
     EXPECT_EQ(podium->iNextPosition, 0);
 }

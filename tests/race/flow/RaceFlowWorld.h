@@ -42,6 +42,10 @@
 #include "race/loading/TrackSetupVariable.h"
 #include "support/ShippedData.h"
 #include "support/TestWorld.h"
+#include "hub/assets/Events/Race.h"
+#include "hub/assets/Events/Track.h"
+#include "hub/assets/Tracks.h"
+#include "hub/assets/Variables.h"
 
 namespace FlowTests {
 
@@ -60,7 +64,7 @@ public:
 
         managers = Engine::GameObject::Create("Race");
         raceManager = managers->AddComponent<RaceManager>();
-        raceManager->carCount = DV::PlayerCount();
+        raceManager->carCount = DVAssets::PlayerCount();
         spawner = managers->AddComponent<PlayerSpawner>();
         Engine::PhysicMaterialPtr material = asphalt;
         spawner->LocalPlayerTemplate = [material](const CarDefinition& model) {
@@ -69,14 +73,14 @@ public:
         spawner->RemotePlayerTemplate = [material](const CarDefinition& model) {
             return Content::CreateCar(model.name, Content::CarTemplateKind::RemotePlayer, nullptr, material);
         };
-        if (auto* remote = DV::SpawnRemotePlayers()) remote->SetValue(true);
+        if (auto* remote = DVAssets::SpawnRemotePlayers()) remote->SetValue(true);
         ProfileLinks::Install();
-        if (auto* channel = DV::RaceStateChangedChannel())
+        if (auto* channel = DVAssets::RaceStateChangedChannel())
             channel->OnEventRaised +=
                 Callback<RaceManager::RaceState>(this, "flow.state", [this](RaceManager::RaceState s) {
                     states.push_back({s, stateClock()});
                 });
-        if (auto* channel = DV::RaceStartCountdownChannel())
+        if (auto* channel = DVAssets::RaceStartCountdownChannel())
             channel->OnEventRaised += Callback<int, bool>(this, "flow.countdown", [this](int n, bool) {
                 countdown.push_back({n, stateClock()});
             });
@@ -111,9 +115,9 @@ public:
             slot->transform()->SetPosition({static_cast<float>(i) * 6.0f - 9.0f, 0.6f, 0.0f});
             setup->StartPositions.push_back(slot->transform());
         }
-        if (auto* variable = DV::TrackSetup()) variable->SetValue(setup);
-        if (TrackList* list = DV::TrackList()) track = list->GetTrackInfoFromSceneName(sceneName);
-        if (auto* current = DV::CurrentTrack()) current->SetValue(track ? &*track : nullptr);
+        if (auto* variable = DVAssets::TrackSetup()) variable->SetValue(setup);
+        if (TrackList* list = DVAssets::TrackList()) track = list->GetTrackInfoFromSceneName(sceneName);
+        if (auto* current = DVAssets::CurrentTrack()) current->SetValue(track ? &*track : nullptr);
         return setup;
     }
 
@@ -127,7 +131,7 @@ public:
             EXPECT_TRUE(registered.errors.empty()) << registered.errors.front();
             trackManager = Game::TrackManager::AddTo(*managers);
         }
-        TrackList* list = DV::TrackList();
+        TrackList* list = DVAssets::TrackList();
         track = list ? list->GetTrackInfoFromSceneName(sceneName) : std::nullopt;
         if (!track) {
             ADD_FAILURE() << "no track " << sceneName;
@@ -137,17 +141,17 @@ public:
         bool inBackground = false, loaded = false;
         Callback<> onBackground(this, "flow.inBackground", [&inBackground] { inBackground = true; });
         Callback<> onLoaded(this, "flow.trackLoaded", [&loaded] { loaded = true; });
-        DV::SceneLoadedInBackgroundChannel()->OnEventRaised.Add(onBackground);
-        DV::TrackLoadedChannel()->OnEventRaised.Add(onLoaded);
-        DV::LoadTrackSceneChannel()->RaiseEvent(&*track);
+        DVAssets::SceneLoadedInBackgroundChannel()->OnEventRaised.Add(onBackground);
+        DVAssets::TrackLoadedChannel()->OnEventRaised.Add(onLoaded);
+        DVAssets::LoadTrackSceneChannel()->RaiseEvent(&*track);
         bool ok = RunUntil(60.0, [&] { return inBackground; });
         if (ok) {
             MarkClock();
-            DV::LoadRaceEventChannel()->RaiseEvent(&*track, mode);
+            DVAssets::LoadRaceEventChannel()->RaiseEvent(&*track, mode);
             ok = RunUntil(60.0, [&] { return loaded; });
         }
-        DV::SceneLoadedInBackgroundChannel()->OnEventRaised.Remove(onBackground);
-        DV::TrackLoadedChannel()->OnEventRaised.Remove(onLoaded);
+        DVAssets::SceneLoadedInBackgroundChannel()->OnEventRaised.Remove(onBackground);
+        DVAssets::TrackLoadedChannel()->OnEventRaised.Remove(onLoaded);
         EXPECT_TRUE(ok) << sceneName << (inBackground ? " did not swap in" : " did not load");
         return ok;
     }
@@ -168,7 +172,7 @@ public:
         return false;
     }
     std::vector<Game::CarController*> Cars() const {
-        CarSet* set = DV::CarSet();
+        CarSet* set = DVAssets::CarSet();
         return set ? set->items : std::vector<Game::CarController*>{};
     }
 

@@ -4,6 +4,11 @@
 
 #include "core/events/VoidEventChannel.h"
 #include "core/variables/IntVariable.h"
+#include "hub/assets/Economy.h"
+#include "hub/assets/Events/Race.h"
+#include "hub/assets/Events/Track.h"
+#include "hub/assets/Events/UI/Debug.h"
+#include "hub/assets/Variables.h"
 #include "race/events/CarFinishedEventChannel.h"
 #include "race/events/RaceFinishedEventChannel.h"
 #include "race/flow/RaceFlowWorld.h"
@@ -17,7 +22,7 @@ TEST(RaceManagerTest, RacingStatesTimersAndCountdown) {
     RaceFlowWorld world;
     world.MakeFlatTrack(GameMode::Racing, 4);
     world.MarkClock();
-    DV::TrackLoadedChannel()->RaiseEvent();
+    DVAssets::TrackLoadedChannel()->RaiseEvent();
 
     ASSERT_TRUE(world.RunUntil(20.0, [&] { return world.raceManager->raceState == State::Racing; }));
     std::vector<State> order;
@@ -43,7 +48,7 @@ TEST(RaceManagerTest, RacingStatesTimersAndCountdown) {
     // The player and three bots, all enabled and racing.
     EXPECT_EQ(world.Cars().size(), 4u);
     EXPECT_EQ(world.raceManager->racingCars.size(), 4u);
-    EXPECT_EQ(DV::PlayerCount()->value, 4);
+    EXPECT_EQ(DVAssets::PlayerCount()->value, 4);
     EXPECT_TRUE(world.errors.empty()) << world.errors.front();
 }
 
@@ -53,7 +58,7 @@ TEST(RaceManagerTest, FinishNowEndsInRaceOrderAndRaisesTheResultOnce) {
     int results = 0;
     RemoteRaceRewards::RaceReward got;
     Game::CarController* resultCar = nullptr;
-    DV::RaceFinishedChannel()->OnEventRaised +=
+    DVAssets::RaceFinishedChannel()->OnEventRaised +=
         Callback<Game::CarController*, const RemoteRaceRewards::RaceReward&,
                  const RemoteRaceRewards::RaceReward&>(
             &world, "result",
@@ -64,28 +69,28 @@ TEST(RaceManagerTest, FinishNowEndsInRaceOrderAndRaisesTheResultOnce) {
                 resultCar = car;
             });
     std::vector<Game::CarController*> finishers;
-    DV::CarFinishedChannel()->OnEventRaised += Callback<Game::CarController*, RaceProgress*>(
+    DVAssets::CarFinishedChannel()->OnEventRaised += Callback<Game::CarController*, RaceProgress*>(
         &world, "finish", [&](Game::CarController* car, RaceProgress*) { finishers.push_back(car); });
 
-    DV::TrackLoadedChannel()->RaiseEvent();
+    DVAssets::TrackLoadedChannel()->RaiseEvent();
     ASSERT_TRUE(world.RunUntil(20.0, [&] { return world.raceManager->raceState == State::Racing; }));
     world.Seconds(1.0);
     std::vector<Game::CarController*> order = world.raceManager->carPositions;
-    DV::FinishRaceNowChannel()->RaiseEvent();
+    DVAssets::FinishRaceNowChannel()->RaiseEvent();
 
     EXPECT_EQ(finishers, order);
     EXPECT_EQ(results, 1);
     ASSERT_NE(resultCar, nullptr);
     EXPECT_TRUE(resultCar->profile.isLocalPlayer);
     int place = resultCar->raceProgress->racePosition;
-    auto expected = DV::RaceCostsAndRewards()->GetRaceReward(
+    auto expected = DVAssets::RaceCostsAndRewards()->GetRaceReward(
         Zone::NewZealand, static_cast<RaceFinishPosition>(place - 1), false);
     EXPECT_EQ(got.positionBasedReward.gold, expected.positionBasedReward.gold);
     EXPECT_EQ(got.positionBasedReward.trophies, expected.positionBasedReward.trophies);
     EXPECT_EQ(world.raceManager->raceState, State::NotRacing);
 
     // Ending again raises nothing more.
-    DV::FinishRaceNowChannel()->RaiseEvent();
+    DVAssets::FinishRaceNowChannel()->RaiseEvent();
     EXPECT_EQ(results, 1);
 }
 
@@ -93,7 +98,7 @@ TEST(RaceManagerTest, PracticeHasNoBotsNoCountdownAndNeverFinishes) {
     RaceFlowWorld world;
     world.MakeFlatTrack(GameMode::Practice, 4);
     world.spawner->currentGameMode = GameMode::Practice;
-    DV::TrackLoadedChannel()->RaiseEvent();
+    DVAssets::TrackLoadedChannel()->RaiseEvent();
     ASSERT_TRUE(world.RunUntil(20.0, [&] { return world.raceManager->raceState == State::Racing; }));
     std::vector<State> order;
     for (auto& s : world.states) order.push_back(s.state);
@@ -107,7 +112,7 @@ TEST(RaceManagerTest, PracticeHasNoBotsNoCountdownAndNeverFinishes) {
 TEST(RaceManagerTest, TrackWithoutStartPositionsKeepsTheCarsWhereTheyWere) {
     RaceFlowWorld world;
     world.MakeFlatTrack(GameMode::Racing, 0);
-    DV::TrackLoadedChannel()->RaiseEvent();
+    DVAssets::TrackLoadedChannel()->RaiseEvent();
     world.Seconds(6.0);
     ASSERT_FALSE(world.errors.empty());
     EXPECT_NE(world.errors.front().find("Missing start positions for track: Zone1_NewZealand_01"),
@@ -120,7 +125,7 @@ TEST(RaceManagerTest, NoResultWithoutThePlayersCar) {
     RaceFlowWorld world;
     world.MakeFlatTrack(GameMode::Racing, 4);
     int results = 0;
-    DV::RaceFinishedChannel()->OnEventRaised +=
+    DVAssets::RaceFinishedChannel()->OnEventRaised +=
         Callback<Game::CarController*, const RemoteRaceRewards::RaceReward&,
                  const RemoteRaceRewards::RaceReward&>(
             &world, "result",

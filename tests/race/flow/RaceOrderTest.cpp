@@ -10,6 +10,10 @@
 #include "core/events/VoidEventChannel.h"
 #include "engine/core/Layers.h"
 #include "engine/physics/BoxCollider.h"
+#include "hub/assets/Economy.h"
+#include "hub/assets/Events/Race.h"
+#include "hub/assets/Events/Track.h"
+#include "hub/assets/Events/UI/Debug.h"
 #include "online/RemoteRaceRewards.h"
 #include "race/events/CarFinishedEventChannel.h"
 #include "race/events/RaceFinishedEventChannel.h"
@@ -88,17 +92,18 @@ TEST_P(RaceOrder, PlacesCountThePenaltyWheneverACarFinishes) {
 
     std::vector<Reward> results;
     std::vector<int> resultPlaces;
-    DV::RaceFinishedChannel()->OnEventRaised += Callback<Game::CarController*, const Reward&, const Reward&>(
-        &world, "result", [&](Game::CarController* car, const Reward& r, const Reward&) {
-            results.push_back(r);
-            resultPlaces.push_back(car->raceProgress->racePosition);
-        });
+    DVAssets::RaceFinishedChannel()->OnEventRaised +=
+        Callback<Game::CarController*, const Reward&, const Reward&>(
+            &world, "result", [&](Game::CarController* car, const Reward& r, const Reward&) {
+                results.push_back(r);
+                resultPlaces.push_back(car->raceProgress->racePosition);
+            });
     std::map<Game::CarController*, int> placeAtFinish;
-    DV::CarFinishedChannel()->OnEventRaised += Callback<Game::CarController*, RaceProgress*>(
+    DVAssets::CarFinishedChannel()->OnEventRaised += Callback<Game::CarController*, RaceProgress*>(
         &world, "finish",
         [&](Game::CarController* car, RaceProgress* p) { placeAtFinish[car] = p->racePosition; });
 
-    DV::TrackLoadedChannel()->RaiseEvent();
+    DVAssets::TrackLoadedChannel()->RaiseEvent();
     ASSERT_TRUE(world.RunUntil(20.0, [&] { return world.raceManager->raceState == State::Racing; }));
     std::vector<Game::CarController*> cars;
     for (Game::CarController* car : world.Cars())
@@ -110,7 +115,7 @@ TEST_P(RaceOrder, PlacesCountThePenaltyWheneverACarFinishes) {
     ASSERT_TRUE(cars[0]->profile.isLocalPlayer);
     std::map<int, Reward> expected;
     for (int place = 1; place <= 4; ++place)
-        expected[place] = DV::RaceCostsAndRewards()->GetRaceReward(
+        expected[place] = DVAssets::RaceCostsAndRewards()->GetRaceReward(
             Zone::NewZealand, static_cast<RaceFinishPosition>(place - 1), false);
 
     const int layer = Engine::Layers::NameToLayer("TrackProgressTriggers");
@@ -128,7 +133,7 @@ TEST_P(RaceOrder, PlacesCountThePenaltyWheneverACarFinishes) {
         if (&f != &c.finishes.back()) world.runtime->StepFrame();
     }
     if (c.endByTimeLimit)
-        DV::FinishRaceNowChannel()->RaiseEvent();
+        DVAssets::FinishRaceNowChannel()->RaiseEvent();
     else
         ASSERT_TRUE(world.RunUntil(2.0, [&] { return world.raceManager->raceState == State::NotRacing; }));
 

@@ -11,6 +11,9 @@
 
 #include "core/events/FloatEventChannel.h"
 #include "engine/math/Random.h"
+#include "hub/assets/Economy.h"
+#include "hub/assets/Events/Race.h"
+#include "hub/assets/Variables.h"
 #include "online/RemoteRaceRewards.h"
 #include "race/ai/AutoPilot.h"
 #include "race/bots/BotBehaviour.h"
@@ -47,34 +50,34 @@ struct RaceLog {
     };
 
     explicit RaceLog(RaceFlowWorld& w) : world(w) {
-        DV::RaceStartedChannel()->OnEventRaised += Callback<>(this, "log.started", [this] {
+        DVAssets::RaceStartedChannel()->OnEventRaised += Callback<>(this, "log.started", [this] {
             for (Game::CarController* car : world.Cars())
                 if (car->profile.isLocalPlayer && car->autoPilot) car->autoPilot->EnableAutoPilot();
             startedAt = Engine::Time::time();
             ++starts;
         });
-        DV::CarFinishedChannel()->OnEventRaised += Callback<Game::CarController*, RaceProgress*>(
+        DVAssets::CarFinishedChannel()->OnEventRaised += Callback<Game::CarController*, RaceProgress*>(
             this, "log.finished", [this](Game::CarController* car, RaceProgress* p) {
                 finishes.push_back({car, p && p->hasFinished(), p ? p->totalTime() : 0.0f,
                                     p ? p->penaltyTime : 0.0f, Engine::Time::time()});
             });
-        DV::CarCompletedLapChannel()->OnEventRaised += Callback<Game::CarController*, RaceProgress*>(
+        DVAssets::CarCompletedLapChannel()->OnEventRaised += Callback<Game::CarController*, RaceProgress*>(
             this, "log.lap", [this](Game::CarController* car, RaceProgress* p) {
                 if (car->profile.isLocalPlayer && p)
                     playerLaps.push_back({p->previousLapTime(), p->raceTime});
             });
-        DV::RaceFinishedChannel()->OnEventRaised +=
+        DVAssets::RaceFinishedChannel()->OnEventRaised +=
             Callback<Game::CarController*, const Reward&, const Reward&>(
                 this, "log.result", [this](Game::CarController* car, const Reward& r, const Reward&) {
                     results.push_back({car, r, world.raceManager->raceState, Engine::Time::time()});
                 });
-        DV::RepositionCarEventChannel()->OnEventRaised +=
+        DVAssets::RepositionCarEventChannel()->OnEventRaised +=
             Callback<Game::CarController*, Engine::Vector3, Engine::Quaternion, float>(
                 this, "log.respawn",
                 [this](Game::CarController*, Engine::Vector3, Engine::Quaternion, float) {
                     if (starts > 0) ++respawns;
                 });
-        DV::RaceWillEndChannel()->OnEventRaised +=
+        DVAssets::RaceWillEndChannel()->OnEventRaised +=
             Callback<float>(this, "log.willEnd", [this](float seconds) { willEnd.push_back(seconds); });
     }
 
@@ -131,8 +134,8 @@ nlohmann::json SavedProfile(const std::filesystem::path& root) {
 std::map<int, Reward> ExpectedRewards(Zone zone) {
     std::map<int, Reward> rewards;
     for (int place = 1; place <= 4; ++place)
-        rewards[place] =
-            DV::RaceCostsAndRewards()->GetRaceReward(zone, static_cast<RaceFinishPosition>(place - 1), false);
+        rewards[place] = DVAssets::RaceCostsAndRewards()->GetRaceReward(
+            zone, static_cast<RaceFinishPosition>(place - 1), false);
     return rewards;
 }
 
@@ -148,11 +151,11 @@ void ExpectSameReward(const Reward& got, const Reward& expected) {
 // A career past its scripted first races, whose bots hold back to let the player win: 20 races
 // completed on another track.
 void PastScriptedRaces() {
-    DV::PlayerProfile()->profileData()->trackStatistics["Zone1_NewZealand_03"].numCompletedRaces = 20;
+    DVAssets::PlayerProfile()->profileData()->trackStatistics["Zone1_NewZealand_03"].numCompletedRaces = 20;
 }
 
 const TrackNavigation& Navigation() {
-    return *DV::TrackSetup()->value->Navigation;
+    return *DVAssets::TrackSetup()->value->Navigation;
 }
 
 struct RaceCase {
@@ -213,7 +216,7 @@ TEST_P(WholeRace, FourCarsFinishAndTheResultReachesTheProfileAndItsSave) {
     ExpectSameReward(log.results[0].reward, expected.at(place));
 
     // The profile counted the race with the player's time as the track's best, and saved it.
-    ProfileData* data = DV::PlayerProfile()->profileData();
+    ProfileData* data = DVAssets::PlayerProfile()->profileData();
     ASSERT_NE(data, nullptr);
     const auto& statistics = data->trackStatistics[c.scene];
     EXPECT_EQ(statistics.numStartedRaces, 1);
@@ -265,7 +268,7 @@ TEST(WholeRaceJoker, APlayerWhoSkipsTheJokerLaneGetsThePenaltyAndTheResultAtTheE
                 AutoPilot::kGuideSkill, TrackNavigation::GuideFilter::NormalGuides));
     };
     keepOffJoker();
-    DV::TrackTriggerChannel()->OnEventRaised += Callback<Game::CarController*, Engine::Collider*>(
+    DVAssets::TrackTriggerChannel()->OnEventRaised += Callback<Game::CarController*, Engine::Collider*>(
         &world, "test.keepOffJoker", [&](Game::CarController* car, Engine::Collider*) {
             if (car == player) keepOffJoker();
         });
@@ -295,7 +298,7 @@ TEST(WholeRaceJoker, APlayerWhoSkipsTheJokerLaneGetsThePenaltyAndTheResultAtTheE
     EXPECT_EQ(log.results[0].state, State::RaceEnding);
     EXPECT_GE(log.results[0].at, log.finishes.back().at);
     ExpectSameReward(log.results[0].reward, expected.at(player->raceProgress->racePosition));
-    EXPECT_FLOAT_EQ(DV::PlayerProfile()->profileData()->trackStatistics["Zone1_NewZealand_02"].bestTime,
+    EXPECT_FLOAT_EQ(DVAssets::PlayerProfile()->profileData()->trackStatistics["Zone1_NewZealand_02"].bestTime,
                     player->raceProgress->totalTime())
         << "the best time includes the penalty";
     EXPECT_TRUE(world.errors.empty()) << world.errors.front();
@@ -315,11 +318,11 @@ TEST(WholeRaceScripted, TheFirstRaceOfANewPlayerIsWon) {
         Engine::Random::InitState(c.seed);
         RaceFlowWorld world(c.step);
         RaceLog log(world);
-        ASSERT_EQ(DV::PlayerProfile()->GetNumCompletedRaces(), 0);
+        ASSERT_EQ(DVAssets::PlayerProfile()->GetNumCompletedRaces(), 0);
         ASSERT_TRUE(world.LoadRealTrack(c.scene, GameMode::Racing));
         ASSERT_TRUE(world.RunUntil(20.0, [&] { return log.starts == 1; }));
         // The bots come after the player's car, in bot index order.
-        const RemoteFixedRaces& table = *DV::RemoteFixedRaces();
+        const RemoteFixedRaces& table = *DVAssets::RemoteFixedRaces();
         int scripted = 0, index = 0;
         for (Game::CarController* car : world.Cars())
             if (auto* bot = car->gameObject()->GetComponent<Race::BotBehaviour>()) {
@@ -403,7 +406,8 @@ TEST(WholeRacePractice, OnlyThePlayerLapsAndTheRaceNeverEnds) {
     EXPECT_TRUE(log.results.empty());
     EXPECT_TRUE(log.willEnd.empty());
     EXPECT_FALSE(log.Player()->raceProgress->hasFinished());
-    EXPECT_EQ(DV::PlayerProfile()->profileData()->trackStatistics["Zone1_NewZealand_01"].numStartedRaces, 0);
+    EXPECT_EQ(
+        DVAssets::PlayerProfile()->profileData()->trackStatistics["Zone1_NewZealand_01"].numStartedRaces, 0);
     EXPECT_TRUE(world.errors.empty()) << world.errors.front();
 }
 
@@ -421,10 +425,10 @@ TEST(WholeRaceTutorial, TheTutorialTrackLoadedAgainIsDrivenToTheEnd) {
     RaceFlowWorld world(0.02f);
     RaceLog log(world);
     ASSERT_TRUE(world.LoadRealTrack("Zone0_Tutorial", GameMode::Tutorial));
-    Game::TrackSetup* first = DV::TrackSetup()->value.get();
+    Game::TrackSetup* first = DVAssets::TrackSetup()->value.get();
     ASSERT_TRUE(world.LoadRealTrack("Zone0_Tutorial", GameMode::Racing));
     ASSERT_TRUE(world.RunUntil(20.0, [&] { return log.starts == 1; }));
-    Game::TrackSetup* setup = DV::TrackSetup()->value.get();
+    Game::TrackSetup* setup = DVAssets::TrackSetup()->value.get();
     ASSERT_NE(setup, nullptr) << "no track setup published after the first copy went";
     EXPECT_NE(setup, first);
     ASSERT_NE(setup->Navigation, nullptr);

@@ -14,6 +14,8 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/Screen.h"
 #include "hub/DV.h"
+#include "hub/assets/Input.h"
+#include "hub/assets/Variables.h"
 #include "profile/JoystickConfiguration.h"
 #include "profile/PlayerProfile.h"
 #include "race/input/InputReader.h"
@@ -56,9 +58,9 @@ class InputWorld : public ::testing::Test {
 protected:
     void SetUp() override {
         world.StartHub();
-        reader = DV::InputReader();
-        config = DV::JoystickConfiguration();
-        profile = DV::PlayerProfile();
+        reader = DVAssets::InputReader();
+        config = DVAssets::JoystickConfiguration();
+        profile = DVAssets::PlayerProfile();
         ASSERT_NE(reader, nullptr);
         ASSERT_NE(config, nullptr);
         ASSERT_NE(profile, nullptr);

@@ -3,6 +3,7 @@
 // autopilot at the finish.
 #include "InputWorld.h"
 #include "engine/core/Transform.h"
+#include "hub/assets/Events/Race.h"
 #include "race/ai/AutoPilot.h"
 #include "race/ai/CarAssist.h"
 #include "race/car/CarController.h"
@@ -127,7 +128,7 @@ TEST_F(PlayerInputTest, VisualizerShowsOnlyForTheVirtualStickWhileThePhysicsRuns
 }
 
 TEST_F(PlayerInputTest, OwnFinishHandsTheCarToTheAutopilot) {
-    auto* finished = DV::CarFinishedChannel();
+    auto* finished = DVAssets::CarFinishedChannel();
     ASSERT_NE(finished, nullptr);
 
     // Another car's finish changes nothing here.
@@ -152,7 +153,7 @@ TEST_F(PlayerInputTest, OwnFinishHandsTheCarToTheAutopilot) {
 
 TEST_F(PlayerInputTest, WithoutAVisualizerTheFinishLeavesTheAutopilotOff) {
     input->steeringVisualizer = nullptr;
-    DV::CarFinishedChannel()->RaiseEvent(car, nullptr);
+    DVAssets::CarFinishedChannel()->RaiseEvent(car, nullptr);
     EXPECT_FALSE(pilot->enabled());
     EXPECT_TRUE(input->enabled());
 }

@@ -5,6 +5,9 @@
 #include "LoadingWorld.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "hub/assets/Events/Track.h"
+#include "hub/assets/Events/UI.h"
+#include "hub/assets/Tracks.h"
 #include "profile/definitions/TrackList.h"
 #include "race/car/CarController.h"
 #include "race/triggers/LoadAnotherTrackTrigger.h"
@@ -25,10 +28,10 @@ protected:
 
 TEST_P(AnotherTrackTrigger, LoadsTheTrackAndStartsTheRaceOnlyWhenItOutlivesTheSwap) {
     const bool inLeftScene = GetParam();
-    DV::TrackList()->tracks.push_back(trackB);
-    LoadTrackSceneChannel* loadTrack = DV::LoadTrackSceneChannel();
+    DVAssets::TrackList()->tracks.push_back(trackB);
+    LoadTrackSceneChannel* loadTrack = DVAssets::LoadTrackSceneChannel();
     int startRaces = 0;
-    DV::StartRaceChannel()->OnEventRaised.Add({this, "start", [&] { ++startRaces; }});
+    DVAssets::StartRaceChannel()->OnEventRaised.Add({this, "start", [&] { ++startRaces; }});
     // In the track being left the trigger goes with its scene; otherwise it sits in the boot scene.
     Engine::Scene* boot = runtime.scenes().GetActiveScene();
     LoadTrack(trackA);
@@ -41,8 +44,8 @@ TEST_P(AnotherTrackTrigger, LoadsTheTrackAndStartsTheRaceOnlyWhenItOutlivesTheSw
     int loadRequests = 0;
     loadTrack->OnEventRaised.Add({this, "load", [&](TrackInfo*) { ++loadRequests; }});
 
-    const size_t sceneLoadedListeners = DV::SceneLoadedInBackgroundChannel()->OnEventRaised.Count();
-    const size_t trackLoadedListeners = DV::TrackLoadedChannel()->OnEventRaised.Count();
+    const size_t sceneLoadedListeners = DVAssets::SceneLoadedInBackgroundChannel()->OnEventRaised.Count();
+    const size_t trackLoadedListeners = DVAssets::TrackLoadedChannel()->OnEventRaised.Count();
     events.clear();
     trigger->OnTriggerEnter(*MakeCar(false));
     EXPECT_FALSE(trigger->hasTriggered);
@@ -67,8 +70,8 @@ TEST_P(AnotherTrackTrigger, LoadsTheTrackAndStartsTheRaceOnlyWhenItOutlivesTheSw
         EXPECT_FALSE(trigger->isWaitingForTrackLoaded());
     }
     // Nothing is left listening on the loading channels.
-    EXPECT_EQ(DV::SceneLoadedInBackgroundChannel()->OnEventRaised.Count(), sceneLoadedListeners);
-    EXPECT_EQ(DV::TrackLoadedChannel()->OnEventRaised.Count(), trackLoadedListeners);
+    EXPECT_EQ(DVAssets::SceneLoadedInBackgroundChannel()->OnEventRaised.Count(), sceneLoadedListeners);
+    EXPECT_EQ(DVAssets::TrackLoadedChannel()->OnEventRaised.Count(), trackLoadedListeners);
 }
 
 INSTANTIATE_TEST_SUITE_P(Placement, AnotherTrackTrigger, ::testing::Values(true, false),

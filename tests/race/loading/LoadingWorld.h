@@ -23,6 +23,11 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/Player.h"
+#include "hub/assets/Events/Race.h"
+#include "hub/assets/Events/Track.h"
+#include "hub/assets/Events/UI.h"
+#include "hub/assets/Variables.h"
 #include "profile/PlayerProfile.h"
 #include "profile/TrackInfoVariable.h"
 #include "profile/definitions/TrackInfo.h"
@@ -52,7 +57,7 @@ protected:
         world.CreateHub();
         manager = TrackManager::AddTo(*Engine::GameObject::Create("Managers"));
         runtime.StepFrame();
-        ASSERT_NE(DV::PlayerProfile(), nullptr);
+        ASSERT_NE(DVAssets::PlayerProfile(), nullptr);
 
         RegisterScene(TrackManager::kGarageSceneName, "Garage", 4, /*garage=*/true);
         RegisterScene("TrackA", "TrackA", 3);
@@ -96,18 +101,18 @@ protected:
             ASSERT_NE(channel, nullptr) << text;
             channel->OnEventRaised.Add({this, text, [this, text] { events.emplace_back(text); }});
         };
-        add(DV::SceneLoadedInBackgroundChannel(), "inBackground");
-        add(DV::DespawnPlayersChannel(), "despawn");
-        add(DV::TrackUnloadedChannel(), "unloaded");
-        add(DV::GarageLoadedChannel(), "garageLoaded");
-        add(DV::TrackLoadedChannel(), "trackLoaded");
-        DV::TrackLoadProgressChannel()->OnEventRaised.Add({this, "progress", [this](float p) {
-                                                               progress.push_back(p);
-                                                               events.push_back("progress");
-                                                           }});
-        DV::TrackLoadFailedChannel()->OnEventRaised.Add(
+        add(DVAssets::SceneLoadedInBackgroundChannel(), "inBackground");
+        add(DVAssets::DespawnPlayersChannel(), "despawn");
+        add(DVAssets::TrackUnloadedChannel(), "unloaded");
+        add(DVAssets::GarageLoadedChannel(), "garageLoaded");
+        add(DVAssets::TrackLoadedChannel(), "trackLoaded");
+        DVAssets::TrackLoadProgressChannel()->OnEventRaised.Add({this, "progress", [this](float p) {
+                                                                     progress.push_back(p);
+                                                                     events.push_back("progress");
+                                                                 }});
+        DVAssets::TrackLoadFailedChannel()->OnEventRaised.Add(
             {this, "failed", [this](const std::string& scene) { events.push_back("failed:" + scene); }});
-        DV::MenuScreenVisibilityChannel()->OnEventRaised.Add(
+        DVAssets::MenuScreenVisibilityChannel()->OnEventRaised.Add(
             {this, "screen",
              [this](UI::MenuScreen s) { events.push_back("screen:" + Engine::EnumToString(s)); }});
     }
@@ -129,16 +134,16 @@ protected:
     }
 
     void LoadTrack(TrackInfo& track) {
-        DV::LoadTrackSceneChannel()->RaiseEvent(&track);
+        DVAssets::LoadTrackSceneChannel()->RaiseEvent(&track);
         ASSERT_TRUE(runtime.RunUntil([this] { return manager->runningLoads() == 0; }, 200));
     }
     void StartRace(TrackInfo& track, GameMode mode) {
         events.clear();
-        DV::LoadRaceEventChannel()->RaiseEvent(&track, mode);
+        DVAssets::LoadRaceEventChannel()->RaiseEvent(&track, mode);
         ASSERT_TRUE(runtime.RunUntil([this] { return Happened("trackLoaded"); }, 200));
     }
     void LoadGarage() {
-        DV::LoadGarageChannel()->RaiseEvent();
+        DVAssets::LoadGarageChannel()->RaiseEvent();
         ASSERT_TRUE(runtime.RunUntil([this] { return !manager->isLoadingGarage; }, 200));
     }
 
@@ -151,7 +156,7 @@ protected:
         return names;
     }
     std::string ActiveScene() const { return Engine::Runtime::Get().scenes().GetActiveScene()->name(); }
-    TrackSetup* PublishedSetup() const { return DV::TrackSetup()->value.get(); }
+    TrackSetup* PublishedSetup() const { return DVAssets::TrackSetup()->value.get(); }
 
     // The shipped data; the hub and the track manager start together in the first frame.
     TestSupport::TestWorld world{{.tag = "qv-loading", .hub = false}};

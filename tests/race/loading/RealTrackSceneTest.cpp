@@ -4,6 +4,9 @@
 #include "LoadingWorld.h"
 #include "content/tracks/TrackScenes.h"
 #include "engine/io/DataDir.h"
+#include "hub/assets/Tracks.h"
+#include "hub/assets/Variables.h"
+#include "hub/assets/Variables/Player.h"
 #include "profile/definitions/TrackList.h"
 
 namespace LoadingTests {
@@ -16,7 +19,7 @@ TEST_F(LoadingWorld, ShippedTrackLoadsPublishesItsSetupAndSwaps) {
     ASSERT_TRUE(registered.errors.empty()) << registered.errors.front();
     // The first listed track whose scene is shipped.
     TrackInfo* track = nullptr;
-    for (TrackInfo& t : DV::TrackList()->tracks)
+    for (TrackInfo& t : DVAssets::TrackList()->tracks)
         if (!track && runtime.scenes().HasScene(t.sceneName)) track = &t;
     ASSERT_NE(track, nullptr) << "no listed track has a shipped scene";
 
@@ -33,9 +36,9 @@ TEST_F(LoadingWorld, ShippedTrackLoadsPublishesItsSetupAndSwaps) {
     EXPECT_FALSE(setup->isGarageScene);
     EXPECT_FALSE(setup->StartPositions.empty());
     ASSERT_NE(setup->Navigation, nullptr);
-    EXPECT_EQ(DV::RaceLaps()->value, setup->LapCount);
-    EXPECT_EQ(DV::DisableSections()->value, setup->Navigation->DisableSections);
-    EXPECT_EQ(DV::TrackName()->value, track->sceneName);
+    EXPECT_EQ(DVAssets::RaceLaps()->value, setup->LapCount);
+    EXPECT_EQ(DVAssets::DisableSections()->value, setup->Navigation->DisableSections);
+    EXPECT_EQ(DVAssets::TrackName()->value, track->sceneName);
 
     StartRace(*track, GameMode::Racing);
     EXPECT_EQ(ActiveScene(), track->sceneName);

@@ -4,6 +4,12 @@
 
 #include "LoadingWorld.h"
 #include "hub/Services.h"
+#include "hub/assets/Events/Analytics.h"
+#include "hub/assets/Events/Race.h"
+#include "hub/assets/Events/Track.h"
+#include "hub/assets/Events/UI.h"
+#include "hub/assets/Variables.h"
+#include "hub/assets/Variables/Player.h"
 #include "profile/records/ProfileData.h"
 #include "profile/records/UserSettings.h"
 #include "services/SendAnalyticsEventChannel.h"
@@ -26,18 +32,18 @@ TEST_F(LoadingWorld, BackgroundLoadReportsProgressInStepsAndPublishesTheTrack) {
     EXPECT_EQ(Milestones(), (Texts{"inBackground"}));
 
     // The scene's own laps, the track's name and zone, the section switch and the setup.
-    EXPECT_EQ(DV::RaceLaps()->value, 3);
-    EXPECT_EQ(DV::TrackName()->value, "TrackA");
-    ASSERT_NE(DV::CurrentTrack()->value, nullptr);
-    EXPECT_EQ(DV::CurrentTrack()->value->sceneName, "TrackA");
-    EXPECT_EQ(DV::CurrentTrack()->value->laps, 5);
-    EXPECT_EQ(DV::ZoneName()->value, "Japan");
-    EXPECT_TRUE(DV::DisableSections()->value);
+    EXPECT_EQ(DVAssets::RaceLaps()->value, 3);
+    EXPECT_EQ(DVAssets::TrackName()->value, "TrackA");
+    ASSERT_NE(DVAssets::CurrentTrack()->value, nullptr);
+    EXPECT_EQ(DVAssets::CurrentTrack()->value->sceneName, "TrackA");
+    EXPECT_EQ(DVAssets::CurrentTrack()->value->laps, 5);
+    EXPECT_EQ(DVAssets::ZoneName()->value, "Japan");
+    EXPECT_TRUE(DVAssets::DisableSections()->value);
     ASSERT_NE(PublishedSetup(), nullptr);
     EXPECT_EQ(PublishedSetup()->Name, "TrackA");
     EXPECT_EQ(PublishedSetup(), manager->trackSetupInNewScene.get());
     EXPECT_GE(PublishedSetup()->skyboxRefreshCount, 1);
-    EXPECT_EQ(DV::PlayerProfile()->profileData()->lastPlayedTrack, "TrackA");
+    EXPECT_EQ(DVAssets::PlayerProfile()->profileData()->lastPlayedTrack, "TrackA");
     EXPECT_TRUE(HasBreadcrumb("Loaded scene \"TrackA\""));
 
     // Loaded beside the current scene, which stays active until the swap.
@@ -56,19 +62,19 @@ TEST_F(LoadingWorld, SwapsToARaceAndBackToTheGarage) {
     EXPECT_EQ(Milestones(),
               (Texts{"inBackground", "despawn", "screen:Loading", "garageLoaded", "screen:MainMenu"}));
     EXPECT_EQ(ActiveScene(), "GarageScene");
-    EXPECT_EQ(DV::ZoneName()->value, "Garage");
-    EXPECT_EQ(DV::CurrentTrack()->value, nullptr);
+    EXPECT_EQ(DVAssets::ZoneName()->value, "Garage");
+    EXPECT_EQ(DVAssets::CurrentTrack()->value, nullptr);
     EXPECT_EQ(PublishedSetup()->Name, "Garage");
     EXPECT_EQ(doorScreens, (std::vector<UI::MenuScreen>{UI::MenuScreen::MainMenu}));
 
     // The race waits for the spawner to let go of the cars, then swaps.
     LoadTrack(trackA);
-    DV::PlayersSpawned()->SetValue(true);
+    DVAssets::PlayersSpawned()->SetValue(true);
     events.clear();
-    DV::LoadRaceEventChannel()->RaiseEvent(&trackA, GameMode::Practice);
+    DVAssets::LoadRaceEventChannel()->RaiseEvent(&trackA, GameMode::Practice);
     runtime.RunFrames(10);
     EXPECT_EQ(Milestones(), (Texts{"despawn"}));
-    DV::PlayersSpawned()->SetValue(false);
+    DVAssets::PlayersSpawned()->SetValue(false);
     ASSERT_TRUE(runtime.RunUntil([this] { return Happened("trackLoaded"); }, 200));
     EXPECT_EQ(Milestones(),
               (Texts{"despawn", "screen:Loading", "unloaded", "screen:Nothing", "trackLoaded"}));
@@ -78,12 +84,12 @@ TEST_F(LoadingWorld, SwapsToARaceAndBackToTheGarage) {
     TrackSetup* setup = PublishedSetup();
     EXPECT_EQ(setup->gameMode, GameMode::Practice);
     EXPECT_EQ(setup->LapCount, 5);
-    EXPECT_EQ(DV::RaceLaps()->value, 3);
+    EXPECT_EQ(DVAssets::RaceLaps()->value, 3);
 
     // Back to the garage at the store; a second request meanwhile only changes the screen.
     events.clear();
-    DV::LoadGarageChannel()->RaiseEvent();
-    DV::LoadGarageWithMenuChannel()->RaiseEvent(UI::MenuScreen::Store);
+    DVAssets::LoadGarageChannel()->RaiseEvent();
+    DVAssets::LoadGarageWithMenuChannel()->RaiseEvent(UI::MenuScreen::Store);
     ASSERT_TRUE(runtime.RunUntil([this] { return !manager->isLoadingGarage; }, 200));
     EXPECT_EQ(Milestones(), (Texts{"inBackground", "despawn", "screen:Loading", "unloaded", "garageLoaded",
                                    "screen:Store"}));
@@ -115,8 +121,8 @@ TEST_P(TrackLoadFailure, IsReportedAndChangesNothing) {
     EXPECT_TRUE(HasBreadcrumb(std::string("Load scene \"TrackA\" failed: ") + GetParam().reason));
     EXPECT_EQ(LoadedScenes(), scenesBefore);
     EXPECT_EQ(PublishedSetup()->Name, "Garage");
-    EXPECT_EQ(DV::ZoneName()->value, "Garage");
-    EXPECT_EQ(DV::CurrentTrack()->value, nullptr);
+    EXPECT_EQ(DVAssets::ZoneName()->value, "Garage");
+    EXPECT_EQ(DVAssets::CurrentTrack()->value, nullptr);
     EXPECT_FALSE(manager->hasPendingScene());
 }
 
@@ -164,8 +170,8 @@ TEST_P(SecondLoadBeforeSwap, LeavesNoSceneBehind) {
     LoadGarage();
     const bool alongside = GetParam();
     if (alongside) {
-        DV::LoadTrackSceneChannel()->RaiseEvent(&trackA);
-        DV::LoadTrackSceneChannel()->RaiseEvent(&trackB);
+        DVAssets::LoadTrackSceneChannel()->RaiseEvent(&trackA);
+        DVAssets::LoadTrackSceneChannel()->RaiseEvent(&trackB);
         ASSERT_TRUE(runtime.RunUntil([this] { return manager->runningLoads() == 0; }, 200));
     } else {
         LoadTrack(trackA);
@@ -174,7 +180,7 @@ TEST_P(SecondLoadBeforeSwap, LeavesNoSceneBehind) {
     runtime.StepFrame();  // unloads finish at the next frame
     EXPECT_EQ(LoadedScenes(), (std::vector<std::string>{bootScene, "GarageScene", "TrackB"}));
     EXPECT_EQ(PublishedSetup()->Name, "TrackB");
-    EXPECT_EQ(DV::TrackName()->value, "TrackB");
+    EXPECT_EQ(DVAssets::TrackName()->value, "TrackB");
 
     StartRace(trackB, GameMode::Racing);
     runtime.StepFrame();
@@ -197,7 +203,7 @@ TEST_F(LoadingWorld, LowQualityDropsDynamicPropsAndTheParkingLotKeepsItsOwnZoneN
             if (root->name == "Track") return root->transform()->Find("DynamicProps") != nullptr;
         return false;
     };
-    UserSettings& settings = *DV::PlayerProfile()->userSettings();
+    UserSettings& settings = *DVAssets::PlayerProfile()->userSettings();
 
     settings.setGraphicQuality(UserSettings::GraphicQuality::NORMAL);
     LoadTrack(trackA);
@@ -208,7 +214,7 @@ TEST_F(LoadingWorld, LowQualityDropsDynamicPropsAndTheParkingLotKeepsItsOwnZoneN
     LoadTrack(parking);
     runtime.StepFrame();
     EXPECT_FALSE(propsOf("ParkingLot"));
-    EXPECT_EQ(DV::ZoneName()->value, "parkinglot");
+    EXPECT_EQ(DVAssets::ZoneName()->value, "parkinglot");
 }
 
 // An advert manager that offers interstitials and closes them when the test says so.
@@ -236,7 +242,7 @@ TEST_F(LoadingWorld, InterstitialAfterARaceHoldsTheGarageUntilItCloses) {
     FakeInterstitials* adverts = owned.get();
     DV::SetAdManager(std::move(owned));
     std::vector<std::string> analytics;
-    DV::SendAnalyticsEventChannel()->OnEventRaised.Add(
+    DVAssets::SendAnalyticsEventChannel()->OnEventRaised.Add(
         {this, "analytics", [&](Analytics::Analytics::Event e, std::vector<Analytics::AnalyticsParameter>&) {
              analytics.push_back(Engine::EnumToString(e));
          }});
@@ -245,7 +251,7 @@ TEST_F(LoadingWorld, InterstitialAfterARaceHoldsTheGarageUntilItCloses) {
 
     TrackManager::showInterstitialPlacement = Ads::AdManager::Placements::AdPlacement::level_complete;
     events.clear();
-    DV::LoadGarageChannel()->RaiseEvent();
+    DVAssets::LoadGarageChannel()->RaiseEvent();
     ASSERT_TRUE(runtime.RunUntil([&] { return adverts->finish != nullptr; }, 200));
     runtime.RunFrames(5);
     EXPECT_FALSE(Happened("garageLoaded"));
@@ -267,7 +273,7 @@ TEST_F(LoadingWorld, InterstitialAfterARaceHoldsTheGarageUntilItCloses) {
     analytics.clear();
     events.clear();
     TrackManager::showInterstitialPlacement = Ads::AdManager::Placements::AdPlacement::level_complete;
-    DV::LoadGarageChannel()->RaiseEvent();
+    DVAssets::LoadGarageChannel()->RaiseEvent();
     ASSERT_TRUE(runtime.RunUntil([this] { return Happened("garageLoaded"); }, 200));
     EXPECT_EQ(adverts->shown.size(), 1u);
     EXPECT_TRUE(analytics.empty());

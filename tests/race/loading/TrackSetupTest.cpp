@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "LoadingWorld.h"
+#include "hub/assets/Variables.h"
 #include "race/loading/TrackLoader.h"
 
 namespace LoadingTests {
@@ -40,7 +41,7 @@ TEST_F(LoadingWorld, SetupsAreEqualByNameAndTheVariableKeepsTheFirstOfANameWhile
     EXPECT_EQ(a->GetHashCode(), a->GetHashCode());
 
     // Publishing a setup of the same name keeps the old one and notifies nobody.
-    TrackSetupVariable& variable = *DV::TrackSetup();
+    TrackSetupVariable& variable = *DVAssets::TrackSetup();
     int changes = 0;
     variable.OnValueChanged.Add({this, "changed", [&] { ++changes; }});
     variable.SetValue(a);

@@ -5,6 +5,7 @@
 #include "TriggerWorld.h"
 #include "core/events/IntEventChannel.h"
 #include "engine/render/MeshRenderer.h"
+#include "hub/assets/Events/Race.h"
 #include "race/events/CarCompleteLapEventChannel.h"
 #include "race/flow/RaceProgress.h"
 #include "race/triggers/FinishLine.h"
@@ -34,7 +35,7 @@ protected:
 
     void CompleteLap(Game::CarController* car, RaceProgress& progress) {
         ++progress.currentLap;
-        DV::CarCompletedLapChannel()->RaiseEvent(car, &progress);
+        DVAssets::CarCompletedLapChannel()->RaiseEvent(car, &progress);
     }
 
     Engine::MaterialPtr startMat = std::make_shared<Engine::Material>("Banner", "StartBanner");
@@ -75,7 +76,7 @@ TEST_F(FinishLineTest, BannerThroughAThreeLapRace) {
         const Step& step = race[i];
         switch (step.act) {
             case Act::Countdown:
-                DV::RaceStartCountdownChannel()->RaiseEvent(step.countdown, false);
+                DVAssets::RaceStartCountdownChannel()->RaiseEvent(step.countdown, false);
                 break;
             case Act::PlayerLap:
                 CompleteLap(player, mine);
@@ -97,7 +98,7 @@ TEST_F(FinishLineTest, BannerThroughAThreeLapRace) {
 TEST_F(FinishLineTest, PracticeTrackStartsWithTheLeaveText) {
     Game::FinishLine* gate = Gate(true);
     EXPECT_EQ(gate->Text(), "LEAVE");
-    DV::RaceStartCountdownChannel()->RaiseEvent(0, true);
+    DVAssets::RaceStartCountdownChannel()->RaiseEvent(0, true);
     EXPECT_EQ(gate->Text(), "START");
 }
 
@@ -110,7 +111,7 @@ TEST_F(FinishLineTest, AGateWithoutTextOrBannerStillFollowsTheRace) {
     RaceProgress progress;
     progress.numLaps = 2;
     progress.gameMode = GameMode::Racing;
-    DV::RaceStartCountdownChannel()->RaiseEvent(0, false);
+    DVAssets::RaceStartCountdownChannel()->RaiseEvent(0, false);
     CompleteLap(player, progress);
     runtime->StepFrame(4.0);
     EXPECT_EQ(gate->Text(), "");

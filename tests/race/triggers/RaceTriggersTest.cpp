@@ -5,6 +5,9 @@
 #include "TriggerWorld.h"
 #include "core/events/VoidEventChannel.h"
 #include "engine/physics/SphereCollider.h"
+#include "hub/assets/Events/Player.h"
+#include "hub/assets/Events/UI.h"
+#include "hub/assets/Variables.h"
 #include "profile/PlayerProfile.h"
 #include "profile/records/ProfileData.h"
 #include "race/ai/CarAssist.h"
@@ -24,7 +27,7 @@ class RaceTriggersTest : public TriggerWorld {
 protected:
     void SetUp() override {
         TriggerWorld::SetUp();
-        DV::LoadGarageWithMenuChannel()->OnEventRaised.Add(Callback<MenuScreen>(
+        DVAssets::LoadGarageWithMenuChannel()->OnEventRaised.Add(Callback<MenuScreen>(
             this, "menu", [this](MenuScreen screen) { menusRequested.push_back(screen); }));
     }
     // A trigger volume across the road 10 m ahead of the grid, built inactive so its component
@@ -50,7 +53,7 @@ protected:
     }
     static bool RespawnRequested(const CarAssist* assist) { return assist->resetTimer < 0.0f; }
 
-    ProfileData& Progress() { return *DV::PlayerProfile()->profileData(); }
+    ProfileData& Progress() { return *DVAssets::PlayerProfile()->profileData(); }
 
     std::vector<MenuScreen> menusRequested;
 };
@@ -164,12 +167,13 @@ TEST_F(RaceTriggersTest, HideOnSpawnPlayerHidesItsObjectWhenTheCarsAreSpawned) {
     Engine::GameObject* crane = Engine::GameObject::Create("IntroCrane");
     crane->AddComponent<HideOnSpawnPlayer>();
     EXPECT_TRUE(crane->activeSelf());
-    EXPECT_EQ(DV::SpawnPlayersChannel()->OnEventRaised.Count(), 1u);
-    DV::SpawnPlayersChannel()->RaiseEvent();
+    EXPECT_EQ(DVAssets::SpawnPlayersChannel()->OnEventRaised.Count(), 1u);
+    DVAssets::SpawnPlayersChannel()->RaiseEvent();
     EXPECT_FALSE(crane->activeSelf());
-    EXPECT_EQ(DV::SpawnPlayersChannel()->OnEventRaised.Count(), 0u) << "hidden for good: no longer listening";
+    EXPECT_EQ(DVAssets::SpawnPlayersChannel()->OnEventRaised.Count(), 0u)
+        << "hidden for good: no longer listening";
     crane->SetActive(true);
-    DV::SpawnPlayersChannel()->RaiseEvent();
+    DVAssets::SpawnPlayersChannel()->RaiseEvent();
     EXPECT_TRUE(crane->activeSelf());
 }
 

@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "hub/DV.h"
+#include "hub/assets/UI.h"
 #include "support/TestWorld.h"
 #include "ui/framework/animations/AnimationEventTrigger.h"
 #include "ui/framework/buttons/BuildTypeVisibility.h"
@@ -32,7 +33,7 @@ protected:
         curve = Engine::AnimationCurve::Linear(0, 0, 1, 1);
         // Ten frames of the virtual clock for the press, twenty for the release, in the shared
         // curve asset the buttons read.
-        ScaleCurveTypes* curves = DV::ScaleCurveTypes();
+        ScaleCurveTypes* curves = DVAssets::ScaleCurveTypes();
         ASSERT_NE(curves, nullptr);
         curves->curves = {{"Down", curve, 10 * frame()}, {"Up", curve, 20 * frame()}};
     }

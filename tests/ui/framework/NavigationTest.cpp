@@ -8,6 +8,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/UI.h"
 #include "support/TestWorld.h"
 #include "ui/framework/GarageDoor.h"
 #include "ui/framework/MenuManager.h"
@@ -28,7 +29,7 @@ protected:
         MenuManager::hooks.reportScreen = [this](S s) { reported.push_back(s); };
         MenuManager::hooks.timeScale = [] { return 1.2f; };
         canvas = Engine::GameObject::CreateInactive("MenuCanvas");
-        sounds = DV::MenuSoundEventChannel()->OnEventRaised.Subscribe(this, &Navigation::OnSound);
+        sounds = DVAssets::MenuSoundEventChannel()->OnEventRaised.Subscribe(this, &Navigation::OnSound);
     }
     void TearDown() override { MenuManager::hooks = {}; }
     void OnSound(MenuSoundID id, float) { played.push_back(id); }
@@ -112,7 +113,7 @@ TEST_F(Navigation, AChangeAskedForFromAPanelsShowRunsAfterTheOuterChange) {
     Start();
     int laterShows = 0;
     later->OnShow.AddListener([&] { ++laterShows; });
-    tips->OnShow.AddListener([&] { DV::MenuScreenVisibilityChannel()->RaiseEvent(S::Store); });
+    tips->OnShow.AddListener([&] { DVAssets::MenuScreenVisibilityChannel()->RaiseEvent(S::Store); });
     manager->ChangeScreen(S::PlayerTips);
     EXPECT_EQ(manager->currentScreen(), S::Store);
     EXPECT_EQ(laterShows, 1);  // the outer loop finished with its own screen first
@@ -126,7 +127,7 @@ TEST_F(Navigation, TheDoorTakesMainMenuToStoreToGarageOnScaledTime) {
     MenuVisibility* store = Panel("Store", S::Store);
     MenuVisibility* garage = Panel("Garage", S::Garage);
     // The store opens the door once it is shown, as the screens do.
-    store->OnShow.AddListener([] { DV::OpenGarageDoorChannel()->RaiseEvent(); });
+    store->OnShow.AddListener([] { DVAssets::OpenGarageDoorChannel()->RaiseEvent(); });
     auto* top = Engine::GameObject::Create("Top", canvas->transform());
     top->transform()->SetPosition({0, 1000, 0});
     auto* storeTop = Engine::GameObject::Create("StoreTop", canvas->transform());
@@ -147,7 +148,7 @@ TEST_F(Navigation, TheDoorTakesMainMenuToStoreToGarageOnScaledTime) {
     world.runtime->RunUntil([&] { return door->state() == GarageDoor::State::Closed; }, 200);
     EXPECT_EQ(manager->currentScreen(), S::MainMenu);
     EXPECT_TRUE(mainMenu->gameObject()->activeSelf());
-    DV::OpenGarageDoorChannel()->RaiseEvent();
+    DVAssets::OpenGarageDoorChannel()->RaiseEvent();
     world.runtime->RunUntil([&] { return door->state() == GarageDoor::State::Open; }, 200);
 
     played.clear();

@@ -13,6 +13,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/Track.h"
+#include "hub/assets/Events/UI.h"
 #include "support/TestWorld.h"
 #include "ui/framework/UIDeckView.h"
 #include "ui/framework/events/MenuScreenEvent.h"
@@ -33,7 +35,8 @@ struct ProbeButton : Engine::Button {
 class NavigationWidgets : public ::testing::Test {
 protected:
     void SetUp() override {
-        sounds = DV::MenuSoundEventChannel()->OnEventRaised.Subscribe(this, &NavigationWidgets::OnSound);
+        sounds =
+            DVAssets::MenuSoundEventChannel()->OnEventRaised.Subscribe(this, &NavigationWidgets::OnSound);
     }
     void OnSound(MenuSoundID id, float) { played.push_back(id); }
 
@@ -128,11 +131,11 @@ TEST_F(NavigationWidgets, PerspectiveCanvasAndCameraFollowTheScreen) {
     for (const Case& c : {Case{MenuScreen::Garage, true, true}, Case{MenuScreen::StageSelect, false, false},
                           Case{MenuScreen::CarSelection, true, false}}) {
         SCOPED_TRACE(Engine::EnumToString(c.screen));
-        DV::MenuScreenVisibilityChannel()->RaiseEvent(c.screen);
+        DVAssets::MenuScreenVisibilityChannel()->RaiseEvent(c.screen);
         EXPECT_EQ(canvasObject->activeSelf(), c.canvas);
         EXPECT_EQ(camObject->activeSelf(), c.camera);
     }
-    DV::TrackLoadedChannel()->RaiseEvent();
+    DVAssets::TrackLoadedChannel()->RaiseEvent();
     EXPECT_FALSE(canvasObject->activeSelf());
 }
 

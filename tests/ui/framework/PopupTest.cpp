@@ -8,6 +8,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/ui/RectTransform.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/UI.h"
 #include "support/TestWorld.h"
 #include "ui/framework/MenuSignals.h"
 #include "ui/framework/PopupManager.h"
@@ -74,7 +75,7 @@ protected:
             popup->animationDuration = 0.1f;
             return popup;
         });
-        channel = DV::ShowPopupEventChannel();
+        channel = DVAssets::ShowPopupEventChannel();
     }
     void Frames(int n) { world.runtime->RunFrames(n); }
 
@@ -211,7 +212,7 @@ TEST_F(Popups, BackButtonSlidesInBacksOutAndClosesCancelledOnAScreenChange) {
     EXPECT_FALSE(back.cancelled);
 
     channel->RaiseEvent<BackButtonPopup>({}, changed.Record());
-    DV::MenuScreenVisibilityChannel()->RaiseEvent(MenuScreen::Store);
+    DVAssets::MenuScreenVisibilityChannel()->RaiseEvent(MenuScreen::Store);
     Frames(30);
     EXPECT_EQ(changed.calls, 1);
     EXPECT_TRUE(changed.cancelled);

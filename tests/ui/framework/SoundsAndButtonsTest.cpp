@@ -14,6 +14,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/UI.h"
+#include "hub/assets/UI.h"
 #include "support/TestWorld.h"
 #include "ui/framework/animations/AnimatorTriggerController.h"
 #include "ui/framework/buttons/ResponsiveButton.h"
@@ -91,7 +93,7 @@ protected:
 
 TEST_F(MenuSoundPlaying, PoolGrowsForOverlappingSoundsAndDelaysWait) {
     ASSERT_EQ(manager->sources().size(), 3u);
-    auto* channel = DV::MenuSoundEventChannel();
+    auto* channel = DVAssets::MenuSoundEventChannel();
     for (int i = 0; i < 4; ++i) channel->RaiseEvent(MenuSoundID::TAP_CLICK, 0.0f);
     EXPECT_EQ(manager->sources().size(), 4u);
     for (Engine::AudioSource* source : manager->sources()) {
@@ -107,7 +109,7 @@ TEST_F(MenuSoundPlaying, PoolGrowsForOverlappingSoundsAndDelaysWait) {
 }
 
 TEST_F(MenuSoundPlaying, AnIdWithoutEntryIsSilentWithOneWarning) {
-    auto* channel = DV::MenuSoundEventChannel();
+    auto* channel = DVAssets::MenuSoundEventChannel();
     for (int i = 0; i < 3; ++i) channel->RaiseEvent(MenuSoundID::SHORT_SWISH, 0.0f);
     EXPECT_EQ(world.log.CountContaining("failed to find sound for ID:SHORT_SWISH"), 1);
     for (Engine::AudioSource* source : manager->sources()) EXPECT_FALSE(source->isPlaying());
@@ -117,7 +119,7 @@ class Buttons : public ::testing::Test {
 protected:
     void SetUp() override {
         curve = Engine::AnimationCurve::Linear(0, 0, 1, 1);
-        ScaleCurveTypes* curves = DV::ScaleCurveTypes();
+        ScaleCurveTypes* curves = DVAssets::ScaleCurveTypes();
         ASSERT_NE(curves, nullptr);
         curves->curves = {{"ButtonStandard", curve, 0.1f}, {"Linear", curve, 0.1f}};
         auto* object = Engine::GameObject::Create("Button");

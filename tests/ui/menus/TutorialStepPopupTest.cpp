@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "hub/assets/Events/UI.h"
+#include "hub/assets/Tutorial.h"
 #include "profile/PlayerProfileFixture.h"
 #include "profile/TutorialStepsList.h"
 #include "ui/framework/events/ShowPopupEventChannel.h"
@@ -30,10 +32,10 @@ class TutorialStepPopupTest : public ProfileWorld {
 protected:
     void SetUp() override {
         ProfileWorld::SetUp();
-        channel = DV::ShowPopupEventChannel();
+        channel = DVAssets::ShowPopupEventChannel();
         ASSERT_NE(channel, nullptr);
         channel->OnEventRaised.Add(this, &TutorialStepPopupTest::Open);
-        steps = DV::TutorialStepsList();
+        steps = DVAssets::TutorialStepsList();
         ASSERT_NE(steps, nullptr);
     }
     void TearDown() override {

@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "hub/DV.h"
+#include "hub/assets/Variables.h"
 #include "localization/LocalizedStrings.h"
 #include "profile/PlayerProfile.h"
 #include "support/ShippedData.h"
@@ -32,7 +33,7 @@ protected:
         LocalizationSystem::Reset();
         LocalizationSystem::Load(TestSupport::DataDir() + "/localization");
         LocalizationSystem::SetSelectedLocale("en");
-        profile = DV::PlayerProfile();
+        profile = DVAssets::PlayerProfile();
         ASSERT_NE(profile, nullptr);
         profile->userSettingsObject->needsUpload = false;
     }

@@ -15,13 +15,14 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "hub/DV.h"
+#include "hub/assets/UI.h"
 #include "ui/framework/animations/AnimatorTriggerController.h"
 #include "ui/framework/buttons/ScaleCurveTypes.h"
 
 namespace Pellucor::Quarnvane::UI::Common {
 
 std::pair<const Engine::AnimationCurve*, float> ResponsiveButton::FindCurve(const std::string& name) {
-    const ScaleCurveTypes* curves = DV::ScaleCurveTypes();
+    const ScaleCurveTypes* curves = DVAssets::ScaleCurveTypes();
     if (!curves) return {nullptr, 0.0f};
     return {curves->GetCurve(name), curves->GetCurveDuration(name)};
 }

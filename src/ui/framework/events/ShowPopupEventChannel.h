@@ -2,7 +2,7 @@
 // Channel: show a popup of a class, with an initialise callback, a completion callback, a layer and
 // an allow-several flag. The popup manager serves it.
 //
-//     DV::ShowPopupEventChannel()->RaiseEvent<GenericPopup>([](GenericPopup& p) { ... });
+//     DVAssets::ShowPopupEventChannel()->RaiseEvent<GenericPopup>([](GenericPopup& p) { ... });
 //
 // A popup class names itself for breadcrumbs and lookups with `static constexpr const char* TypeName`.
 #include <functional>
@@ -14,6 +14,7 @@
 #include "core/events/EventChannelBase.h"
 #include "core/events/MulticastCallback.h"
 #include "engine/assets/Asset.h"
+#include "hub/assets/Events/UI.h"
 #include "ui/framework/Popup.h"
 
 namespace Pellucor::Quarnvane {

@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/PointerEventData.h"
 #include "hub/DV.h"
+#include "hub/assets/Variables.h"
 
 namespace Pellucor::Quarnvane::UI {
 
@@ -20,7 +21,7 @@ float Toward0(float v, float step) {
 }  // namespace
 
 void UIDragController::Set(Engine::Vector3 value) {
-    VectorVariable* target = control ? control : DV::GarageRotationControl();
+    VectorVariable* target = control ? control : DVAssets::GarageRotationControl();
     if (target) target->SetValue(value);
 }
 

@@ -7,13 +7,14 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/UI.h"
 #include "ui/framework/events/MenuScreenEvent.h"
 
 namespace Pellucor::Quarnvane::UI::Popups {
 
 void BackButtonPopup::Awake() {
     if (bg) bg->gameObject()->SetActive(false);
-    if (auto* channel = DV::MenuScreenVisibilityChannel())
+    if (auto* channel = DVAssets::MenuScreenVisibilityChannel())
         subscriptions_ += channel->OnEventRaised.Subscribe(this, &BackButtonPopup::OnScreenChanged);
 }
 

@@ -4,13 +4,14 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/UI.h"
 #include "ui/framework/buttons/ResponsiveButton.h"
 #include "ui/framework/events/MenuSoundEventChannel.h"
 
 namespace Pellucor::Quarnvane::UI {
 
 void MenuSoundPlayer::PlayDelayedSound(MenuSoundID soundId, float delay) {
-    if (auto* channel = DV::MenuSoundEventChannel()) channel->RaiseEvent(soundId, delay);
+    if (auto* channel = DVAssets::MenuSoundEventChannel()) channel->RaiseEvent(soundId, delay);
 }
 
 void ButtonClickSound::OnClick() {

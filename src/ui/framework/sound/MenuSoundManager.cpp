@@ -3,6 +3,7 @@
 #include "core/logging/Log.h"
 #include "engine/core/GameObject.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/UI.h"
 #include "ui/framework/events/MenuSoundEventChannel.h"
 
 namespace Pellucor::Quarnvane::UI {
@@ -12,7 +13,7 @@ void MenuSoundManager::Awake() {
 }
 
 void MenuSoundManager::OnEnable() {
-    if (auto* channel = DV::MenuSoundEventChannel()) {
+    if (auto* channel = DVAssets::MenuSoundEventChannel()) {
         subscriptions_ += channel->OnEventRaised.Subscribe(this, &MenuSoundManager::PlayMenuSound);
         subscriptions_ += channel->OnPlayIncrementalEventRaised.Subscribe(
             this, &MenuSoundManager::PlayIncrementalMenuSound);

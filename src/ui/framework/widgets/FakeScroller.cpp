@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/UI.h"
 #include "ui/framework/events/MenuSoundEventChannel.h"
 
 namespace Pellucor::Quarnvane::UI {
@@ -21,7 +22,7 @@ void FakeScroller::Update() {
     prevIndex_ = index;
     const double now = Engine::Time::realtimeSinceStartup();
     if (lastSoundTime_ >= 0.0 && now - lastSoundTime_ <= minSoundInterval) return;
-    if (auto* channel = DV::MenuSoundEventChannel()) channel->RaiseEvent(MenuSoundID::SOFT_CLICK, 0.0f);
+    if (auto* channel = DVAssets::MenuSoundEventChannel()) channel->RaiseEvent(MenuSoundID::SOFT_CLICK, 0.0f);
     lastSoundTime_ = now;
 }
 

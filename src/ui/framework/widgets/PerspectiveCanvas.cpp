@@ -4,14 +4,16 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/Track.h"
+#include "hub/assets/Events/UI.h"
 #include "ui/framework/events/MenuScreenEvent.h"
 
 namespace Pellucor::Quarnvane::UI {
 
 void PerspectiveCanvas::Awake() {
-    if (auto* channel = DV::MenuScreenVisibilityChannel())
+    if (auto* channel = DVAssets::MenuScreenVisibilityChannel())
         subscriptions_ += channel->OnEventRaised.Subscribe(this, &PerspectiveCanvas::OnScreenChanged);
-    if (auto* channel = DV::TrackLoadedChannel())
+    if (auto* channel = DVAssets::TrackLoadedChannel())
         subscriptions_ += channel->OnEventRaised.Subscribe(this, &PerspectiveCanvas::OnTrackLoaded);
     gameObject()->SetActive(false);
 }
@@ -25,7 +27,7 @@ void PerspectiveCanvas::OnTrackLoaded() {
 }
 
 void PerspectiveUICam::Awake() {
-    if (auto* channel = DV::MenuScreenVisibilityChannel())
+    if (auto* channel = DVAssets::MenuScreenVisibilityChannel())
         subscriptions_ += channel->OnEventRaised.Subscribe(this, &PerspectiveUICam::OnScreenChanged);
     if (perspectiveCam) perspectiveCam->gameObject()->SetActive(false);
 }
