@@ -14,6 +14,7 @@ void RegisterRegistryAssetTypes(Engine::AssetStore& store) {
     RegisterProductAssetTypes(store);
     RegisterSheetAssetTypes(store);
     RegisterSettingsAssetTypes(store);
+    RegisterChannelAssetTypes(store);
 }
 
 }  // namespace Pellucor::Quarnvane
