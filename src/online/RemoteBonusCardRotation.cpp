@@ -7,7 +7,6 @@
 
 #include "core/logging/Log.h"
 #include "core/util/CSVReader.h"
-#include "hub/DV.h"
 #include "hub/assets/Rewards.h"
 #include "hub/assets/Variables.h"
 #include "profile/PlayerProfile.h"

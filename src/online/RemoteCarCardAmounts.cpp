@@ -5,7 +5,6 @@
 
 #include "core/logging/Log.h"
 #include "core/util/CSVReader.h"
-#include "hub/DV.h"
 #include "hub/assets/Cars.h"
 #include "profile/definitions/CarCard.h"
 #include "profile/definitions/CarDefinitionList.h"

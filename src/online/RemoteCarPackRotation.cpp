@@ -6,7 +6,6 @@
 #include "core/logging/Log.h"
 #include "core/text/Format.h"
 #include "engine/math/Random.h"
-#include "hub/DV.h"
 #include "hub/assets/Variables.h"
 #include "profile/PlayerProfile.h"
 #include "profile/definitions/CarCard.h"

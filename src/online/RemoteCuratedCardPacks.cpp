@@ -5,7 +5,6 @@
 
 #include "core/logging/Log.h"
 #include "core/text/Format.h"
-#include "hub/DV.h"
 #include "hub/assets/Variables.h"
 #include "profile/PlayerProfile.h"
 #include "profile/records/ProfileData.h"

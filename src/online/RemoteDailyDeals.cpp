@@ -5,7 +5,6 @@
 #include "core/logging/Log.h"
 #include "core/text/Format.h"
 #include "engine/math/Random.h"
-#include "hub/DV.h"
 #include "hub/assets/CarParts.h"
 #include "hub/assets/Cars.h"
 #include "hub/assets/Variables.h"

@@ -7,7 +7,6 @@
 #include "core/events/IntEventChannel.h"
 #include "core/logging/Log.h"
 #include "core/util/CSVReader.h"
-#include "hub/DV.h"
 #include "hub/assets/Player.h"
 #include "hub/assets/Variables.h"
 #include "profile/PlayerProfile.h"

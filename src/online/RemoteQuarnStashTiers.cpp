@@ -5,7 +5,6 @@
 #include "core/logging/Log.h"
 #include "core/util/CSVReader.h"
 #include "hub/AssetRegistry.h"
-#include "hub/DV.h"
 #include "hub/assets/Variables.h"
 #include "profile/PlayerProfile.h"
 #include "remoteconfig/RemoteConfig.h"

@@ -4,7 +4,6 @@
 
 #include "core/logging/Log.h"
 #include "hub/AssetRegistry.h"
-#include "hub/DV.h"
 #include "hub/assets/Rewards.h"
 #include "hub/assets/Variables.h"
 #include "profile/PlayerProfile.h"

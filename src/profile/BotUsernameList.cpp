@@ -5,7 +5,6 @@
 
 #include "core/logging/Log.h"
 #include "engine/math/Random.h"
-#include "hub/DV.h"
 #include "hub/assets/Avatars.h"
 #include "profile/definitions/Avatars.h"
 

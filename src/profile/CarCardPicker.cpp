@@ -4,7 +4,6 @@
 
 #include "core/logging/Log.h"
 #include "engine/math/Random.h"
-#include "hub/DV.h"
 #include "hub/assets/Rewards.h"
 #include "hub/assets/Tracks.h"
 #include "hub/assets/Variables.h"

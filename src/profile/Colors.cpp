@@ -1,6 +1,5 @@
 #include "profile/Colors.h"
 
-#include "hub/DV.h"
 #include "hub/assets/UI.h"
 
 namespace Pellucor::Quarnvane {

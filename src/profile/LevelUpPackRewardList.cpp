@@ -1,7 +1,6 @@
 #include "profile/LevelUpPackRewardList.h"
 
 #include "core/logging/Log.h"
-#include "hub/DV.h"
 #include "hub/assets/Rewards.h"
 #include "profile/definitions/CardPackRewards.h"
 

@@ -1,7 +1,6 @@
 // The player car's attribute levels and their mapping onto the car's runtime physics values.
 #include <vector>
 
-#include "hub/DV.h"
 #include "hub/assets/Variables/Player.h"
 #include "profile/AttributeCaps.h"
 #include "profile/PlayerProfile.h"

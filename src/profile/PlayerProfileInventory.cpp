@@ -9,7 +9,6 @@
 #include "core/events/VoidEventChannel.h"
 #include "core/logging/Log.h"
 #include "engine/serialization/Enum.h"
-#include "hub/DV.h"
 #include "hub/assets/Cars.h"
 #include "hub/assets/Events/Player.h"
 #include "hub/assets/Events/Profile.h"

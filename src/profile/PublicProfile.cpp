@@ -2,7 +2,6 @@
 
 #include "core/logging/Log.h"
 #include "engine/math/Random.h"
-#include "hub/DV.h"
 #include "hub/assets/Bots.h"
 #include "profile/BotUsernameList.h"
 

@@ -1,7 +1,6 @@
 #include "profile/RaceRewardCardPackCycle.h"
 
 #include "core/logging/Log.h"
-#include "hub/DV.h"
 #include "hub/assets/Variables.h"
 #include "profile/PlayerProfile.h"
 #include "profile/definitions/CardPack.h"

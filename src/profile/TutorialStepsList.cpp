@@ -1,7 +1,6 @@
 #include "profile/TutorialStepsList.h"
 
 #include "core/logging/Log.h"
-#include "hub/DV.h"
 #include "profile/PlayerProfile.h"
 #include "profile/records/PlayerProfileStorageObject.h"
 

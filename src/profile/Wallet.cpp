@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "core/logging/Log.h"
-#include "hub/DV.h"
 #include "hub/assets/Events/Profile.h"
 #include "profile/events/DidReceiveCurrencyEventChannel.h"
 #include "profile/events/WalletChangedEventChannel.h"

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "hub/DV.h"
 #include "hub/assets/Events/Analytics.h"
 #include "platform/AnalyticsService.h"
 #include "services/SendAnalyticsEventChannel.h"

@@ -8,7 +8,6 @@
 #include "core/variables/IntVariable.h"
 #include "engine/core/Time.h"
 #include "engine/io/Debug.h"
-#include "hub/DV.h"
 #include "hub/assets/Variables.h"
 #include "services/SaturatingCast.h"
 

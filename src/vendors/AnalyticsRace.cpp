@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "hub/DV.h"
 #include "hub/assets/Events/Analytics.h"
 #include "race/flow/RaceProgress.h"
 #include "race/flow/RaceStatistics.h"

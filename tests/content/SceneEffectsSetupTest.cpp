@@ -15,7 +15,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleSystemRenderer.h"
-#include "hub/DV.h"
 #include "hub/assets/Events/UI.h"
 #include "hub/assets/Variables.h"
 #include "presentation/cars/CarInMenuSpawner.h"

@@ -8,7 +8,6 @@
 #include <sstream>
 #include <string>
 
-#include "hub/DV.h"
 #include "hub/assets/Cars.h"
 #include "hub/assets/Economy.h"
 #include "online/RemoteBonusCardRotation.h"

@@ -9,7 +9,6 @@
 
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Runtime.h"
-#include "hub/DV.h"
 #include "online/AbstractRemoteEconomyObject.h"
 #include "support/ShippedData.h"
 #include "support/TestWorld.h"

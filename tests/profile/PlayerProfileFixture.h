@@ -15,7 +15,6 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
-#include "hub/DV.h"
 #include "hub/assets/Variables.h"
 #include "profile/PlayerProfile.h"
 #include "profile/Wallet.h"

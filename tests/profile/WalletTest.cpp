@@ -13,7 +13,6 @@
 #include "composition/registry/RegistryAssetTypes.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
-#include "hub/DV.h"
 #include "hub/assets/Events/Profile.h"
 #include "profile/events/DidReceiveCurrencyEventChannel.h"
 #include "profile/events/WalletChangedEventChannel.h"

@@ -5,7 +5,6 @@
 #include "core/logging/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
-#include "hub/DV.h"
 #include "hub/assets/Events/Analytics.h"
 #include "hub/assets/Events/Profile.h"
 #include "race/events/LoadRaceEventChannel.h"

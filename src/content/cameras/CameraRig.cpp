@@ -14,7 +14,6 @@
 #include "engine/render/CameraShake.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/serialization/Json.h"
-#include "hub/DV.h"
 #include "hub/assets/Events/Player.h"
 #include "hub/assets/Variables/Player/CarVariables.h"
 #include "presentation/cameras/CameraManager.h"

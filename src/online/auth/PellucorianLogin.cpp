@@ -8,7 +8,6 @@
 #include "engine/core/Routine.h"
 #include "engine/gui/Gui.h"
 #include "engine/tasks/Tasks.h"
-#include "hub/DV.h"
 #include "hub/assets/Login.h"
 #include "online/Pellucorians.h"
 #include "platform/SecureStorage.h"

@@ -8,7 +8,6 @@
 #include "engine/core/Transform.h"
 #include "engine/io/Debug.h"
 #include "engine/render/Camera.h"
-#include "hub/DV.h"
 #include "hub/assets/Events/Player.h"
 #include "hub/assets/Events/Race.h"
 #include "hub/assets/Events/Track.h"

@@ -5,7 +5,6 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/CameraShake.h"
-#include "hub/DV.h"
 #include "hub/assets/Events/Race.h"
 #include "presentation/cameras/CameraSmoothing.h"
 #include "profile/VehicleRuntimeValues.h"

@@ -9,7 +9,6 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
-#include "hub/DV.h"
 #include "hub/assets/Camera.h"
 #include "presentation/cameras/CameraSmoothing.h"
 #include "presentation/cameras/DrivingCameraShake.h"

@@ -6,7 +6,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
-#include "hub/DV.h"
 #include "hub/assets/Events/UI.h"
 #include "ui/framework/events/MenuCameraLoadedEvent.h"
 

@@ -5,7 +5,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/io/Debug.h"
 #include "engine/math/Random.h"
-#include "hub/DV.h"
 #include "hub/assets/CarParts.h"
 #include "profile/definitions/CarPartList.h"
 #include "profile/records/PlayerProfileRecords.h"

@@ -5,7 +5,6 @@
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "hub/DV.h"
 #include "hub/assets/Events/UI.h"
 #include "presentation/cars/CarBodyKitCustomization.h"
 #include "profile/definitions/CarPart.h"

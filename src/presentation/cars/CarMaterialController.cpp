@@ -6,7 +6,6 @@
 #include "engine/io/Debug.h"
 #include "engine/math/Random.h"
 #include "engine/render/MeshRenderer.h"
-#include "hub/DV.h"
 #include "hub/assets/CarParts.h"
 #include "presentation/cars/WindowDecalGenerator.h"
 #include "profile/definitions/CarPartList.h"

@@ -6,7 +6,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/io/Debug.h"
 #include "engine/math/Random.h"
-#include "hub/DV.h"
 #include "hub/assets/CarParts.h"
 #include "hub/assets/Variables.h"
 #include "profile/PlayerProfile.h"

@@ -1,7 +1,6 @@
 #include "presentation/cars/CarPresentation.h"
 
 #include "engine/core/GameObject.h"
-#include "hub/DV.h"
 #include "hub/assets/CarParts.h"
 #include "presentation/cars/CarBodyKitCustomization.h"
 #include "presentation/cars/CarMaterialController.h"

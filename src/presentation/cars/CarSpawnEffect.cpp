@@ -10,7 +10,6 @@
 #include "engine/render/LODGroup.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
-#include "hub/DV.h"
 #include "hub/assets/Events/Player.h"
 #include "race/car/CarController.h"
 #include "race/events/PlayerDespawnedEventChannel.h"

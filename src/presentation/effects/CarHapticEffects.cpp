@@ -7,7 +7,6 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
-#include "hub/DV.h"
 #include "hub/assets/HapticFeedback.h"
 #include "platform/DevicePlatform.h"
 #include "presentation/effects/HapticFeedbackSettings.h"

@@ -8,7 +8,6 @@
 #include "engine/core/Time.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
-#include "hub/DV.h"
 #include "hub/assets/Events/Race.h"
 #include "race/car/CarController.h"
 #include "race/events/RepositionCarEventChannel.h"

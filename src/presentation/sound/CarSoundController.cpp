@@ -14,7 +14,6 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Collision.h"
-#include "hub/DV.h"
 #include "hub/assets/Events/Player.h"
 #include "hub/assets/Events/Race.h"
 #include "hub/assets/Variables.h"

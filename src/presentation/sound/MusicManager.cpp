@@ -4,9 +4,9 @@
 
 #include "core/events/VoidEventChannel.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/math/Random.h"
-#include "hub/DV.h"
 #include "hub/assets/Events/Profile.h"
 #include "hub/assets/Events/Race.h"
 #include "hub/assets/Events/Track.h"

@@ -3,7 +3,6 @@
 #include "core/logging/Log.h"
 #include "core/util/PrefsUtil.h"
 #include "engine/io/PlayerPrefs.h"
-#include "hub/DV.h"
 #include "hub/assets/Variables.h"
 #include "profile/PlayerProfile.h"
 

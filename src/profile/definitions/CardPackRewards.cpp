@@ -1,7 +1,6 @@
 #include "profile/definitions/CardPackRewards.h"
 
 #include "engine/serialization/Enum.h"
-#include "hub/DV.h"
 #include "hub/assets/Variables.h"
 #include "profile/PlayerProfile.h"
 #include "profile/definitions/CarCard.h"

@@ -4,7 +4,6 @@
 
 #include "core/util/PrefsUtil.h"
 #include "engine/io/PlayerPrefs.h"
-#include "hub/DV.h"
 #include "hub/assets/Fuel.h"
 #include "hub/assets/Variables.h"
 #include "profile/PlayerProfile.h"

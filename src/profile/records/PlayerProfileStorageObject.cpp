@@ -1,7 +1,6 @@
 #include "profile/records/PlayerProfileStorageObject.h"
 
 #include "core/events/VoidEventChannel.h"
-#include "hub/DV.h"
 #include "hub/assets/Events/Profile.h"
 #include "hub/assets/Events/UI.h"
 #include "profile/events/WalletChangedEventChannel.h"

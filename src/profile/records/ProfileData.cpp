@@ -6,7 +6,6 @@
 #include <limits>
 
 #include "core/logging/Log.h"
-#include "hub/DV.h"
 #include "hub/assets/Tracks.h"
 #include "profile/definitions/TrackList.h"
 

@@ -14,7 +14,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/Physics.h"
-#include "hub/DV.h"
 #include "race/car/CarController.h"
 #include "race/flow/RaceProgress.h"
 #include "race/graph/SplineComponent.h"

@@ -16,7 +16,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
-#include "hub/DV.h"
 #include "hub/assets/Events/Debug.h"
 #include "hub/assets/Events/Race.h"
 #include "hub/assets/Variables.h"

@@ -11,7 +11,6 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "hub/DV.h"
 #include "hub/assets/Events/Analytics.h"
 #include "hub/assets/Events/Race.h"
 #include "hub/assets/Events/UI.h"

@@ -10,7 +10,6 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "hub/DV.h"
 #include "hub/assets/Economy.h"
 #include "hub/assets/Events/Race.h"
 #include "hub/assets/Race.h"

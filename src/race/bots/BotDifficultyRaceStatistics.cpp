@@ -15,7 +15,6 @@
 #include "engine/core/Time.h"
 #include "engine/io/Debug.h"
 #include "engine/math/Random.h"
-#include "hub/DV.h"
 #include "hub/assets/Economy.h"
 #include "hub/assets/Variables.h"
 #include "online/RemoteBotSettings.h"

@@ -6,7 +6,6 @@
 
 #include "core/logging/Log.h"
 #include "core/text/Format.h"
-#include "hub/DV.h"
 #include "hub/assets/Economy.h"
 #include "hub/assets/Tracks.h"
 #include "hub/assets/Variables.h"

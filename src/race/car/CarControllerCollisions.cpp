@@ -6,7 +6,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
-#include "hub/DV.h"
 #include "hub/assets/Variables.h"
 #include "race/ai/CarAssist.h"
 #include "race/car/CarCompanions.h"

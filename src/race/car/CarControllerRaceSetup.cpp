@@ -5,7 +5,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/Random.h"
 #include "engine/physics/MeshCollider.h"
-#include "hub/DV.h"
 #include "hub/assets/Tracks.h"
 #include "hub/assets/Variables.h"
 #include "profile/AttributeCaps.h"

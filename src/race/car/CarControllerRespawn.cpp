@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/physics/Rigidbody.h"
-#include "hub/DV.h"
 #include "hub/assets/Variables.h"
 #include "profile/PlayerProfile.h"
 #include "race/ai/CarAssist.h"

@@ -13,7 +13,6 @@
 #include "engine/math/Random.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
-#include "hub/DV.h"
 #include "hub/assets/Events/Race.h"
 #include "hub/assets/UI.h"
 #include "hub/assets/Variables/Player/CarVariables.h"

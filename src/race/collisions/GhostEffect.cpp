@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "hub/DV.h"
 #include "hub/assets/Events/Race.h"
 #include "hub/assets/Variables.h"
 #include "race/car/CarController.h"

@@ -6,7 +6,6 @@
 #include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "hub/DV.h"
 #include "hub/assets/Variables.h"
 #include "profile/PlayerProfile.h"
 #include "profile/records/UserSettings.h"

@@ -14,7 +14,6 @@
 #include "engine/core/Transform.h"
 #include "engine/io/Debug.h"
 #include "engine/math/Random.h"
-#include "hub/DV.h"
 #include "hub/assets/CarParts.h"
 #include "hub/assets/Cars.h"
 #include "hub/assets/Economy.h"

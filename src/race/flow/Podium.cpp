@@ -5,7 +5,6 @@
 #include "core/events/VoidEventChannel.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "hub/DV.h"
 #include "hub/assets/Events/Race.h"
 #include "hub/assets/Events/Track.h"
 #include "race/car/CarController.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <numeric>
 
-#include "hub/DV.h"
 #include "race/ai/AutoPilot.h"
 #include "race/graph/SplineComponent.h"
 #include "race/graph/TrackNavigation.h"

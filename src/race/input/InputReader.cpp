@@ -6,7 +6,6 @@
 #include "engine/input/InputControl.h"
 #include "engine/input/Screen.h"
 #include "engine/math/Mathf.h"
-#include "hub/DV.h"
 #include "hub/assets/Variables.h"
 #include "profile/PlayerProfile.h"
 

@@ -4,7 +4,6 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
-#include "hub/DV.h"
 #include "hub/assets/Events/Race.h"
 #include "hub/assets/Input.h"
 #include "hub/assets/Variables.h"

@@ -3,7 +3,6 @@
 #include <functional>
 
 #include "engine/core/GameObject.h"
-#include "hub/DV.h"
 #include "hub/assets/Variables.h"
 #include "race/loading/TrackSetupVariable.h"
 

@@ -6,7 +6,6 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
-#include "hub/DV.h"
 #include "hub/assets/Events/Race.h"
 #include "localization/LocalizedStrings.h"
 #include "race/car/CarController.h"

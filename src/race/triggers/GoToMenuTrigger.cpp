@@ -1,7 +1,6 @@
 #include "race/triggers/GoToMenuTrigger.h"
 
 #include "engine/core/GameObject.h"
-#include "hub/DV.h"
 #include "hub/assets/Events/UI.h"
 #include "hub/assets/Variables.h"
 #include "profile/PlayerProfile.h"

@@ -2,7 +2,6 @@
 
 #include "core/events/VoidEventChannel.h"
 #include "engine/core/GameObject.h"
-#include "hub/DV.h"
 #include "hub/assets/Events/Player.h"
 
 namespace Pellucor::Quarnvane::Environments::Development::IntroCameraAnimation {

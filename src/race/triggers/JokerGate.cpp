@@ -4,7 +4,6 @@
 
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
-#include "hub/DV.h"
 #include "hub/assets/Events/Player.h"
 #include "race/car/CarController.h"
 #include "race/events/PlayerDespawnedEventChannel.h"

@@ -5,7 +5,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
-#include "hub/DV.h"
 #include "hub/assets/Events/Race.h"
 #include "hub/assets/Events/Track.h"
 #include "hub/assets/Events/UI.h"

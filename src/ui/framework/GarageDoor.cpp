@@ -7,7 +7,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "hub/DV.h"
 #include "hub/assets/Events/UI.h"
 #include "ui/framework/events/MenuScreenEvent.h"
 #include "ui/framework/events/MenuSoundEventChannel.h"

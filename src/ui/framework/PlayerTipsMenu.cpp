@@ -1,7 +1,6 @@
 #include "ui/framework/PlayerTipsMenu.h"
 
 #include "core/events/VoidEventChannel.h"
-#include "hub/DV.h"
 #include "hub/assets/Events/UI.h"
 
 namespace Pellucor::Quarnvane::UI {

@@ -6,7 +6,6 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/CanvasGroup.h"
-#include "hub/DV.h"
 #include "hub/assets/Events/UI.h"
 #include "ui/framework/MenuSignals.h"
 #include "ui/framework/events/MenuSoundEventChannel.h"

@@ -8,7 +8,6 @@
 #include "core/text/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "hub/DV.h"
 #include "hub/assets/Events/UI.h"
 
 namespace Pellucor::Quarnvane::UI::Popups {

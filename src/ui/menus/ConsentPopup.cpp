@@ -8,7 +8,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/ui/Text.h"
-#include "hub/DV.h"
 #include "hub/assets/Variables.h"
 #include "profile/PlayerProfile.h"
 #include "ui/framework/buttons/ResponsiveButton.h"

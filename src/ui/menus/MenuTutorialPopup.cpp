@@ -1,7 +1,6 @@
 #include "ui/menus/MenuTutorialPopup.h"
 
 #include "core/logging/Log.h"
-#include "hub/DV.h"
 #include "hub/assets/Events/UI.h"
 #include "hub/assets/Tutorial.h"
 #include "hub/assets/Variables.h"

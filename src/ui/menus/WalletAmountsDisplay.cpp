@@ -5,7 +5,6 @@
 
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
-#include "hub/DV.h"
 #include "hub/assets/Events/Profile.h"
 #include "hub/assets/Variables.h"
 #include "localization/LocalizationFunctions.h"

@@ -8,7 +8,6 @@
 #include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
 #include "engine/ui/CanvasGroup.h"
-#include "hub/DV.h"
 #include "hub/assets/Events/Player.h"
 #include "hub/assets/Events/Race.h"
 #include "hub/assets/Variables.h"

@@ -7,7 +7,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "hub/DV.h"
 #include "hub/assets/Input.h"
 #include "hub/assets/Variables.h"
 #include "localization/LocalizationFunctions.h"

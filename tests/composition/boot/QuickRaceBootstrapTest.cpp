@@ -4,7 +4,6 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
-#include "hub/DV.h"
 #include "support/TestWorld.h"
 
 using namespace Pellucor::Quarnvane;

@@ -6,7 +6,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
-#include "hub/DV.h"
 #include "hub/assets/Events/Race.h"
 #include "hub/assets/Events/UI.h"
 #include "online/auth/PellucorianLogin.h"

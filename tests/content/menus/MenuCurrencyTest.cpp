@@ -12,7 +12,6 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
-#include "hub/DV.h"
 #include "hub/assets/Variables.h"
 #include "localization/LocalizationFunctions.h"
 #include "presentation/effects/CoinParticleController.h"

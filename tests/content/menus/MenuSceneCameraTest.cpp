@@ -14,7 +14,6 @@
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
-#include "hub/DV.h"
 #include "hub/assets/Events/Track.h"
 #include "presentation/cameras/CameraManager.h"
 #include "presentation/cameras/MenuCameraController.h"

@@ -18,7 +18,6 @@
 #include "engine/render/CameraShake.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderSystem.h"
-#include "hub/DV.h"
 #include "hub/assets/Events/Player.h"
 #include "hub/assets/Events/Race.h"
 #include "hub/assets/Events/Track.h"

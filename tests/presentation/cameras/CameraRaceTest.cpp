@@ -16,7 +16,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/RenderSystem.h"
-#include "hub/DV.h"
 #include "hub/assets/Events/Player.h"
 #include "hub/assets/Events/Race.h"
 #include "hub/assets/Events/Track.h"

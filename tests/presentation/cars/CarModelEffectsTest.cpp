@@ -8,7 +8,6 @@
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
-#include "hub/DV.h"
 #include "hub/assets/Events/Race.h"
 #include "presentation/effects/CarModelEffects.h"
 #include "race/car/CarController.h"

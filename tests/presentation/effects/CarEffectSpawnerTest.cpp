@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "EffectsCarWorld.h"
-#include "hub/DV.h"
 #include "hub/assets/Events/Race.h"
 #include "hub/assets/Variables.h"
 #include "profile/PlayerProfile.h"

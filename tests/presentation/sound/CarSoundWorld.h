@@ -19,7 +19,6 @@
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "hub/DV.h"
 #include "hub/assets/Cars.h"
 #include "hub/assets/Events/Player.h"
 #include "hub/assets/Events/Race.h"

@@ -7,7 +7,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "hub/DV.h"
 #include "hub/assets/Events/Profile.h"
 #include "hub/assets/Events/Race.h"
 #include "hub/assets/Events/Track.h"

@@ -14,7 +14,6 @@
 #include "content/sound/GameSounds.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/audio/AudioClipLoader.h"
-#include "hub/DV.h"
 #include "hub/assets/Cars.h"
 #include "presentation/sound/CarSoundController.h"
 #include "presentation/sound/MusicManager.h"

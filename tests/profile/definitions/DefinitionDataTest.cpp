@@ -5,7 +5,6 @@
 #include <set>
 
 #include "engine/assets/AssetStore.h"
-#include "hub/DV.h"
 #include "hub/assets/Avatars.h"
 #include "hub/assets/Bots.h"
 #include "hub/assets/CarParts.h"

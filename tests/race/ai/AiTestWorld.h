@@ -19,7 +19,6 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "hub/DV.h"
 #include "hub/assets/Events/Race.h"
 #include "hub/assets/Variables.h"
 #include "race/RaceLayers.h"

@@ -12,7 +12,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/math/Random.h"
-#include "hub/DV.h"
 #include "hub/assets/Economy.h"
 #include "hub/assets/Variables.h"
 #include "online/RemoteBotSettings.h"

@@ -21,7 +21,6 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/Rigidbody.h"
-#include "hub/DV.h"
 #include "race/RaceLayers.h"
 #include "race/car/CarController.h"
 #include "support/ShippedData.h"

@@ -13,7 +13,6 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Screen.h"
-#include "hub/DV.h"
 #include "hub/assets/Input.h"
 #include "hub/assets/Variables.h"
 #include "profile/JoystickConfiguration.h"

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "InputWorld.h"
+#include "hub/DV.h"
 
 namespace RaceInputTests {
 

@@ -22,7 +22,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
-#include "hub/DV.h"
 #include "hub/assets/Events/Player.h"
 #include "hub/assets/Events/Race.h"
 #include "hub/assets/Events/Track.h"

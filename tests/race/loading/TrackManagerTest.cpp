@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "LoadingWorld.h"
+#include "hub/DV.h"
 #include "hub/Services.h"
 #include "hub/assets/Events/Analytics.h"
 #include "hub/assets/Events/Race.h"

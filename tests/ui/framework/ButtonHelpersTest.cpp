@@ -12,7 +12,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "hub/DV.h"
 #include "hub/assets/UI.h"
 #include "support/TestWorld.h"
 #include "ui/framework/animations/AnimationEventTrigger.h"

@@ -7,7 +7,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
-#include "hub/DV.h"
 #include "hub/assets/Events/UI.h"
 #include "support/TestWorld.h"
 #include "ui/framework/GarageDoor.h"

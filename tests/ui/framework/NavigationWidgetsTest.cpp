@@ -12,7 +12,6 @@
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "hub/DV.h"
 #include "hub/assets/Events/Track.h"
 #include "hub/assets/Events/UI.h"
 #include "support/TestWorld.h"

@@ -13,7 +13,6 @@
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
-#include "hub/DV.h"
 #include "hub/assets/Events/UI.h"
 #include "hub/assets/UI.h"
 #include "support/TestWorld.h"

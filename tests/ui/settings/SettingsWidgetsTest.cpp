@@ -12,7 +12,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "hub/DV.h"
 #include "hub/assets/Variables.h"
 #include "localization/LocalizedStrings.h"
 #include "profile/PlayerProfile.h"

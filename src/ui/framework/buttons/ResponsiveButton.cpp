@@ -14,7 +14,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "hub/DV.h"
 #include "hub/assets/UI.h"
 #include "ui/framework/animations/AnimatorTriggerController.h"
 #include "ui/framework/buttons/ScaleCurveTypes.h"

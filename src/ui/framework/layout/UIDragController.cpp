@@ -7,7 +7,6 @@
 #include "core/variables/VectorVariable.h"
 #include "engine/core/Time.h"
 #include "engine/ui/PointerEventData.h"
-#include "hub/DV.h"
 #include "hub/assets/Variables.h"
 
 namespace Pellucor::Quarnvane::UI {

@@ -3,7 +3,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
-#include "hub/DV.h"
 #include "hub/assets/Events/UI.h"
 #include "ui/framework/buttons/ResponsiveButton.h"
 #include "ui/framework/events/MenuSoundEventChannel.h"

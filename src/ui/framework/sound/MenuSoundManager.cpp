@@ -2,7 +2,6 @@
 
 #include "core/logging/Log.h"
 #include "engine/core/GameObject.h"
-#include "hub/DV.h"
 #include "hub/assets/Events/UI.h"
 #include "ui/framework/events/MenuSoundEventChannel.h"
 

@@ -5,7 +5,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
-#include "hub/DV.h"
 #include "hub/assets/Events/UI.h"
 #include "ui/framework/events/MenuSoundEventChannel.h"
 

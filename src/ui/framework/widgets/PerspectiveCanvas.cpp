@@ -3,7 +3,6 @@
 #include "core/events/VoidEventChannel.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
-#include "hub/DV.h"
 #include "hub/assets/Events/Track.h"
 #include "hub/assets/Events/UI.h"
 #include "ui/framework/events/MenuScreenEvent.h"
