@@ -29,6 +29,7 @@
 #include "engine/time/Clock.h"
 #include "engine/time/DateTime.h"
 #include "hub/DV.h"
+#include "hub/assets/Events.h"
 #include "localization/LocalizationStartup.h"
 #include "platform/AnalyticsService.h"
 #include "platform/ConsentSdk.h"
@@ -38,7 +39,6 @@
 #include "platform/SignInPrompt.h"
 #include "platform/TelemetrySink.h"
 #include "presentation/sound/SoundClips.h"
-#include "hub/assets/Events.h"
 
 namespace Quarnvane::App {
 
@@ -46,6 +46,7 @@ namespace {
 
 namespace Content = Pellucor::Quarnvane::Content;
 using Pellucor::Quarnvane::DV;
+namespace DVAssets = Pellucor::Quarnvane::DVAssets;
 
 bool HasDisplay() {
     const char* x = std::getenv("DISPLAY");

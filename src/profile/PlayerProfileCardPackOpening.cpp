@@ -14,6 +14,8 @@
 #include "core/logging/Log.h"
 #include "engine/serialization/Enum.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/Analytics.h"
+#include "hub/assets/Events/Profile.h"
 #include "profile/EconomyTables.h"
 #include "profile/PlayerProfile.h"
 #include "profile/Wallet.h"
@@ -45,7 +47,7 @@ int SaturatingAdd(int a, int b) {
 }
 
 void SendAnalytics(AnalyticsEvent event, std::vector<AnalyticsParameter> parameters) {
-    if (SendAnalyticsEventChannel* channel = DV::SendAnalyticsEventChannel())
+    if (SendAnalyticsEventChannel* channel = DVAssets::SendAnalyticsEventChannel())
         channel->RaiseEvent(event, parameters);
 }
 
@@ -92,7 +94,8 @@ std::vector<RewardCard> PlayerProfile::OpenCardPack(CardPack* cardPack, Zone zon
     data->totalCardPacksOpened = SaturatingAdd(data->totalCardPacksOpened, 1);
     AddPackContentsToInventory(contents, cardPack->analyticsName);
     SendCardPackOpenedAnalyticsEvent(*cardPack, contents);
-    if (CardPackEventChannel* consumed = DV::CardPackConsumedChannel()) consumed->RaiseEvent(cardPack, zone);
+    if (CardPackEventChannel* consumed = DVAssets::CardPackConsumedChannel())
+        consumed->RaiseEvent(cardPack, zone);
     if (data->totalCardPacksOpened == 1) {
         // The first pack opened on the first day since install is an attribution milestone.
         if (Pellucor::Attribution::IsOnDay0()) Pellucor::Attribution::OpenFirstCardPackOnDay0();
@@ -166,7 +169,7 @@ void PlayerProfile::AddPackContentsToInventory(const std::vector<RewardCard>& co
 
 void PlayerProfile::SendCardPackOpenedAnalyticsEvent(const CardPack& cardPack,
                                                      const std::vector<RewardCard>& content) {
-    if (!DV::SendAnalyticsEventChannel()) return;
+    if (!DVAssets::SendAnalyticsEventChannel()) return;
     SendAnalytics(AnalyticsEvent::open_lootbox, {AnalyticsParameter("type", cardPack.analyticsName)});
     if (content.empty()) return;
     std::int64_t attributeSums[std::size(kAllCarAttributes)] = {};
@@ -250,7 +253,7 @@ void PlayerProfile::AddFuelToInventory(const std::vector<RewardCard>& lootArray,
         inv->fuel.push_back({*type, amount});
     }
     if (groups.empty()) return;
-    if (FuelChangedEventChannel* channel = DV::FuelChangedEventChannel()) channel->RaiseEvent();
+    if (FuelChangedEventChannel* channel = DVAssets::FuelChangedEventChannel()) channel->RaiseEvent();
     if (save) SaveCardPackChange();
 }
 

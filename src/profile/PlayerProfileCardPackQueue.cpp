@@ -8,6 +8,8 @@
 #include "core/util/TimeUtil.h"
 #include "engine/core/Time.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/Analytics.h"
+#include "hub/assets/Events/Profile.h"
 #include "profile/PlayerProfile.h"
 #include "profile/definitions/CardPack.h"
 #include "profile/events/CardPackEventChannel.h"
@@ -26,12 +28,12 @@ Engine::DateTime DeviceUtcNow() {
 }
 
 void SendAnalytics(AnalyticsEvent event, std::vector<AnalyticsParameter> parameters) {
-    if (SendAnalyticsEventChannel* channel = DV::SendAnalyticsEventChannel())
+    if (SendAnalyticsEventChannel* channel = DVAssets::SendAnalyticsEventChannel())
         channel->RaiseEvent(event, parameters);
 }
 
 void RaiseWasQueued(CardPack* pack, Zone zone) {
-    if (CardPackEventChannel* channel = DV::CardPackWasQueuedChannel()) channel->RaiseEvent(pack, zone);
+    if (CardPackEventChannel* channel = DVAssets::CardPackWasQueuedChannel()) channel->RaiseEvent(pack, zone);
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "engine/serialization/Enum.h"
 #include "hub/AssetRegistry.h"
 #include "hub/DV.h"
+#include "hub/assets/CardPacks.h"
+#include "hub/assets/Events/Profile.h"
 #include "profile/PlayerProfile.h"
 #include "profile/Wallet.h"
 #include "profile/definitions/CardPack.h"
@@ -54,7 +56,7 @@ std::string FormatTimeLeft(Engine::TimeSpan left) {
 // ---- slots ----
 
 void PlayerProfile::RegisterCardPackEvents() {
-    if (auto* channel = DV::CardPackAwardedChannel())
+    if (auto* channel = DVAssets::CardPackAwardedChannel())
         channel->OnEventRaised.Add(this, &PlayerProfile::LootBoxAwarded);
 }
 
@@ -89,7 +91,7 @@ void PlayerProfile::LootBoxAwarded(CardPack* cardPack, const std::string& source
         // A new player's first packs open as fast as the tutorial pack, whatever they are.
         Engine::TimeSpan length = cardPack->timeToUnlock;
         if (GetNumCompletedRaces() <= 1) {
-            if (CardPack* tutorial = DV::TutorialPack())
+            if (CardPack* tutorial = DVAssets::TutorialPack())
                 length = tutorial->timeToUnlock;
             else
                 Log::Error("No tutorial pack; the awarded pack keeps its own timer");
@@ -258,7 +260,7 @@ void PlayerProfile::DEBUG_AwardCardPack(CardPack* lootBox, Zone zone) {
 }
 
 void PlayerProfile::DEBUG_AwardTutorialCardPack() {
-    LootBoxAwarded(DV::TutorialPack(), "debug_award_lootbox", Zone::NewZealand);
+    LootBoxAwarded(DVAssets::TutorialPack(), "debug_award_lootbox", Zone::NewZealand);
 }
 
 }  // namespace Pellucor::Quarnvane

@@ -12,6 +12,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/ui/Text.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/UI.h"
 #include "localization/LocalizedStrings.h"
 #include "support/TestWorld.h"
 #include "ui/framework/MenuManager.h"
@@ -65,10 +66,11 @@ TEST_F(PopupRecipeTest, ANewPopupOpensOnTheChannelAndItsButtonCompletesItOnce) {
     int completions = 0;
     bool cancelled = true;
     // Step 4: opened through the channel, as any screen opens it.
-    DV::ShowPopupEventChannel()->RaiseEvent<ThanksPopup>({}, [&](const UI::Popups::Popup::ResultData& r) {
-        ++completions;
-        cancelled = r.wasCancelled;
-    });
+    DVAssets::ShowPopupEventChannel()->RaiseEvent<ThanksPopup>({},
+                                                               [&](const UI::Popups::Popup::ResultData& r) {
+                                                                   ++completions;
+                                                                   cancelled = r.wasCancelled;
+                                                               });
     world.runtime->RunFrames(20);
     auto* popup =
         dynamic_cast<ThanksPopup*>(scene.popupManager->GetPopupOfType(PopupType::Of<ThanksPopup>()));

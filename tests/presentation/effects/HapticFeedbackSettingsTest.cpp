@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "hub/DV.h"
+#include "hub/assets/HapticFeedback.h"
 #include "presentation/effects/HapticFeedbackSettings.h"
 #include "support/TestWorld.h"
 
@@ -11,7 +12,7 @@ namespace {
 TEST(HapticSettings, TheShippedSettingsNameTheirClips) {
     TestSupport::TestWorld world;
     const Pellucor::Quarnvane::HapticFeedbackSettings* settings =
-        Pellucor::Quarnvane::DV::HapticFeedbackSettings();
+        Pellucor::Quarnvane::DVAssets::HapticFeedbackSettings();
     ASSERT_NE(settings, nullptr);
     EXPECT_TRUE(settings->useHapticFeedback);
     EXPECT_EQ(settings->lightImpactClip.name, "impact_light");
