@@ -2,27 +2,10 @@
 
 #include "core/logging/Log.h"
 #include "engine/localization/LocalizationSystem.h"
-#include "hub/DV.h"
-#include "profile/PlayerProfile.h"
-#include "profile/records/UserSettingsStorageObject.h"
-#include "hub/assets/Variables.h"
 
 namespace Pellucor::Quarnvane::Localization {
 
-namespace {
-
 using Engine::LocalizationSystem;
-
-// Writes the code into the saved settings and saves them with upload.
-void StoreLanguage(const std::string& code) {
-    PlayerProfile* profile = DVAssets::PlayerProfile();
-    UserSettings* settings = profile ? profile->userSettings() : nullptr;
-    if (!settings || settings->language == code) return;
-    settings->language = code;
-    profile->userSettingsObject->Save(true);
-}
-
-}  // namespace
 
 void LocalizationStartup::Start(const std::string& folder) {
     LocalizationSystem::Load(folder);
@@ -34,16 +17,12 @@ void LocalizationStartup::Start(const std::string& folder) {
 }
 
 void LocalizationStartup::ApplySavedLanguage(const std::string& code) {
-    if (code.empty()) {
-        const Engine::Locale* selected = LocalizationSystem::SelectedLocale();
-        StoreLanguage(selected ? selected->code : LocalizationSystem::FallbackLocale().code);
-        return;
-    }
-    if (LocalizationSystem::SetSelectedLocale(code)) return;
-    const std::string fallback = LocalizationSystem::FallbackLocale().code;
-    Log::Warning("The saved language '{0}' is not one of the game's; using {1}", code, fallback);
-    LocalizationSystem::SetSelectedLocale(fallback);
-    StoreLanguage(fallback);
+    // "" follows the device: the locale Start selected stays, and nothing is written back, so a
+    // later change of the device language is followed too.
+    if (code.empty() || LocalizationSystem::SetSelectedLocale(code)) return;
+    const Engine::Locale* selected = LocalizationSystem::SelectedLocale();
+    Log::Warning("The saved language '{0}' is not one of the game's; using {1}", code,
+                 selected ? selected->code : LocalizationSystem::FallbackLocale().code);
 }
 
 }  // namespace Pellucor::Quarnvane::Localization

@@ -12,9 +12,9 @@ struct LocalizationStartup {
     // file (its message names the file, the line and the entry).
     static void Start(const std::string& folder);
 
-    // The saved settings' language: a known code is selected; "" (a first start) stores the
-    // selected locale's code; an unknown code selects English, warns and rewrites the setting.
-    // The settings are saved with upload whenever this changes them.
+    // The saved settings' language: a known code is selected; "" and an unknown code (with a
+    // warning) keep the locale selected at start, the device's. The setting is left as saved, so
+    // a code a later version knows is not lost.
     static void ApplySavedLanguage(const std::string& code);
 };
 

@@ -131,8 +131,13 @@ PlayerProfile::PlayerProfile()
 PlayerProfile::~PlayerProfile() {
     if (hookOwner != this) return;
     hookOwner = nullptr;
+    // Every wallet hook is the profile's; of the settings' only its own, so that the
+    // localization's language hook stays.
     Wallet::SetHooks({});
-    UserSettings::SetHooks({});
+    UserSettings::Hooks settings = UserSettings::hooks();
+    settings.setInputControlType = nullptr;
+    settings.saveSettings = nullptr;
+    UserSettings::SetHooks(std::move(settings));
 }
 
 void PlayerProfile::setProfileData(std::unique_ptr<ProfileData> data) {
@@ -201,7 +206,9 @@ void PlayerProfile::InstallHooks() {
     wallet.spendGems = [](int amount) { Pellucor::Attribution::SpendGems(amount); };
     Wallet::SetHooks(std::move(wallet));
 
-    UserSettings::Hooks settings;
+    // Only the settings' members the profile fills: the localization's selectLanguage stays, or
+    // the saved language would never be applied.
+    UserSettings::Hooks settings = UserSettings::hooks();
     settings.setInputControlType = [](ControlType type) {
         if (ControlTypeTarget* input = DV::ControlTypeTarget()) input->SetControlType(type);
     };

@@ -145,11 +145,11 @@ TEST_F(ShippedTable, EnumTextsAndKeyIds) {
     EXPECT_EQ(caption.renderedText(), "Angebot: Japan");
 }
 
-TEST_F(ShippedTable, UnknownSavedLanguageFallsBackToEnglishWithAWarning) {
+TEST_F(ShippedTable, UnknownSavedLanguageKeepsTheSelectedOneWithAWarning) {
     LocalizationSystem::SetSelectedLocale("de");
     TestSupport::LogCapture log;
     LocalizationStartup::ApplySavedLanguage("xx");
-    EXPECT_EQ(LocalizationSystem::SelectedLocale()->code, "en");
+    EXPECT_EQ(LocalizationSystem::SelectedLocale()->code, "de");
     EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "'xx'"));
     LocalizationStartup::ApplySavedLanguage("sv");
     EXPECT_EQ(LocalizedStrings::Settings::LANGUAGE(), "Språk");
