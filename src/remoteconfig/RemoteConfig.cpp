@@ -7,8 +7,8 @@
 
 #include "core/text/Format.h"
 #include "engine/core/Time.h"
-#include "platform/CrashReporter.h"
 #include "platform/RemoteConfigServiceLocal.h"
+#include "services/Analytics.h"
 
 namespace Pellucor::Quarnvane::Analytics {
 
@@ -208,7 +208,9 @@ Engine::Task<> RemoteConfig::AwaitActivation(Engine::Task<bool> activation) {
         values = service_->AllValues();
         unreadableReported_.clear();
         Economy::ClearCache();
-        RefreshCrashReporterKeys();
+        // Every crash-report key, not only this one's: the locale, the economy versions and the
+        // sign-in state are current from the first activation on, signed in or not.
+        Analytics::UpdateCrashReportCustomKeys();
     } else {
         // The previous values stay; the next screen change tries again.
         Log::Error("Error when activating remote config, status: {0}, exception: {1}",
@@ -246,10 +248,6 @@ void RemoteConfig::LogNotInitialized() const {
 
 bool RemoteConfig::IsValidKey(const std::string&, bool) {
     return true;
-}
-
-void RemoteConfig::RefreshCrashReporterKeys() const {
-    Platform::CrashReporter::Current().SetCustomKey("remote-config", DV::ToCompactJson(info));
 }
 
 // ---- typed reads ----

@@ -325,7 +325,6 @@ private:
     Engine::Task<> AwaitActivation(Engine::Task<bool> activation);
     void StartFetch(bool forced);
     void Unsubscribe();
-    void RefreshCrashReporterKeys() const;
 
     std::unique_ptr<Platform::RemoteConfigService> service_;
     Platform::RemoteConfigService::SubscriptionId subscription_ = 0;

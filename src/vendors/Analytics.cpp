@@ -271,7 +271,8 @@ void Analytics::UpdateCrashReportCustomKeys() {
     const Engine::Locale* locale = Engine::LocalizationSystem::SelectedLocale();
     SetCustomKey("locale",
                  locale ? locale->displayName + " (" + locale->code + ")" : std::string("<unknown>"));
-    SetCustomKey("remote-config", DV::ToCompactJson(DV::RemoteConfig()->info));
+    if (RemoteConfig* config = DV::RemoteConfig())
+        SetCustomKey("remote-config", DV::ToCompactJson(config->info));
     std::string economy;
     if (AssetRegistry* registry = DV::Registry())
         for (const auto& asset : registry->Economy.all)
