@@ -100,6 +100,14 @@ bool RequestPopup(const std::shared_ptr<Flow>& flow) {
     return true;
 }
 
+// Waits until the flag is set or the real-time limit has passed (a flag, not a callable, for the
+// reason given at WaitForPopup).
+Engine::Routine WaitAtMost(double seconds, const bool* flag) {
+    const double deadline = Engine::Time::realtimeSinceStartup() + seconds;
+    co_await Engine::Wait::Until(
+        [flag, deadline] { return *flag || Engine::Time::realtimeSinceStartup() >= deadline; });
+}
+
 // Waits until the requested popup is held; gives up when it does not come in time. The flow is
 // held by the caller's routine; the waits below see it through a plain pointer, since g++ 12
 // destroys the copies that temporaries in a co_await expression hold twice.
@@ -147,7 +155,10 @@ Engine::Routine Resolve(std::function<void()> onComplete) {
             f->serverAvailable = available;
         }
     });
-    co_await Engine::Wait::Until([f = flow.get()] { return f->serverAnswered; });
+    co_await WaitAtMost(ConsentManager::kServerWaitSeconds, &flow->serverAnswered);
+    if (!flow->serverAnswered)
+        Log::Warning("The consent server did not answer within {0} s.",
+                     static_cast<int>(ConsentManager::kServerWaitSeconds));
 
     std::string outcome;
     if (!flow->serverAvailable)
@@ -157,7 +168,11 @@ Engine::Routine Resolve(std::function<void()> onComplete) {
     if (outcome.empty()) {
         Sdk::Current().LoadAndShowConsentFormIfRequired([weak](std::optional<Sdk::Error> error) {
             auto f = weak.lock();
-            if (!f) return;
+            // An answer after the flow gave up on the form: what the player chose applies now.
+            if (!f) {
+                if (!error) ConsentManager::UpdateConsent();
+                return;
+            }
             if (error) {
                 f->formFailed = true;
                 Log::Error("Error showing consent form: ({0}) : {1}", error->code, error->message);
@@ -167,7 +182,12 @@ Engine::Routine Resolve(std::function<void()> onComplete) {
         // The popup is the backdrop of the form; without one that can be shown the form still runs.
         if (!flow->popup.get() && !flow->formComplete && RequestPopup(flow))
             co_await WaitForPopup(flow.get());
-        co_await Engine::Wait::Until([f = flow.get()] { return f->formComplete; });
+        co_await WaitAtMost(ConsentManager::kFormWaitSeconds, &flow->formComplete);
+        if (!flow->formComplete) {
+            Log::Warning("The consent form did not complete within {0} s.",
+                         static_cast<int>(ConsentManager::kFormWaitSeconds));
+            flow->formFailed = true;
+        }
         if (flow->formFailed) outcome = "Aborting consent flow: Could not show consent form.";
     }
     if (!outcome.empty()) {

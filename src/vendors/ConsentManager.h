@@ -32,6 +32,13 @@ public:
     static constexpr int kAgeOfConsent = 13;
     // Real seconds the routine waits for a requested popup before it gives up on it.
     static constexpr double kPopupWaitSeconds = 10.0;
+    // Real seconds the routine waits for the consent server's answer: a small request that a
+    // working service answers well within this, also on a slow mobile network.
+    static constexpr double kServerWaitSeconds = 10.0;
+    // Real seconds it waits for the consent form: loading it and the player reading and answering
+    // it. Past this the flow ends as with a failed form, so that a service that never answers does
+    // not hold the race start or the adverts; a later answer still applies the consent.
+    static constexpr double kFormWaitSeconds = 60.0;
 
     static bool agreedToTos();
     static int playerAge();

@@ -164,5 +164,41 @@ TEST_F(ConsentTest, AnUnreachableServerOrAFailedFormEndsTheFlowUnresolved) {
     EXPECT_EQ(sdk.initializeCalls, 0);
 }
 
+// A consent service that never answers holds neither the race start nor the adverts for good:
+// each wait ends after its real-time limit, with a warning, and the flow goes on to UpdateConsent.
+TEST_F(ConsentTest, AConsentServiceThatNeverAnswersIsGivenUpAfterEachWaitsLimit) {
+    DV::PlayerProfile()->setHasAgreedToTermsOfService(true);
+    Age(30);
+    consent.answerLater = true;
+    struct Case {
+        const char* wait;
+        double limit;
+        bool serverAnswers;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"the server check", ConsentManager::kServerWaitSeconds, false, "consent server did not answer"},
+        {"the form", ConsentManager::kFormWaitSeconds, true, "consent form did not complete"},
+    };
+    for (const Case& c : cases) {
+        TestSupport::LogCapture log;
+        const int before = completions;
+        Resolve();
+        if (c.serverAnswers) consent.Answer();
+        for (double t = 0; t < c.limit - 1; t += 1.0) Step(1.0);
+        EXPECT_EQ(completions, before) << c.wait << " is still awaited within its limit";
+        EXPECT_TRUE(ConsentManager::isBusy()) << c.wait;
+        for (int i = 0; i < 3; ++i) Step(1.0);
+        EXPECT_EQ(completions, before + 1) << c.wait;
+        EXPECT_FALSE(ConsentManager::isBusy()) << c.wait;
+        EXPECT_TRUE(log.Contains(Engine::LogType::Warning, c.warning)) << c.wait;
+    }
+    EXPECT_EQ(consent.formCalls, 1) << "no form without the server's answer";
+    // The form had let adverts be requested before it went quiet: the flow's UpdateConsent
+    // started the SDKs all the same.
+    EXPECT_EQ(sdk.initializeCalls, 1);
+    EXPECT_TRUE(Pellucor::Attribution::isInitialized());
+}
+
 }  // namespace
 }  // namespace AdvertTests
