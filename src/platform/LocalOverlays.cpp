@@ -99,11 +99,11 @@ void AdOverlay::OnDestroy() {
     if (auto onEnd = std::exchange(onEnd_, nullptr)) onEnd(false);
 }
 
+// The overlay goes first, with or without a completion; the completion then runs once.
 void AdOverlay::End(bool watched) {
-    auto onEnd = std::exchange(onEnd_, nullptr);
-    if (!onEnd) return;
+    if (std::exchange(ended_, true)) return;
     Engine::Destroy(gameObject());
-    onEnd(watched);
+    if (auto onEnd = std::exchange(onEnd_, nullptr)) onEnd(watched);
 }
 
 ConsentFormOverlay* ConsentFormOverlay::Show(double autoAnswerSeconds, bool autoAccept,
@@ -138,10 +138,9 @@ void ConsentFormOverlay::OnDestroy() {
 }
 
 void ConsentFormOverlay::Answer(std::optional<bool> accepted) {
-    auto onAnswer = std::exchange(onAnswer_, nullptr);
-    if (!onAnswer) return;
+    if (std::exchange(answered_, true)) return;
     Engine::Destroy(gameObject());
-    onAnswer(accepted);
+    if (auto onAnswer = std::exchange(onAnswer_, nullptr)) onAnswer(accepted);
 }
 
 }  // namespace Platform

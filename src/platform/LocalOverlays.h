@@ -34,6 +34,7 @@ public:
 private:
     void End(bool watched);
     std::function<void(bool)> onEnd_;
+    bool ended_ = false;
     double remaining_ = 0;
     Engine::Text* countdown_ = nullptr;
 };
@@ -57,6 +58,7 @@ public:
 
 private:
     std::function<void(std::optional<bool>)> onAnswer_;
+    bool answered_ = false;
     double autoAnswerSeconds_ = -1;
     bool autoAccept_ = true;
 };
