@@ -269,8 +269,7 @@ void Analytics::UpdateUserProperties() {
 
 void Analytics::UpdateCrashReportCustomKeys() {
     const Engine::Locale* locale = Engine::LocalizationSystem::SelectedLocale();
-    SetCustomKey("locale",
-                 locale ? locale->displayName + " (" + locale->code + ")" : std::string("<unknown>"));
+    SetCustomKey("locale", locale ? locale->displayName : std::string("<unknown>"));
     if (RemoteConfig* config = DV::RemoteConfig())
         SetCustomKey("remote-config", DV::ToCompactJson(config->info));
     std::string economy;

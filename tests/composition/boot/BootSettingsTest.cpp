@@ -128,7 +128,7 @@ TEST_F(BootSettingsTest, EveryRemoteConfigActivationSetsAllCrashReportKeysWithou
     ASSERT_NE(Boot(), nullptr);
     for (const char* key : {"locale", "remote-config", "remote-economy", "logged-in"})
         EXPECT_EQ(reporter.customKeys.count(key), 1u) << key;
-    EXPECT_NE(reporter.customKeys["locale"].find("(de)"), std::string::npos) << reporter.customKeys["locale"];
+    EXPECT_EQ(reporter.customKeys["locale"], "Deutsch (de)");
     EXPECT_EQ(reporter.customKeys["logged-in"], "False");
     EXPECT_FALSE(reporter.customKeys["remote-economy"].empty());
 
@@ -139,7 +139,7 @@ TEST_F(BootSettingsTest, EveryRemoteConfigActivationSetsAllCrashReportKeysWithou
     config->FetchNow();
     config->ActivateConfigNow();
     runtime->RunFrames(5);
-    EXPECT_NE(reporter.customKeys["locale"].find("(sv)"), std::string::npos) << reporter.customKeys["locale"];
+    EXPECT_EQ(reporter.customKeys["locale"], "Svenska (sv)");
     for (const char* key : {"remote-config", "remote-economy", "logged-in"})
         EXPECT_EQ(reporter.customKeys.count(key), 1u) << key;
 }
