@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "server/ServiceContext.h"
+#include "server/Tokens.h"
 
 namespace Platform::Server {
 
@@ -40,13 +41,21 @@ void ServerTime(ServiceContext& context, const nlohmann::json&, const httplib::R
     ServiceContext::Answer(res, {{"result", "SUCCESS"}, {"serverTime", context.NowMillis()}});
 }
 
+// The game sends the Apple credential's authorization code and identity token as Base64 of their
+// bytes; the code decoded is one of the sign-in service's codes.
 void RevokeAppleToken(ServiceContext& context, const nlohmann::json& data, const httplib::Request& req,
                       httplib::Response& res) {
-    const nlohmann::json code =
-        data.is_object() ? data.value("appleAuthorizationCode", nlohmann::json()) : nlohmann::json();
-    if (!code.is_string())
-        return Fail(context, req, res, "WRONG_PARAMETERS", "appleAuthorizationCode is required");
-    std::optional<Account> account = context.Verify(code.get<std::string>(), "apple_code", "apple");
+    auto bytes = [&data](const char* key) -> std::optional<std::string> {
+        auto it = data.is_object() ? data.find(key) : data.end();
+        if (it == data.end() || !it->is_string()) return std::nullopt;
+        return Tokens::FromBase64(it->get_ref<const std::string&>());
+    };
+    const std::optional<std::string> code = bytes("appleAuthorizationCode");
+    if (!code || code->empty())
+        return Fail(context, req, res, "WRONG_PARAMETERS", "appleAuthorizationCode must be Base64 text");
+    if (!bytes("appleIdentityToken"))
+        return Fail(context, req, res, "WRONG_PARAMETERS", "appleIdentityToken must be Base64 text");
+    std::optional<Account> account = context.Verify(*code, "apple_code", "apple");
     if (!account)
         return Fail(context, req, res, "INVALID_CREDENTIALS", "the authorization code is not valid");
     context.store.Revoke("apple", account->userId);

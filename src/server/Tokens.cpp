@@ -42,8 +42,12 @@ std::string Base64Url(std::string_view bytes) {
     return out;
 }
 
-std::optional<std::string> FromBase64Url(std::string_view text) {
+namespace {
+
+// Decodes Base64 digits with the two last symbols given (no padding); nothing on any other character.
+std::optional<std::string> Decode(std::string_view text, char symbol62, char symbol63) {
     std::string out;
+    out.reserve(text.size() / 4 * 3 + 2);
     std::uint32_t buffer = 0;
     int bits = 0;
     for (char c : text) {
@@ -54,9 +58,9 @@ std::optional<std::string> FromBase64Url(std::string_view text) {
             value = c - 'a' + 26;
         else if (c >= '0' && c <= '9')
             value = c - '0' + 52;
-        else if (c == '-')
+        else if (c == symbol62)
             value = 62;
-        else if (c == '_')
+        else if (c == symbol63)
             value = 63;
         else
             return std::nullopt;
@@ -68,6 +72,20 @@ std::optional<std::string> FromBase64Url(std::string_view text) {
         }
     }
     return out;
+}
+
+}  // namespace
+
+std::optional<std::string> FromBase64Url(std::string_view text) {
+    return Decode(text, '-', '_');
+}
+
+std::optional<std::string> FromBase64(std::string_view text) {
+    // Whole groups of four, with at most two "=" closing the last one.
+    if (text.size() % 4 != 0) return std::nullopt;
+    std::size_t padding = 0;
+    while (padding < 2 && padding < text.size() && text[text.size() - 1 - padding] == '=') ++padding;
+    return Decode(text.substr(0, text.size() - padding), '+', '/');
 }
 
 std::string Sign(std::string_view secret, const nlohmann::json& payload) {

@@ -21,6 +21,8 @@ std::string RandomHex(std::size_t bytes);
 
 std::string Base64Url(std::string_view bytes);
 std::optional<std::string> FromBase64Url(std::string_view text);
+// Standard padded Base64 ("+", "/", "="), as JSON carries bytes; nothing for any other text.
+std::optional<std::string> FromBase64(std::string_view text);
 
 }  // namespace Tokens
 

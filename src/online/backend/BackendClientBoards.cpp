@@ -191,9 +191,7 @@ Engine::Task<bool> BackendClient::DeleteAccount() {
             auto* web = dynamic_cast<MakerWebServiceClient*>(DV::MakerWebService());
             if (signIn.appleIdCredential && web) {
                 const auto& c = *signIn.appleIdCredential;
-                Engine::Task<bool> revocation =
-                    web->RevokeAppleToken(std::string(c.authorizationCode.begin(), c.authorizationCode.end()),
-                                          std::string(c.identityToken.begin(), c.identityToken.end()));
+                Engine::Task<bool> revocation = web->RevokeAppleToken(c.authorizationCode, c.identityToken);
                 const bool revoked = co_await revocation;
                 Log::Login(std::string("Apple token revoked: ") + (revoked ? "True" : "False"));
             }

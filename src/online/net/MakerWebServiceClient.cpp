@@ -2,6 +2,7 @@
 
 #include "core/BuildInfo.h"
 #include "core/logging/Log.h"
+#include "core/util/Base64.h"
 #include "core/util/TimeUtil.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -51,15 +52,16 @@ Engine::Task<std::optional<Engine::DateTime>> MakerWebServiceClient::GetServerTi
     co_return time;
 }
 
-Engine::Task<bool> MakerWebServiceClient::RevokeAppleToken(std::string authorizationCode,
-                                                           std::string identityToken) {
+Engine::Task<bool> MakerWebServiceClient::RevokeAppleToken(const std::vector<std::uint8_t>& authorizationCode,
+                                                           const std::vector<std::uint8_t>& identityToken) {
     Engine::TaskCompletionSource<bool> answer;
-    requestHandler.SendRequest(kRevokeAppleTokenCommand,
-                               Engine::JsonValue{{"appleAuthorizationCode", authorizationCode},
-                                                 {"appleIdentityToken", identityToken}},
-                               [answer](Engine::JsonValue&, bool success, Net::ResponseStatus) mutable {
-                                   answer.TrySetResult(success);
-                               });
+    requestHandler.SendRequest(
+        kRevokeAppleTokenCommand,
+        Engine::JsonValue{{"appleAuthorizationCode", Pellucor::Utils::ToBase64(authorizationCode)},
+                          {"appleIdentityToken", Pellucor::Utils::ToBase64(identityToken)}},
+        [answer](Engine::JsonValue&, bool success, Net::ResponseStatus) mutable {
+            answer.TrySetResult(success);
+        });
     co_return co_await answer.Task();
 }
 

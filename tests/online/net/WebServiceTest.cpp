@@ -135,6 +135,27 @@ TEST(MakerWebService, TheEnvelopeIsPostedInTheJsonFieldToTheCommandAddress) {
                                    BuildInfo::version + R"(","platform":"android","data":{}})");
 }
 
+// The Apple credential's bytes go out as Base64 text, whatever bytes they are.
+TEST(MakerWebService, TheAppleRevocationSendsTheCredentialBytesAsBase64) {
+    TestSupport::TestWorld world(Settled());
+    ScriptedServer server;
+    server.answer = R"({"result":"SUCCESS"})";
+    Quarnvane::MakerWebServiceClient client;
+    Engine::Task<bool> revoked = client.RevokeAppleToken({0xFF, 0x00, 'q', 'v'}, {'i', 'd'});
+    world.runtime->RunUntil(
+        [&] {
+            client.Poll();
+            return revoked.IsCompleted();
+        },
+        2000);
+    ASSERT_TRUE(revoked.IsCompleted());
+    EXPECT_TRUE(revoked.Result());
+    std::lock_guard lock(server.mutex);
+    EXPECT_EQ(server.path, "revokeappletoken");
+    EXPECT_EQ(Engine::JsonValue::parse(server.envelope)["data"],
+              (Engine::JsonValue{{"appleAuthorizationCode", "/wBxdg=="}, {"appleIdentityToken", "aWQ="}}));
+}
+
 // Every status name in any case, a missing result, an unknown one and a non-text error message.
 TEST(MakerWebService, ResultsMapToStatusesIgnoringCase) {
     TestSupport::TestWorld world(Settled());
@@ -210,10 +231,20 @@ TEST(LocalServices, RefusesBadRequestsWithFailureAnswers) {
     };
     const std::string envelope =
         R"({"version":"1.0","game":"g","gameVersion":"1","platform":"android","data":{}})";
-    for (const Case& c : {Case{"/pellunet/getservertime ", std::string(100 * 1024, 'x'), "WRONG_PARAMETERS"},
-                          Case{"/pellunet/getservertime ", R"({"version":"1.0"})", "WRONG_PARAMETERS"},
-                          Case{"/pellunet/getservertime ", "{not json", "WRONG_PARAMETERS"},
-                          Case{"/pellunet/nosuchcommand", envelope, "FAILED"}}) {
+    auto revoke = [](const char* code, const char* token) {
+        return R"({"version":"1.0","game":"g","gameVersion":"1","platform":"android","data":{)"
+               R"("appleAuthorizationCode":")" +
+               std::string(code) + R"(","appleIdentityToken":")" + token + R"("}})";
+    };
+    for (const Case& c :
+         {Case{"/pellunet/getservertime ", std::string(100 * 1024, 'x'), "WRONG_PARAMETERS"},
+          Case{"/pellunet/getservertime ", R"({"version":"1.0"})", "WRONG_PARAMETERS"},
+          Case{"/pellunet/getservertime ", "{not json", "WRONG_PARAMETERS"},
+          Case{"/pellunet/nosuchcommand", envelope, "FAILED"},
+          // The revocation's code and token are Base64 text; plain text is refused.
+          Case{"/pellunet/revokeappletoken", revoke("qv1.abc.def", "aWQ="), "WRONG_PARAMETERS"},
+          Case{"/pellunet/revokeappletoken", revoke("Zm9v", "id.x"), "WRONG_PARAMETERS"},
+          Case{"/pellunet/revokeappletoken", revoke("Zm9v", "aWQ="), "INVALID_CREDENTIALS"}}) {
         const int before = local.LogLines();
         httplib::Result res = http.Post(c.path.c_str(), httplib::Params{{"json", c.json}});
         ASSERT_TRUE(res) << c.path;
