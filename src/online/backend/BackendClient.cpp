@@ -14,6 +14,14 @@
 #include "services/Analytics.h"
 #include "services/Attribution.h"
 
+// The backend account's keys come from the build (CMake cache variables), never from the code.
+#ifndef QV_BACKEND_API_KEY
+#define QV_BACKEND_API_KEY ""
+#endif
+#ifndef QV_BACKEND_DOMAIN_KEY
+#define QV_BACKEND_DOMAIN_KEY ""
+#endif
+
 namespace Pellucor::Quarnvane::Backend {
 
 using Login::LogInStatus;
@@ -83,7 +91,8 @@ void BackendClient::Enable() {
     Platform::GameBackend* sdk = Sdk();
     if (sdk && !sdk->IsInitialized()) {
         Log::Verbose("Login - Initialising the backend SDK");
-        const bool ok = sdk->Initialize(kApiKey, BuildInfo::versionAndBuild, kDomainKey);
+        const bool ok =
+            sdk->Initialize(QV_BACKEND_API_KEY, BuildInfo::versionAndBuild, QV_BACKEND_DOMAIN_KEY);
         Log::Verbose(ok ? "Login - The backend SDK is initialised"
                         : "Login - The backend SDK failed to initialise");
     }

@@ -47,10 +47,6 @@ public:
     };
     enum class UpdateUsernameResult { Unknown = 0, Success = 1, NotAvailable = 2, Canceled = 3 };
 
-    // Build settings of the backend SDK.
-    static constexpr const char* kApiKey = "prod_4f1c2a9e7b3d8c6051e2f9a7d4b8c3e1";
-    static constexpr const char* kDomainKey = "qvane26x";
-
     BackendClient();
     ~BackendClient() override;
 

@@ -2,6 +2,8 @@
 // the cloud-save cycle, leaderboards, the name, deletion, restarts and faults.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -12,11 +14,15 @@
 #include "engine/io/Files.h"
 #include "hub/DV.h"
 #include "hub/assets/Variables.h"
+#include "online/auth/AppleLogin.h"
+#include "online/auth/Authenticator.h"
 #include "online/backend/BackendClient.h"
 #include "online/net/MakerWebServiceClient.h"
 #include "online/net/PNRequestHandler.h"
+#include "platform/AppleAuthManager.h"
 #include "platform/GameBackend.h"
 #include "platform/SecureStorage.h"
+#include "platform/SignInPrompt.h"
 #include "profile/PlayerProfile.h"
 #include "profile/definitions/TrackInfo.h"
 #include "profile/records/PlayerProfileStorageObject.h"
@@ -268,6 +274,88 @@ TEST(BackendClient, TokensStayInTheSecureStorage) {
     EXPECT_EQ(w.client().clientStatus(), Status::NoSession);
     EXPECT_TRUE(Engine::Files::Exists(Pellucor::Utils::PathUtil::backendClientDataPath() + ".corrupt"));
     EXPECT_GE(w.world.log.CountContaining("session file is unreadable"), 1);
+}
+
+// The backend SDK starts with the build's API key and domain key, in their vendor's forms; no log
+// line shows either.
+TEST(BackendClient, TheSdkStartsWithTheBuildsKeysWhichNoLogLineShows) {
+    struct KeyRecordingBackend : Platform::GameBackendLocal {
+        using GameBackendLocal::GameBackendLocal;
+        bool Initialize(const std::string& apiKey, const std::string& version,
+                        const std::string& domainKey) override {
+            keys = {apiKey, domainKey};
+            return GameBackendLocal::Initialize(apiKey, version, domainKey);
+        }
+        std::pair<std::string, std::string> keys;
+    };
+    BackendWorld w;
+    auto sdk = std::make_unique<KeyRecordingBackend>(w.url, w.transport.transport());
+    KeyRecordingBackend& recorded = *sdk;
+    Platform::GameBackend::SetCurrent(std::move(sdk));
+    DV::SetBackendClient(std::make_unique<BackendClient>());
+    TestSupport::LogCapture::Dispatch();
+    const int started = w.world.log.CountContaining("The backend SDK is initialised");
+    w.client().Enable();
+    TestSupport::LogCapture::Dispatch();
+    const auto& [apiKey, domainKey] = recorded.keys;
+    auto all = [](const std::string& text, auto allowed) {
+        return std::all_of(text.begin(), text.end(), allowed);
+    };
+    ASSERT_EQ(apiKey.size(), 5u + 32u);
+    EXPECT_EQ(apiKey.substr(0, 5), "prod_");
+    EXPECT_TRUE(all(apiKey.substr(5), [](char c) { return std::isdigit(c) || (c >= 'a' && c <= 'f'); }));
+    ASSERT_EQ(domainKey.size(), 8u);
+    EXPECT_TRUE(all(domainKey, [](char c) { return std::isdigit(c) || std::islower(c); }));
+    EXPECT_TRUE(recorded.IsInitialized());
+    EXPECT_EQ(w.world.log.CountContaining("The backend SDK is initialised"), started + 1);
+    ASSERT_TRUE(w.Run([&] { return w.client().isInitialized(); }));
+    TestSupport::LogCapture::Dispatch();
+    EXPECT_EQ(w.world.log.CountContaining(apiKey), 0);
+    EXPECT_EQ(w.world.log.CountContaining(domainKey), 0);
+}
+
+// Deleting the account of a player signed in with Apple signs in with Apple once more and has the
+// maker's web service revoke that credential: the local services read the code from its Base64
+// text and the Apple account ends revoked.
+TEST(BackendClient, DeletingAnAppleAccountRevokesItsAppleSignIn) {
+    BackendWorld w;
+    Platform::AppleSignInPlatform::SetFactory(
+        [url = w.url] { return std::make_unique<Platform::AppleAuthManagerLocal>(url); });
+    int prompts = 0;
+    Platform::SignInPrompt::Set([&](const std::string&) -> std::optional<std::string> {
+        ++prompts;
+        return "grace";
+    });
+    auto authenticator = std::make_unique<Login::Authenticator>();
+    authenticator->EnableLoginMethod(std::make_unique<Login::AppleLogin>());
+    Login::AuthenticationMethod* apple = authenticator->Find(LoginType::Apple);
+    DV::SetAuthenticator(std::move(authenticator));
+    ASSERT_TRUE(w.Run([&] { return w.client().isInitialized() && apple->IsInitializeCompleted(); }));
+
+    Login::Credentials credentials = w.Await(apple->LogIn());
+    ASSERT_EQ(credentials.status, LogInStatus::LoggedIn);
+    ASSERT_EQ(w.LogIn(credentials).status, LogInStatus::NewAccountCreated);
+    const std::string appleUser = credentials.platformId;
+
+    EXPECT_TRUE(w.Await(w.client().DeleteAccount()));
+    TestSupport::LogCapture::Dispatch();
+    EXPECT_EQ(prompts, 2);  // the deletion asked for Apple once more
+    EXPECT_EQ(w.world.log.CountContaining("Apple token revoked: True"), 1);
+    std::optional<Platform::Server::Account> account = w.services->store().Find("apple", appleUser);
+    ASSERT_TRUE(account);
+    EXPECT_EQ(account->appleState, Platform::Server::AppleState::Revoked);
+    // The device's Apple sign-in notices the revocation at its next check and signs out.
+    w.Pass(1.0, 12);
+    EXPECT_TRUE(w.Run([&] { return !apple->IsLoggedIn(); }, 200));
+    EXPECT_EQ(w.client().clientStatus(), Status::NoSession);
+    {
+        std::lock_guard lock(w.serverLogMutex);
+        EXPECT_EQ(w.serverLog.find("revokeappletoken"), std::string::npos);  // not refused
+    }
+
+    DV::SetAuthenticator(nullptr);
+    Platform::SignInPrompt::Set({});
+    Platform::AppleSignInPlatform::SetFactory({});
 }
 
 // Faults: a stopped server during an upload, slow answers past the timeout, malformed answers.
