@@ -45,12 +45,7 @@ void UIDeckView::SetState(const std::string& stateName) {
 
 void UIDeckView::SetState(int index) {
     const Engine::Transform* t = transform();
-    if (index < 0 || index >= t->childCount()) {
-        Log::Warning("Deck view {0} has no state at index {1} of {2}", gameObject()->name, index,
-                     t->childCount());
-        return;
-    }
-    SetState(t->GetChild(index)->gameObject()->name);
+    SetState(index >= 0 && index < t->childCount() ? t->GetChild(index)->gameObject()->name : defaultState);
 }
 
 void UIDeckView::Refresh() {

@@ -1,9 +1,8 @@
 #pragma once
 // A container that keeps the one direct child active whose name equals its state (ignoring case),
-// so screens switch sections, button states and icons by naming them. A state naming no child (or an
-// index past the children) is a designer-data fault: it logs a warning and changes nothing; the
-// empty state turns every child off. On its first frame, when no state was chosen yet, the deck
-// takes defaultState.
+// so screens switch sections, button states and icons by naming them. A state naming no child is a
+// designer-data fault: it logs a warning and changes nothing; the empty state turns every child off. On its
+// first frame, when no state was chosen yet, the deck takes defaultState.
 #include <string>
 #include <vector>
 
@@ -24,7 +23,7 @@ public:
     void setState(const std::string& value);
     // Stores the state and refreshes, changed or not.
     void SetState(const std::string& stateName);
-    // The name of the child at index.
+    // The name of the child at index; defaultState for an index outside the children.
     void SetState(int index);
     void Refresh();
 

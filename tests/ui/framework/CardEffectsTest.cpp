@@ -1,9 +1,13 @@
-// Card effects: the segmented bar, the greyscale subtree, the delayed shine and the shine that
-// bounces and wiggles other elements.
+// Card effects: the segmented bar, the greyscale subtree, the delayed shine, the shine that
+// bounces and wiggles other elements, and the colour pulse.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/AnimatorController.h"
 #include "engine/ui/Image.h"
@@ -13,6 +17,7 @@
 #include "ui/framework/effects/ShineAndWiggle.h"
 #include "ui/framework/effects/ShineMask.h"
 #include "ui/framework/effects/UIGreyScaleEffect.h"
+#include "ui/framework/widgets/ProgressBar.h"
 #include "ui/framework/widgets/UISegmentedProgressbar.h"
 
 namespace Pellucor::Quarnvane::UI {
@@ -189,6 +194,36 @@ TEST_F(CardEffects, TheShineBouncesAndWigglesTheOthersOncePerEntryIntoItsState) 
     world.runtime->RunFrames(20);  // entered anew
     EXPECT_EQ(state(bouncer), "Bounce");
     EXPECT_EQ(state(wiggler), ShineAndWiggle::wiggleState);
+}
+
+// The pulse follows the curve at sin(game time x speed); a curve leaving 0..1 holds at the two colours.
+TEST_F(CardEffects, ThePulseFollowsItsCurveOfTheSineOfGameTimeClampedToItsColours) {
+    auto* image = Engine::GameObject::Create("Glow")->AddComponent<Engine::Image>();
+    auto* pulse = image->gameObject()->AddComponent<PulsateColor>();
+    pulse->image = image;
+    pulse->from = {0, 0, 1, 0};
+    pulse->to = {1, 0.5f, 1, 1};
+    pulse->speed = 3.0f;
+    pulse->animationCurve = Engine::AnimationCurve::Linear(-1, -1, 1, 2);  // reaches past both ends
+    int atFrom = 0, atTo = 0;
+    for (int frame = 0; frame < 150; ++frame) {
+        world.runtime->RunFrames(1);
+        const double s = std::sin(Engine::Time::time() * 3.0);
+        const float v = std::clamp(static_cast<float>(1.5 * s + 0.5), 0.0f, 1.0f);
+        ASSERT_NEAR(image->color.r, v, 1e-4f) << frame;
+        ASSERT_NEAR(image->color.g, 0.5f * v, 1e-4f) << frame;
+        ASSERT_FLOAT_EQ(image->color.b, 1.0f);
+        ASSERT_NEAR(image->color.a, v, 1e-4f) << frame;
+        atFrom += image->color == pulse->from;
+        atTo += image->color == pulse->to;
+    }
+    EXPECT_GT(atFrom, 5);  // held at the ends while the curve is outside 0..1
+    EXPECT_GT(atTo, 5);
+
+    pulse->isEnabled = false;
+    pulse->ResetToStartColor();
+    world.runtime->RunFrames(3);
+    EXPECT_EQ(image->color, pulse->from);
 }
 
 }  // namespace

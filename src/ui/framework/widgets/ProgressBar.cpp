@@ -44,14 +44,14 @@ void ProgressBarUtility::SetProgressBarFill(int start, int targetAmount, float c
 }
 
 void PulsateColor::ResetToStartColor() {
-    phase_ = 0.0f;
     if (image) image->color = from;
 }
 
 void PulsateColor::Update() {
     if (!isEnabled || !image) return;
-    phase_ = std::fmod(phase_ + speed * Engine::Time::deltaTime(), 1.0f);
-    const float v = 0.5f - 0.5f * std::cos(phase_ * 6.2831853f);
+    const auto t = static_cast<float>(std::sin(Engine::Time::time() * static_cast<double>(speed)));
+    const float g = animationCurve.Evaluate(t);
+    const float v = std::isnan(g) ? 0.0f : std::clamp(g, 0.0f, 1.0f);
     image->color = {from.r + (to.r - from.r) * v, from.g + (to.g - from.g) * v, from.b + (to.b - from.b) * v,
                     from.a + (to.a - from.a) * v};
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/math/AnimationCurve.h"
 #include "engine/math/Color.h"
 
 namespace Engine {
@@ -38,20 +39,20 @@ struct ProgressBarUtility {
     static float Fraction(int start, int target, float current);
 };
 
-// Pulses an image's colour between two colours along a curve while enabled.
+// Pulses an image's colour between two colours while enabled: the curve, read at the sine of the
+// game time times speed, gives how far towards `to` (clamped to 0..1).
 class PulsateColor : public Engine::Behaviour {
 public:
     bool isEnabled = true;
     Engine::Image* image = nullptr;
     Engine::Color from = Engine::Color::white();
     Engine::Color to = Engine::Color::white();
-    float speed = 1.0f;  // cycles per second
+    float speed = 1.0f;  // radians of the sine per second of game time
+    // Maps the sine (-1..1) to the blend; without designer data a straight line onto 0..1.
+    Engine::AnimationCurve animationCurve = Engine::AnimationCurve::Linear(-1.0f, 0.0f, 1.0f, 1.0f);
 
     void ResetToStartColor();
     void Update() override;
-
-private:
-    float phase_ = 0.0f;
 };
 
 }  // namespace Pellucor::Quarnvane::UI
