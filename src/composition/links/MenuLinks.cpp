@@ -12,6 +12,7 @@
 #include "race/car/CarController.h"
 #include "race/events/CarFinishedEventChannel.h"
 #include "race/events/LoadRaceEventChannel.h"
+#include "race/input/InputReader.h"
 #include "remoteconfig/RemoteConfig.h"
 #include "services/AnalyticsEvents.h"
 #include "ui/framework/MenuManager.h"
@@ -19,6 +20,7 @@
 #include "ui/framework/events/MenuScreenEvent.h"
 #include "ui/framework/popups/BackButtonPopup.h"
 #include "ui/framework/sound/MenuSoundManager.h"
+#include "ui/framework/widgets/DebugJoystickFixture.h"
 #include "ui/framework/widgets/ProgressBar.h"
 #include "ui/menus/MenuTutorialPopup.h"
 
@@ -71,6 +73,15 @@ void MenuLinks::Install() {
         if (auto* menus = Engine::FindObjectOfType<UI::MenuManager>()) menus->SetMenuEnabled(enabled);
     };
 #endif
+
+    UI::DebugJoystickFixture::setRaceInputEnabled = [](bool enabled) {
+        InputReader* reader = DV::InputReader();
+        if (!reader) return;
+        if (enabled)
+            reader->EnableInput();
+        else
+            reader->DisableInput();
+    };
 
     UI::ProgressBarUtility::formatNumber = [](long long value) {
         return Localization::LocalizationFunctions::FormatNumber(static_cast<int>(value));

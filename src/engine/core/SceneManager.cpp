@@ -48,6 +48,7 @@ Scene* SceneManager::Build(const std::string& name, LoadSceneMode mode) {
     scene->building_ = false;
     scene->loaded_ = true;
     if (mode == LoadSceneMode::Single || !active_) SetActiveScene(scene);
+    if (mode == LoadSceneMode::Single) rt_.time().levelLoadTime = rt_.time().time;
     // Wake the scene's objects now that all of them exist.
     std::vector<Ref<GameObject>> roots(scene->roots_.begin(), scene->roots_.end());
     for (auto& r : roots)

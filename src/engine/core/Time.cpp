@@ -29,6 +29,9 @@ float Time::timeScale() {
 double Time::time() {
     return T().time;
 }
+double Time::timeSinceLevelLoad() {
+    return T().time - T().levelLoadTime;
+}
 double Time::unscaledTime() {
     return T().unscaledTime;
 }

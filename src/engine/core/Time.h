@@ -18,6 +18,7 @@ struct TimeState {
     std::uint64_t frameCount = 0;
     bool inFixedTimeStep = false;
     float frameDeltaTime = 0.0f;  // scaled delta of the frame, kept while deltaTime shows the fixed step
+    double levelLoadTime = 0.0;   // scaled time at which the last single-mode scene load finished
 };
 
 // Static access to the current runtime's time.
@@ -27,6 +28,8 @@ struct Time {
     static float fixedDeltaTime();
     static float timeScale();
     static double time();
+    // Scaled seconds since the last scene loaded in single mode (since start before any).
+    static double timeSinceLevelLoad();
     static double unscaledTime();
     static double fixedTime();
     static double realtimeSinceStartup();

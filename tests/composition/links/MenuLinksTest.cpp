@@ -10,10 +10,12 @@
 #include "hub/assets/Events/UI.h"
 #include "online/auth/PellucorianLogin.h"
 #include "race/events/LoadRaceEventChannel.h"
+#include "race/input/InputReader.h"
 #include "support/TestWorld.h"
 #include "ui/framework/MenuManager.h"
 #include "ui/framework/PopupManager.h"
 #include "ui/framework/popups/GenericPopup.h"
+#include "ui/framework/widgets/DebugJoystickFixture.h"
 
 namespace Pellucor::Quarnvane {
 namespace {
@@ -39,6 +41,26 @@ TEST(MenuLinks, AScreenChangeTakesTheRemoteTimeScaleAndARaceLoadClosesEveryPopup
     DVAssets::LoadRaceEventChannel()->RaiseEvent(nullptr, GameMode::Tutorial);
     EXPECT_EQ(cancelled, 1);
     EXPECT_FALSE(popups->IsAnyPopupActive());
+}
+
+// The developer's joystick fixture switches the race input of the hub's input reader with its object.
+TEST(MenuLinks, TheJoystickFixtureSwitchesTheRaceInputWithItsObject) {
+    TestSupport::TestWorld world{{.tag = "qv-menu-links-joystick"}};
+    MenuLinks::Install();
+    InputReader* reader = DV::InputReader();
+    ASSERT_TRUE(reader);
+    reader->DisableInput();
+    auto inputOn = [&] {
+        return reader->gameInput &&
+               (reader->gameInput->VirtualJoystick().enabled() || reader->gameInput->Buttons().enabled());
+    };
+    ASSERT_FALSE(inputOn());
+    auto* fixture = Engine::GameObject::Create("Joystick")->AddComponent<UI::DebugJoystickFixture>();
+    EXPECT_TRUE(inputOn());
+    fixture->gameObject()->SetActive(false);
+    EXPECT_FALSE(inputOn());
+    fixture->gameObject()->SetActive(true);
+    EXPECT_TRUE(inputOn());
 }
 
 #if defined(QV_BUILD_TYPE_Alpha) && QV_BUILD_TYPE_Alpha

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/extensions/ColliderExt.h"
+#include "core/extensions/ImageExtensions.h"
 #include "core/extensions/ObjectExt.h"
 #include "core/extensions/ObjectExtensions.h"
 #include "core/extensions/RectTransformExtensions.h"
@@ -16,6 +17,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/math/Spline.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
 using namespace Pellucor::Extensions;
@@ -134,6 +136,26 @@ TEST_F(ExtensionsTest, RectEdgeSettersMoveOneEdgeEach) {
     EXPECT_EQ(rect->offsetMin(), (Engine::Vector2{5, 6}));
     // The right edge sits 20 units inside the parent's right edge.
     EXPECT_FLOAT_EQ(rect->rect().width, 400 - 5 - 20);
+}
+
+// The height that keeps the sprite's aspect; an image without a usable sprite keeps its own height.
+TEST_F(ExtensionsTest, DesiredHeightKeepsTheSpritesAspect) {
+    auto* rect = Engine::RectTransform::Create("Picture");
+    rect->SetSizeDelta({300, 70});
+    auto* image = rect->gameObject()->AddComponent<Engine::Image>();
+    struct Case {
+        int spriteWidth, spriteHeight;  // 0 x 0: no sprite
+        float desiredWidth, height;
+    };
+    for (const Case& c : {Case{200, 100, 120, 60}, Case{200, 100, 0, 150}, Case{100, 400, 30, 120},
+                          Case{0, 0, 120, 70}, Case{200, 0, 120, 70}, Case{0, 50, 120, 70}}) {
+        image->sprite =
+            c.spriteWidth || c.spriteHeight
+                ? std::make_shared<Engine::Sprite>(Engine::Sprite::Whole("s", c.spriteWidth, c.spriteHeight))
+                : nullptr;
+        EXPECT_FLOAT_EQ(ImageExtensions::GetDesiredHeight(*image, c.desiredWidth), c.height)
+            << c.spriteWidth << "x" << c.spriteHeight << " at " << c.desiredWidth;
+    }
 }
 
 TEST_F(ExtensionsTest, NearestPointSearchesOnlyTheGivenSegments) {
