@@ -6,6 +6,7 @@
 #include "core/logging/Log.h"
 #include "core/util/PrefsUtil.h"
 #include "core/util/TimeUtil.h"
+#include "engine/assets/AssetCaches.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Time.h"
 #include "engine/io/PreferenceStore.h"
@@ -49,8 +50,10 @@ void StoreDate(const char* key, Engine::DateTime value) {
     ::Pellucor::Utils::PrefsUtil::Save();
 }
 
-// Pauses the game's audio and calls `then` with the resume step.
-void PauseAudio() {
+// Before an advert takes the screen: the assets nothing references are released, so that the
+// advert has the memory, and the game's audio pauses.
+void BeforeAdvert() {
+    Engine::AssetCaches::ReleaseUnreferencedAssets();
     Engine::AudioListener::SetPause(true);
 }
 void ResumeAudio() {
@@ -161,7 +164,7 @@ void AdManagerService::ShowInterstitialAndMuteGame(AdPlacement placement, std::f
         Log::Warning("Interstitial not shown because the manager is sleeping on the job");
         return finish();
     }
-    PauseAudio();
+    BeforeAdvert();
     auto completion = [onFinish] {
         if (onFinish) onFinish();
         ResumeAudio();
@@ -192,7 +195,7 @@ void AdManagerService::ShowRewardedAndMuteGame(AdPlacement placement, std::funct
         Log::Warning("Rewarded ad not shown because the manager is sleeping on the job");
         return finish();
     }
-    PauseAudio();
+    BeforeAdvert();
     auto completion = [onFinish](bool watched) {
         if (onFinish) onFinish(watched);
         ResumeAudio();

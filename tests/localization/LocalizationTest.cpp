@@ -41,7 +41,7 @@ std::multiset<std::string> Matches(const std::string& text, const std::regex& re
 TEST_F(ShippedTable, EveryLanguageHasEveryEntryWithItsPlaceholdersAndTags) {
     const Engine::StringDatabase& db = LocalizationSystem::Database();
     const auto& data = db.data();
-    ASSERT_EQ(data.entries.size(), 686u);
+    ASSERT_EQ(data.entries.size(), 688u);
     ASSERT_EQ(data.locales.size(), 10u);
     const std::regex placeholder(R"(\{\w+\})");
     const std::regex tag(R"(</?[a-z]+(=[^>]*)?>)");

@@ -28,15 +28,16 @@ struct CarLinks {
 };
 
 // The advert, analytics, consent and frame-rate services: the hub's advert manager and frame-rate
-// sampler (only where none is set), the race's consent and race-started analytics. Keeps the race's
-// other hooks.
+// sampler (only where none is set), the loading-advert panel's question whether a rewarded advert
+// is ready, the race's consent and race-started analytics. Keeps the race's other hooks.
 struct ServiceLinks {
     static void Install();
 };
 
 // What the menu framework is told (what a screen change activates, the tutorial popup, the menu
-// sound volume, the game's number format), the staff login chooser's menu switch, and the race
-// channels the menus follow. Each boot installs them again: the relay follows the boot's channels.
+// sound volume, the game's number format), the staff login chooser's menu switch, the loaded
+// garage's way to its screen through the door, and the race channels the menus follow. Each boot installs
+// them again: the relay follows the boot's channels.
 struct MenuLinks {
     static void Install();
 };

@@ -13,8 +13,10 @@
 #include "race/events/CarFinishedEventChannel.h"
 #include "race/events/LoadRaceEventChannel.h"
 #include "race/input/InputReader.h"
+#include "race/loading/TrackManager.h"
 #include "remoteconfig/RemoteConfig.h"
 #include "services/AnalyticsEvents.h"
+#include "ui/framework/GarageDoor.h"
 #include "ui/framework/MenuManager.h"
 #include "ui/framework/MenuSignals.h"
 #include "ui/framework/events/MenuScreenEvent.h"
@@ -54,6 +56,11 @@ void MenuLinks::Install() {
     UI::MenuManager::hooks.timeScale = [] { return Analytics::RemoteConfig::Difficulty::timeScale(); };
     UI::MenuManager::hooks.activatePendingEconomy = [] {
         if (RemoteEconomyManager::HasPendingChanges()) RemoteEconomyManager::ActivatePendingChanges();
+    };
+
+    // The garage, once loaded, goes to its screen through the door (found also while inactive).
+    Game::TrackManager::garageDoorGoToMenu = [](UI::MenuScreen screen) {
+        if (auto* door = Engine::FindObjectOfType<UI::GarageDoor>(true)) door->GoToMenu(screen);
     };
 
     UI::Popups::BackButtonPopup::isMenuTutorialPopup = [](const Engine::GameObject& object) {

@@ -5,6 +5,8 @@
 #include "race/flow/RaceManager.h"
 #include "services/AnalyticsEvents.h"
 #include "services/FPSCounter.h"
+#include "services/RewardedAdService.h"
+#include "ui/framework/popups/LoadingAdPopup.h"
 #include "vendors/AdManager.h"
 #include "vendors/ConsentManager.h"
 
@@ -13,6 +15,11 @@ namespace Pellucor::Quarnvane {
 void ServiceLinks::Install() {
     if (!DV::AdManager()) DV::SetAdManager(std::make_unique<Ads::AdManagerService>());
     if (!DV::FrameRateSampler()) DV::SetFrameRateSampler(std::make_unique<IngameFrameRateSampler>());
+    // The loading-advert panel asks the hub's advert manager whether a rewarded advert is ready.
+    UI::Popups::LoadingAdPanel::isRewardedAvailable = [] {
+        Ads::IRewardedAdService* adverts = Ads::IRewardedAdService::Current();
+        return adverts && adverts->IsRewardedAvailable();
+    };
     RaceManager::Hooks hooks = RaceManager::hooks();
     hooks.raceStartedAnalytics = [](int startLocationIndex, const std::string& fuelName) {
         Analytics::AnalyticsEvents::RaceStarted(startLocationIndex, fuelName);

@@ -5,6 +5,8 @@
 #include <map>
 #include <vector>
 
+#include "engine/assets/AssetCaches.h"
+
 namespace Pellucor::Quarnvane::Content {
 
 namespace {
@@ -23,9 +25,13 @@ Engine::Color32 ToBytes(Engine::Color c) {
     return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
 }
 
-// The pictures made so far, by name: every car shares them.
+// The pictures made so far, by name: every car shares them. Those no car uses any more go when the
+// engine releases unreferenced assets; they are drawn again when asked for.
 Engine::Texture2DPtr& Kept(const std::string& name) {
     static std::map<std::string, Engine::Texture2DPtr> made;
+    static const int cache =
+        Engine::AssetCaches::Add([] { return Engine::AssetCaches::ReleaseUnshared(made); });
+    (void)cache;
     return made[name];
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/localization/LocalizedCaption.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -83,17 +84,53 @@ Engine::Text* Label(Engine::RectTransform* rect, const std::string& value, float
     return text;
 }
 
+Engine::Text* Captioned(Engine::Text* text, std::int64_t keyId) {
+    auto* caption = text->gameObject()->AddComponent<Engine::LocalizedCaption>();
+    caption->target = text;
+    caption->SetEntry(keyId);
+    caption->RefreshString();
+    return text;
+}
+
+Engine::Text* Caption(Engine::RectTransform* rect, std::int64_t keyId, float size, Engine::Color color) {
+    return Captioned(Label(rect, "", size, color), keyId);
+}
+
+Engine::RectTransform* Square(const std::string& name, Engine::Transform* parent, Engine::Vector2 at,
+                              float side) {
+    const float half = side * 0.5f;
+    return Rect(name, parent, at, at, {-half, -half}, {half, half});
+}
+
 UI::Common::ResponsiveButton* Button(const std::string& name, Engine::Transform* parent,
                                      Engine::Vector2 anchorMin, Engine::Vector2 anchorMax,
                                      const std::string& label, Engine::Color color) {
     Engine::RectTransform* rect = Rect(name, parent, anchorMin, anchorMax);
     Solid(rect, Palette::panelEdge, true);
-    rect->gameObject()->AddComponent<Engine::Button>();
+    auto* engineButton = rect->gameObject()->AddComponent<Engine::Button>();
     Solid(Rect("Face", rect, {0, 0}, {1, 1}, {6, 10}, {-6, -4}), color, true);
     Label(Rect("Label", rect, {0, 0}, {1, 1}, {10, 10}, {-10, -4}), label, 44);
     auto* button = rect->gameObject()->AddComponent<UI::Common::ResponsiveButton>();
     rect->gameObject()->AddComponent<UI::ButtonClickSound>();
+    auto* dim = rect->gameObject()->AddComponent<DimWhenNotInteractable>();
+    dim->button = engineButton;
+    dim->group = rect->gameObject()->AddComponent<Engine::CanvasGroup>();
     return button;
+}
+
+UI::Common::ResponsiveButton* Button(const std::string& name, Engine::Transform* parent,
+                                     Engine::Vector2 anchorMin, Engine::Vector2 anchorMax,
+                                     std::int64_t labelKey, Engine::Color color) {
+    UI::Common::ResponsiveButton* button = Button(name, parent, anchorMin, anchorMax, "", color);
+    if (Engine::Text* label = button->gameObject()->GetComponentInChildren<Engine::Text>(true))
+        Captioned(label, labelKey);
+    return button;
+}
+
+void DimWhenNotInteractable::LateUpdate() {
+    if (!button || !group) return;
+    const float alpha = button->interactable() ? 1.0f : dimmedAlpha;
+    if (group->alpha() != alpha) group->SetAlpha(alpha);
 }
 
 Engine::RectTransform* PopupFrame(Engine::Transform* parent, const std::string& name, Engine::Vector2 cardMin,

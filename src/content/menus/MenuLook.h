@@ -2,9 +2,11 @@
 // The menus' look, drawn in code: one palette, a rounded-rectangle sprite that every panel, button
 // and popup is sliced from, a round dot for icons, and helpers that place rectangles, labels and
 // buttons on the UI tree the same way on every screen.
+#include <cstdint>
 #include <memory>
 #include <string>
 
+#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
@@ -16,6 +18,11 @@ class RectTransform;
 class Text;
 struct Sprite;
 class Transform;
+}  // namespace Engine
+
+namespace Engine {
+class Button;
+class CanvasGroup;
 }  // namespace Engine
 
 namespace Pellucor::Quarnvane::UI::Common {
@@ -50,10 +57,35 @@ Engine::RectTransform* Fill(const std::string& name, Engine::Transform* parent);
 Engine::Image* Solid(Engine::RectTransform* rect, Engine::Color color, bool rounded = false);
 Engine::Text* Label(Engine::RectTransform* rect, const std::string& text, float size,
                     Engine::Color color = Palette::text);
-// A rounded button with a darker edge and a centred label.
+// The text shows the string-table entry of that key id in the selected language, and follows a
+// change of language.
+Engine::Text* Captioned(Engine::Text* text, std::int64_t keyId);
+// A label showing a string-table entry.
+Engine::Text* Caption(Engine::RectTransform* rect, std::int64_t keyId, float size,
+                      Engine::Color color = Palette::text);
+// A square of `side` UI units centred at `at` of its parent: an icon that keeps its aspect
+// whatever the parent's shape.
+Engine::RectTransform* Square(const std::string& name, Engine::Transform* parent, Engine::Vector2 at,
+                              float side);
+// A rounded button with a darker edge and a centred label; it looks dimmed while it cannot be
+// pressed.
 UI::Common::ResponsiveButton* Button(const std::string& name, Engine::Transform* parent,
                                      Engine::Vector2 anchorMin, Engine::Vector2 anchorMax,
                                      const std::string& label, Engine::Color color);
+// The same with the label from the string table.
+UI::Common::ResponsiveButton* Button(const std::string& name, Engine::Transform* parent,
+                                     Engine::Vector2 anchorMin, Engine::Vector2 anchorMax,
+                                     std::int64_t labelKey, Engine::Color color);
+
+// Dims a button (its edge, face and label together) while it is not interactable, so that a button
+// that cannot be pressed looks so. The button's own switch counts, not a popup's fade.
+class DimWhenNotInteractable : public Engine::Behaviour {
+public:
+    static constexpr float dimmedAlpha = 0.4f;
+    Engine::Button* button = nullptr;
+    Engine::CanvasGroup* group = nullptr;
+    void LateUpdate() override;
+};
 
 // The frame of a popup: a root over the whole layer (with a canvas group for the fades), a shade
 // behind it that reaches past the safe area to the screen's edges, and a rounded card between

@@ -5,9 +5,12 @@
 
 #include "content/menus/MenuLook.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "localization/LocalizationIds.h"
 #include "localization/LocalizedStrings.h"
 #include "ui/framework/PopupManager.h"
 #include "ui/framework/buttons/ResponsiveButton.h"
@@ -22,6 +25,19 @@ namespace {
 
 using namespace UI::Popups;
 
+using Ids = Localization::LocalizationIds;
+
+// A button of a fixed width in a row that the row's layout places.
+UI::Common::ResponsiveButton* RowButton(const std::string& name, Engine::RectTransform* row,
+                                        Engine::Color color) {
+    UI::Common::ResponsiveButton* button = Button(name, row, {0, 0}, {1, 1}, "", color);
+    auto* element = button->gameObject()->AddComponent<Engine::LayoutElement>();
+    element->preferredWidthValue = 360;
+    element->flexibleWidthValue = 0;
+    return button;
+}
+
+// The buttons sit in a centred row: one button alone is centred, two share the row.
 GenericPopup* BuildGeneric(Engine::Transform* parent) {
     Engine::RectTransform* card = nullptr;
     auto* popup =
@@ -29,29 +45,47 @@ GenericPopup* BuildGeneric(Engine::Transform* parent) {
     Solid(Rect("TitleBand", card, {0, 0.78f}, {1, 1}, {8, 0}, {-8, -8}), Palette::secondary, true);
     popup->title = Label(Rect("Title", card, {0, 0.78f}, {1, 1}), "", 60);
     popup->text = Label(Rect("Text", card, {0.06f, 0.36f}, {0.94f, 0.76f}), "", 42, Palette::dim);
-    popup->buttonOne = Button("ButtonOne", card, {0.06f, 0.06f}, {0.47f, 0.30f}, "", Palette::secondary);
-    popup->buttonTwo = Button("ButtonTwo", card, {0.53f, 0.06f}, {0.94f, 0.30f}, "", Palette::accent);
+    Engine::RectTransform* row = Rect("Buttons", card, {0.06f, 0.06f}, {0.94f, 0.30f});
+    auto* layout = row->gameObject()->AddComponent<Engine::HorizontalLayoutGroup>();
+    layout->childAlignment = Engine::TextAnchor::MiddleCenter;
+    layout->spacing = 48;
+    layout->childControlWidth = true;
+    layout->childControlHeight = true;
+    layout->childForceExpandWidth = false;
+    layout->childForceExpandHeight = true;
+    popup->buttonOne = RowButton("ButtonOne", row, Palette::secondary);
+    popup->buttonTwo = RowButton("ButtonTwo", row, Palette::accent);
     return popup;
 }
 
+// The waiting view (a ring of dots and "Loading") over the close button; after the wait has given
+// up, the error view covers the waiting view with its own title and text, and the close button
+// stays below both.
 LoadingAdPopup* BuildLoadingAd(Engine::Transform* parent) {
     Engine::RectTransform* card = nullptr;
     auto* popup =
-        PopupShell<LoadingAdPopup>(parent, "LoadingAdPopup(Clone)", {0.15f, 0.36f}, {0.85f, 0.64f}, card);
+        PopupShell<LoadingAdPopup>(parent, "LoadingAdPopup(Clone)", {0.12f, 0.34f}, {0.88f, 0.66f}, card);
     auto* panel = card->gameObject()->AddComponent<LoadingAdPanel>();
-    Engine::RectTransform* waiting = Fill("Waiting", card);
-    // A ring of dots as the waiting sign, the first one bright.
+    Engine::RectTransform* waiting = Rect("Waiting", card, {0, 0.30f}, {1, 1});
+    // A ring of dots as the waiting sign, the first one bright; squares, so it stays round.
     for (int i = 0; i < 8; ++i) {
         const float a = 6.2831853f * static_cast<float>(i) / 8.0f;
-        const Engine::Vector2 at{0.5f + 0.12f * std::sin(a), 0.62f + 0.2f * std::cos(a)};
-        auto* dot = Solid(Rect("Dot" + std::to_string(i), waiting, at, at, {-18, -18}, {18, 18}),
-                          i == 0 ? Palette::accent : Palette::dim);
+        Engine::RectTransform* at = Square("Dot" + std::to_string(i), waiting, {0.5f, 0.62f}, 36);
+        at->SetAnchoredPosition({100.0f * std::sin(a), 100.0f * std::cos(a)});
+        auto* dot = Solid(at, i == 0 ? Palette::accent : Palette::dim);
         dot->sprite = DotSprite();
     }
-    Label(Rect("Text", waiting, {0, 0.08f}, {1, 0.32f}), "Loading video…", 44);
-    Engine::RectTransform* error = Fill("Error", card);
-    Label(Rect("Text", error, {0, 0.08f}, {1, 0.32f}), "No video available", 44, Palette::accent);
+    Caption(Rect("Text", waiting, {0, 0.04f}, {1, 0.24f}), Ids::LoadingScreen::LOADING, 44);
+    Engine::RectTransform* error = Rect("Error", card, {0, 0.30f}, {1, 1}, {8, 0}, {-8, -8});
+    Solid(error, Palette::panel, true);
+    Caption(Rect("Title", error, {0.04f, 0.62f}, {0.96f, 0.90f}), Ids::PurchasePopup::TITLE_NOADS, 56,
+            Palette::accent);
+    Caption(Rect("Text", error, {0.06f, 0.08f}, {0.94f, 0.58f}), Ids::PurchasePopup::TEXT_NOADS, 40,
+            Palette::dim);
     error->gameObject()->SetActive(false);
+    UI::Common::ResponsiveButton* close = Button("Close", card, {0.25f, 0.06f}, {0.75f, 0.26f},
+                                                 Ids::GenericPopup::CANCELBTN, Palette::secondary);
+    close->onClick.AddListener([panel] { panel->OnClickClose(); });
     panel->content = waiting->gameObject();
     panel->errorNode = error->gameObject();
     popup->loadingAdPanel = panel;

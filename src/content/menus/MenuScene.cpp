@@ -8,6 +8,7 @@
 #include "content/menus/MenuCurrency.h"
 #include "content/menus/MenuLook.h"
 #include "content/menus/MenuPopups.h"
+#include "core/events/VoidEventChannel.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
 #include "engine/localization/LocalizedCaption.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "hub/DV.h"
 #include "localization/LocalizationIds.h"
 #include "presentation/cameras/MenuCameraController.h"
 #include "presentation/sound/SoundClips.h"
@@ -44,18 +46,26 @@ UI::MenuVisibility* Screen(Engine::Transform* parent, const std::string& name, M
     return visibility;
 }
 
-// A title over a framed content area, the frame of every main-menu screen.
-Engine::RectTransform* Frame(UI::MenuVisibility* screen, const std::string& title, Engine::Color band) {
+using Ids = Localization::LocalizationIds;
+
+// A title over a framed content area, the frame of every main-menu screen; the title is the game's
+// name (keyId 0) or a string-table entry.
+Engine::RectTransform* Frame(UI::MenuVisibility* screen, std::int64_t title, Engine::Color band) {
     auto* rect = screen->transform();
     Solid(Rect("Band", rect, {0, 0.80f}, {1, 0.88f}), band);
-    Label(Rect("Title", rect, {0, 0.80f}, {1, 0.88f}), title, 72);
+    Engine::RectTransform* titleRect = Rect("Title", rect, {0, 0.80f}, {1, 0.88f});
+    if (title)
+        Caption(titleRect, title, 72);
+    else
+        Label(titleRect, "Quarnvane", 72);
     Engine::RectTransform* body = Rect("Body", rect, {0.05f, 0.16f}, {0.95f, 0.78f});
     Solid(body, Palette::panel, true);
     return body;
 }
 
-// A row of cards, each an icon dot over a name; upgrade cards can glow.
-void Cards(Engine::RectTransform* body, const std::vector<std::string>& names, Engine::Color color,
+// A row of cards, each a round icon over a name; upgrade cards can glow. The icon is a square, so it
+// stays round on every screen shape.
+void Cards(Engine::RectTransform* body, const std::vector<std::int64_t>& names, Engine::Color color,
            bool glow = false) {
     const float n = static_cast<float>(names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -64,13 +74,33 @@ void Cards(Engine::RectTransform* body, const std::vector<std::string>& names, E
         Engine::RectTransform* card = Rect("Card" + std::to_string(i), body, {x0, 0.40f}, {x1, 0.92f});
         Engine::Image* face = Solid(card, Palette::background, true);
         if (glow) AddCardGlow(*face);
-        Engine::RectTransform* icon = Rect("Icon", card, {0.2f, 0.40f}, {0.8f, 0.40f}, {0, -10}, {0, 170});
-        auto* dot = Solid(icon, color);
+        auto* dot = Solid(Square("Icon", card, {0.5f, 0.66f}, 170), color);
         dot->sprite = DotSprite();
-        Label(Rect("Name", card, {0, 0.05f}, {1, 0.32f}), names[i], 36, Palette::dim);
+        Caption(Rect("Name", card, {0, 0.05f}, {1, 0.32f}), names[i], 36, Palette::dim);
     }
 }
 
+// A screen behind the garage door opens the door when it shows (also the doorless ones: an open
+// door then replays its opening without a sound).
+void OpensTheDoor(UI::MenuVisibility* screen) {
+    screen->OnShow += [] {
+        if (auto* channel = DV::OpenGarageDoorChannel()) channel->RaiseEvent();
+    };
+}
+
+// The top bar's buttons in order, with the screen each one goes to through the garage door.
+struct NavButton {
+    const char* name;
+    std::int64_t label;
+    MenuScreen screen;
+};
+const NavButton kNavButtons[] = {{"NavGarage", Ids::BottomMenu::GARAGE, MenuScreen::Garage},
+                                 {"NavRace", Ids::MainMenu::RACE_BUTTON, MenuScreen::MainMenu},
+                                 {"NavStore", Ids::BottomMenu::STORE, MenuScreen::Store}};
+
+// The screens built so far are placeholders: they show no button that has nothing behind it yet
+// (the main menu's race button needs the stage select, the store's offers and the garage's
+// upgrades their own screens).
 TopBarAmounts BuildScreens(MenuScene& scene, Engine::Transform* safe) {
     UI::MenuVisibility* topBar = Screen(safe, "TopBar", MenuScreen::InAllMainMenuScreens);
     Solid(Rect("Bar", topBar->transform(), {0, 0.92f}, {1, 1}), Palette::panelEdge);
@@ -78,25 +108,29 @@ TopBarAmounts BuildScreens(MenuScene& scene, Engine::Transform* safe) {
     scene.walletAmounts = amounts.display;
     for (int i = 0; i < 3; ++i) {
         const float x = 0.04f + 0.32f * static_cast<float>(i);
-        const char* names[] = {"Garage", "Race", "Store"};
-        Button(std::string("Nav") + names[i], topBar->transform(), {x, 0.02f}, {x + 0.28f, 0.12f}, names[i],
-               i == 1 ? Palette::accent : Palette::secondary);
+        scene.navButtons[kNavButtons[i].screen] =
+            Button(kNavButtons[i].name, topBar->transform(), {x, 0.02f}, {x + 0.28f, 0.12f},
+                   kNavButtons[i].label, i == 1 ? Palette::accent : Palette::secondary);
     }
 
     UI::MenuVisibility* mainMenu = Screen(safe, "MainMenu", MenuScreen::MainMenu);
-    Engine::RectTransform* body = Frame(mainMenu, "Quarnvane", Palette::accent);
-    Cards(body, {"Zone 1", "Zone 2", "Zone 3"}, Palette::secondary);
-    Button("Play", body, {0.2f, 0.08f}, {0.8f, 0.28f}, "Race", Palette::accent);
+    Engine::RectTransform* body = Frame(mainMenu, 0, Palette::accent);
+    Cards(body, {Ids::Zones::NEW_ZEALAND, Ids::Zones::JAPAN, Ids::Zones::SPAIN}, Palette::secondary);
+    // Adverts tick from the first time the main menu shows in this run of the game.
+    mainMenu->OnShow += [] { DV::hasEnteredMainMenuThisSession = true; };
+    OpensTheDoor(mainMenu);
 
     UI::MenuVisibility* store = Screen(safe, "Store", MenuScreen::Store);
-    body = Frame(store, "Store", Palette::secondary);
-    Cards(body, {"Coins", "Gems", "Packs"}, Palette::accent);
-    Button("Buy", body, {0.2f, 0.08f}, {0.8f, 0.28f}, "Buy 4.99", Palette::accent);
+    body = Frame(store, Ids::BottomMenu::STORE, Palette::secondary);
+    Cards(body, {Ids::Currencies::GOLD, Ids::Currencies::GEMS, Ids::StoreMenu::PACKS}, Palette::accent);
+    OpensTheDoor(store);
 
     UI::MenuVisibility* garage = Screen(safe, "Garage", MenuScreen::Garage);
-    body = Frame(garage, "Garage", Palette::panelEdge);
-    Cards(body, {"Engine", "Tyres", "Fuel"}, Palette::accent, true);
-    Button("Upgrade", body, {0.2f, 0.08f}, {0.8f, 0.28f}, "Upgrade", Palette::secondary);
+    body = Frame(garage, Ids::BottomMenu::GARAGE, Palette::panelEdge);
+    Cards(body,
+          {Ids::GarageMenu::CATEGORY_ENGINE, Ids::GarageMenu::CATEGORY_WHEELS, Ids::FuelName::BASICFUEL},
+          Palette::accent, true);
+    OpensTheDoor(garage);
 
     // Over the race while it waits for opponents: a band with "Opponents joining" that fades out.
     UI::MenuVisibility* matchmaking = Screen(safe, "Matchmaking", MenuScreen::Matchmaking);
@@ -184,6 +218,9 @@ MenuScene BuildMenuScene() {
     AddPopupTemplates(*scene.popupManager);
 
     scene.garageDoor = BuildDoor(canvas);
+    // The top bar navigates through the door, which decides whether the change needs the curtain.
+    for (auto& [screen, button] : scene.navButtons)
+        button->onClick.AddListener([door = scene.garageDoor, target = screen] { door->GoToMenu(target); });
     // Rewards fly over everything, the door included, into the top bar.
     scene.currencyParticles = BuildCurrencyParticles(canvas, amounts);
     scene.soundManager = scene.root->AddComponent<UI::MenuSoundManager>();

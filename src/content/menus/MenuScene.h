@@ -1,7 +1,8 @@
 #pragma once
 // Builds the menu scene: its camera, stacked over the main camera, and its canvas with the screen
-// panels with the top bar's wallet amounts, the three popup layers with the popup templates, the
-// garage door, the currency icons flying over everything, and the menu sounds.
+// panels with the top bar (its wallet amounts and the buttons that go through the door), the three
+// popup layers with the popup templates, the garage door, the currency icons flying over
+// everything, and the menu sounds.
 #include <map>
 #include <memory>
 
@@ -17,6 +18,9 @@ class RectTransform;
 class MenuCurrencyParticles;
 
 namespace Pellucor::Quarnvane::UI {
+namespace Common {
+class ResponsiveButton;
+}
 class GarageDoor;
 class MenuManager;
 class MenuSoundList;
@@ -42,6 +46,8 @@ struct MenuScene {
     UI::WalletAmountsDisplay* walletAmounts = nullptr;      // the top bar's gold and gem amounts
     ::MenuCurrencyParticles* currencyParticles = nullptr;   // the icons flying into them
     std::map<UI::MenuScreen, UI::MenuVisibility*> screens;  // the screens built so far
+    // The top bar's buttons by the screen each goes to through the door.
+    std::map<UI::MenuScreen, UI::Common::ResponsiveButton*> navButtons;
 };
 
 // The portrait reference the menus are laid out for; wider screens keep it whole (Expand).
