@@ -105,6 +105,11 @@ public:
         });
         Popup<UI::Popups::LoadingAdPopup>("popup_loading_ad",
                                           [](UI::Popups::LoadingAdPopup& p) { p.Init({}); });
+        // The same popup once its wait has given up: the error view over the waiting view.
+        Popup<UI::Popups::LoadingAdPopup>("popup_loading_ad_error", [](UI::Popups::LoadingAdPopup& p) {
+            p.Init({});
+            p.loadingAdPanel->errorNode->SetActive(true);
+        });
         Popup<UI::Popups::ConsentPopup>("popup_consent_terms", [](UI::Popups::ConsentPopup& p) {
             p.ShowTOSScreen();
             p.SetAge(16);

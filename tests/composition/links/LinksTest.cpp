@@ -19,6 +19,7 @@
 #include "support/ShippedData.h"
 #include "support/TestWorld.h"
 #include "support/fakes/FakeAdManager.h"
+#include "ui/framework/popups/LoadingAdPopup.h"
 
 namespace Pellucor::Quarnvane {
 namespace {
@@ -55,6 +56,7 @@ TEST(Links, TheStartUpCallInstallsEveryBoundaryAndKeepsWhatWasSetBefore) {
         {"the race's services",
          RaceManager::hooks().resolveConsent && RaceManager::hooks().raceStartedAnalytics},
         {"the hub's frame-rate sampler", DV::FrameRateSampler() != nullptr},
+        {"the loading-advert panel's advert", bool(UI::Popups::LoadingAdPanel::isRewardedAvailable)},
         // What was there before stays.
         {"the settings' own save", bool(UserSettings::hooks().saveSettings)},
         {"the profile's other links", bool(profile.clearZoneOfferShownThisSession)},
@@ -74,6 +76,7 @@ TEST(Links, TheStartUpCallInstallsEveryBoundaryAndKeepsWhatWasSetBefore) {
     SoftCollider::PlayLightImpactHaptic = nullptr;
     DV::SetAdManager(nullptr);
     DV::SetFrameRateSampler(nullptr);
+    UI::Popups::LoadingAdPanel::isRewardedAvailable = nullptr;
     Engine::LocalizationSystem::Reset();
 }
 
