@@ -5,6 +5,7 @@
 
 #include "content/menus/MenuLook.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
@@ -133,6 +134,10 @@ BackButtonPopup* BuildBackButton(Engine::Transform* parent) {
     Solid(bg, Palette::panelEdge, true);
     Solid(Rect("Face", bg, {0, 0}, {1, 1}, {6, 10}, {-6, -4}), Palette::accent, true);
     Label(Rect("Arrow", bg, {0, 0}, {1, 1}), "<", 80);
+    // The press goes back; the button is not interactable while it slides.
+    auto* press = bg->gameObject()->AddComponent<Engine::Button>();
+    press->onClick.AddListener([popup] { popup->OnBackPressed(); });
+    popup->button = press;
     popup->bg = bg;
     popup->animationDuration = 0.25f;
     popup->animCurve = Engine::AnimationCurve::EaseInOut(0, 0, 1, 1);

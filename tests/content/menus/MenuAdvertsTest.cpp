@@ -1,7 +1,7 @@
 // The menus' advert pieces on the real menu scene and the game's links: the loading-advert popup
 // asks the hub's advert manager, closes by its button and shows its error view apart from the
 // waiting view; a shown advert first releases the car pictures nothing uses. And the message box's
-// buttons: one alone is centred, one that cannot be pressed is dimmed.
+// buttons: one alone is centred, one that cannot be pressed is dimmed; the back button goes back.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,17 +10,22 @@
 #include "content/cars/CarTextures.h"
 #include "content/menus/MenuScene.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/InputSystem.h"
 #include "engine/input/Screen.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "localization/LocalizedStrings.h"
 #include "race/flow/RaceManager.h"
 #include "support/fakes/FakeAdManager.h"
+#include "ui/framework/GarageDoor.h"
 #include "ui/framework/PopupManager.h"
 #include "ui/framework/buttons/ResponsiveButton.h"
 #include "ui/framework/events/ShowPopupEventChannel.h"
+#include "ui/framework/popups/BackButtonPopup.h"
 #include "ui/framework/popups/GenericPopup.h"
 #include "ui/framework/popups/LoadingAdPopup.h"
 #include "vendors/AdvertTestSupport.h"
@@ -30,6 +35,17 @@ namespace {
 
 using UI::Popups::GenericPopup;
 using UI::Popups::LoadingAdPopup;
+
+// A finger down and up on the middle of the object's rectangle.
+void Tap(Engine::Runtime& runtime, const Engine::Component* component) {
+    const auto c = component->GetComponent<Engine::RectTransform>()->worldCorners();
+    const Engine::Vector2 at{(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f};
+    Engine::InputSystem& input = Engine::InputSystem::Get();
+    input.QueueTouch(0, Engine::TouchPhase::Began, at);
+    runtime.StepFrame();
+    input.QueueTouch(0, Engine::TouchPhase::Ended, at);
+    runtime.StepFrame();
+}
 
 float CentreX(const Engine::Component* component) {
     const auto c = component->GetComponent<Engine::RectTransform>()->worldCorners();
@@ -46,7 +62,9 @@ protected:
         DV::SetAdManager(std::move(fake));
         ServiceLinks::Install();  // as the game does at start-up; it keeps the advert manager set here
         scene = Content::Menus::BuildMenuScene();
-        world.runtime->StepFrame();
+        // The door opens over the menus first, as after the boot.
+        world.runtime->RunUntil([&] { return scene.garageDoor->state() == UI::GarageDoor::State::Open; },
+                                600);
     }
     ~MenuPopups() override {
         UI::Popups::LoadingAdPanel::isRewardedAvailable = nullptr;
@@ -99,7 +117,7 @@ TEST_F(MenuPopups, TheLoadingAdvertPopupWaitsForTheHubsAdvertThenClosesOrGivesUp
     adverts->rewardedAvailable = true;
     world.runtime->RunFrames(60);
     EXPECT_EQ(loaded, 1);
-    close->onClick.Invoke();
+    Tap(*world.runtime, close);
     ASSERT_TRUE(world.runtime->RunUntil([&] { return completed == 2; }, 200));
     EXPECT_EQ(loaded, 1);
 }
@@ -124,6 +142,21 @@ TEST_F(MenuPopups, OneMessageBoxButtonIsCentredAndAButtonThatCannotBePressedIsDi
     popup->buttonOne->setInteractable(true);
     world.runtime->StepFrame();
     EXPECT_FLOAT_EQ(Engine::CanvasGroup::GroupAlpha(label->gameObject()), lit);
+}
+
+TEST_F(MenuPopups, TheBackButtonGoesBackWhenPressed) {
+    int back = 0, cancelled = 0;
+    UI::Popups::BackButtonPopup* popup = nullptr;
+    DV::ShowPopupEventChannel()->RaiseEvent<UI::Popups::BackButtonPopup>(
+        [&](UI::Popups::BackButtonPopup& p) { popup = &p; },
+        [&](const UI::Popups::Popup::ResultData& r) { r.wasCancelled ? ++cancelled : ++back; },
+        UI::Popups::PopupLayer::BeforeTopMenu);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(world.runtime->RunUntil([&] { return popup->button->interactable(); }, 100));
+    Tap(*world.runtime, popup->bg);
+    ASSERT_TRUE(world.runtime->RunUntil([&] { return back + cancelled > 0; }, 100));
+    EXPECT_EQ(back, 1);
+    EXPECT_EQ(cancelled, 0);
 }
 
 // A shown advert first asks the engine to release what nothing references: a car picture no car
