@@ -167,7 +167,7 @@ TEST_F(ConsentTest, AnUnreachableServerOrAFailedFormEndsTheFlowUnresolved) {
 // A consent service that never answers holds neither the race start nor the adverts for good:
 // each wait ends after its real-time limit, with a warning, and the flow goes on to UpdateConsent.
 TEST_F(ConsentTest, AConsentServiceThatNeverAnswersIsGivenUpAfterEachWaitsLimit) {
-    DV::PlayerProfile()->setHasAgreedToTermsOfService(true);
+    DVAssets::PlayerProfile()->setHasAgreedToTermsOfService(true);
     Age(30);
     consent.answerLater = true;
     struct Case {

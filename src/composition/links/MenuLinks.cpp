@@ -4,6 +4,7 @@
 #include "hub/DV.h"
 #include "hub/assets/Events/Race.h"
 #include "hub/assets/Events/UI.h"
+#include "hub/assets/Input.h"
 #include "hub/assets/Variables.h"
 #include "localization/LocalizationFunctions.h"
 #include "online/RemoteEconomyManager.h"
@@ -82,7 +83,7 @@ void MenuLinks::Install() {
 #endif
 
     UI::DebugJoystickFixture::setRaceInputEnabled = [](bool enabled) {
-        InputReader* reader = DV::InputReader();
+        InputReader* reader = DVAssets::InputReader();
         if (!reader) return;
         if (enabled)
             reader->EnableInput();

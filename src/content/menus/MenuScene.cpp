@@ -19,6 +19,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/UI.h"
 #include "localization/LocalizationIds.h"
 #include "presentation/cameras/MenuCameraController.h"
 #include "presentation/sound/SoundClips.h"
@@ -84,7 +85,7 @@ void Cards(Engine::RectTransform* body, const std::vector<std::int64_t>& names, 
 // door then replays its opening without a sound).
 void OpensTheDoor(UI::MenuVisibility* screen) {
     screen->OnShow += [] {
-        if (auto* channel = DV::OpenGarageDoorChannel()) channel->RaiseEvent();
+        if (auto* channel = DVAssets::OpenGarageDoorChannel()) channel->RaiseEvent();
     };
 }
 

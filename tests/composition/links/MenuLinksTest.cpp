@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "hub/assets/Events/Race.h"
 #include "hub/assets/Events/UI.h"
+#include "hub/assets/Input.h"
 #include "online/auth/PellucorianLogin.h"
 #include "race/events/LoadRaceEventChannel.h"
 #include "race/input/InputReader.h"
@@ -47,7 +48,7 @@ TEST(MenuLinks, AScreenChangeTakesTheRemoteTimeScaleAndARaceLoadClosesEveryPopup
 TEST(MenuLinks, TheJoystickFixtureSwitchesTheRaceInputWithItsObject) {
     TestSupport::TestWorld world{{.tag = "qv-menu-links-joystick"}};
     MenuLinks::Install();
-    InputReader* reader = DV::InputReader();
+    InputReader* reader = DVAssets::InputReader();
     ASSERT_TRUE(reader);
     reader->DisableInput();
     auto inputOn = [&] {

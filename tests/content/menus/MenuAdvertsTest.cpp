@@ -18,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "hub/assets/Events/UI.h"
 #include "localization/LocalizedStrings.h"
 #include "race/flow/RaceManager.h"
 #include "support/fakes/FakeAdManager.h"
@@ -76,7 +77,7 @@ protected:
     // Opens the loading-advert popup as a rewarded feature does; `loaded` counts the adverts shown.
     LoadingAdPopup* OpenLoadingAd() {
         LoadingAdPopup* opened = nullptr;
-        DV::ShowPopupEventChannel()->RaiseEvent<LoadingAdPopup>(
+        DVAssets::ShowPopupEventChannel()->RaiseEvent<LoadingAdPopup>(
             [&](LoadingAdPopup& p) {
                 opened = &p;
                 p.Init([this] { ++loaded; });
@@ -124,7 +125,7 @@ TEST_F(MenuPopups, TheLoadingAdvertPopupWaitsForTheHubsAdvertThenClosesOrGivesUp
 
 TEST_F(MenuPopups, OneMessageBoxButtonIsCentredAndAButtonThatCannotBePressedIsDimmed) {
     GenericPopup* popup = nullptr;
-    DV::ShowPopupEventChannel()->RaiseEvent<GenericPopup>([&](GenericPopup& p) {
+    DVAssets::ShowPopupEventChannel()->RaiseEvent<GenericPopup>([&](GenericPopup& p) {
         popup = &p;
         p.SetButtons("OK");
     });
@@ -147,7 +148,7 @@ TEST_F(MenuPopups, OneMessageBoxButtonIsCentredAndAButtonThatCannotBePressedIsDi
 TEST_F(MenuPopups, TheBackButtonGoesBackWhenPressed) {
     int back = 0, cancelled = 0;
     UI::Popups::BackButtonPopup* popup = nullptr;
-    DV::ShowPopupEventChannel()->RaiseEvent<UI::Popups::BackButtonPopup>(
+    DVAssets::ShowPopupEventChannel()->RaiseEvent<UI::Popups::BackButtonPopup>(
         [&](UI::Popups::BackButtonPopup& p) { popup = &p; },
         [&](const UI::Popups::Popup::ResultData& r) { r.wasCancelled ? ++cancelled : ++back; },
         UI::Popups::PopupLayer::BeforeTopMenu);

@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/UI.h"
 #include "localization/LocalizedStrings.h"
 #include "race/loading/TrackManager.h"
 #include "support/TestWorld.h"
@@ -76,7 +77,7 @@ protected:
 
 TEST_F(MenuNavigation, TheTopBarsButtonsGoThroughTheDoorAndEachScreenOpensIt) {
     // The garage has loaded: the main menu shows, through the door as the track manager asks.
-    DV::MenuScreenVisibilityChannel()->RaiseEvent(MenuScreen::MainMenu);
+    DVAssets::MenuScreenVisibilityChannel()->RaiseEvent(MenuScreen::MainMenu);
     ASSERT_TRUE(Game::TrackManager::garageDoorGoToMenu);
     Game::TrackManager::garageDoorGoToMenu(MenuScreen::MainMenu);
     ASSERT_TRUE(Settled());
@@ -112,7 +113,7 @@ TEST_F(MenuNavigation, TheTopBarsButtonsGoThroughTheDoorAndEachScreenOpensIt) {
 }
 
 TEST_F(MenuNavigation, ThePlaceholderScreensShowOnlyButtonsThatLeadSomewhereWithTheirTextsFromTheTable) {
-    DV::MenuScreenVisibilityChannel()->RaiseEvent(MenuScreen::MainMenu);
+    DVAssets::MenuScreenVisibilityChannel()->RaiseEvent(MenuScreen::MainMenu);
     ASSERT_TRUE(Settled());
     std::set<UI::Common::ResponsiveButton*> nav;
     for (auto& [screen, button] : scene.navButtons) nav.insert(button);
