@@ -77,6 +77,14 @@ rm -rf "$build/menus"
 walk="$("$build/tools/menu_walk" "$build/menus")" || { echo "$walk"; echo "menu walk failed"; exit 1; }
 grep -E "^menu_walk: " <<<"$walk" | tail -1
 
+# The real game played offscreen by touches on its real buttons (tools/play_walk), its log and a
+# picture of every step kept in the build folder. Only the steps the game passes so far run here:
+# the new player's tutorial race waits for its opponents for good (nothing starts it, so the consent
+# popup never comes), and the top bar's buttons do nothing yet. Raise --until as they are built.
+rm -rf "$build/play"
+"$build/tools/play_walk" "$build/play" --road new-player --until 3 || { echo "play walk failed"; exit 1; }
+"$build/tools/play_walk" "$build/play" --road veteran --until 1 || { echo "play walk failed"; exit 1; }
+
 # Soak, short: every shipped track once at the default step, all in parallel; fails when a race does
 # not end with its result or prints an order that contradicts the total times.
 "$root/tools/soak" --build "$build" --steps 0.02 --seeds 1 --profiles fresh --quiet

@@ -99,11 +99,11 @@ bool OpenSaveFolder(const Options& options) {
 // The vendor SDKs of adverts and analytics as they run on this machine, current while the object
 // lives. They outlive the runtime; the hub's advert manager lets go of them when the game stops.
 // With pictures, shown adverts and the consent form are drawn over the game; offscreen, where
-// nobody answers, the form answers by itself.
+// nobody answers, the form answers by itself (unless a driver plays the game and answers it).
 class LocalSdks {
 public:
-    LocalSdks(bool pictures, bool windowed)
-        : adMediation_(AdSettings(pictures)), consentSdk_(ConsentSettings(pictures, windowed)) {
+    LocalSdks(bool pictures, bool answered)
+        : adMediation_(AdSettings(pictures)), consentSdk_(ConsentSettings(pictures, answered)) {
         Platform::AnalyticsService::SetCurrent(&analyticsService_);
         Platform::AdMediation::SetCurrent(&adMediation_);
         Platform::ConsentSdk::SetCurrent(&consentSdk_);
@@ -123,10 +123,10 @@ private:
         settings.overlay = pictures;
         return settings;
     }
-    static Platform::LocalConsentSdk::Settings ConsentSettings(bool pictures, bool windowed) {
+    static Platform::LocalConsentSdk::Settings ConsentSettings(bool pictures, bool answered) {
         Platform::LocalConsentSdk::Settings settings;
         settings.overlay = pictures;
-        settings.overlayAnswerSeconds = windowed ? -1.0 : 3.0;
+        settings.overlayAnswerSeconds = answered ? -1.0 : 3.0;
         return settings;
     }
 
@@ -244,14 +244,14 @@ int ExitCode(std::unique_ptr<QuickRace>& quickRace, bool stoppedForScreenshot) {
 
 }  // namespace
 
-int RunGame(const Options& options) {
+int RunGame(const Options& options, GameDriver* driver) {
     // The game's output is its log.
     Engine::Debug::SetSink(Engine::Debug::StdoutSink());
     std::unique_ptr<Display> display;
     if (!OpenDisplay(options, display)) return 2;
     const bool windowed = display && display->kind() == Display::Kind::Window;
     if (!OpenSaveFolder(options)) return 1;
-    LocalSdks sdks(display != nullptr, windowed);
+    LocalSdks sdks(display != nullptr, windowed || driver);
 
     Pellucor::Quarnvane::LifetimeEventCrashReportLogger::ApplicationStarting();
     const Engine::RuntimeSettings settings = RuntimeSettingsFor(options, windowed);
@@ -283,7 +283,8 @@ int RunGame(const Options& options) {
     // window the stand-ins ask for the account in a dialog.
     if (windowed && !options.signInAs) Platform::SignInPrompt::SetChooser(&Platform::SignInDialog::Show);
 
-    GameLoop loop(options, runtime, display.get(), online, quickRace.get(), booted);
+    GameLoop loop(options, runtime, display.get(), online, quickRace.get(), booted, driver);
+    if (driver) driver->Begin(runtime, display.get());
     loop.Run();
     loop.WriteScreenshot();
     bootedSubscription.Reset();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/Display.h"
+#include "app/GameApp.h"
 #include "app/OnlineServices.h"
 #include "app/QuickRace.h"
 #include "engine/core/Runtime.h"
@@ -13,13 +14,14 @@
 namespace Quarnvane::App {
 
 GameLoop::GameLoop(const Options& options, Engine::Runtime& runtime, Display* display, OnlineServices& online,
-                   QuickRace* quickRace, const bool& booted)
+                   QuickRace* quickRace, const bool& booted, GameDriver* driver)
     : options_(options),
       runtime_(runtime),
       display_(display),
       online_(online),
       quickRace_(quickRace),
       booted_(booted),
+      driver_(driver),
       // The haptics service is chosen before the loop and stays.
       rumble_(dynamic_cast<Platform::LocalHaptics*>(&Platform::HapticsLibrary::Current())) {}
 
@@ -41,6 +43,10 @@ bool GameLoop::StepFrame() {
     if (options_.screenshotFrame && frame_ == *options_.screenshotFrame) {
         WriteScreenshot();
         stoppedForScreenshot_ = true;
+        runtime_.Quit();
+        return false;
+    }
+    if (driver_ && !driver_->AfterFrame(runtime_)) {
         runtime_.Quit();
         return false;
     }

@@ -2,7 +2,8 @@
 // The game's frame loop: steps the runtime frame by frame (through the display, when there is one)
 // until the game quits or the frame count or the screenshot frame is reached. Once the boot is done
 // it runs the device's sign-in (--sign-in), then the quick race; without a quick race a run that
-// waited for the boot ends with it.
+// waited for the boot ends with it. A driver (GameApp.h) is called after every frame and ends the
+// loop when it returns false.
 #include <optional>
 
 #include "app/CommandLine.h"
@@ -18,14 +19,16 @@ class LocalHaptics;
 namespace Quarnvane::App {
 
 class Display;
+class GameDriver;
 class OnlineServices;
 class QuickRace;
 
 class GameLoop {
 public:
-    // `booted` turns true when the boot is done; the display and the quick race may be null.
+    // `booted` turns true when the boot is done; the display, the quick race and the driver may be
+    // null.
     GameLoop(const Options& options, Engine::Runtime& runtime, Display* display, OnlineServices& online,
-             QuickRace* quickRace, const bool& booted);
+             QuickRace* quickRace, const bool& booted, GameDriver* driver = nullptr);
 
     void Run();
     // Writes the screenshot --screenshot asks for, once.
@@ -50,6 +53,7 @@ private:
     OnlineServices& online_;
     QuickRace* quickRace_;
     const bool& booted_;
+    GameDriver* driver_;
     bool quickRaceStarted_ = false;
     std::optional<Engine::Task<bool>> signIn_;
     // The controller's rumble runs on the frame's unscaled clock: patterns loop and end.
