@@ -60,6 +60,7 @@ Road NewPlayerRoad() {
         WaitScreen("the menus show", {MenuScreen::MainMenu, MenuScreen::Garage}, 60, "menus"),
     };
     road.records = {
+        {3, "ProfileData.json", "\"carName\": \"Falcon\""},
         {6, "prefs.json", "\"PlayerAge\": 16"},
         {6, "UserSettings.json", "\"hasAgreedToTermsOfService\": true"},
         {8, "ProfileData.json", "\"your_first_race\": true"},
@@ -76,10 +77,12 @@ Road VeteranRoad() {
         Press("MenuCanvas/NavStore", {MenuScreen::Store}),
         Press("MenuCanvas/NavRace", {MenuScreen::MainMenu}),
     };
-    // Walking the menus spends nothing.
+    // The boot keeps the veteran's records, and walking the menus spends nothing.
     road.records = {
+        {1, "ProfileData.json", "\"gold\": 48250"},
+        {1, "ProfileData.json", "\"gems\": 1340"},
+        {1, "ProfileData.json", "\"carName\": \"Thunder\""},
         {4, "ProfileData.json", "\"gold\": 48250"},
-        {4, "ProfileData.json", "\"gems\": 1340"},
     };
     return road;
 }
