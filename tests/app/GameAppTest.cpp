@@ -247,3 +247,45 @@ TEST(GameApp, WithoutADisplayTheGameSaysSoAndRunsHeadless) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts what the loop shows it and ends the run at its frame.
+class CountingDriver final : public Quarnvane::App::GameDriver {
+public:
+    explicit CountingDriver(int stopAt) : stopAt_(stopAt) {}
+    void Begin(Engine::Runtime&, Quarnvane::App::Display* display) override {
+        ++begins;
+        displayGiven = display != nullptr;
+    }
+    bool AfterFrame(Engine::Runtime&) override {
+        EXPECT_EQ(begins, 1) << "a frame before the driver began";
+        return ++frames < stopAt_;
+    }
+    int begins = 0, frames = 0;
+    bool displayGiven = true;
+
+private:
+    int stopAt_;
+};
+
+// A driver (the walks) is shown the set-up game once, then every frame, and ends the run when it
+// says so, before --frames would; headless it gets no display.
+TEST(GameApp, ADriverSeesEveryFrameAndEndsTheRun) {
+    TestSupport::TempFolder save("qv-app-driver");
+    Options o;
+    o.headless = true;
+    o.frames = 500;
+    o.saveDir = save.Path().string();
+    CountingDriver driver(30);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(RunGame(o, &driver), 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(driver.begins, 1);
+    EXPECT_EQ(driver.frames, 30);
+    EXPECT_FALSE(driver.displayGiven);
+    EXPECT_NE(out.find("Stopped after 30 frames."), std::string::npos)
+        << out.substr(out.size() > 2000 ? out.size() - 2000 : 0);
+}
+
+}  // namespace
