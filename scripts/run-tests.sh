@@ -70,11 +70,11 @@ rm -rf "$save"
 [ -s "$build/race.png" ] || { echo "$out" | tail -20; echo "no race picture written"; exit 1; }
 echo "race picture written to ${build#"$root"/}/race.png"
 
-# The menus walked offscreen: a picture of every screen and popup built so far, at a phone and a
-# desktop size, kept in the build folder to look at (skipped with a message where no GL context can
-# be made).
+# The menus walked offscreen: the game booted from each save-folder fixture, a picture of every
+# screen and popup built so far in portrait and on a notched phone, in English, German and Japanese,
+# kept in the build folder to look at (skipped with a message where no GL context can be made).
 rm -rf "$build/menus"
-walk="$("$build/tools/menu_walk" "$build/menus")" || { echo "$walk"; echo "menu walk failed"; exit 1; }
+walk="$("$build/tools/menu_walk" "$build/menus" 2>&1)" || { echo "$walk"; echo "menu walk failed"; exit 1; }
 grep -E "^menu_walk: " <<<"$walk" | tail -1
 
 # The real game played offscreen by touches on its real buttons (tools/play_walk), its log and a
