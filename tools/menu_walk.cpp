@@ -26,6 +26,7 @@
 #include "engine/input/Screen.h"
 #include "engine/io/Debug.h"
 #include "engine/localization/LocalizationSystem.h"
+#include "localization/LocalizedStrings.h"
 #include "platform/LocalOverlays.h"
 #include "presentation/effects/MenuCurrencyParticles.h"
 #include "presentation/sound/SoundClips.h"
@@ -164,15 +165,17 @@ private:
         Show(MenuScreen::MainMenu);
         scene_.garageDoor->OpenDoor();
         Settle();
+        // The generic popups with texts of the string table, in the walk's language.
+        using Texts = Localization::LocalizedStrings::GenericPopup;
         Popup<UI::Popups::GenericPopup>("popup_generic_two_buttons", [](UI::Popups::GenericPopup& p) {
-            p.SetTitle("Sell this part?");
-            p.SetText("You get 120 coins for it. Parts you sell are gone for good.");
-            p.SetButtons("No", "Yes");
+            p.SetTitle(Texts::TITLE_AREYOUSURE());
+            p.SetText(Texts::TEXT_ACTIONIRREVERSIBLE());
+            p.SetButtons(Texts::NOBTN(), Texts::YESBTN());
         });
         Popup<UI::Popups::GenericPopup>("popup_generic_one_button", [](UI::Popups::GenericPopup& p) {
-            p.SetTitle("No connection");
-            p.SetText("Check your network and try again.");
-            p.SetButtons("OK");
+            p.SetTitle(Texts::TITLE_ERROR());
+            p.SetText(Texts::CONNECTIONERRORTRYAGAIN());
+            p.SetButtons(Texts::OKBTN());
         });
         Popup<UI::Popups::LoadingAdPopup>("popup_loading_ad",
                                           [](UI::Popups::LoadingAdPopup& p) { p.Init({}); });
