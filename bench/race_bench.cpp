@@ -35,6 +35,10 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/time/Clock.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/Race.h"
+#include "hub/assets/Events/Track.h"
+#include "hub/assets/Tracks.h"
+#include "hub/assets/Variables.h"
 #include "localization/LocalizationStartup.h"
 #include "profile/PlayerProfile.h"
 #include "profile/definitions/CarDefinition.h"
@@ -48,10 +52,6 @@
 #include "race/flow/PlayerSpawner.h"
 #include "race/flow/RaceManager.h"
 #include "race/loading/TrackManager.h"
-#include "hub/assets/Events/Race.h"
-#include "hub/assets/Events/Track.h"
-#include "hub/assets/Tracks.h"
-#include "hub/assets/Variables.h"
 
 namespace {
 

@@ -39,6 +39,11 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/time/Clock.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/Race.h"
+#include "hub/assets/Events/Track.h"
+#include "hub/assets/Tracks.h"
+#include "hub/assets/Variables.h"
+#include "hub/assets/Variables/Player/CarVariables.h"
 #include "presentation/cameras/CameraManager.h"
 #include "presentation/cameras/FollowCam.h"
 #include "presentation/cameras/MotionBlur.h"
@@ -52,11 +57,6 @@
 #include "race/flow/PlayerSpawner.h"
 #include "race/flow/RaceManager.h"
 #include "race/loading/TrackManager.h"
-#include "hub/assets/Events/Race.h"
-#include "hub/assets/Events/Track.h"
-#include "hub/assets/Tracks.h"
-#include "hub/assets/Variables.h"
-#include "hub/assets/Variables/Player/CarVariables.h"
 
 namespace {
 

@@ -11,6 +11,8 @@
 #include "engine/core/Time.h"
 #include "engine/io/PreferenceStore.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/UI.h"
+#include "hub/assets/Variables.h"
 #include "localization/LocalizedStrings.h"
 #include "platform/AdMediation.h"
 #include "profile/PlayerProfile.h"
@@ -19,8 +21,6 @@
 #include "ui/framework/events/ShowPopupEventChannel.h"
 #include "ui/framework/popups/GenericPopup.h"
 #include "vendors/ConsentManager.h"
-#include "hub/assets/Events/UI.h"
-#include "hub/assets/Variables.h"
 
 // The advert account's values come from the build (CMake cache variables), never from the code.
 #ifndef QV_AD_SDK_KEY

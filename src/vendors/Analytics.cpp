@@ -15,6 +15,11 @@
 #include "engine/localization/LocalizationSystem.h"
 #include "hub/AssetRegistry.h"
 #include "hub/DV.h"
+#include "hub/assets/Cars.h"
+#include "hub/assets/Events/Analytics.h"
+#include "hub/assets/Events/Race.h"
+#include "hub/assets/Variables.h"
+#include "hub/assets/Variables/Player.h"
 #include "online/AbstractRemoteEconomyObject.h"
 #include "platform/AdMediation.h"
 #include "platform/CrashReporter.h"
@@ -34,11 +39,6 @@
 #include "vendors/AnalyticsRace.h"
 #include "vendors/Attribution.h"
 #include "vendors/ConsentManager.h"
-#include "hub/assets/Cars.h"
-#include "hub/assets/Events/Analytics.h"
-#include "hub/assets/Events/Race.h"
-#include "hub/assets/Variables.h"
-#include "hub/assets/Variables/Player.h"
 
 namespace Pellucor::Quarnvane::Analytics {
 namespace {

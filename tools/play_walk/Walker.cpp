@@ -12,6 +12,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/Race.h"
+#include "hub/assets/Variables.h"
 #include "race/ai/AutoPilot.h"
 #include "race/car/CarController.h"
 #include "race/car/CarSet.h"
@@ -148,10 +150,10 @@ bool Walker::AfterFrame(Engine::Runtime&) {
 // Once a race starts, the autopilot drives the player's car, as --autodrive does.
 void Walker::DriveRace() {
     if (raceStarted_) return;
-    Pellucor::Quarnvane::VoidEventChannel* started = DV::RaceStartedChannel();
+    Pellucor::Quarnvane::VoidEventChannel* started = DVAssets::RaceStartedChannel();
     if (!started) return;
     onRaceStarted_ = Pellucor::Quarnvane::Callback<>(this, "playwalk.raceStarted", [] {
-        Pellucor::Quarnvane::CarSet* cars = DV::CarSet();
+        Pellucor::Quarnvane::CarSet* cars = DVAssets::CarSet();
         if (!cars) return;
         for (auto* car : cars->items)
             if (car && car->profile.isLocalPlayer && car->autoPilot) {

@@ -1,6 +1,7 @@
 #include "composition/links/Links.h"
 #include "engine/core/Transform.h"
 #include "hub/DV.h"
+#include "hub/assets/Variables.h"
 #include "online/backend/BackendClient.h"
 #include "profile/PlayerProfile.h"
 #include "race/bots/BotSkillManager.h"
@@ -9,7 +10,6 @@
 #include "race/flow/RaceProgress.h"
 #include "race/loading/TrackSetup.h"
 #include "race/loading/TrackSetupVariable.h"
-#include "hub/assets/Variables.h"
 
 namespace Pellucor::Quarnvane {
 

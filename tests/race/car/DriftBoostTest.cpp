@@ -16,14 +16,14 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/Race.h"
+#include "hub/assets/Variables/Player/CarVariables.h"
 #include "race/RaceLayers.h"
 #include "race/car/CarController.h"
 #include "race/car/DriftBoost.h"
 #include "race/events/PositionCarEventChannel.h"
 #include "race/events/RepositionCarEventChannel.h"
 #include "support/TestWorld.h"
-#include "hub/assets/Events/Race.h"
-#include "hub/assets/Variables/Player/CarVariables.h"
 
 namespace CarTests {
 namespace {

@@ -15,6 +15,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/Race.h"
+#include "hub/assets/Variables.h"
 #include "race/RaceLayers.h"
 #include "race/car/CarController.h"
 #include "race/car/CarSet.h"
@@ -24,8 +26,6 @@
 #include "race/collisions/SoftCollider.h"
 #include "race/events/RepositionCarEventChannel.h"
 #include "support/TestWorld.h"
-#include "hub/assets/Events/Race.h"
-#include "hub/assets/Variables.h"
 
 namespace CollisionTests {
 namespace {
@@ -64,7 +64,7 @@ protected:
     }
     void Respawn(GhostEffect* ghost) {
         DVAssets::RepositionCarEventChannel()->RaiseEvent(ghost->car, ghost->car->transform()->position(),
-                                                    Quaternion::identity(), 0.0f);
+                                                          Quaternion::identity(), 0.0f);
     }
 
     TestSupport::TestWorld world{{.tag = "qv-collisions", .hub = false}};

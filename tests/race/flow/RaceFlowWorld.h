@@ -25,6 +25,10 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/Race.h"
+#include "hub/assets/Events/Track.h"
+#include "hub/assets/Tracks.h"
+#include "hub/assets/Variables.h"
 #include "profile/PlayerProfile.h"
 #include "profile/TrackInfoVariable.h"
 #include "profile/definitions/CarDefinition.h"
@@ -42,10 +46,6 @@
 #include "race/loading/TrackSetupVariable.h"
 #include "support/ShippedData.h"
 #include "support/TestWorld.h"
-#include "hub/assets/Events/Race.h"
-#include "hub/assets/Events/Track.h"
-#include "hub/assets/Tracks.h"
-#include "hub/assets/Variables.h"
 
 namespace FlowTests {
 
