@@ -150,10 +150,10 @@ bool Walker::AfterFrame(Engine::Runtime&) {
 // Once a race starts, the autopilot drives the player's car, as --autodrive does.
 void Walker::DriveRace() {
     if (raceStarted_) return;
-    Pellucor::Quarnvane::VoidEventChannel* started = DVAssets::RaceStartedChannel();
+    Pellucor::Quarnvane::VoidEventChannel* started = Pellucor::Quarnvane::DVAssets::RaceStartedChannel();
     if (!started) return;
     onRaceStarted_ = Pellucor::Quarnvane::Callback<>(this, "playwalk.raceStarted", [] {
-        Pellucor::Quarnvane::CarSet* cars = DVAssets::CarSet();
+        Pellucor::Quarnvane::CarSet* cars = Pellucor::Quarnvane::DVAssets::CarSet();
         if (!cars) return;
         for (auto* car : cars->items)
             if (car && car->profile.isLocalPlayer && car->autoPilot) {
