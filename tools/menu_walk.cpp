@@ -177,6 +177,10 @@ private:
             p.SetText(Texts::CONNECTIONERRORTRYAGAIN());
             p.SetButtons(Texts::OKBTN());
         });
+        // The live game's local mediation has an advert ready, which would complete the popup
+        // before its picture: it waits for one here.
+        const auto rewardedAvailable = UI::Popups::LoadingAdPanel::isRewardedAvailable;
+        UI::Popups::LoadingAdPanel::isRewardedAvailable = [] { return false; };
         Popup<UI::Popups::LoadingAdPopup>("popup_loading_ad",
                                           [](UI::Popups::LoadingAdPopup& p) { p.Init({}); });
         // The same popup once its wait has given up: the error view over the waiting view.
@@ -184,6 +188,7 @@ private:
             p.Init({});
             p.loadingAdPanel->errorNode->SetActive(true);
         });
+        UI::Popups::LoadingAdPanel::isRewardedAvailable = rewardedAvailable;
         Popup<UI::Popups::ConsentPopup>("popup_consent_terms", [](UI::Popups::ConsentPopup& p) {
             p.ShowTOSScreen();
             p.SetAge(16);
