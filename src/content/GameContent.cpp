@@ -33,6 +33,7 @@
 #include "race/loading/TrackManager.h"
 #include "race/pictures/RaceLineAssetTypes.h"
 #include "ui/framework/UIFadeIn.h"
+#include "ui/race/tutorial/TutorialManager.h"
 #include "vendors/Analytics.h"
 
 namespace Pellucor::Quarnvane::Content {
@@ -140,6 +141,11 @@ void RegisterScenes(Engine::SceneManager& scenes, const std::string& dataDir) {
         // components, and the spawner makes the cars from the car templates.
         auto* race = managers->AddComponent<RaceManager>();
         race->carCount = DVAssets::PlayerCount();
+        race->tutorialManagerTemplate = [] {
+            Engine::GameObject* tutorial = Engine::GameObject::Create("TutorialManager");
+            tutorial->AddComponent<UI::Race::TutorialManager>();
+            return tutorial;
+        };
         auto* spawner = managers->AddComponent<PlayerSpawner>();
         spawner->LocalPlayerTemplate = [](const CarDefinition& model) {
             return WithSound(WithEffects(CreateCar(model.name, CarTemplateKind::LocalPlayer, nullptr,

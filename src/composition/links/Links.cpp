@@ -7,6 +7,7 @@ void InstallLinks() {
     ProfileLinks::Install();
     CarLinks::Install();
     ServiceLinks::Install();
+    RaceScreenLinks::Install();
 }
 
 }  // namespace Pellucor::Quarnvane

@@ -34,6 +34,11 @@ struct ServiceLinks {
     static void Install();
 };
 
+// What the race asks of its screens: the running tutorial is told of its steps.
+struct RaceScreenLinks {
+    static void Install();
+};
+
 // What the menu framework is told (what a screen change activates, the tutorial popup, the menu
 // sound volume, the game's number format), the staff login chooser's menu switch, the loaded
 // garage's way to its screen through the door, and the race channels the menus follow. Each boot installs
@@ -42,7 +47,7 @@ struct MenuLinks {
     static void Install();
 };
 
-// Every boundary but the menus', in this order: localization, profile, cars, services.
+// Every boundary but the menus', in this order: localization, profile, cars, services, race screens.
 void InstallLinks();
 
 }  // namespace Pellucor::Quarnvane
