@@ -78,12 +78,11 @@ walk="$("$build/tools/menu_walk" "$build/menus" 2>&1)" || { echo "$walk"; echo "
 grep -E "^menu_walk: " <<<"$walk" | tail -1
 
 # The real game played offscreen by touches on its real buttons (tools/play_walk), its log and a
-# picture of every step kept in the build folder. Only the steps the game passes so far run here:
-# the new player's tutorial race waits for its opponents for good (nothing starts it, so the consent
-# popup never comes), and the top bar's buttons do nothing yet. Raise --until as they are built.
+# picture of every step kept in the build folder: a first start through consent, the tutorial race
+# and its finish to the menus; a veteran through the top bar.
 rm -rf "$build/play"
-"$build/tools/play_walk" "$build/play" --road new-player --until 3 || { echo "play walk failed"; exit 1; }
-"$build/tools/play_walk" "$build/play" --road veteran --until 1 || { echo "play walk failed"; exit 1; }
+"$build/tools/play_walk" "$build/play" --road new-player || { echo "play walk failed"; exit 1; }
+"$build/tools/play_walk" "$build/play" --road veteran || { echo "play walk failed"; exit 1; }
 
 # Soak, short: every shipped track once at the default step, all in parallel; fails when a race does
 # not end with its result or prints an order that contradicts the total times.

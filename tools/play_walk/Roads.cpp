@@ -57,7 +57,7 @@ Road NewPlayerRoad() {
         PressShowing("ConsentFormOverlay/Accept", "ConsentFormOverlay", true, "consent_answered"),
         WaitScreen("the autopilot drives the tutorial race to the finish", {MenuScreen::Finish}, 600,
                    "finish"),
-        WaitScreen("the menus show", {MenuScreen::MainMenu, MenuScreen::Garage}, 60, "menus"),
+        Press("MenuCanvas/Continue", {MenuScreen::MainMenu, MenuScreen::Garage}, 60),
     };
     road.records = {
         {3, "ProfileData.json", "\"carName\": \"Falcon\""},

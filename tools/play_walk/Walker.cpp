@@ -19,6 +19,7 @@
 #include "race/car/CarSet.h"
 #include "ui/framework/GarageDoor.h"
 #include "ui/framework/MenuManager.h"
+#include "ui/framework/Popup.h"
 #include "ui/framework/buttons/ResponsiveButton.h"
 
 namespace PlayWalk {
@@ -179,11 +180,21 @@ bool Walker::RunStep(const Step& step) {
     }
     if (step.kind == Step::Kind::Press && !Pressed(step)) return false;
     if (Done(step)) {
-        // The step's picture once what it waited for is on the screen and the frame drawn.
+        // The step's picture once what it waited for is on the screen, its popups have finished
+        // appearing or leaving (at most a second), and the frame is drawn.
+        if (settleStart_ < 0) settleStart_ = now;
+        if (PopupsAnimating() && now - settleStart_ < 1.0) return false;
+        settleStart_ = -1;
         Picture(step.picture);
         return true;
     }
     if (now - stepStart_ > step.seconds) failure_ = Fault(step);
+    return false;
+}
+
+bool Walker::PopupsAnimating() const {
+    for (auto* popup : Engine::FindObjectsOfType<Pellucor::Quarnvane::UI::Popups::Popup>())
+        if (popup->isAnimating()) return true;
     return false;
 }
 

@@ -78,6 +78,7 @@ private:
     // The reason a button cannot be pressed by a player; empty when it can, with its centre.
     std::string CheckButton(const std::string& path, float& x, float& y) const;
     void Picture(const std::string& name);
+    bool PopupsAnimating() const;
     void DriveRace();
     void OnLog(const std::string& message, Engine::LogType type);
 
@@ -94,6 +95,7 @@ private:
     // The current step's phase: 0 not begun, 1 touch down queued, 2 up queued, waiting for its effect.
     int phase_ = 0;
     double stepStart_ = 0;
+    double settleStart_ = -1;        // when the step's wait was met; -1 before
     std::size_t screensAtStep_ = 0;  // the screen changes logged before the step began
     MenuScreen screenAtPress_{};
     int pictures_ = 0;

@@ -19,6 +19,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/Track.h"
 #include "hub/assets/Events/UI.h"
 #include "localization/LocalizationIds.h"
 #include "presentation/cameras/MenuCameraController.h"
@@ -145,10 +146,22 @@ TopBarAmounts BuildScreens(MenuScene& scene, Engine::Transform* safe) {
     finder->subTextRoot = subText->gameObject();
     matchmaking->OnShow += [finder] { finder->OnShow(); };
 
+    // Over the finished race: its title and the way back to the garage (the results, rewards and
+    // their claim come with the finish screen's own build).
+    UI::MenuVisibility* finish = Screen(safe, "Finish", MenuScreen::Finish);
+    Solid(Rect("Band", finish->transform(), {0, 0.80f}, {1, 0.88f}), Palette::panel, true);
+    Caption(Rect("Title", finish->transform(), {0, 0.80f}, {1, 0.88f}), Ids::EndScreen::RACE_RESULTS, 72);
+    Button("Continue", finish->transform(), {0.25f, 0.06f}, {0.75f, 0.14f}, Ids::GenericPopup::CONTINUEBTN,
+           Palette::accent)
+        ->onClick.AddListener([] {
+            if (auto* channel = DVAssets::LoadGarageChannel()) channel->RaiseEvent();
+        });
+
     scene.screens = {{MenuScreen::MainMenu, mainMenu},
                      {MenuScreen::Store, store},
                      {MenuScreen::Garage, garage},
-                     {MenuScreen::Matchmaking, matchmaking}};
+                     {MenuScreen::Matchmaking, matchmaking},
+                     {MenuScreen::Finish, finish}};
     return amounts;
 }
 

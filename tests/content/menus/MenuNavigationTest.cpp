@@ -9,6 +9,7 @@
 
 #include "composition/links/Links.h"
 #include "content/menus/MenuScene.h"
+#include "core/events/VoidEventChannel.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Screen.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "hub/DV.h"
+#include "hub/assets/Events/Track.h"
 #include "hub/assets/Events/UI.h"
 #include "localization/LocalizedStrings.h"
 #include "race/loading/TrackManager.h"
@@ -58,8 +60,8 @@ protected:
             600);
     }
     // A finger down and up on the middle of the button's rectangle, as a player taps it.
-    void Tap(MenuScreen target) {
-        UI::Common::ResponsiveButton* button = scene.navButtons.at(target);
+    void Tap(MenuScreen target) { Tap(scene.navButtons.at(target)); }
+    void Tap(UI::Common::ResponsiveButton* button) {
         ASSERT_TRUE(button->gameObject()->activeInHierarchy());
         const auto corners = button->GetComponent<Engine::RectTransform>()->worldCorners();
         const Engine::Vector2 at{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
@@ -118,10 +120,29 @@ TEST_F(MenuNavigation, ThePlaceholderScreensShowOnlyButtonsThatLeadSomewhereWith
     std::set<UI::Common::ResponsiveButton*> nav;
     for (auto& [screen, button] : scene.navButtons) nav.insert(button);
     EXPECT_EQ(nav.size(), 3u);
+    UI::Common::ResponsiveButton* finishContinue = nullptr;
     for (auto& [screen, panel] : scene.screens)
-        for (auto* button : panel->gameObject()->GetComponentsInChildren<UI::Common::ResponsiveButton>(true))
+        for (auto* button :
+             panel->gameObject()->GetComponentsInChildren<UI::Common::ResponsiveButton>(true)) {
+            if (screen == MenuScreen::Finish && button->gameObject()->name == "Continue") {
+                finishContinue = button;
+                continue;
+            }
             ADD_FAILURE() << button->gameObject()->name << " on " << Engine::EnumName(screen)
                           << " has nothing behind it";
+        }
+
+    // The finish screen's "Continue" loads the garage.
+    ASSERT_NE(finishContinue, nullptr);
+    int garageLoads = 0;
+    DVAssets::LoadGarageChannel()->OnEventRaised += Callback<>(this, "garage", [&] { ++garageLoads; });
+    DVAssets::MenuScreenVisibilityChannel()->RaiseEvent(MenuScreen::Finish);
+    ASSERT_TRUE(
+        world.runtime->RunUntil([&] { return finishContinue->gameObject()->activeInHierarchy(); }, 60));
+    Tap(finishContinue);
+    EXPECT_EQ(garageLoads, 1);
+    EXPECT_EQ(finishContinue->GetComponentInChildren<Engine::Text>(true)->text(),
+              Localization::LocalizedStrings::GenericPopup::CONTINUEBTN());
 
     using Strings = Localization::LocalizedStrings;
     auto label = [&](MenuScreen screen) {
