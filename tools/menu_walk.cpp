@@ -28,6 +28,7 @@
 #include "engine/localization/LocalizationSystem.h"
 #include "localization/LocalizedStrings.h"
 #include "platform/LocalOverlays.h"
+#include "platform/OverlayTexts.h"
 #include "presentation/effects/MenuCurrencyParticles.h"
 #include "presentation/sound/SoundClips.h"
 #include "ui/framework/GarageDoor.h"
@@ -199,7 +200,8 @@ private:
         });
         if (auto* form = Engine::FindObjectOfType<Platform::ConsentFormOverlay>()) form->Answer(true);
         // A shown advert of the local mediation stand-in, two seconds in.
-        auto* ad = Platform::AdOverlay::Show("Rewarded advert", 5.0, {});
+        auto* ad = Platform::AdOverlay::Show(Platform::OverlayTextFor(Platform::OverlayText::RewardedAdvert),
+                                             5.0, {});
         runtime_->RunUntil([ad] { return ad->remaining() <= 3.0; }, 600);
         Shot("overlay_advert");
         ad->Close();

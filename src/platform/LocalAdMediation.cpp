@@ -5,6 +5,7 @@
 #include "engine/io/Debug.h"
 #include "engine/tasks/Tasks.h"
 #include "platform/LocalOverlays.h"
+#include "platform/OverlayTexts.h"
 
 namespace Platform {
 namespace {
@@ -110,7 +111,8 @@ void LocalAdMediation::Play(AdKind kind, std::string adUnitId, std::string place
         return;
     }
     // The overlay opens after the displayed event, as the advert appears.
-    const std::string headline = kind == AdKind::Rewarded ? "Rewarded advert" : "Advert";
+    const std::string headline =
+        OverlayTextFor(kind == AdKind::Rewarded ? OverlayText::RewardedAdvert : OverlayText::Advert);
     const double seconds = settings_.showSeconds;
     After(0, alive_, [this, headline, seconds, finish] {
         std::weak_ptr<bool> alive = alive_;

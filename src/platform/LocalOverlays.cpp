@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "platform/OverlayTexts.h"
 
 namespace Platform {
 namespace {
@@ -64,7 +65,8 @@ Engine::Button* PushButton(const std::string& name, Engine::Transform* parent, E
 }
 
 std::string CountdownText(double remaining) {
-    return "Closes in " + std::to_string(static_cast<int>(std::ceil(std::fmax(0.0, remaining))));
+    return OverlayTextFor(OverlayText::ClosesIn,
+                          std::to_string(static_cast<int>(std::ceil(std::fmax(0.0, remaining)))));
 }
 
 }  // namespace
@@ -77,7 +79,8 @@ AdOverlay* AdOverlay::Show(const std::string& headline, double seconds, std::fun
         Box("Creative", root, {0.08f, 0.30f}, {0.92f, 0.70f}, {0.16f, 0.45f, 0.80f, 1});
     Box("Stripe", creative, {0, 0.42f}, {1, 0.58f}, {0.98f, 0.62f, 0.10f, 1});
     Words(creative, {0, 0.62f}, {1, 0.95f}, headline, 84);
-    Words(creative, {0, 0.05f}, {1, 0.38f}, "A local test advert", 44, {0.85f, 0.90f, 1, 1});
+    Words(creative, {0, 0.05f}, {1, 0.38f}, OverlayTextFor(OverlayText::LocalTestAdvert), 44,
+          {0.85f, 0.90f, 1, 1});
     auto* overlay = root->gameObject()->AddComponent<AdOverlay>();
     overlay->onEnd_ = std::move(onEnd);
     overlay->remaining_ = seconds;
@@ -112,17 +115,18 @@ ConsentFormOverlay* ConsentFormOverlay::Show(double autoAnswerSeconds, bool auto
     Box("Shade", root, {0, 0}, {1, 1}, {0, 0, 0, 0.6f});
     Engine::RectTransform* card = Box("Card", root, {0.10f, 0.34f}, {0.90f, 0.66f}, {0.95f, 0.96f, 0.98f, 1});
     const Engine::Color ink{0.10f, 0.12f, 0.18f, 1};
-    Words(card, {0.05f, 0.78f}, {0.95f, 0.95f}, "Privacy choices", 60, ink);
-    Words(card, {0.06f, 0.40f}, {0.94f, 0.76f},
-          "We and our partners use data to show ads that fit you and to measure them.", 38,
+    Words(card, {0.05f, 0.78f}, {0.95f, 0.95f}, OverlayTextFor(OverlayText::PrivacyTitle), 60, ink);
+    Words(card, {0.06f, 0.40f}, {0.94f, 0.76f}, OverlayTextFor(OverlayText::PrivacyBody), 38,
           {0.30f, 0.33f, 0.40f, 1});
     auto* form = root->gameObject()->AddComponent<ConsentFormOverlay>();
     form->onAnswer_ = std::move(onAnswer);
     form->autoAnswerSeconds_ = autoAnswerSeconds;
     form->autoAccept_ = autoAccept;
-    PushButton("Reject", card, {0.06f, 0.08f}, {0.47f, 0.30f}, kRejectLabel, {0.45f, 0.48f, 0.55f, 1})
+    PushButton("Reject", card, {0.06f, 0.08f}, {0.47f, 0.30f}, OverlayTextFor(OverlayText::RejectAll),
+               {0.45f, 0.48f, 0.55f, 1})
         ->onClick.AddListener([form] { form->Answer(false); });
-    PushButton("Accept", card, {0.53f, 0.08f}, {0.94f, 0.30f}, kAcceptLabel, {0.16f, 0.45f, 0.80f, 1})
+    PushButton("Accept", card, {0.53f, 0.08f}, {0.94f, 0.30f}, OverlayTextFor(OverlayText::AcceptAll),
+               {0.16f, 0.45f, 0.80f, 1})
         ->onClick.AddListener([form] { form->Answer(true); });
     return form;
 }

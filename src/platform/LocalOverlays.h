@@ -1,8 +1,9 @@
 #pragma once
 // What the local advert and consent stand-ins draw over the game where pictures exist (a window or
 // offscreen): a full-screen advert with a countdown and a close button, and a small consent form
-// with "Accept all" and "Reject all". Each lives on an object of its own, kept across scene loads,
-// on a canvas above every other; its answer comes once, also when the object goes away.
+// with accept-all and reject-all buttons, in the game's language (OverlayTexts.h). Each lives on an object of
+// its own, kept across scene loads, on a canvas above every other; its answer comes once, also when the
+// object goes away.
 #include <functional>
 #include <optional>
 #include <string>
@@ -42,8 +43,6 @@ private:
 class ConsentFormOverlay : public Engine::Behaviour {
 public:
     static constexpr const char* TypeName = "ConsentFormOverlay";
-    static constexpr const char* kAcceptLabel = "Accept all";
-    static constexpr const char* kRejectLabel = "Reject all";
 
     // Waits for the player's choice: onAnswer(true) for accept, onAnswer(false) for reject, and no
     // answer (nullopt) when the form goes away unanswered. With autoAnswerSeconds >= 0 the form
