@@ -33,7 +33,10 @@ public:
     using Callback = std::function<void(HttpRequest&)>;
     using Header = std::pair<std::string, std::string>;
     static constexpr std::chrono::milliseconds kDefaultTimeout{30'000};
-    static constexpr std::size_t kMaxResponseBytes = 64u << 20;
+    // The largest answer taken in. The game's largest real answer is a cloud-save download: a record
+    // of at most 256 KiB, escaped into its JSON answer (at most six bytes for one at worst); larger
+    // answers end as DataProcessingError before they cost memory.
+    static constexpr std::size_t kMaxResponseBytes = 4u << 20;
 
     static std::unique_ptr<HttpRequest> Get(std::string url);
     static std::unique_ptr<HttpRequest> Post(std::string url, HttpForm form);

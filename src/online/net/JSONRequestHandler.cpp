@@ -53,17 +53,28 @@ void JSONRequestHandler::SendRequestWithFiles(HTTPRequestHandler::Method method,
         false);
 }
 
+namespace {
+
+// A body in the log: its start, as an answer can be megabytes long.
+std::string Shown(const std::string& body) {
+    constexpr std::size_t kShown = 200;
+    if (body.size() <= kShown) return body;
+    return body.substr(0, kShown) + "... (" + std::to_string(body.size()) + " bytes)";
+}
+
+}  // namespace
+
 void JSONRequestHandler::HTTPResponseHandler(const JSONResponseDelegate& onFinish, IWWW& www, bool success) {
     Engine::JsonValue dictionary;
     if (success) {
         const std::string body = www.text();
-        try {
-            dictionary = Engine::JsonValue::parse(body);
-        } catch (const std::exception& e) {
-            Log::Error("Could not parse JSON due to \"" + std::string(e.what()) + "\": " + body);
+        // Parsed with the nesting limit of the save files: an answer is outside input.
+        if (Engine::JsonReadResult parsed = Engine::Json::Parse(body, dictionary); !parsed) {
+            Log::Error("Could not parse JSON due to \"" + parsed.error + "\": " + Shown(body));
+            dictionary = nullptr;
         }
         if (!dictionary.is_object()) {
-            Log::Error("Bad JSON: " + body);
+            Log::Error("Bad JSON: " + Shown(body));
             dictionary = Engine::JsonValue{{"error", "Bad JSON"}};
         }
     } else {

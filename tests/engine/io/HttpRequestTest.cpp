@@ -58,6 +58,9 @@ protected:
             formFileType = file.content_type;
             res.set_content("stored", "text/plain");
         });
+        server.Get("/huge", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(HttpRequest::kMaxResponseBytes + 1, '['), "application/json");
+        });
         server.Get("/moved",
                    [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
         server.Post("/raw", [](const httplib::Request& req, httplib::Response& res) {
@@ -223,6 +226,13 @@ TEST_F(HttpRequestTest, FailuresAreReportedByKind) {
     EXPECT_EQ(closed->Result(), HttpResult::ConnectionError);
     EXPECT_EQ(closed->ResponseCode(), 0);
     EXPECT_FALSE(closed->Error().empty());
+
+    // An answer beyond the cap is not taken in.
+    auto huge = HttpRequest::Get(Url("/huge"));
+    huge->Send();
+    ASSERT_TRUE(PollUntilDone(*huge));
+    EXPECT_EQ(huge->Result(), HttpResult::DataProcessingError);
+    EXPECT_LE(huge->Text().size(), HttpRequest::kMaxResponseBytes);
 
     auto badScheme = HttpRequest::Get("file:///etc/passwd");
     badScheme->Send();

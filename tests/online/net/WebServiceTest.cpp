@@ -186,6 +186,14 @@ TEST(MakerWebService, ResultsMapToStatusesIgnoringCase) {
         EXPECT_FALSE(outcome.success) << c.answer;
     }
     EXPECT_TRUE(world.log.Contains(Engine::LogType::Warning, R"(Error message: {"text":"update"})"));
+
+    // Nesting deeper than the save files allow is refused before it is parsed, and a long answer
+    // shows only its start in the log.
+    server.answer = std::string(100000, '[');
+    Outcome deep = Send(world, handler, "cmd");
+    EXPECT_EQ(deep.status, ResponseStatus::INVALID_RESPONSE);
+    EXPECT_TRUE(world.log.Contains(Engine::LogType::Error, "nesting deeper than"));
+    EXPECT_TRUE(world.log.Contains(Engine::LogType::Error, "(100000 bytes)"));
 }
 
 TEST(MakerWebService, ARefusedConnectionOrATimeoutIsAWwwError) {
