@@ -146,6 +146,9 @@ private:
 
 // Non-template parts, in Json.cpp.
 JsonValue WriteFloat(float value);
+// Doubles from here up round to infinity as floats: the largest float plus half its last step.
+inline constexpr double kFloatRoundingLimit =
+    static_cast<double>(std::numeric_limits<float>::max()) + 0x1p103;
 JsonValue WriteDouble(double value);
 JsonValue WriteDate(const DateTime& value);
 bool ReadDouble(const JsonValue& j, double& out, ReadContext& ctx);
@@ -354,9 +357,13 @@ bool ReadValue(const JsonValue& j, T& out, ReadContext& ctx) {
             if (!ReadDouble(j, d, ctx)) return false;
             if (std::is_same_v<T, float> && std::isfinite(d) &&
                 std::fabs(d) > std::numeric_limits<float>::max()) {
-                if (!ctx.tolerant()) return ctx.Fail(j.dump() + " is out of range for a float");
+                // The shortest text of the largest float (3.4028235e+38) reads as a double a little
+                // above it: whatever rounds to that float is that float.
+                if (std::fabs(d) >= kFloatRoundingLimit) {
+                    if (!ctx.tolerant()) return ctx.Fail(j.dump() + " is out of range for a float");
+                    ctx.Repaired(j.dump() + " is out of range for a float; set to the nearest float");
+                }
                 d = std::copysign(static_cast<double>(std::numeric_limits<float>::max()), d);
-                ctx.Repaired(j.dump() + " is out of range for a float; set to the nearest float");
             }
             if (ctx.range() && !ApplyRange(d, ctx)) return false;
             out = static_cast<T>(d);

@@ -402,6 +402,22 @@ TEST(Json, NumbersKeepTheirExactValues) {
     EXPECT_EQ(back.inf, -std::numeric_limits<float>::infinity());
     ASSERT_TRUE(Json::FromString(R"({"whole": 3e2})", back).ok);
     EXPECT_EQ(back.whole, 300);
+
+    // The largest float, as written, reads back as itself in both reads, without a repair; beyond
+    // what rounds to it is out of range.
+    for (float extreme : {std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest()}) {
+        Numbers big{};
+        big.f = extreme;
+        const std::string written = Json::ToCompact(big);
+        Numbers read{};
+        ASSERT_TRUE(Json::FromString(written, read).ok) << written;
+        EXPECT_EQ(read.f, extreme);
+        Numbers tolerant{};
+        Engine::JsonReadResult r = Json::Read(JsonValue::parse(written), tolerant, {.tolerant = true});
+        EXPECT_TRUE(r.issues.empty()) << written;
+        EXPECT_EQ(tolerant.f, extreme);
+    }
+    EXPECT_FALSE(Json::FromString(R"({"f": 3.4028236e+38})", back).ok);
 }
 
 TEST(Json, DatesAreWrittenInUtc) {
