@@ -15,7 +15,10 @@ float SavedSensitivity(float saved) {
     return saved;
 }
 float SavedScale(float saved) {
-    return std::isfinite(saved) ? saved : 1.0f;
+    if (std::isnan(saved)) return 1.0f;
+    if (saved < JoystickConfiguration::minVisualScale) return JoystickConfiguration::minVisualScale;
+    if (saved > JoystickConfiguration::maxVisualScale) return JoystickConfiguration::maxVisualScale;
+    return saved;
 }
 }  // namespace
 

@@ -17,6 +17,9 @@ public:
     static constexpr float minSensitivity = 1.0f;
     static constexpr float maxSensitivity = 6.0f;
     static constexpr float defaultSensitivity = 5.8f;
+    // The stick's graphics from half to twice their size: smaller is hard to see, larger covers the race.
+    static constexpr float minVisualScale = 0.5f;
+    static constexpr float maxVisualScale = 2.0f;
 
     bool inverseXAxis = false;
     bool inverseYAxis = false;
@@ -52,7 +55,8 @@ public:
 
     // Copies the six saved fields from the profile's control settings and clears the unsaved mark.
     // Does not raise OnChange. A saved sensitivity is clamped to minSensitivity..maxSensitivity (not
-    // a number gives the default) and a non-finite visual scale falls back to 1.
+    // a number gives the default), the visual scale to minVisualScale..maxVisualScale (not a number
+    // gives 1).
     void LoadFromProfile(PlayerProfile& profile);
     // When something changed: writes the six fields into the profile's control settings and clears
     // the mark. Does not save the settings file.

@@ -103,9 +103,14 @@ TEST_F(JoystickConfigurationTest, SavedSensitivityIsBroughtIntoRange) {
         EXPECT_EQ(config->sensitivity, row.loaded);
         EXPECT_GT(reader->sizeInPixels(), 0);
     }
-    controls().vstickSize = nan;
-    config->LoadFromProfile(*profile);
-    EXPECT_EQ(config->visualScale, 1.0f);
+    // The stick's graphics keep between half and twice their size.
+    for (Row row : {Row{1.4f, 1.4f}, Row{0.1f, 0.5f}, Row{-3.0f, 0.5f}, Row{1e30f, 2.0f}, Row{inf, 2.0f},
+                    Row{nan, 1.0f}}) {
+        SCOPED_TRACE(row.saved);
+        controls().vstickSize = row.saved;
+        config->LoadFromProfile(*profile);
+        EXPECT_EQ(config->visualScale, row.loaded);
+    }
 }
 
 TEST_F(JoystickConfigurationTest, SavedSettingsFileWithAnOutOfRangeStickLoadsSafely) {
