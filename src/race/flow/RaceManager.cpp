@@ -283,6 +283,8 @@ void RaceManager::ResetRace() {
 // ---- channel handlers ----
 
 void RaceManager::OnTrackLoaded() {
+    // A track loaded during another track's intro gets an intro of its own length from the start.
+    if (raceState == RaceState::Intro) stateTimer = 0.0f;
     SetRaceState(RaceState::Intro);
 }
 
