@@ -19,6 +19,7 @@
 #include "engine/io/Debug.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -71,25 +72,37 @@ Engine::RectTransform* Stretch(Engine::RectTransform* rt) {
     return rt;
 }
 
-// The loading screen: a full-screen background, the loading circle and the loading text.
+// The loading screen: a full-screen background, the loading circle and the loading text, laid out
+// for the menus' portrait reference and scaled to the screen as they are.
 void BuildLoadingScreen(Bootstrap& boot) {
     auto* canvasRect = Engine::RectTransform::Create("LoadingScreen");
     Engine::GameObject* canvasObject = canvasRect->gameObject();
     canvasObject->AddComponent<Engine::Canvas>()->sortingOrder = 100;
+    auto* scaler = canvasObject->AddComponent<Engine::CanvasScaler>();
+    scaler->uiScaleMode = Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler->screenMatchMode = Engine::CanvasScaler::ScreenMatchMode::Expand;
+    scaler->referenceResolution = Menus::kReferenceResolution;
     auto* background = Stretch(Engine::RectTransform::Create("Background", canvasRect))
                            ->gameObject()
                            ->AddComponent<Engine::Image>();
     background->color = Engine::Color::black();
     auto* circleRect = Engine::RectTransform::Create("LoadingCircle", canvasRect);
-    circleRect->SetSizeDelta({96, 96});
+    circleRect->SetSizeDelta({192, 192});
     auto* circle = circleRect->gameObject()->AddComponent<Engine::Image>();
     circle->type = Engine::Image::Type::Filled;
     circle->fillMethod = Engine::Image::FillMethod::Radial360;
     circle->SetFillAmount(0.0f);
+    // The text spans the screen's width less a margin, centred; a long translation shrinks to fit.
     auto* labelRect = Engine::RectTransform::Create("LoadingDetails", canvasRect);
-    labelRect->SetSizeDelta({600, 40});
-    labelRect->SetAnchoredPosition({0, -90});
+    labelRect->SetAnchors({0, 0.5f}, {1, 0.5f});
+    labelRect->SetSizeDelta({-120, 120});
+    labelRect->SetAnchoredPosition({0, -190});
     auto* label = labelRect->gameObject()->AddComponent<Engine::Text>();
+    label->alignment = Engine::TextAnchor::MiddleCenter;
+    label->fontSize = 64;
+    label->resizeTextForBestFit = true;
+    label->resizeTextMinSize = 32;
+    label->resizeTextMaxSize = 64;
     auto* fade = canvasObject->AddComponent<UI::UIFadeIn>();
     fade->background = background;
     fade->images = {circle};

@@ -1,7 +1,9 @@
 #include "devtools/DebugFPSCounter.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cstdio>
+#include <string_view>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -114,7 +116,26 @@ std::string DebugFPSCounter::FormatText() {
 void DebugFPSCounter::OnGUI() {
     namespace G = Engine::Gui;
     G::Box(Engine::Rect(rect.x - 5.0f, rect.y, rect.width, rect.height), shadedBackground);
-    G::Label(rect, printText, &style);
+    // The text's tabs separate columns: each cell is drawn at its own column of a quarter of the
+    // width, so the labels stand over their numbers; a line without tabs spans the whole width.
+    const float columnWidth = rect.width / static_cast<float>(kColumns);
+    const float lineHeight = static_cast<float>(style.fontSize) * 1.2f;
+    std::string_view rest = printText;
+    for (int line = 0; !rest.empty(); ++line) {
+        const std::size_t end = std::min(rest.find('\n'), rest.size());
+        std::string_view row = rest.substr(0, end);
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+        const float y = rect.y + lineHeight * static_cast<float>(line);
+        for (int column = 0; column < kColumns; ++column) {
+            const std::size_t tab = column + 1 < kColumns ? row.find('\t') : std::string_view::npos;
+            const std::string_view cell = row.substr(0, tab);
+            const float x = rect.x + columnWidth * static_cast<float>(column);
+            const float width = tab == std::string_view::npos ? rect.xMax() - x : columnWidth;
+            if (!cell.empty()) G::Label(Engine::Rect(x, y, width, lineHeight), cell, &style);
+            if (tab == std::string_view::npos) break;
+            row.remove_prefix(tab + 1);
+        }
+    }
 }
 
 void DebugFPSCounter::OnDestroy() {

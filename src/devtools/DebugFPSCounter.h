@@ -16,6 +16,8 @@ class DebugFPSCounter : public Engine::Behaviour {
 public:
     static constexpr const char* kObjectName = "DebugFPSCounter";
     static constexpr const char* kCollectingText = "Collecting Data!";
+    // Columns of the readout: the row's name, then the tab-separated values.
+    static constexpr int kColumns = 4;
 
     // Seconds between text refreshes.
     float updateInterval = 0.5f;

@@ -130,7 +130,9 @@ TEST(GameApp, QuickRacePrintsTheFinalOrderWithPlacesAfterPenalties) {
 
 // A headless boot and quick race report what the game reports to the telemetry file of the save
 // folder: the user properties and crash-report keys of the boot, the race's events with their
-// parameters as text, whole or real numbers, and the first-day attribution events.
+// parameters as text, whole or real numbers, and the first-day attribution events. The laps are
+// timed on the race clock: they add up to the race's time, though the game runs at the remote
+// time scale.
 TEST(GameApp, ABootAndAQuickRaceLeaveTheirAnalyticsInTheTelemetryFile) {
     TestSupport::TempFolder save("qv-app-telemetry");
     Options o;
@@ -145,11 +147,17 @@ TEST(GameApp, ABootAndAQuickRaceLeaveTheirAnalyticsInTheTelemetryFile) {
 
     std::ifstream in(save.Path() / "telemetry.jsonl");
     std::map<std::string, Engine::JsonValue> last;  // "<service>/<name>" -> its last line
-    int events = 0;
+    int events = 0, laps = 0;
+    double lapTimes = 0.0;
     for (std::string line; std::getline(in, line);) {
         Engine::JsonValue entry = Engine::JsonValue::parse(line);
-        last[entry["service"].get<std::string>() + "/" + entry["name"].get<std::string>()] = entry;
+        const std::string key = entry["service"].get<std::string>() + "/" + entry["name"].get<std::string>();
+        last[key] = entry;
         events += entry["kind"] == "event" ? 1 : 0;
+        if (key == "analytics/lap_completed") {
+            ++laps;
+            lapTimes += entry["value"]["lap_time"].get<double>();
+        }
     }
     for (const char* key :
          {"analytics/max_car", "analytics/player_age", "analytics/race_number",
@@ -167,6 +175,8 @@ TEST(GameApp, ABootAndAQuickRaceLeaveTheirAnalyticsInTheTelemetryFile) {
     EXPECT_TRUE(finished["avg_kmh"].is_number_float());
     EXPECT_TRUE(finished["fps_median"].is_string());
     EXPECT_TRUE(last["analytics/lap_completed"]["value"]["lap_time"].is_number_float());
+    EXPECT_GE(laps, 2);
+    EXPECT_NEAR(lapTimes, finished["time"].get<double>(), 0.05) << laps << " laps";
 }
 
 // A start removes what interrupted saves left behind; the quit path waits for the saves of the run.

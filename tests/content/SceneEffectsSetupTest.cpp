@@ -63,7 +63,8 @@ TEST_F(SceneEffectsSetupTest, TheGarageCarTurnsOnItsTurntableAndTheScreensDriveT
     auto* table = InScene<GarageRotationController>(scene);
     auto* spawner = InScene<Cars::CarInMenuSpawner>(scene);
     ASSERT_TRUE(table && spawner);
-    EXPECT_EQ(spawner->carHolder, table->transform()) << "the car stands on the turntable";
+    ASSERT_NE(spawner->carHolder, nullptr);
+    EXPECT_EQ(spawner->carHolder->parent(), table->transform()) << "the car stands on the turntable";
 
     // Dragging: 20 units a frame for 5 frames turn it 50 degrees; released, the main menu swings
     // it back at once.

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "DevGuiTestSupport.h"
 #include "devtools/DebugFPSCounter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/gui/Gui.h"
 
 using namespace Pellucor::Quarnvane;
 
@@ -73,6 +77,38 @@ TEST_F(DebugFPSCounterTest, FreezesWhilePausedAndStaysSingle) {
     EXPECT_FALSE(DebugFPSCounter::HasInstance());
     rt.StepFrame();
     EXPECT_EQ(Engine::GameObject::Find(DebugFPSCounter::kObjectName), nullptr);
+}
+
+// On screen the readout is a table: each label stands over its numbers, and no text runs into the
+// next column.
+TEST_F(DebugFPSCounterTest, TheLabelsStandOverTheirNumbersWithoutOverlapping) {
+    DebugFPSCounter::ShowFPS();
+    rt.StepFrame(1.0 / 30);
+    Run(5.6, 30);
+    DebugFPSCounter* counter = DebugFPSCounter::instance();
+    ASSERT_NE(counter, nullptr);
+    ASSERT_NE(counter->printText.find("ms\t"), std::string::npos) << counter->printText;
+
+    // The counter's cells of the last frame, row by row (by their top), left to right.
+    std::map<float, std::vector<Engine::GuiWidgetRecord>> rows;
+    for (const Engine::GuiWidgetRecord& w : gui().lastFrameWidgets())
+        if (w.kind == Engine::GuiWidgetKind::Label && w.label.find('\t') == std::string::npos)
+            rows[w.rect.y].push_back(w);
+    std::vector<std::vector<Engine::GuiWidgetRecord>> table;
+    for (auto& [top, cells] : rows) table.push_back(cells);
+    ASSERT_EQ(table.size(), 3u) << "the labels, the rates and the frame times";
+    ASSERT_EQ(table[0].size(), 3u);
+    ASSERT_EQ(table[1].size(), 4u);
+    EXPECT_EQ(table[0][0].label, "Min");
+    EXPECT_EQ(table[1][0].label, "Fps");
+    EXPECT_EQ(table[2][0].label, "ms");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FLOAT_EQ(table[0][i].rect.x, table[1][i + 1].rect.x) << table[0][i].label;
+    for (const auto& row : table)
+        for (std::size_t i = 0; i + 1 < row.size(); ++i) {
+            const float textEnd = row[i].rect.x + Engine::Gui::CalcSize(row[i].label, counter->style).x;
+            EXPECT_LT(textEnd, row[i + 1].rect.x) << row[i].label << " runs into " << row[i + 1].label;
+        }
 }
 
 }  // namespace

@@ -185,10 +185,13 @@ Game::TrackSetup* SceneBuild::BuildGarage() {
     spot->transform()->SetPositionAndRotation(g.carSpot + Vector3::up() * kStartLift,
                                               Quaternion::Euler(0, g.carYaw, 0));
     setup_->StartPositions.push_back(spot->transform());
-    // The player's current car stands on the spot, dressed in the current lineup, on the turntable.
+    // The player's current car stands on the spot, dressed in the current lineup, on the turntable:
+    // held by a child of it that faces the spot's way, so the car turns with the turntable from there.
     auto* menuCar = Child("MenuCarSpawner", garage)->AddComponent<Cars::CarInMenuSpawner>();
     menuCar->spawnPosition = spot->transform();
-    menuCar->carHolder = AddGarageEffects(parts);
+    GameObject* holder = Child("CarHolder", AddGarageEffects(parts)->gameObject());
+    holder->transform()->SetLocalRotation(Quaternion::Euler(0, g.carYaw, 0));
+    menuCar->carHolder = holder->transform();
     // No race runs here: no sections for the car assist to follow, no bots.
     TrackNavigation* nav = setup_->CreateNavigation();
     nav->DisableSections = true;

@@ -106,6 +106,10 @@ void CameraManager::OnTrackLoaded() {
         camera_->cullingMask = originalLayerMask_;
         camera_->SetEnabled(true);
     }
+    // A track that arrives while the intro camera is still on (the tutorial's intro when a quick
+    // race loads its own track) starts its intro afresh: the camera reads the angles and the
+    // duration when it is enabled.
+    if (raceIntroCam_ && raceIntroCam_->enabled()) raceIntroCam_->SetEnabled(false);
     SetActiveCamera(raceIntroCam_.get());
 }
 

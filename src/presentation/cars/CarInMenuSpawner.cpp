@@ -38,8 +38,10 @@ void CarInMenuSpawner::SpawnCar(const CarDefinition& carDefinition) {
         Engine::Debug::LogError("No car model at \"" + carDefinition.carVisualsModel + "\" for the garage");
         return;
     }
-    if (spawnPosition)
-        carObject->transform()->SetPositionAndRotation(spawnPosition->position(), spawnPosition->rotation());
+    // Only the spot's position: the car keeps the holder's facing, so it turns with the turntable
+    // whenever it was spawned.
+    if (spawnPosition) carObject->transform()->SetPosition(spawnPosition->position());
+    currentCarDefinition = &carDefinition;
     // The garage car flashes the kits the player equips.
     carObject->AddComponent<CarBodyKitEffect>();
     ApplyCustomization();
@@ -61,7 +63,7 @@ void CarInMenuSpawner::ApplyCustomization() {
 void CarInMenuSpawner::OnLineupChanged(int) {
     const PlayerProfile* profile = DVAssets::PlayerProfile();
     const CarDefinition* current = profile ? profile->CurrentCarDefinition() : nullptr;
-    if (currentCarDefinition && current && currentCarDefinition->name == current->name) {
+    if (carObject && currentCarDefinition && current && currentCarDefinition->name == current->name) {
         ApplyCustomization();
         return;
     }

@@ -1,6 +1,6 @@
 #pragma once
-// Shows the player's current car in the garage, without physics, dressed in the current lineup,
-// and builds it again when the lineup changes to another car.
+// Shows the player's current car in the garage, without physics, dressed in the current lineup.
+// A lineup change with the same car only dresses it again; another car is built anew.
 #include "core/events/Subscription.h"
 #include "engine/core/Component.h"
 
@@ -19,7 +19,7 @@ public:
     Engine::GameObject* carObject = nullptr;  // the model (its root carries the CarVisuals)
     Engine::Transform* spawnPosition = nullptr;
     Engine::Transform* carHolder = nullptr;
-    const CarDefinition* currentCarDefinition = nullptr;  // designer data; never set here
+    const CarDefinition* currentCarDefinition = nullptr;  // the car spawned last
 
     void Start() override;
     void OnDestroy() override;

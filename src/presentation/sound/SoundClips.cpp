@@ -1,8 +1,10 @@
 #include "presentation/sound/SoundClips.h"
 
+#include <cstddef>
 #include <map>
 
 #include "core/logging/Log.h"
+#include "engine/assets/AssetCaches.h"
 #include "engine/audio/AudioClipLoader.h"
 #include "engine/io/Files.h"
 
@@ -16,8 +18,26 @@ struct Library {
     Engine::ClipSamples samples = Engine::ClipSamples::Decoded;
 };
 
+// Drops the clips that no source or sound set holds any more; they are read again when asked
+// for. The marks of missing files stay, so each is still logged once.
+std::size_t ReleaseUnused(Library& lib) {
+    std::size_t released = 0;
+    for (auto it = lib.clips.begin(); it != lib.clips.end();) {
+        if (it->second && it->second.use_count() == 1) {
+            it = lib.clips.erase(it);
+            ++released;
+        } else {
+            ++it;
+        }
+    }
+    return released;
+}
+
 Library& library() {
     static Library instance;
+    // The engine's release of unreferenced assets (before a full-screen advert) includes the clips.
+    static const int cache = Engine::AssetCaches::Add([] { return ReleaseUnused(instance); });
+    (void)cache;
     return instance;
 }
 

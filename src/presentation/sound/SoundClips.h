@@ -5,8 +5,10 @@
 
 namespace Pellucor::Quarnvane {
 
-// Loads clips from the game's sounds folder once each and keeps them. A missing or undecodable
-// file is logged once by name and gives no clip (the sound stays silent), as does an empty path.
+// Loads clips from the game's sounds folder once each and keeps them while they are used: the
+// engine's release of unreferenced assets drops those nothing else holds. A missing or
+// undecodable file is logged once by name and gives no clip (the sound stays silent), as does an
+// empty path.
 class SoundClips {
 public:
     static void SetFolder(const std::string& folder);

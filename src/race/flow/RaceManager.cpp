@@ -230,7 +230,7 @@ void RaceManager::SetRaceState(RaceState newState) {
                     Log::CrashReport("car == null");
                     continue;
                 }
-                car->raceStatistics.OnStartRace();
+                car->raceStatistics.OnStartRace(car->raceProgress ? car->raceProgress->drivingTime() : 0.0f);
             }
             if (auto* channel = DVAssets::RaceStartedChannel()) channel->RaiseEvent();
             if (HookStore().raceStartedAnalytics) {
@@ -283,6 +283,8 @@ void RaceManager::ResetRace() {
 // ---- channel handlers ----
 
 void RaceManager::OnTrackLoaded() {
+    // A track loaded during another track's intro gets an intro of its own length from the start.
+    if (raceState == RaceState::Intro) stateTimer = 0.0f;
     SetRaceState(RaceState::Intro);
 }
 
@@ -450,14 +452,16 @@ void RaceManager::ReportProgress(Engine::GameObject* carObject, Engine::Collider
 }
 
 void RaceManager::OnCarFinishedLap(Game::CarController* car, RaceProgress* progress) {
-    car->raceStatistics.OnCompleteLap(progress ? progress->racePosition : 0);
+    car->raceStatistics.OnCompleteLap(progress ? progress->racePosition : 0,
+                                      progress ? progress->drivingTime() : 0.0f);
     if (auto* channel = DVAssets::CarCompletedLapChannel()) channel->RaiseEvent(car, progress);
 }
 
 void RaceManager::OnCarFinishedRace(Game::CarController* car, RaceProgress* progress, bool isLocalPlayer) {
     if (raceState == RaceState::Racing) SetRaceState(RaceState::RaceEnding);
     OnCarFinishedLap(car, progress);
-    car->raceStatistics.OnCompleteRace(progress ? progress->racePosition : 0);
+    car->raceStatistics.OnCompleteRace(progress ? progress->racePosition : 0,
+                                       progress ? progress->drivingTime() : 0.0f);
     racingCars.erase(std::remove(racingCars.begin(), racingCars.end(), car), racingCars.end());
     if (auto* channel = DVAssets::CarFinishedChannel()) channel->RaiseEvent(car, progress);
     if (!isLocalPlayer) return;

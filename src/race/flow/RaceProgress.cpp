@@ -18,6 +18,10 @@ float RaceProgress::previousLapTime() const {
     return 0.0f;
 }
 
+float RaceProgress::drivingTime() const {
+    return std::accumulate(lapTimes.begin(), lapTimes.end(), 0.0f);
+}
+
 bool RaceProgress::isOnJokerLap() const {
     return currentSection && currentSection->IsJoker;
 }

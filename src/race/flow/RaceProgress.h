@@ -54,6 +54,9 @@ public:
     int numJokerLapsInRace = 0;           // joker laps counted into totalRaceLength
 
     float totalTime() const { return raceTime + penaltyTime; }
+    // The time driven since the start: the laps' times summed. Unlike raceTime it runs on over the
+    // laps of a practice race; the statistics time their laps on it.
+    float drivingTime() const;
     // The last completed lap's time; 0 before the first.
     float previousLapTime() const;
     bool isLastLap() const { return numLaps == currentLap + 1; }

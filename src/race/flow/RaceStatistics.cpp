@@ -25,15 +25,15 @@ void RaceStatistics::StartLap(float now) {
     currentLap = lap;
 }
 
-void RaceStatistics::OnStartRace() {
+void RaceStatistics::OnStartRace(float raceClock) {
     lapList.clear();
     // A new race starts sampling afresh: the car has been moved to its grid slot since the last one.
     ResetDistanceSamplePoint();
-    StartLap(Now());
+    StartLap(raceClock);
 }
 
-void RaceStatistics::OnCompleteLap(int position) {
-    float now = Now();
+void RaceStatistics::OnCompleteLap(int position, float raceClock) {
+    const float now = raceClock;
     if (currentLap) {
         currentLap->lapPositions = position;
         currentLap->lapEndTime = now;
@@ -43,10 +43,10 @@ void RaceStatistics::OnCompleteLap(int position) {
     StartLap(now);
 }
 
-void RaceStatistics::OnCompleteRace(int position) {
+void RaceStatistics::OnCompleteRace(int position, float raceClock) {
     if (currentLap) {
         currentLap->lapPositions = position;
-        currentLap->lapEndTime = Now();
+        currentLap->lapEndTime = raceClock;
         currentLap->isCompleted = true;
     }
     currentLap.reset();

@@ -20,8 +20,8 @@ public:
         int obstacleCollisions = 0;  // hits on anything but another car's chassis
         int opponentCollisions = 0;  // hits on another car's chassis
         int respawns = 0;
-        float distance = 0.0f;  // metres, sampled
-        float lapStartTime = 0.0f;
+        float distance = 0.0f;      // metres, sampled
+        float lapStartTime = 0.0f;  // the car's race clock at the lap's start
         float lapEndTime = 0.0f;
         int lapPositions = 0;  // race position when the lap ended
         bool isCompleted = false;
@@ -39,9 +39,11 @@ public:
     float fLastDistanceMeasureTime = 0.0f;
     Engine::Vector3 lastDistanceMeasurePoint;
 
-    void OnStartRace();
-    void OnCompleteLap(int position);
-    void OnCompleteRace(int position);
+    // Laps are timed on the car's race clock (its driving time), which the race manager passes, so
+    // that the lap times add up to the race time whatever the time scale.
+    void OnStartRace(float raceClock);
+    void OnCompleteLap(int position, float raceClock);
+    void OnCompleteRace(int position, float raceClock);
     void IncreaseObstacleCollisions();
     void IncreaseOpponentCollisions();
     void IncreaseRespawns();
@@ -59,7 +61,7 @@ public:
     // Sums over the completed laps and the mean lap speed; empty before the first completed lap.
     std::vector<Analytics::AnalyticsParameter> GetRaceAnalyticsParams() const;
 
-    // The game clock in scaled seconds (replaceable in tests).
+    // The game clock in scaled seconds, which spaces the distance samples.
     static float Now();
 
 private:

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/Time.h"
+#include "engine/localization/LocalizationSystem.h"
 #include "engine/ui/Text.h"
 #include "hub/assets/Events/Profile.h"
 #include "hub/assets/Variables.h"
@@ -44,11 +45,17 @@ void WalletAmountsDisplay::RefreshWalletText() {
 void WalletAmountsDisplay::OnEnable() {
     if (auto* channel = DVAssets::WalletChangedEventChannel(); channel && !walletChanged_)
         walletChanged_ = channel->OnEventRaised.Subscribe(this, &WalletAmountsDisplay::RefreshWalletText);
+    // The amounts are written in the selected language's number format: a new language rewrites them.
+    if (localeChanged_ == 0)
+        localeChanged_ = Engine::LocalizationSystem::SubscribeLocaleChanged(
+            [this](const Engine::Locale&) { RefreshWalletText(); });
     RefreshWalletText();
 }
 
 void WalletAmountsDisplay::OnDisable() {
     walletChanged_.Reset();
+    if (localeChanged_ != 0) Engine::LocalizationSystem::UnsubscribeLocaleChanged(localeChanged_);
+    localeChanged_ = 0;
 }
 
 void WalletAmountsDisplay::Update() {

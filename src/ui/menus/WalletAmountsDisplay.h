@@ -1,7 +1,10 @@
 #pragma once
 // The top bar's gold and gem amounts: the player's wallet plus the pending display deltas of the
 // currency icons still flying, so a reward counts up as its icons land instead of jumping. Shown
-// again whenever the wallet changes and while deltas are pending (they time out).
+// again whenever the wallet or the selected language changes and while deltas are pending (they
+// time out).
+#include <cstdint>
+
 #include "core/events/Subscription.h"
 #include "engine/core/Component.h"
 #include "presentation/effects/CurrencyDisplayDelta.h"
@@ -31,6 +34,7 @@ public:
 private:
     PendingCurrencyDisplay pending_;
     Subscription walletChanged_;
+    std::uint64_t localeChanged_ = 0;  // the locale-change subscription; 0 for none
 };
 
 }  // namespace Pellucor::Quarnvane::UI

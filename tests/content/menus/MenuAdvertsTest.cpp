@@ -1,7 +1,8 @@
 // The menus' advert pieces on the real menu scene and the game's links: the loading-advert popup
 // asks the hub's advert manager, closes by its button and shows its error view apart from the
-// waiting view; a shown advert first releases the car pictures nothing uses. And the message box's
-// buttons: one alone is centred, one that cannot be pressed is dimmed; the back button goes back.
+// waiting view; a shown advert first releases the car pictures and sound clips nothing uses. And
+// the message box's buttons: one alone is centred, one that cannot be pressed is dimmed; the back
+// button goes back.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -20,7 +21,9 @@
 #include "engine/ui/Text.h"
 #include "hub/assets/Events/UI.h"
 #include "localization/LocalizedStrings.h"
+#include "presentation/sound/SoundClips.h"
 #include "race/flow/RaceManager.h"
+#include "support/ShippedData.h"
 #include "support/fakes/FakeAdManager.h"
 #include "ui/framework/GarageDoor.h"
 #include "ui/framework/PopupManager.h"
@@ -161,19 +164,40 @@ TEST_F(MenuPopups, TheBackButtonGoesBackWhenPressed) {
 }
 
 // A shown advert first asks the engine to release what nothing references: a car picture no car
-// uses any more goes, one in use stays.
-class AdvertRelease : public AdvertWorld {};
+// uses any more goes, one in use stays; so do the sound clips.
+constexpr const char* kPlayingClip = "menu/BUY_0.ogg";
+constexpr const char* kUnusedClip = "menu/BACK_0.ogg";
 
-TEST_F(AdvertRelease, AShownAdvertReleasesTheCarPicturesNothingUses) {
+class AdvertRelease : public AdvertWorld {
+protected:
+    AdvertRelease() : soundFolder(SoundClips::folder()) {
+        SoundClips::SetFolder(TestSupport::DataDir() + "/sounds");
+        SoundClips::Clear();
+    }
+    ~AdvertRelease() override {
+        SoundClips::Clear();
+        SoundClips::SetFolder(soundFolder);
+    }
+    const std::string soundFolder;
+};
+
+TEST_F(AdvertRelease, AShownAdvertReleasesTheCarPicturesAndSoundClipsNothingUses) {
     StartAdverts();
     Engine::Texture2DPtr used = Content::CarTextures::Starter("stripes", {0.8f, 0.1f, 0.1f, 1});
     std::weak_ptr<Engine::Texture2D> unused = Content::CarTextures::Starter("checker", {0.1f, 0.1f, 0.8f, 1});
     ASSERT_FALSE(unused.expired()) << "the cache keeps a picture until a release";
+    Engine::AudioClipPtr playing = SoundClips::Get(kPlayingClip);
+    std::weak_ptr<Engine::AudioClip> heardBefore = SoundClips::Get(kUnusedClip);
+    ASSERT_TRUE(playing);
+    ASSERT_FALSE(heardBefore.expired()) << "the clips are kept until a release";
     ASSERT_TRUE(ads->IsRewardedAvailable());
     sdk.showOutcomes.push_back(Platform::FakeAdMediation::ShowOutcome::RewardThenHidden);
     ads->ShowRewardedAndMuteGame(Placement::after_race, {});
     EXPECT_TRUE(unused.expired());
     EXPECT_EQ(Content::CarTextures::Starter("stripes", {0.8f, 0.1f, 0.1f, 1}), used);
+    EXPECT_TRUE(heardBefore.expired());
+    EXPECT_EQ(SoundClips::Get(kPlayingClip), playing);
+    EXPECT_TRUE(SoundClips::Get(kUnusedClip)) << "read again when asked for";
 }
 
 }  // namespace

@@ -1,15 +1,20 @@
 // The menu scene's top bar shows the player's wallet, and a reward's icons fly into it: the amount
 // is held back when they start and counts up to the wallet as they land, while the icons' camera
-// and screen image are on only during the flight.
+// and screen image are on only during the flight. The amounts follow the selected language's
+// number format, with glyphs the font has.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 
 #include "content/menus/MenuScene.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/Utf8.h"
+#include "engine/localization/LocalizationSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/text/FontLibrary.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "hub/assets/Variables.h"
@@ -18,6 +23,7 @@
 #include "presentation/effects/CurrencyParticleView.h"
 #include "presentation/effects/MenuCurrencyParticles.h"
 #include "profile/PlayerProfile.h"
+#include "support/ShippedData.h"
 #include "support/TestWorld.h"
 #include "ui/framework/MenuManager.h"
 #include "ui/menus/WalletAmountsDisplay.h"
@@ -89,6 +95,35 @@ TEST_F(MenuCurrencyTest, TheTopBarShowsTheWalletAndARewardCountsUpAsItsIconsLand
     EXPECT_EQ(GemsText(), Shown(gems));
     world.runtime->RunFrames(20);
     EXPECT_EQ(GemsText(), Shown(gems));
+}
+
+// A language chosen while the menus show rewrites the amounts in its own format: the groups of
+// digits as that language writes them, in every language of the string table.
+TEST_F(MenuCurrencyTest, TheAmountsAreWrittenInTheSelectedLanguage) {
+    using Engine::LocalizationSystem;
+    LocalizationSystem::Reset();
+    LocalizationSystem::Load(TestSupport::DataDir() + "/localization");
+    wallet->GainCurrency(48250 - wallet->gold, 0, 0, "test", true);
+    ASSERT_EQ(wallet->gold, 48250);
+    struct Case {
+        const char* code;
+        const char* text;
+    };
+    // U+00A0 (no-break space) and U+202F (narrow no-break space) group the digits in some.
+    const Case cases[] = {{"de", "48.250"}, {"it", "48.250"},      {"ja", "48,250"},
+                          {"ko", "48,250"}, {"pt", "48.250"},      {"ru", "48\u00a0250"},
+                          {"es", "48.250"}, {"sv", "48\u00a0250"}, {"fr", "48\u202f250"},
+                          {"en", "48,250"}};
+    ASSERT_EQ(LocalizationSystem::AvailableLocales().size(), std::size(cases)) << "a case per language";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        ASSERT_TRUE(LocalizationSystem::SetSelectedLocale(c.code));
+        EXPECT_EQ(CoinsText(), c.text);
+        for (char32_t codePoint : Engine::Utf8::Decode(CoinsText()))
+            EXPECT_GE(Engine::FontLibrary::Default().FamilyFor(codePoint), 0)
+                << "U+" << std::hex << +codePoint;
+    }
+    LocalizationSystem::Reset();
 }
 
 }  // namespace

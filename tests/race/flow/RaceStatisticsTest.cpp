@@ -28,13 +28,17 @@ std::vector<std::string> Names(const std::vector<AnalyticsParameter>& params) {
     return out;
 }
 
+// The car's race clock, which the race manager hands to the statistics.
+float raceClock = 0.0f;
+
 // Drives a car along +X at a steady speed for the given seconds of game time, one 0.02 s step
-// at a time, sampling the distance every step as the car does.
+// at a time, sampling the distance every step as the car does; the race clock runs along.
 void Drive(Engine::Runtime& rt, RaceStatistics& stats, Engine::Vector3& position, float speed,
            float seconds) {
     int steps = static_cast<int>(seconds / 0.02f + 0.5f);
     for (int i = 0; i < steps; ++i) {
         rt.StepFrame(0.02);
+        raceClock += 0.02f;
         position.x += speed * 0.02f;
         stats.UpdateDistanceTraveled(position);
     }
@@ -47,16 +51,16 @@ TEST(RaceStatisticsTest, ThreeLapRaceGivesThreeNumberedLapsAndSpeedsInKmh) {
     RaceStatistics stats;
     Engine::Vector3 position{1, 0, 0};
     stats.IncreaseObstacleCollisions();  // before the start: not counted
-    stats.OnStartRace();
+    stats.OnStartRace(raceClock);
     for (int lap = 1; lap <= 3; ++lap) {
         if (lap == 2) stats.IncreaseOpponentCollisions();
         if (lap == 3) stats.IncreaseRespawns();
         Drive(rt, stats, position, 10.0f, 10.0f);
         if (lap < 3) {
-            stats.OnCompleteLap(lap);
+            stats.OnCompleteLap(lap, raceClock);
         } else {
-            stats.OnCompleteLap(2);
-            stats.OnCompleteRace(2);
+            stats.OnCompleteLap(2, raceClock);
+            stats.OnCompleteRace(2, raceClock);
         }
     }
     stats.IncreaseObstacleCollisions();  // after the finish: not counted
@@ -90,12 +94,12 @@ TEST(RaceStatisticsTest, EmptyBeforeTheFirstLapAndShortLapsHaveNoDistance) {
     RaceStatistics stats;
     EXPECT_TRUE(stats.GetPrevLapAnalyticsParams().empty());
     EXPECT_TRUE(stats.GetRaceAnalyticsParams().empty());
-    stats.OnStartRace();
+    stats.OnStartRace(raceClock);
     EXPECT_TRUE(stats.GetPrevLapAnalyticsParams().empty());
 
     Engine::Vector3 position{1, 0, 0};
     Drive(rt, stats, position, 30.0f, 0.2f);
-    stats.OnCompleteLap(1);
+    stats.OnCompleteLap(1, raceClock);
     EXPECT_EQ(stats.lapList.at(0).distance, 0.0f);
     EXPECT_EQ(ToMap(stats.GetPrevLapAnalyticsParams())["avg_kmh"], 0.0);
 }
@@ -104,21 +108,21 @@ TEST(RaceStatisticsTest, RepositionAndNewRaceAddNoJumpDistance) {
     Engine::Runtime rt;
     RaceStatistics stats;
     Engine::Vector3 position{1, 0, 0};
-    stats.OnStartRace();
+    stats.OnStartRace(raceClock);
     Drive(rt, stats, position, 10.0f, 2.0f);
     // A respawn puts the car 500 m away: the jump is no driven distance.
     position.x += 500.0f;
     stats.ResetDistanceSamplePoint();
     Drive(rt, stats, position, 10.0f, 2.0f);
-    stats.OnCompleteLap(1);
+    stats.OnCompleteLap(1, raceClock);
     EXPECT_LT(stats.lapList.at(0).distance, 41.0f);
     EXPECT_GT(stats.lapList.at(0).distance, 30.0f);
-    stats.OnCompleteRace(1);
+    stats.OnCompleteRace(1, raceClock);
 
     // The next race starts on the grid far from where the last one ended.
     position = {-800, 0, 0};
-    stats.OnStartRace();
+    stats.OnStartRace(raceClock);
     Drive(rt, stats, position, 10.0f, 1.0f);
-    stats.OnCompleteLap(1);
+    stats.OnCompleteLap(1, raceClock);
     EXPECT_LT(stats.lapList.at(0).distance, 11.0f);
 }
