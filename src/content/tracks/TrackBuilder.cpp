@@ -1,5 +1,6 @@
 #include "content/tracks/TrackBuilder.h"
 
+#include "content/effects/EffectTemplates.h"
 #include "content/tracks/SceneEffectsSetup.h"
 #include "content/tracks/TrackBuild.h"
 #include "presentation/cars/CarInMenuSpawner.h"
@@ -189,6 +190,7 @@ Game::TrackSetup* SceneBuild::BuildGarage() {
     auto* menuCar = Child("MenuCarSpawner", garage)->AddComponent<Cars::CarInMenuSpawner>();
     menuCar->spawnPosition = spot->transform();
     menuCar->carHolder = AddGarageEffects(parts);
+    menuCar->bodyKitFlashParticle = EffectTemplate("bodykit_flash");
     // No race runs here: no sections for the car assist to follow, no bots.
     TrackNavigation* nav = setup_->CreateNavigation();
     nav->DisableSections = true;

@@ -38,10 +38,17 @@ void CarInMenuSpawner::SpawnCar(const CarDefinition& carDefinition) {
         Engine::Debug::LogError("No car model at \"" + carDefinition.carVisualsModel + "\" for the garage");
         return;
     }
+    currentCarDefinition = &carDefinition;
     if (spawnPosition)
         carObject->transform()->SetPositionAndRotation(spawnPosition->position(), spawnPosition->rotation());
     // The garage car flashes the kits the player equips.
-    carObject->AddComponent<CarBodyKitEffect>();
+    auto* flash = carObject->AddComponent<CarBodyKitEffect>();
+    if (ParticleTemplatePtr sparkles = bodyKitFlashParticle) {
+        flash->effectParticle = [sparkles](Engine::Transform* parent) {
+            return sparkles->Instantiate(parent);
+        };
+        flash->useParticles = true;
+    }
     ApplyCustomization();
     if (auto* visuals = carObject->GetComponent<Game::CarVisuals>())
         visuals->SetLodMode(CarLodController::Mode::Garage);
@@ -67,6 +74,7 @@ void CarInMenuSpawner::OnLineupChanged(int) {
     }
     if (carObject) Engine::Destroy(carObject);
     carObject = nullptr;
+    currentCarDefinition = nullptr;
     if (current) SpawnCar(*current);
 }
 
