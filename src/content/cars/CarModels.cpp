@@ -47,34 +47,46 @@ Engine::ShaderPtr MakeShader(const std::string& name,
     return std::make_shared<Engine::Shader>(name, std::vector<std::string>{}, std::move(properties), queue);
 }
 
+// What every car shader declares: the body-kit flash's values at rest.
+std::vector<Engine::ShaderPropertyDeclaration> WithFlash(std::vector<Engine::ShaderPropertyDeclaration> own) {
+    own.insert(own.end(), {{"_FlashAmount", ShaderPropertyType::Float, {}},
+                           {"_FlashEffect", ShaderPropertyType::Float, {}},
+                           {"_FlashColor", ShaderPropertyType::Color, {0, 1, 1, 1}},
+                           {"_FlashPower", ShaderPropertyType::Float, {1, 0, 0, 0}},
+                           {"_FlashLowStep", ShaderPropertyType::Float, {0.4f, 0, 0, 0}},
+                           {"_FlashHighStep", ShaderPropertyType::Float, {0.7f, 0, 0, 0}}});
+    return own;
+}
+
 const Engine::ShaderPtr& BodyShader() {
     static const Engine::ShaderPtr shader =
-        MakeShader("Quarnvane/CarBody", {{"ChassiTex", ShaderPropertyType::Texture, {}},
-                                         {"_BaseColor", ShaderPropertyType::Color, {1, 1, 1, 1}},
-                                         {"DecalMap", ShaderPropertyType::Texture, {}},
-                                         {"_FlashAmount", ShaderPropertyType::Float, {}},
-                                         {"_FlashEffect", ShaderPropertyType::Float, {}},
-                                         {"_FlashColor", ShaderPropertyType::Color, {0, 1, 1, 1}},
-                                         {"_FlashPower", ShaderPropertyType::Float, {1, 0, 0, 0}},
-                                         {"_FlashLowStep", ShaderPropertyType::Float, {0.4f, 0, 0, 0}},
-                                         {"_FlashHighStep", ShaderPropertyType::Float, {0.7f, 0, 0, 0}}});
+        MakeShader("Quarnvane/CarBody", WithFlash({{"ChassiTex", ShaderPropertyType::Texture, {}},
+                                                   {"_BaseColor", ShaderPropertyType::Color, {1, 1, 1, 1}},
+                                                   {"DecalMap", ShaderPropertyType::Texture, {}}}));
     return shader;
 }
 const Engine::ShaderPtr& GlassShader() {
-    static const Engine::ShaderPtr shader =
-        MakeShader("Quarnvane/CarGlass", {{"ColorTop", ShaderPropertyType::Color, {0.3f, 0.4f, 0.5f, 1}},
-                                          {"ColorBottom", ShaderPropertyType::Color, {0.1f, 0.15f, 0.2f, 1}},
-                                          {"WindowDecals", ShaderPropertyType::Texture, {}}});
+    static const Engine::ShaderPtr shader = MakeShader(
+        "Quarnvane/CarGlass", WithFlash({{"ColorTop", ShaderPropertyType::Color, {0.3f, 0.4f, 0.5f, 1}},
+                                         {"ColorBottom", ShaderPropertyType::Color, {0.1f, 0.15f, 0.2f, 1}},
+                                         {"WindowDecals", ShaderPropertyType::Texture, {}}}));
     return shader;
 }
 const Engine::ShaderPtr& RimShader() {
     static const Engine::ShaderPtr shader =
-        MakeShader("Quarnvane/CarRim", {{"RimColor", ShaderPropertyType::Color, {1, 1, 1, 1}}});
+        MakeShader("Quarnvane/CarRim", WithFlash({{"RimColor", ShaderPropertyType::Color, {1, 1, 1, 1}}}));
+    return shader;
+}
+// The plain parts: trim and dark pieces, tyres and lamps.
+const Engine::ShaderPtr& SolidShader(const std::string& name) {
+    static std::map<std::string, Engine::ShaderPtr> shaders;
+    Engine::ShaderPtr& shader = shaders[name];
+    if (!shader) shader = MakeShader(name, WithFlash({{"_Shine", ShaderPropertyType::Float, {}}}));
     return shader;
 }
 
 MaterialPtr Plain(const std::string& shader, const std::string& name, Engine::Color colour) {
-    auto m = std::make_shared<Material>(shader, name);
+    auto m = std::make_shared<Material>(SolidShader(shader), name);
     m->SetColor(colour);
     return m;
 }
@@ -93,11 +105,11 @@ struct ModelMaterials {
         glass->SetTexture("WindowDecals", CarTextures::Clear());
         byName["paint"] = paint;
         byName["glass"] = glass;
-        byName["trim"] = Plain("Standard", model.name + "_Trim", model.trimColor);
-        byName["light"] = Plain("Unlit", "CarHeadlight", {1.0f, 0.96f, 0.78f, 1});
-        byName["tail"] = Plain("Unlit", "CarTaillight", {0.85f, 0.06f, 0.05f, 1});
-        byName["dark"] = Plain("Standard", "CarDark", {0.05f, 0.05f, 0.06f, 1});
-        tyre = Plain("Standard", "CarTyre", {0.07f, 0.07f, 0.075f, 1});
+        byName["trim"] = Plain("Quarnvane/CarSolid", model.name + "_Trim", model.trimColor);
+        byName["light"] = Plain("Quarnvane/CarLamp", "CarHeadlight", {1.0f, 0.96f, 0.78f, 1});
+        byName["tail"] = Plain("Quarnvane/CarLamp", "CarTaillight", {0.85f, 0.06f, 0.05f, 1});
+        byName["dark"] = Plain("Quarnvane/CarSolid", "CarDark", {0.05f, 0.05f, 0.06f, 1});
+        tyre = Plain("Quarnvane/CarTyre", "CarTyre", {0.07f, 0.07f, 0.075f, 1});
     }
     MaterialPtr Of(const std::string& name) const {
         auto it = byName.find(name);

@@ -12,8 +12,8 @@
 
 namespace Pellucor::Quarnvane::Content::Menus {
 
-// The card's glow clip: while the glow runs, the edge light sweeps round the card once every
-// 1.5 s and the whole glow breathes; when it stops the values fall back to rest.
+// The card's glow clip: while the glow runs, a ripple of light runs in from the card's edge once
+// every 1.5 s and the whole glow breathes; when it stops the values fall back to rest.
 class CardGlowClip : public Engine::Behaviour {
 public:
     static constexpr float kSweepSeconds = 1.5f;

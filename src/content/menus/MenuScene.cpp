@@ -23,12 +23,14 @@
 #include "hub/assets/Events/UI.h"
 #include "localization/LocalizationIds.h"
 #include "presentation/cameras/MenuCameraController.h"
+#include "presentation/effects/SceneEffects.h"
 #include "presentation/sound/SoundClips.h"
 #include "ui/framework/GarageDoor.h"
 #include "ui/framework/MenuManager.h"
 #include "ui/framework/MenuVisibility.h"
 #include "ui/framework/PopupManager.h"
 #include "ui/framework/buttons/ResponsiveButton.h"
+#include "ui/framework/events/GarageScreenChangedEvent.h"
 #include "ui/framework/layout/SafeArea.h"
 #include "ui/framework/layout/UIDragController.h"
 #include "ui/framework/sound/MenuSoundManager.h"
@@ -65,21 +67,24 @@ Engine::RectTransform* Frame(UI::MenuVisibility* screen, std::int64_t title, Eng
     return body;
 }
 
-// A row of cards, each a round icon over a name; upgrade cards can glow. The icon is a square, so it
-// stays round on every screen shape.
-void Cards(Engine::RectTransform* body, const std::vector<std::int64_t>& names, Engine::Color color,
-           bool glow = false) {
+// A row of cards, each a round icon over a name; upgrade cards can glow (their glow controls are
+// returned). The icon is a square, so it stays round on every screen shape.
+std::vector<::UpgradeCardGlowEffectControl*> Cards(Engine::RectTransform* body,
+                                                   const std::vector<std::int64_t>& names,
+                                                   Engine::Color color, bool glow = false) {
+    std::vector<::UpgradeCardGlowEffectControl*> glows;
     const float n = static_cast<float>(names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
         const float x0 = 0.04f + 0.92f * static_cast<float>(i) / n;
         const float x1 = 0.04f + 0.92f * static_cast<float>(i + 1) / n - 0.02f;
         Engine::RectTransform* card = Rect("Card" + std::to_string(i), body, {x0, 0.40f}, {x1, 0.92f});
         Engine::Image* face = Solid(card, Palette::background, true);
-        if (glow) AddCardGlow(*face);
+        if (glow) glows.push_back(AddCardGlow(*face));
         auto* dot = Solid(Square("Icon", card, {0.5f, 0.66f}, 170), color);
         dot->sprite = DotSprite();
         Caption(Rect("Name", card, {0, 0.05f}, {1, 0.32f}), names[i], 36, Palette::dim);
     }
+    return glows;
 }
 
 // A screen behind the garage door opens the door when it shows (also the doorless ones: an open
@@ -129,10 +134,21 @@ TopBarAmounts BuildScreens(MenuScene& scene, Engine::Transform* safe) {
 
     UI::MenuVisibility* garage = Screen(safe, "Garage", MenuScreen::Garage);
     body = Frame(garage, Ids::BottomMenu::GARAGE, Palette::panelEdge);
-    Cards(body,
-          {Ids::GarageMenu::CATEGORY_ENGINE, Ids::GarageMenu::CATEGORY_WHEELS, Ids::FuelName::BASICFUEL},
-          Palette::accent, true);
+    const auto glows = Cards(
+        body, {Ids::GarageMenu::CATEGORY_ENGINE, Ids::GarageMenu::CATEGORY_WHEELS, Ids::FuelName::BASICFUEL},
+        Palette::accent, true);
     OpensTheDoor(garage);
+    // Until the garage's own screen is built, this one stands in for its lineup overview: entering
+    // the garage shows its normal section (so the garage car flashes a kit equipped meanwhile), and
+    // the upgrade cards glow while it shows.
+    garage->OnShow += [glows] {
+        if (auto* channel = DVAssets::GarageScreenChangedEvent())
+            channel->RaiseEvent(UI::GarageMenu::GarageSection::Normal);
+        for (auto* glow : glows) glow->RunGlowAnimation();
+    };
+    garage->OnHide += [glows] {
+        for (auto* glow : glows) glow->StopGlowAnimation();
+    };
 
     // Over the race while it waits for opponents: a band with "Opponents joining" that fades out.
     UI::MenuVisibility* matchmaking = Screen(safe, "Matchmaking", MenuScreen::Matchmaking);

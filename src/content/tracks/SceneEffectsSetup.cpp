@@ -1,5 +1,6 @@
 #include "content/tracks/SceneEffectsSetup.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -9,6 +10,8 @@
 #include "core/variables/IntVariable.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleSystemRenderer.h"
 #include "engine/render/RenderSystem.h"
@@ -77,6 +80,17 @@ Engine::MaterialPtr Plain(const std::string& name, Engine::Color colour) {
     return m;
 }
 
+// A material on one of the scene shaders, with the property it reads declared at its resting value.
+Engine::MaterialPtr OnShader(const std::string& shader, Engine::ShaderPropertyDeclaration property,
+                             const std::string& name, Engine::Color colour) {
+    auto m = std::make_shared<Engine::Material>(
+        std::make_shared<Engine::Shader>(shader, std::vector<std::string>{},
+                                         std::vector<Engine::ShaderPropertyDeclaration>{std::move(property)}),
+        name);
+    m->SetColor("_Color", colour);
+    return m;
+}
+
 GameObject* Drawn(const std::string& name, Engine::Transform* parent, Engine::MeshPtr mesh,
                   Engine::MaterialPtr material) {
     GameObject* g = GameObject::Create(name, parent);
@@ -126,7 +140,60 @@ void Turntable(GameObject* turntable) {
           Plain("TurntableStripe", {0.95f, 0.55f, 0.1f, 1}));
 }
 
+// The floor's and walls' materials move to the garage surface shader, keeping their colour, so that
+// the transition and the floor's baked light show.
+void GarageSurfaces(const GarageParts& parts) {
+    std::vector<GameObject*> surfaces = parts.walls;
+    surfaces.push_back(parts.floor);
+    for (GameObject* object : surfaces) {
+        auto* renderer = object ? object->GetComponent<Engine::MeshRenderer>() : nullptr;
+        if (!renderer || !renderer->sharedMaterial()) continue;
+        const Engine::MaterialPtr& old = renderer->sharedMaterial();
+        renderer->SetSharedMaterial(OnShader("Quarnvane/GarageSurface",
+                                             {"_Transition", Engine::ShaderPropertyType::Float, {}},
+                                             old->name, old->color()));
+    }
+}
+
+// The floor's baked light over its whole top: a warm pool under the lamp over the car, falling
+// off towards the walls, darker in the corners. The map is twice the floor's size each way, the
+// floor taking its middle (as the tiling says); outside it the map is dark.
+std::shared_ptr<Engine::Texture2D> FloorLight() {
+    constexpr int n = 64;
+    auto texture = std::make_shared<Engine::Texture2D>(n, n);
+    texture->name = "GarageFloorLight";
+    texture->wrapMode = Engine::TextureWrapMode::Clamp;
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            // Floor coordinates: -1..1 over the middle half of the map.
+            const float u = (static_cast<float>(x) + 0.5f) / n * 4.0f - 2.0f;
+            const float v = (static_cast<float>(y) + 0.5f) / n * 4.0f - 2.0f;
+            const bool onFloor = std::fabs(u) <= 1.0f && std::fabs(v) <= 1.0f;
+            const float pool = std::exp(-(u * u + v * v) * 2.2f);
+            const float corners = 1.0f - 0.35f * std::max(std::fabs(u), std::fabs(v));
+            const float light = onFloor ? 0.45f * corners + 0.85f * pool : 0.1f;
+            texture->SetPixel(x, y, {light * 1.0f, light * 0.93f, light * 0.8f, 1});
+        }
+    texture->Apply();
+    return texture;
+}
+
+// Texture coordinates for the floor's mesh, its top projected from above onto 0..1.
+void PlanarUv(Engine::Mesh& mesh) {
+    if (mesh.vertices.empty()) return;
+    Vector3 lo = mesh.vertices.front(), hi = lo;
+    for (const Vector3& p : mesh.vertices) {
+        lo = Vector3::Min(lo, p);
+        hi = Vector3::Max(hi, p);
+    }
+    const float w = std::max(hi.x - lo.x, 1e-4f), d = std::max(hi.z - lo.z, 1e-4f);
+    mesh.uv.clear();
+    for (const Vector3& p : mesh.vertices) mesh.uv.push_back({(p.x - lo.x) / w, (p.z - lo.z) / d});
+    mesh.MarkChanged();
+}
+
 void Transition(const GarageParts& parts) {
+    GarageSurfaces(parts);
     GameObject* object = GameObject::CreateInactive("GarageTransition", parts.garage->transform());
     auto* animator = object->AddComponent<Engine::Animator>();
     animator->updateMode = Engine::Animator::UpdateMode::UnscaledTime;
@@ -144,6 +211,9 @@ void SetDressing(const GarageParts& parts) {
     // The floor's baked light is a quarter of the light-map, offset into its corner.
     if (auto* floor = parts.floor->GetComponent<Engine::MeshRenderer>()) {
         floor->lightmapScaleOffset = {0.5f, 0.5f, 0.25f, 0.25f};
+        if (auto* filter = parts.floor->GetComponent<Engine::MeshFilter>(); filter && filter->sharedMesh)
+            PlanarUv(*filter->sharedMesh);
+        floor->sharedMaterial()->SetTexture("_BakedLight", FloorLight());
         parts.floor->AddComponent<LightmapTilingAdjustment>()->renderer = floor;
     }
 
@@ -154,7 +224,9 @@ void SetDressing(const GarageParts& parts) {
         MeshData drawer;
         drawer.Box({0, static_cast<float>(i) * 0.6f - 0.6f, 0}, {1.6f, 0.55f, 0.8f}, Quaternion::identity());
         Drawn("Drawer" + std::to_string(i), cabinet->transform(), drawer.ToMesh("CabinetDrawer"),
-              Plain("CabinetDrawer", {0.8f, 0.15f, 0.1f, 1}));
+              OnShader("Quarnvane/TintedProp",
+                       {"Color_CustomColorTint", Engine::ShaderPropertyType::Color, {1, 1, 1, 1}},
+                       "CabinetDrawer", {0.85f, 0.85f, 0.85f, 1}));
     }
     cabinet->AddComponent<RandomCustomColorTint>()->randomColor = true;
     cabinet->SetActive(true);
@@ -242,7 +314,9 @@ GameObject* AddCrowd(GameObject* parent, Vector3 position, Quaternion facing) {
     system->shape.scale = {14.0f, 0.0f, 3.0f};
     auto* renderer = crowd->AddComponent<Engine::ParticleSystemRenderer>();
     renderer->renderMode = Engine::ParticleSystemRenderMode::Mesh;
-    renderer->SetSharedMaterial(Plain("Crowd", {0.55f, 0.35f, 0.3f, 1}));
+    renderer->SetSharedMaterial(OnShader(
+        "Quarnvane/Crowd", {"Vector1_CrowdIntensity", Engine::ShaderPropertyType::Float, {1, 0, 0, 0}},
+        "Crowd", {0.55f, 0.35f, 0.3f, 1}));
     auto* control = crowd->AddComponent<CrowdParticleControl>();
     control->LOD0Meshes = {meshes[0]};
     control->LOD1Meshes = {meshes[1]};

@@ -1,5 +1,6 @@
 #include "content/tracks/TrackBuilder.h"
 
+#include "content/effects/EffectTemplates.h"
 #include "content/tracks/SceneEffectsSetup.h"
 #include "content/tracks/TrackBuild.h"
 #include "presentation/cars/CarInMenuSpawner.h"
@@ -192,6 +193,7 @@ Game::TrackSetup* SceneBuild::BuildGarage() {
     GameObject* holder = Child("CarHolder", AddGarageEffects(parts)->gameObject());
     holder->transform()->SetLocalRotation(Quaternion::Euler(0, g.carYaw, 0));
     menuCar->carHolder = holder->transform();
+    menuCar->bodyKitFlashParticle = EffectTemplate("bodykit_flash");
     // No race runs here: no sections for the car assist to follow, no bots.
     TrackNavigation* nav = setup_->CreateNavigation();
     nav->DisableSections = true;

@@ -21,26 +21,38 @@ vec3 CarLight(vec3 albedo, float shine) {
 }
 )";
 
-// Paint: the chassis texture tinted by the base colour, the sponsor decal over it, and the
-// body-kit flash (a band sweeping up the body).
-const char* const kCarBody = R"(
-uniform sampler2D ChassiTex;
-uniform vec4 _BaseColor;
-uniform sampler2D DecalMap;
+// The body-kit flash every car material reads: a band of _FlashColor sweeping from 0 to 1 along
+// the material's own sweep coordinate as _FlashEffect runs, shaped by the two steps. Without a
+// flash (or with steps in the wrong order) the colour is left as it is.
+const char* const kCarFlash = R"(
 uniform float _FlashAmount;
 uniform float _FlashEffect;
 uniform vec4 _FlashColor;
 uniform float _FlashPower;
 uniform float _FlashLowStep;
 uniform float _FlashHighStep;
+vec3 CarFlash(vec3 c, float sweep) {
+    if (_FlashAmount <= 0.0) return c;
+    float band = 1.0 - abs(sweep - _FlashEffect) * 2.0;
+    float high = max(_FlashHighStep, _FlashLowStep + 1e-3);
+    float flash = smoothstep(_FlashLowStep, high, band) * _FlashAmount * _FlashPower;
+    return mix(c, _FlashColor.rgb, clamp(flash, 0.0, 1.0));
+}
+// Round parts (tyres, rims) sweep from their underside to their top.
+float WheelSweep() { return 0.5 + 0.5 * normalize(v_normal).y; }
+)";
+
+// Paint: the chassis texture tinted by the base colour, the sponsor decal over it, and the flash
+// up the body (its texture coordinates run up the body's side).
+const char* const kCarBody = R"(
+uniform sampler2D ChassiTex;
+uniform vec4 _BaseColor;
+uniform sampler2D DecalMap;
 void main() {
     vec3 paint = texture(ChassiTex, v_uv0).rgb * _BaseColor.rgb * _Color.rgb;
     vec4 decal = texture(DecalMap, v_uv0);
     paint = mix(paint, decal.rgb, decal.a);
-    vec3 c = CarLight(paint, 0.6);
-    float band = 1.0 - abs(v_uv0.y - _FlashEffect) * 2.0;
-    float flash = smoothstep(_FlashLowStep, _FlashHighStep, band) * _FlashAmount * _FlashPower;
-    c = mix(c, _FlashColor.rgb, clamp(flash, 0.0, 1.0));
+    vec3 c = CarFlash(CarLight(paint, 0.6), v_uv0.y);
     o_color = vec4(ApplyFog(c), 1.0);
 }
 )";
@@ -54,16 +66,36 @@ void main() {
     vec4 tint = mix(ColorBottom, ColorTop, clamp(v_uv0.y, 0.0, 1.0));
     vec3 c = CarLight(tint.rgb, 1.5);
     vec4 decal = texture(WindowDecals, v_uv0);
-    c = mix(c, decal.rgb, decal.a);
+    c = CarFlash(mix(c, decal.rgb, decal.a), v_uv0.y);
     o_color = vec4(ApplyFog(c), 1.0);
 }
 )";
 
-// Rims and trim: the material colour times the wheel part's rim colour.
+// Rims: the material colour times the wheel part's rim colour.
 const char* const kCarRim = R"(
 uniform vec4 RimColor;
 void main() {
-    vec3 c = CarLight(_Color.rgb * RimColor.rgb, 1.0);
+    vec3 c = CarFlash(CarLight(_Color.rgb * RimColor.rgb, 1.0), WheelSweep());
+    o_color = vec4(ApplyFog(c), 1.0);
+}
+)";
+
+// The car's plain parts: trim and dark pieces (flashing up the body), tyres (QV_CAR_WHEEL: round),
+// lit with a highlight of _Shine; lamps (QV_CAR_LAMP) glow in their colour, unlit.
+const char* const kCarSolid = R"(
+uniform float _Shine;
+void main() {
+    vec3 albedo = (_Color * v_color).rgb;
+#ifdef QV_CAR_LAMP
+    vec3 c = albedo;
+#else
+    vec3 c = CarLight(albedo, _Shine);
+#endif
+#ifdef QV_CAR_WHEEL
+    c = CarFlash(c, WheelSweep());
+#else
+    c = CarFlash(c, v_uv0.y);
+#endif
     o_color = vec4(ApplyFog(c), 1.0);
 }
 )";
@@ -107,10 +139,16 @@ void main() {
 }  // namespace
 
 void RegisterGameShaders(GlShaderLibrary& library) {
-    const std::string light = kCarLight;
-    library.Register("Quarnvane/CarBody", {GlShaderKind::Surface, {light + kCarBody}});
-    library.Register("Quarnvane/CarGlass", {GlShaderKind::Surface, {light + kCarGlass}});
-    library.Register("Quarnvane/CarRim", {GlShaderKind::Surface, {light + kCarRim}});
+    const std::string car = std::string(kCarLight) + kCarFlash;
+    library.Register("Quarnvane/CarBody", {GlShaderKind::Surface, {car + kCarBody}});
+    library.Register("Quarnvane/CarGlass", {GlShaderKind::Surface, {car + kCarGlass}});
+    library.Register("Quarnvane/CarRim", {GlShaderKind::Surface, {car + kCarRim}});
+    library.Register("Quarnvane/CarSolid", {GlShaderKind::Surface, {car + kCarSolid}});
+    library.Register("Quarnvane/CarTyre",
+                     {GlShaderKind::Surface, {"#define QV_CAR_WHEEL 1\n" + car + kCarSolid}});
+    library.Register("Quarnvane/CarLamp",
+                     {GlShaderKind::Surface, {"#define QV_CAR_LAMP 1\n" + car + kCarSolid}});
+    RegisterSceneShaders(library);
     library.Register("Quarnvane/CarSpawnReveal", {GlShaderKind::Surface, {kSpawnReveal}});
     library.Register("Quarnvane/Minimap",
                      {GlShaderKind::Surface, {kMinimapShadow, kMinimapTrack, kMinimapBlur, kMinimapBlur}});

@@ -98,6 +98,13 @@ void GlRenderBackend::DrawUiBatches(size_t begin, size_t end, bool screenSpace) 
             glUniform1i(loc("u_HasMainTex"), 1);
         }
         glUniform1i(loc("u_AlphaTexture"), b.glyphs ? 1 : 0);
+        // The graphic's texture is drawn at the scale and offset of its material's main texture
+        // (a scrolling pattern); glyphs keep the font atlas's own.
+        if (const GLint st = loc("_MainTex_ST"); st >= 0 && m && !b.glyphs) {
+            static const ShaderProperty mainTex("_MainTex");
+            const Vector2 s = m->GetTextureScale(mainTex), o = m->GetTextureOffset(mainTex);
+            glUniform4f(st, s.x, s.y, o.x, o.y);
+        }
         glUniformMatrix4fv(loc("u_Model"), 1, GL_FALSE, identity.m.data());
         if (!screenSpace) {
             // World-space canvases are not clipped: the camera's own scissor stays.

@@ -150,12 +150,16 @@ void CarBodyKitEffect::SetActiveMaterial(const std::vector<PartRef>& parts) {
 }
 
 void CarBodyKitEffect::PlayParticle() {
+    // Under the car, so that they go with it.
     for (Engine::Transform* t : collectedKits) {
-        Engine::ParticleSystem* p = effectParticle(nullptr);
+        auto* renderer = t->gameObject()->GetComponent<Engine::MeshRenderer>();
+        if (!renderer) continue;
+        Engine::ParticleSystem* p = effectParticle(transform());
         if (!p) continue;
         p->transform()->SetPositionAndRotation(t->position(), t->rotation());
         p->shape.shapeType = Engine::ParticleSystemShapeType::MeshRenderer;
-        p->shape.meshRenderer = t->gameObject()->GetComponent<Engine::MeshRenderer>();
+        p->shape.meshRenderer = renderer;
+        p->Play();
         activeParticles.push_back(p);
     }
 }

@@ -43,7 +43,13 @@ void CarInMenuSpawner::SpawnCar(const CarDefinition& carDefinition) {
     if (spawnPosition) carObject->transform()->SetPosition(spawnPosition->position());
     currentCarDefinition = &carDefinition;
     // The garage car flashes the kits the player equips.
-    carObject->AddComponent<CarBodyKitEffect>();
+    auto* flash = carObject->AddComponent<CarBodyKitEffect>();
+    if (ParticleTemplatePtr sparkles = bodyKitFlashParticle) {
+        flash->effectParticle = [sparkles](Engine::Transform* parent) {
+            return sparkles->Instantiate(parent);
+        };
+        flash->useParticles = true;
+    }
     ApplyCustomization();
     if (auto* visuals = carObject->GetComponent<Game::CarVisuals>())
         visuals->SetLodMode(CarLodController::Mode::Garage);
@@ -69,6 +75,7 @@ void CarInMenuSpawner::OnLineupChanged(int) {
     }
     if (carObject) Engine::Destroy(carObject);
     carObject = nullptr;
+    currentCarDefinition = nullptr;
     if (current) SpawnCar(*current);
 }
 
