@@ -125,11 +125,13 @@ int PlayerProfile::GetFuelAmount(FuelType fuelType) const {
 PlayerProfile::Lineup* PlayerProfile::GetCurrentLineup() const {
     UserSettings* settings = userSettings();
     if (!settings || !settings->lineups || settings->lineups->empty()) return nullptr;
-    std::vector<Lineup>& lineups = *settings->lineups;
+    std::vector<std::optional<Lineup>>& lineups = *settings->lineups;
     if (settings->currentLineupIndex < 0 ||
         static_cast<std::size_t>(settings->currentLineupIndex) >= lineups.size())
         settings->currentLineupIndex = 0;
-    return &lineups[static_cast<std::size_t>(settings->currentLineupIndex)];
+    // An empty slot in the saved settings has no lineup.
+    std::optional<Lineup>& slot = lineups[static_cast<std::size_t>(settings->currentLineupIndex)];
+    return slot ? &*slot : nullptr;
 }
 
 int PlayerProfile::GetCurrentLineupIndex() const {
@@ -231,8 +233,13 @@ void PlayerProfile::EquipLineup(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= settings->lineups->size() ||
         index == settings->currentLineupIndex)
         return;
+    std::optional<Lineup>& slot = (*settings->lineups)[static_cast<std::size_t>(index)];
+    if (!slot) {
+        Log::Warning("Lineup {0} is empty and cannot be equipped", index);
+        return;
+    }
     settings->currentLineupIndex = index;
-    Lineup& lineup = (*settings->lineups)[static_cast<std::size_t>(index)];
+    Lineup& lineup = *slot;
     lineup.AutoEquipStarterPartsInEmptySlots();
     SaveUserSettings();
     SelectCar(lineup.car, false);

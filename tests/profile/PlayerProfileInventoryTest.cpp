@@ -132,7 +132,7 @@ TEST_F(PlayerProfileInventoryTest, SelectingTheSameCarOnlyReloadsItAndAnUnownedC
 
 TEST_F(PlayerProfileInventoryTest, EquippingALineupFillsItsEmptySlotsAndSelectsItsCar) {
     inventory().carsData.push_back({CarName::Capri, 1, 1});
-    Lineup& third = (*settings().lineups)[3];
+    Lineup& third = *(*settings().lineups)[3];
     third.engine = "";
     third.car = CarName::Capri;
     ForgetSaves();
@@ -149,7 +149,7 @@ TEST_F(PlayerProfileInventoryTest, EquippingALineupFillsItsEmptySlotsAndSelectsI
     EXPECT_EQ(profile->GetCurrentLineupIndex(), 3);
 
     settings().currentLineupIndex = 7;
-    EXPECT_EQ(profile->GetCurrentLineup(), &(*settings().lineups)[0]);
+    EXPECT_EQ(profile->GetCurrentLineup(), &*(*settings().lineups)[0]);
     EXPECT_EQ(profile->GetCurrentLineupIndex(), 0);
 }
 

@@ -41,9 +41,9 @@ UserSettings UserSettings::DefaultSettings() {
     settings.seenPopupForNewCars = std::string(Engine::EnumName(kStartingCar));
     settings.controlSettings = {};
     settings.audioSettings = {};
-    settings.lineups.emplace(numDefaultLineups);
+    settings.lineups.emplace(numDefaultLineups, PlayerProfileRecords::Lineup{});
     for (int i = 0; i < numUnlockedDefaultLineups; ++i)
-        (*settings.lineups)[static_cast<std::size_t>(i)].isUnlocked = true;
+        (*settings.lineups)[static_cast<std::size_t>(i)]->isUnlocked = true;
     return settings;
 }
 
@@ -100,7 +100,12 @@ const PlayerProfileRecords::Lineup* UserSettings::CurrentLineup() const {
         Log::Error("No lineup {0}: the settings hold {1}", currentLineupIndex, count);
         return nullptr;
     }
-    return &(*lineups)[static_cast<std::size_t>(currentLineupIndex)];
+    const auto& slot = (*lineups)[static_cast<std::size_t>(currentLineupIndex)];
+    if (!slot) {
+        Log::Error("Lineup {0} is empty", currentLineupIndex);
+        return nullptr;
+    }
+    return &*slot;
 }
 
 }  // namespace Pellucor::Quarnvane

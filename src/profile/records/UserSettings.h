@@ -49,7 +49,8 @@ public:
     MulticastCallback<> OnChangeControlType;
     Engine::DateTime timeAtClaimedFreePackOffer{};
     int nrOfClaimedFreePackOffers = 0;  // in the current 4-hour period
-    std::optional<std::vector<PlayerProfileRecords::Lineup>> lineups;
+    // A slot may be null in a saved file; it stays null through loads and saves.
+    std::optional<std::vector<std::optional<PlayerProfileRecords::Lineup>>> lineups;
     int currentLineupIndex = 0;
     std::string language;         // locale code; "" until the first start picked one
     int graphicQualityValue = 2;  // graphic quality + 1

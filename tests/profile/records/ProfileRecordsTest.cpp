@@ -108,12 +108,12 @@ TEST_F(ProfileRecordsTest, DefaultRecordsHoldTheStartingCarAndFiveLineups) {
     EXPECT_EQ(settings.seenPopupForNewCars, "Falcon");
     ASSERT_TRUE(settings.lineups.has_value());
     ASSERT_EQ(settings.lineups->size(), 5u);
-    EXPECT_EQ(Compact((*settings.lineups)[0]),
+    EXPECT_EQ(Compact(*(*settings.lineups)[0]),
               R"({"engine":"Starter Engine","sponsor":"Starter Sponsor","glass":"Starter Glass",)"
               R"("paint":"Starter White","wheels":"Starter Wheels","body":"Starter Body","fuel":"LowTest",)"
               R"("car":"Falcon","isUnlocked":true})");
     std::vector<bool> unlocked;
-    for (const auto& lineup : *settings.lineups) unlocked.push_back(lineup.isUnlocked);
+    for (const auto& lineup : *settings.lineups) unlocked.push_back(lineup->isUnlocked);
     EXPECT_EQ(unlocked, (std::vector<bool>{true, true, true, false, false}));
 }
 
@@ -236,6 +236,21 @@ TEST_F(ProfileRecordsTest, OutOfRangeLookupsLogAndGiveNothing) {
     EXPECT_EQ(settings.CurrentLineup(), nullptr);
     EXPECT_TRUE(Logged(Engine::LogType::Error, "No lineup 5"));
     EXPECT_TRUE(Logged(Engine::LogType::Error, "No card-pack slot 4"));
+
+    // An empty lineup slot in a saved file stays empty through a load and a save.
+    UserSettings withGap;
+    ASSERT_TRUE(Engine::Json::FromString(R"({"lineups": [{"car": "Falcon"}, null], "currentLineupIndex": 1})",
+                                         withGap)
+                    .ok);
+    ASSERT_EQ(withGap.lineups->size(), 2u);
+    EXPECT_FALSE((*withGap.lineups)[1].has_value());
+    EXPECT_EQ(withGap.CurrentLineup(), nullptr);
+    EXPECT_TRUE(Logged(Engine::LogType::Error, "Lineup 1 is empty"));
+    const std::string saved = Compact(withGap);
+    EXPECT_NE(saved.find(R"(,null])"), std::string::npos) << saved;
+    UserSettings reloaded;
+    ASSERT_TRUE(Engine::Json::FromString(saved, reloaded).ok);
+    EXPECT_FALSE((*reloaded.lineups)[1].has_value());
 }
 
 TEST_F(ProfileRecordsTest, SettingsOperations) {
