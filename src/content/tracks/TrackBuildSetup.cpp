@@ -117,7 +117,7 @@ void SceneBuild::BuildFinishLine() {
 // computer drivers still racing measure their gap to a finished car along the road, so the places
 // stay where a race's results were first measured. It is drawn as a plinth reaching down into
 // the ground, with a pad for each place (the winner's in the zone's accent), and the decoration
-// is a post at each end with flags and a banner high over the far side.
+// is a low board along the far side and a flag post at each corner.
 void SceneBuild::BuildPodium() {
     const SectionDescription* first = nullptr;
     for (const SectionDescription& s : d_.sections)
@@ -176,18 +176,19 @@ void SceneBuild::BuildPodium() {
     const float halfWidth = stage.x * 0.5f;
     const float kBack = stage.z * 0.5f + 0.4f;  // beyond the stage's far edge, away from the road
     MeshData posts, banner, flags, flagsLight;
-    for (float u : {-1.0f, 1.0f}) {
-        posts.Box({u * (halfWidth + 0.4f), 3.4f, kBack}, {0.35f, 6.8f, 0.35f}, Quaternion::identity());
-        for (int k = 0; k < 3; ++k)
-            ((k % 2) ? flagsLight : flags)
-                .Box({u * (halfWidth + 0.9f), 6.2f - 0.75f * k, kBack}, {0.9f, 0.6f, 0.05f},
-                     Quaternion::identity());
-    }
-    banner.Box({0, 6.2f, kBack}, {stage.x + 0.8f, 1.1f, 0.15f}, Quaternion::identity());
+    // Low enough everywhere that the podium camera, circling high above the winner, never looks
+    // through it at the cars: a board along the far edge and a flag post at each corner.
+    for (float u : {-1.0f, 1.0f})
+        for (float v : {-1.0f, 1.0f}) {
+            const Vector3 foot{u * (halfWidth + 0.5f), 0, v * (stage.z * 0.5f + 0.5f)};
+            posts.Box(foot + Vector3::up() * 1.6f, {0.2f, 3.2f, 0.2f}, Quaternion::identity());
+            (v > 0 ? flags : flagsLight)
+                .Box(foot + Vector3{-u * 0.55f, 2.8f, 0}, {0.9f, 0.6f, 0.04f}, Quaternion::identity());
+        }
+    banner.Box({0, 0.55f, kBack}, {stage.x, 1.1f, 0.15f}, Quaternion::identity());
     for (int k = 0; k < 9; ++k)
-        ((k % 2) ? flagsLight : flags)
-            .Box({halfWidth * (k / 4.0f - 1.0f), 5.3f, kBack}, {0.5f, 0.7f, 0.04f},
-                 Quaternion::Euler(0, 0, 45));
+        flagsLight.Box({halfWidth * (k / 4.0f - 1.0f), 0.55f, kBack - 0.09f}, {0.6f, 0.6f, 0.03f},
+                       Quaternion::Euler(0, 0, 45));
     auto draw = [&](const char* name, const MeshData& mesh, Engine::Color colour) {
         MeshObject(name, decoration, 0, mesh, Visual(std::string("Podium") + name, colour), nullptr)
             ->transform()

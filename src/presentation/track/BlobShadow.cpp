@@ -46,7 +46,7 @@ Engine::MaterialPtr BlobShadow::SharedMaterial() {
         texture->Apply();
         auto m = std::make_shared<Engine::Material>("Unlit/Transparent", "BlobShadow");
         m->SetMainTexture(texture);
-        m->SetColor("_Color", {0, 0, 0, 0.55f});
+        m->SetColor("_Color", {0, 0, 0, 0.7f});
         m->SetRenderQueue(Engine::Shader::kTransparentQueue);
         return m;
     }();

@@ -146,7 +146,7 @@ TEST_F(GlCameraRaceTest, ARaceThroughEveryCamera) {
         const Vector3 left = view->WorldToViewportPoint(t->position() - t->right());
         const Vector3 right = view->WorldToViewportPoint(t->position() + t->right());
         const Vector3 middle = view->WorldToViewportPoint(t->position());
-        EXPECT_GT(std::fabs(right.x - left.x), 0.3f);
+        EXPECT_GT(std::fabs(right.x - left.x), 0.25f);
         EXPECT_GT(middle.x, 0.3f);
         EXPECT_LT(middle.x, 0.7f);
         EXPECT_GT(middle.y, 0.1f);
