@@ -106,7 +106,8 @@ TEST_P(ZoneTrackTest, TheTrackIsBuiltInItsZonesLook) {
     std::string error;
     ASSERT_TRUE(Content::LoadTrackDescription(DataDir() + "/tracks/" + GetParam() + ".json", d, error))
         << error;
-    const ZoneLook& look = ShippedLooks().Of(d.zone);
+    const ZoneLooks looks = ShippedLooks();
+    const ZoneLook& look = looks.Of(d.zone);
     Engine::Runtime rt(std::make_unique<Engine::VirtualClock>());
     Game::RaceLayers::SetUp();
     ASSERT_TRUE(Content::RegisterTrackScenes(rt.scenes(), DataDir()).errors.empty());
