@@ -27,6 +27,7 @@
 #include "presentation/cars/CarVisuals.h"
 #include "presentation/cars/WindowDecalGenerator.h"
 #include "presentation/effects/CarModelEffects.h"
+#include "presentation/track/BlobShadow.h"
 
 namespace Pellucor::Quarnvane::Content {
 
@@ -329,10 +330,25 @@ struct Build {
             return m;
         }();
         reveal->material = revealMaterial;
+        Shadow(*root, *reveal);
 
         ModelEffects(root);
         root->SetActive(true);
         return root;
+    }
+
+    // A shadow on the ground under the body, a little larger than it; hidden with the car's
+    // renderers while the car is revealed.
+    void Shadow(GameObject& root, CarSpawnEffect& reveal) {
+        const Engine::Vector3 half = car.bodyHalfExtents;
+        GameObject* patch = Utils::BlobShadow::Create(root.transform(), half.x * 2.6f, half.z * 2.4f);
+        patch->SetLayer(layer);
+        auto* shadow = patch->AddComponent<Utils::BlobShadow>();
+        shadow->target = root.transform();
+        shadow->width = half.x * 2.6f;
+        shadow->length = half.z * 2.4f;
+        shadow->groundMask = Engine::LayerMask::GetMask({"Track", "Terrain", "Curbs"});
+        reveal.shadowCaster.push_back(patch);
     }
 
     // The model's own effects: a drift dust trail and a long dust cloud from behind the rear wheels,

@@ -1,6 +1,7 @@
 #pragma once
 // The track builder's working state, shared by its sources: each builds one part of the scene
-// (TrackBuildGround: roads, curbs, shoulders, barriers, terrain, jumps and props; TrackBuildLapGraph:
+// (TrackBuildGround: roads, curbs, shoulders, barriers, terrain and jumps; TrackBuildProps: the
+// props, drawn in the zone's look; TrackBuildLapGraph:
 // splines, lap sections, guides and volumes; TrackBuildSetup: the setup, the finish gate and the
 // podium; TrackBuilder: the order of it all and the garage). Only the builder includes this.
 #include <algorithm>
@@ -73,6 +74,11 @@ inline constexpr float kStartLift = 0.5f;  // grid slots float this far above th
 inline constexpr float kShoulderWidth = 4.0f;
 inline constexpr float kShoulderDrop = 1.5f;
 inline constexpr float kShoulderSink = 0.02f;  // its inner edge sits just under the road and the curbs
+
+// A colour darker (k below 1) or lighter, its alpha kept.
+inline Engine::Color Shade(Engine::Color c, float k) {
+    return {std::min(c.r * k, 1.0f), std::min(c.g * k, 1.0f), std::min(c.b * k, 1.0f), c.a};
+}
 
 // ---- meshes ----
 
@@ -176,7 +182,7 @@ inline float FlatDistance(Vector3 a, Vector3 b) {
 // The builder's working state for one scene.
 class SceneBuild {
 public:
-    explicit SceneBuild(const TrackDescription& d) : d_(d) {}
+    SceneBuild(const TrackDescription& d, const ZoneLook& look) : d_(d), look_(look) {}
 
     Game::TrackSetup* BuildTrack();
     Game::TrackSetup* BuildGarage();
@@ -211,7 +217,7 @@ private:
         }
         return m;
     }
-    static Engine::Color SurfaceColour(RoadSurface s);
+    Engine::Color SurfaceColour(RoadSurface s) const;
     // A rendered object with a mesh, and a triangle mesh collider when a physics material is given.
     GameObject* MeshObject(const std::string& name, GameObject* parent, int layer, const MeshData& data,
                            Engine::MaterialPtr visual, Engine::PhysicMaterialPtr physic);
@@ -221,6 +227,10 @@ private:
     // True when a point lies on (or within a margin of) a road other than the stretch it belongs to.
     bool InsideOtherRoad(Vector3 p, const Road* own, float ownDistance, float margin) const;
     RoadSurface SurfaceAt(float knot) const;
+    // The terrain's height under a point, when the terrain is built and reaches there.
+    bool GroundHeight(Vector3 p, float& y) const;
+    // The drawn parts of a prop, under its object; `bottom` is the local height of its foot.
+    void AddPropShape(GameObject* prop, const PropDescription& d, float bottom);
 
     void BuildRoads(GameObject* parent);
     void BuildCurbs(GameObject* parent);
@@ -246,6 +256,7 @@ private:
                      const std::vector<float>* lateral) const;
 
     const TrackDescription& d_;
+    const ZoneLook& look_;
     std::unique_ptr<Road> main_;
     std::unique_ptr<Road> joker_;
     std::map<std::string, Engine::PhysicMaterialPtr> physics_;
@@ -257,6 +268,7 @@ private:
     std::vector<TrackGuide*> guides_;
     std::vector<Engine::Collider*> noSpawn_;
     std::vector<AI::AIObstacle*> obstacles_;
+    Engine::HeightFieldCollider* terrain_ = nullptr;  // once the terrain is built
 };
 
 }  // namespace TrackBuild

@@ -1,8 +1,48 @@
-// The road network's ground: road meshes, curbs, shoulders, barriers, terrain, jumps and props.
+// The road network's ground: road meshes, curbs, shoulders, barriers, terrain and jumps.
 #include "content/tracks/TrackBuild.h"
 #include "presentation/track/MinimapMarkers.h"
 
 namespace Pellucor::Quarnvane::Content::TrackBuild {
+
+namespace {
+
+// A quad whose face points up, whichever way round its corners come.
+void QuadUp(MeshData& mesh, Vector3 a, Vector3 b, Vector3 c, Vector3 d) {
+    if (Vector3::Cross(b - a, c - a).y >= 0)
+        mesh.Quad(a, b, c, d);
+    else
+        mesh.Quad(a, c, b, d);
+}
+
+// Rings of ground drawn around the height field out past the camera's far plane, easing to the
+// border's mean height: the ground then meets the sky's haze at the horizon instead of ending in a
+// straight edge. Only drawn; the field's collider keeps its own extent.
+template <class At>
+void AddFarGround(MeshData& mesh, int nx, int nz, const At& at) {
+    std::vector<std::pair<int, int>> border;
+    for (int x = 0; x < nx; ++x) border.emplace_back(x, 0);
+    for (int z = 1; z < nz; ++z) border.emplace_back(nx - 1, z);
+    for (int x = nx - 2; x >= 0; --x) border.emplace_back(x, nz - 1);
+    for (int z = nz - 2; z >= 1; --z) border.emplace_back(0, z);
+    float mean = 0;
+    for (const auto& [x, z] : border) mean += at(x, z).y;
+    mean /= static_cast<float>(border.size());
+    static constexpr float kRings[] = {0, 40, 120, 320, 800, 2000};
+    auto ring = [&](size_t i, float d) {
+        const auto [x, z] = border[i % border.size()];
+        const Vector3 inner = at(x, z);
+        const float sx = x == 0 ? -1.0f : (x == nx - 1 ? 1.0f : 0.0f);
+        const float sz = z == 0 ? -1.0f : (z == nz - 1 ? 1.0f : 0.0f);
+        const float t = d / (d + 150.0f);
+        return Vector3{inner.x + sx * d, inner.y + (mean - inner.y) * t, inner.z + sz * d};
+    };
+    for (size_t k = 0; k + 1 < std::size(kRings); ++k)
+        for (size_t i = 0; i < border.size(); ++i)
+            QuadUp(mesh, ring(i, kRings[k]), ring(i + 1, kRings[k]), ring(i, kRings[k + 1]),
+                   ring(i + 1, kRings[k + 1]));
+}
+
+}  // namespace
 
 void SceneBuild::BuildRoads(GameObject* parent) {
     GameObject* group = Child("Road", parent);
@@ -134,7 +174,7 @@ void SceneBuild::BuildShoulders(GameObject* parent) {
 void SceneBuild::BuildBarriers(GameObject* parent) {
     GameObject* group = Child("Barriers", parent, RaceLayers::Barriers);
     auto physic = Physic("Barrier", 0.2f);
-    auto visual = Visual("Barrier", {0.8f, 0.8f, 0.8f});
+    auto visual = Visual("Barrier", look_.barrier);
     for (size_t runIndex = 0; runIndex < d_.barriers.size(); ++runIndex) {
         const BarrierRun& run = d_.barriers[runIndex];
         const Road& r = RoadOf(run.road);
@@ -276,6 +316,7 @@ void SceneBuild::BuildTerrain(GameObject* parent) {
     GameObject* ground = Child("Terrain", parent, RaceLayers::Terrain);
     ground->transform()->SetPosition({minX, base, minZ});
     auto* field = ground->AddComponent<Engine::HeightFieldCollider>();
+    terrain_ = field;
     field->SetSize({spanX, range, spanZ});
     field->SetHeights(nx, nz, fractions);
     field->sharedMaterial = SurfacePhysic("Terrain", t.surface);
@@ -287,6 +328,7 @@ void SceneBuild::BuildTerrain(GameObject* parent) {
     };
     for (int z = 0; z + 1 < nz; ++z)
         for (int x = 0; x + 1 < nx; ++x) mesh.Quad(at(x, z), at(x, z + 1), at(x + 1, z), at(x + 1, z + 1));
+    AddFarGround(mesh, nx, nz, at);
     ground->AddComponent<Engine::MeshFilter>()->SetSharedMesh(mesh.ToMesh("Terrain"));
     ground->AddComponent<Engine::MeshRenderer>()->SetSharedMaterial(
         Visual("Terrain_" + Engine::EnumToString(t.surface), SurfaceColour(t.surface), "Quarnvane/Terrain"));
@@ -323,34 +365,6 @@ void SceneBuild::BuildJumps(GameObject* parent) {
         const RoadSurface surface = jump.road == RoadId::joker ? d_.joker->surface : SurfaceAt(jump.at);
         MeshObject("Jump_" + std::to_string(i), group, RaceLayers::Track, data,
                    Visual("Jump", {0.5f, 0.4f, 0.3f}), SurfacePhysic("Track", surface));
-    }
-}
-
-void SceneBuild::BuildProps(GameObject* parent) {
-    if (d_.props.empty()) return;
-    GameObject* group = Child("StaticProps", parent, RaceLayers::StaticProps);
-    auto physic = Physic("Prop", 0.5f);
-    for (size_t i = 0; i < d_.props.size(); ++i) {
-        const PropDescription& prop = d_.props[i];
-        Vector3 position;
-        Quaternion rotation;
-        Resolve(prop.place, position, rotation);
-        rotation = rotation * Quaternion::Euler(0, prop.yaw, 0);
-        GameObject* g =
-            Child(Engine::EnumToString(prop.kind) + "_" + std::to_string(i), group, RaceLayers::StaticProps);
-        g->transform()->SetPositionAndRotation(position + Vector3::up() * (prop.size.y * 0.5f), rotation);
-        auto* collider = g->AddComponent<Engine::BoxCollider>();
-        collider->SetSize(prop.size);
-        collider->sharedMaterial = physic;
-        MeshData mesh;
-        mesh.Box(Vector3::zero(), prop.size, Quaternion::identity());
-        g->AddComponent<Engine::MeshFilter>()->SetSharedMesh(mesh.ToMesh(g->name));
-        g->AddComponent<Engine::MeshRenderer>()->SetSharedMaterial(Visual("Prop", {0.4f, 0.38f, 0.35f}));
-        if (prop.aiObstacle) {
-            auto* obstacle = g->AddComponent<AI::AIObstacle>();
-            obstacle->fSize = 0.5f * std::max(prop.size.x, prop.size.z);
-            obstacles_.push_back(obstacle);
-        }
     }
 }
 

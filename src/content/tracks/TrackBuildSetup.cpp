@@ -107,12 +107,17 @@ void SceneBuild::BuildFinishLine() {
     line->bannerRend->SetSharedMaterial(line->startBannerMat);
     line->textMesh = banner->AddComponent<Game::FinishLineText>();
 
-    // Spectators on the right, beyond the barrier, facing the road (the podium is on the left).
+    // Spectators on the right, beyond the barrier, facing the road.
     AddCrowd(root, f.Beside(f.widthRight + r.curbWidth + 10.0f), Quaternion::LookRotation(-f.right));
 }
 
-// Three podium spots in a row on a small platform beside the finish gate, behind the barrier on
-// the left, and the decoration shown once the player has finished.
+// The podium: a stage beside the finish gate, behind the barrier on the left, with the three
+// places in a row along the road (first in the middle), and the decoration shown once the player
+// has finished. The stage is one box to stand on, its top at the road's height at the line: the
+// computer drivers still racing measure their gap to a finished car along the road, so the places
+// stay where a race's results were first measured. It is drawn as a plinth reaching down into
+// the ground, with a pad for each place (the winner's in the zone's accent), and the decoration
+// is a low board along the far side and a flag post at each corner.
 void SceneBuild::BuildPodium() {
     const SectionDescription* first = nullptr;
     for (const SectionDescription& s : d_.sections)
@@ -125,14 +130,28 @@ void SceneBuild::BuildPodium() {
     const RoadFrame f = r.geometry.AtKnot(first->from);
     const Quaternion rot = Quaternion::LookRotation(-f.right);
     const Vector3 centre = f.Beside(-(f.widthLeft + r.curbWidth + 14.0f));
+    const Vector3 stage{18.0f, 0.5f, 8.0f};
     GameObject* root = GameObject::Create("Podium");
     root->transform()->SetPositionAndRotation(centre, rot);
     GameObject* floor = Child("Platform", root, RaceLayers::Track);
-    floor->transform()->SetPositionAndRotation(centre - Vector3::up() * 0.25f, rot);
+    floor->transform()->SetPositionAndRotation(centre - Vector3::up() * (stage.y * 0.5f), rot);
     auto* box = floor->AddComponent<Engine::BoxCollider>();
-    box->SetSize({18.0f, 0.5f, 8.0f});
+    box->SetSize(stage);
     box->sharedMaterial = Physic(TrackBuilder::SurfaceMaterialName("Podium", RoadSurface::asphalt),
                                  TrackBuilder::SurfaceFriction(RoadSurface::asphalt));
+    // The plinth goes down to the ground wherever the ground lies lower under the stage.
+    float depth = stage.y;
+    for (float u : {-0.5f, 0.5f})
+        for (float v : {-0.5f, 0.5f})
+            if (float ground = 0; GroundHeight(centre + rot * Vector3{u * stage.x, 0, v * stage.z}, ground))
+                depth = std::max(depth, centre.y - ground + 0.3f);
+    depth = std::min(depth, 6.0f);
+    MeshData plinth, pads, winner;
+    plinth.Box(Vector3::down() * (depth * 0.5f), {stage.x, depth, stage.z}, Quaternion::identity());
+    MeshObject("Stage", floor, 0, plinth, Visual("PodiumStage", Shade(look_.accent, 0.55f)), nullptr)
+        ->transform()
+        ->SetPositionAndRotation(centre, rot);
+
     auto* podium = root->AddComponent<Podium>();
     const float offsets[] = {0.0f, -5.5f, 5.5f};  // first place in the middle
     for (int i = 0; i < 3; ++i) {
@@ -140,9 +159,45 @@ void SceneBuild::BuildPodium() {
         spot->transform()->SetPositionAndRotation(centre + f.forward * offsets[i] + Vector3::up() * 0.6f,
                                                   rot);
         podium->carPositions.push_back(spot->transform());
+        // A pad a centimetre proud of the stage under each place; the wheels stand on the box.
+        const Vector3 local = Quaternion::Inverse(rot) * (f.forward * offsets[i]);
+        (i == 0 ? winner : pads)
+            .Box(local + Vector3::up() * 0.006f, {4.8f, 0.012f, 6.6f}, Quaternion::identity());
     }
+    GameObject* padsObject =
+        MeshObject("Pads", floor, 0, pads, Visual("PodiumPads", {0.88f, 0.88f, 0.86f}), nullptr);
+    padsObject->transform()->SetPositionAndRotation(centre, rot);
+    GameObject* winnerObject =
+        MeshObject("WinnerPad", floor, 0, winner, Visual("PodiumWinner", look_.accent), nullptr);
+    winnerObject->transform()->SetPositionAndRotation(centre, rot);
+
     GameObject* decoration = Child("Decoration", root);
-    decoration->transform()->SetPositionAndRotation(centre + Vector3::up() * 4.0f, rot);
+    decoration->transform()->SetPositionAndRotation(centre, rot);
+    const float halfWidth = stage.x * 0.5f;
+    const float kBack = stage.z * 0.5f + 0.4f;  // beyond the stage's far edge, away from the road
+    MeshData posts, banner, flags, flagsLight;
+    // Low enough everywhere that the podium camera, circling high above the winner, never looks
+    // through it at the cars: a board along the far edge and a flag post at each corner.
+    for (float u : {-1.0f, 1.0f})
+        for (float v : {-1.0f, 1.0f}) {
+            const Vector3 foot{u * (halfWidth + 0.5f), 0, v * (stage.z * 0.5f + 0.5f)};
+            posts.Box(foot + Vector3::up() * 1.6f, {0.2f, 3.2f, 0.2f}, Quaternion::identity());
+            (v > 0 ? flags : flagsLight)
+                .Box(foot + Vector3{-u * 0.55f, 2.8f, 0}, {0.9f, 0.6f, 0.04f}, Quaternion::identity());
+        }
+    banner.Box({0, 0.55f, kBack}, {stage.x, 1.1f, 0.15f}, Quaternion::identity());
+    for (int k = 0; k < 9; ++k)
+        flagsLight.Box({halfWidth * (k / 4.0f - 1.0f), 0.55f, kBack - 0.09f}, {0.6f, 0.6f, 0.03f},
+                       Quaternion::Euler(0, 0, 45));
+    auto draw = [&](const char* name, const MeshData& mesh, Engine::Color colour) {
+        MeshObject(name, decoration, 0, mesh, Visual(std::string("Podium") + name, colour), nullptr)
+            ->transform()
+            ->SetPositionAndRotation(centre, rot);
+    };
+    draw("Posts", posts, {0.92f, 0.92f, 0.92f});
+    draw("Banner", banner, look_.accent);
+    draw("Flags", flags, Shade(look_.accent, 0.85f));
+    draw("FlagsLight", flagsLight, {0.97f, 0.97f, 0.95f});
     podium->visualObjects = decoration;
     podium->ResetPodium();
 }
@@ -150,26 +205,26 @@ void SceneBuild::BuildPodium() {
 void SceneBuild::BuildLook() {
     // The track's materials find the sun by this name.
     GameObject* sun = GameObject::Create("Directional Light");
-    sun->transform()->SetRotation(Quaternion::Euler(42.0f, -35.0f, 0.0f));
+    sun->transform()->SetRotation(Quaternion::Euler(look_.sunPitch, look_.sunYaw, 0.0f));
     auto* light = sun->AddComponent<Engine::Light>();
     light->type = Engine::LightType::Directional;
-    light->color = {1.0f, 0.95f, 0.85f, 1.0f};
-    light->intensity = 1.0f;
+    light->color = look_.sun;
+    light->intensity = look_.sunIntensity;
 
-    // The ground fades into the horizon's haze towards the edge of the terrain.
-    const Engine::Color haze{0.74f, 0.80f, 0.86f, 1.0f};
+    // The ground fades into the horizon's haze long before it ends, so no edge of it shows.
+    const Engine::Color haze = look_.horizon;
     Engine::RenderSettings& look = Engine::RenderSettings::Get();
     look.fog = true;
     look.fogMode = Engine::FogMode::Linear;
     look.fogColor = haze;
-    look.fogStartDistance = 60.0f;
-    look.fogEndDistance = 650.0f;
-    look.ambientLight = {0.50f, 0.54f, 0.60f, 1.0f};
+    look.fogStartDistance = look_.fogStart;
+    look.fogEndDistance = look_.fogEnd;
+    look.ambientLight = look_.ambient;
     look.ambientIntensity = 1.0f;
     auto sky = std::make_shared<Engine::Material>(std::string("Skybox/Procedural"), "Sky");
-    sky->SetColor("_SkyTint", {0.26f, 0.46f, 0.80f, 1.0f});
+    sky->SetColor("_SkyTint", look_.sky);
     sky->SetColor("_HorizonColor", haze);
-    sky->SetColor("_GroundColor", {0.45f, 0.42f, 0.36f, 1.0f});
+    sky->SetColor("_GroundColor", look_.skyGround);
     sky->SetFloat("_Rotation", 0.0f);
     look.skybox = sky;
     BuildTrackLighting(*light, look);

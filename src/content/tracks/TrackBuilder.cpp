@@ -9,14 +9,16 @@ namespace Pellucor::Quarnvane::Content {
 
 namespace TrackBuild {
 
-Engine::Color SceneBuild::SurfaceColour(RoadSurface s) {
+// Asphalt, snow and water look alike everywhere; dirt, gravel and the open ground take the zone's
+// colours.
+Engine::Color SceneBuild::SurfaceColour(RoadSurface s) const {
     switch (s) {
         case RoadSurface::asphalt:
             return {0.25f, 0.25f, 0.27f};
         case RoadSurface::dirt:
-            return {0.45f, 0.32f, 0.2f};
+            return look_.dirt;
         case RoadSurface::gravel:
-            return {0.55f, 0.52f, 0.47f};
+            return look_.gravel;
         case RoadSurface::snow:
             return {0.92f, 0.94f, 0.97f};
         case RoadSurface::water:
@@ -24,7 +26,7 @@ Engine::Color SceneBuild::SurfaceColour(RoadSurface s) {
         case RoadSurface::offroad:
             break;
     }
-    return {0.3f, 0.45f, 0.22f};
+    return look_.ground;
 }
 
 GameObject* SceneBuild::MeshObject(const std::string& name, GameObject* parent, int layer,
@@ -225,8 +227,8 @@ float TrackBuilder::SurfaceFriction(RoadSurface surface) {
     return 0.6f;
 }
 
-Game::TrackSetup* TrackBuilder::Build(const TrackDescription& description) {
-    TrackBuild::SceneBuild build(description);
+Game::TrackSetup* TrackBuilder::Build(const TrackDescription& description, const ZoneLook& look) {
+    TrackBuild::SceneBuild build(description, look);
     return description.isGarage() ? build.BuildGarage() : build.BuildTrack();
 }
 

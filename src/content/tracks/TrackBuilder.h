@@ -7,11 +7,13 @@
 //       splines with their road data, the lap sections with their entry triggers, and the
 //       respawn, no-spawn and load volumes;
 //   "TrackSetup": the track's setup, with the grid and the intro cameras;
-//   "FinishLine": the start/finish gate.
+//   "FinishLine": the start/finish gate;
+//   "Podium": the steps the finishers stand on, and its decoration.
 // The garage description builds a floor, walls, the car spot and the garage's setup instead.
 #include <string>
 
 #include "content/tracks/TrackDescription.h"
+#include "content/tracks/ZoneLook.h"
 
 namespace Pellucor::Quarnvane::Game {
 class TrackSetup;
@@ -21,8 +23,8 @@ namespace Pellucor::Quarnvane::Content {
 
 class TrackBuilder {
 public:
-    // Builds the description (already checked) and returns the scene's setup.
-    static Game::TrackSetup* Build(const TrackDescription& description);
+    // Builds the description (already checked) in the look given and returns the scene's setup.
+    static Game::TrackSetup* Build(const TrackDescription& description, const ZoneLook& look = ZoneLook{});
 
     // Name of the physics material of a road surface: "Track_dirt", "Track_snow"...; the car
     // controller reads the surface from the word in it.

@@ -7,6 +7,7 @@
 
 #include "content/tracks/TrackBuilder.h"
 #include "content/tracks/TrackDescription.h"
+#include "content/tracks/ZoneLook.h"
 #include "engine/assets/Addresses.h"
 #include "engine/core/SceneManager.h"
 #include "engine/io/Debug.h"
@@ -29,6 +30,12 @@ TrackSceneRegistration RegisterTrackScenes(Engine::SceneManager& scenes, const s
         return result;
     }
     std::sort(files.begin(), files.end());
+    // Every track of a zone is drawn in the zone's look; bad looks leave the default one.
+    auto looks = std::make_shared<ZoneLooks>();
+    if (std::string error; !LoadZoneLooks((folder / "looks" / "ZoneLooks.json").string(), *looks, error)) {
+        result.errors.push_back(error);
+        Engine::Debug::LogError("Track scenes: " + error);
+    }
     for (const fs::path& file : files) {
         auto description = std::make_shared<TrackDescription>();
         std::string error;
@@ -45,7 +52,9 @@ TrackSceneRegistration RegisterTrackScenes(Engine::SceneManager& scenes, const s
             continue;
         }
         // The description was read and checked once; loading the scene only builds it.
-        scenes.RegisterScene(sceneName, [description](Engine::Scene&) { TrackBuilder::Build(*description); });
+        scenes.RegisterScene(sceneName, [description, looks](Engine::Scene&) {
+            TrackBuilder::Build(*description, looks->Of(description->zone));
+        });
         Engine::Addresses::Get().AddSceneLocation(sceneName, sceneName);
         result.scenes.push_back(sceneName);
     }

@@ -3,6 +3,7 @@
 // screenshot in the build folder (pictures/cameras) and checks the audio listener's pose.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -46,7 +47,6 @@ protected:
         GlContextTest::SetUp();
         if (IsSkipped()) return;
         world = std::make_unique<FlowTests::RaceFlowWorld>();
-        Content::CameraRigDescription rig;
         std::string error;
         ASSERT_TRUE(Content::LoadCameraRig(TestSupport::DataDir() + "/cameras/CameraRig.json", rig, error))
             << error;
@@ -91,6 +91,7 @@ protected:
 
     static constexpr const char* kPictures = QV_PICTURES_DIR "/cameras";
     std::unique_ptr<FlowTests::RaceFlowWorld> world;
+    Content::CameraRigDescription rig;
     CameraManager* manager = nullptr;
     Engine::GlRenderBackend* gl = nullptr;
 };
@@ -135,8 +136,22 @@ TEST_F(GlCameraRaceTest, ARaceThroughEveryCamera) {
     // Behind and above the car, looking ahead of it.
     const Vector3 toCamera = manager->followCam()->transform()->position() - car->transform()->position();
     EXPECT_LT(Vector3::Dot(toCamera, car->transform()->forward()), 0.0f);
-    EXPECT_GT(toCamera.y, 5.0f);
+    EXPECT_GT(toCamera.y, 2.0f);
     EXPECT_GT(Shot("4_follow"), 50u);
+    // The car reads at a glance on a phone held upright: two metres of its width span a good part
+    // of the picture, low in the middle, with the road ahead above it.
+    {
+        const Engine::Camera* view = manager->engineCamera();
+        const Engine::Transform* t = car->transform();
+        const Vector3 left = view->WorldToViewportPoint(t->position() - t->right());
+        const Vector3 right = view->WorldToViewportPoint(t->position() + t->right());
+        const Vector3 middle = view->WorldToViewportPoint(t->position());
+        EXPECT_GT(std::fabs(right.x - left.x), 0.25f);
+        EXPECT_GT(middle.x, 0.3f);
+        EXPECT_LT(middle.x, 0.7f);
+        EXPECT_GT(middle.y, 0.1f);
+        EXPECT_LT(middle.y, 0.5f);
+    }
     ExpectListenerBehind(car->transform());
 
     // Podium: the local car has finished.
@@ -146,7 +161,9 @@ TEST_F(GlCameraRaceTest, ARaceThroughEveryCamera) {
     const float distance =
         Vector3::Distance(manager->podiumCam()->transform()->position(),
                           car->transform()->position() + manager->podiumCam()->LookAtOffset);
-    EXPECT_NEAR(distance, std::sqrt(8.0f * 8.0f + 3.5f * 3.5f), 0.5f);
+    EXPECT_NEAR(distance,
+                std::sqrt(rig.podium.radius * rig.podium.radius + rig.podium.height * rig.podium.height),
+                0.5f);
     EXPECT_GT(Shot("5_podium"), 50u);
     ExpectListenerBehind(car->transform());
 
