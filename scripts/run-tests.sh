@@ -20,6 +20,10 @@ else
   "$root/scripts/setup.sh" "$build" -DQV_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" \
     -DQV_BUILD_TESTS=ON -DQV_BUILD_BENCH=ON
 fi
+# The sanitized build must really be instrumented: its flags must reach every program.
+if [ "${QV_SKIP_SANITIZERS:-0}" != "1" ]; then
+  "$build/tools/sanitizer_check" || { echo "the sanitized build is not instrumented"; exit 1; }
+fi
 bash "$root/scripts/check-format.sh"
 bash "$root/scripts/check-frame-passes.sh"
 
