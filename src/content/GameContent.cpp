@@ -8,6 +8,7 @@
 #include "content/cars/CarTemplates.h"
 #include "content/effects/EffectTemplates.h"
 #include "content/menus/MenuConsent.h"
+#include "content/menus/MenuLook.h"
 #include "content/menus/MenuScene.h"
 #include "content/sound/GameSounds.h"
 #include "content/tracks/TrackScenes.h"
@@ -89,6 +90,7 @@ void BuildLoadingScreen(Bootstrap& boot) {
     auto* circleRect = Engine::RectTransform::Create("LoadingCircle", canvasRect);
     circleRect->SetSizeDelta({192, 192});
     auto* circle = circleRect->gameObject()->AddComponent<Engine::Image>();
+    circle->sprite = Menus::RingSprite();
     circle->type = Engine::Image::Type::Filled;
     circle->fillMethod = Engine::Image::FillMethod::Radial360;
     circle->SetFillAmount(0.0f);

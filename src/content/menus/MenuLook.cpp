@@ -47,6 +47,24 @@ std::shared_ptr<const Engine::Sprite> RoundedSprite() {
     return sprite;
 }
 
+std::shared_ptr<const Engine::Sprite> RingSprite() {
+    static const auto sprite = [] {
+        constexpr int size = 128;
+        constexpr float outer = size * 0.5f - 1.0f, inner = outer * 0.78f;
+        auto texture = std::make_shared<Engine::Texture2D>(size, size);
+        texture->name = "MenuRing";
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const float r = std::hypot(x + 0.5f - size * 0.5f, y + 0.5f - size * 0.5f);
+                const float alpha = std::clamp(std::min(outer - r, r - inner), 0.0f, 1.0f);
+                texture->SetPixel(x, y, {1, 1, 1, alpha});
+            }
+        texture->Apply();
+        return std::make_shared<Engine::Sprite>(Engine::Sprite::Whole("MenuRing", texture));
+    }();
+    return sprite;
+}
+
 std::shared_ptr<const Engine::Sprite> DotSprite() {
     static const auto sprite = MakeShape("MenuDot", 64, 32.0f, 0);
     return sprite;

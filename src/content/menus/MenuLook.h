@@ -47,6 +47,8 @@ inline constexpr Engine::Color shade{0.0f, 0.0f, 0.0f, 0.55f};
 // The shared sprites, made once.
 std::shared_ptr<const Engine::Sprite> RoundedSprite();
 std::shared_ptr<const Engine::Sprite> DotSprite();
+// A white ring with soft edges, a fifth of its radius thick: the loading circle fills it.
+std::shared_ptr<const Engine::Sprite> RingSprite();
 
 // A child rectangle anchored between anchorMin and anchorMax of its parent, inset by the offsets.
 Engine::RectTransform* Rect(const std::string& name, Engine::Transform* parent, Engine::Vector2 anchorMin,
