@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include <httplib.h>
 #include <nlohmann/json.hpp>
+#include "server/Http.h"
 
 #include "server/LocalServices.h"
 #include "server/ServerStore.h"
@@ -21,11 +21,10 @@ struct ServiceContext {
     void Log(const std::string& line) const;
 
     // The request's JSON object, or a 400 refusal written to res (and logged) and nothing.
-    std::optional<nlohmann::json> JsonBody(const httplib::Request& req, httplib::Response& res) const;
+    std::optional<nlohmann::json> JsonBody(const HttpRequest& req, HttpResponse& res) const;
     // Writes a JSON error answer and logs one line naming the request and the reason.
-    void Refuse(const httplib::Request& req, httplib::Response& res, int status,
-                const std::string& reason) const;
-    static void Answer(httplib::Response& res, const nlohmann::json& body);
+    void Refuse(const HttpRequest& req, HttpResponse& res, int status, const std::string& reason) const;
+    static void Answer(HttpResponse& res, const nlohmann::json& body);
 
     // A token of that kind, signed here, unexpired, of an account whose tokens still hold.
     std::optional<Account> Verify(const std::string& token, const std::string& kind,
@@ -33,9 +32,9 @@ struct ServiceContext {
     std::string Issue(const Account& account, const std::string& kind, std::int64_t lifetimeMillis);
 };
 
-void RegisterMakerWebService(httplib::Server& server, ServiceContext& context);
-void RegisterGoogleSignIn(httplib::Server& server, ServiceContext& context);
-void RegisterAppleSignIn(httplib::Server& server, ServiceContext& context);
-void RegisterGameBackend(httplib::Server& server, ServiceContext& context);
+void RegisterMakerWebService(HttpRoutes& server, ServiceContext& context);
+void RegisterGoogleSignIn(HttpRoutes& server, ServiceContext& context);
+void RegisterAppleSignIn(HttpRoutes& server, ServiceContext& context);
+void RegisterGameBackend(HttpRoutes& server, ServiceContext& context);
 
 }  // namespace Platform::Server

@@ -28,10 +28,10 @@ std::string Text(const nlohmann::json& body, const char* key) {
     return it != body.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-using Handler = void (*)(ServiceContext&, const nlohmann::json&, const httplib::Request&, httplib::Response&);
+using Handler = void (*)(ServiceContext&, const nlohmann::json&, const HttpRequest&, HttpResponse&);
 
-void Route(httplib::Server& server, ServiceContext& context, const char* path, Handler handler) {
-    server.Post(path, [&context, handler](const httplib::Request& req, httplib::Response& res) {
+void Route(HttpRoutes& server, ServiceContext& context, const char* path, Handler handler) {
+    server.Post(path, [&context, handler](const HttpRequest& req, HttpResponse& res) {
         if (std::optional<nlohmann::json> body = context.JsonBody(req, res))
             handler(context, *body, req, res);
     });
@@ -45,8 +45,8 @@ nlohmann::json GoogleUser(ServiceContext& context, const Account& account) {
             {"idToken", context.Issue(account, "google_id", 60 * kMinute)}};
 }
 
-void GoogleSignIn(ServiceContext& context, const nlohmann::json& body, const httplib::Request& req,
-                  httplib::Response& res) {
+void GoogleSignIn(ServiceContext& context, const nlohmann::json& body, const HttpRequest& req,
+                  HttpResponse& res) {
     if (!IsAccountName(body.value("account", nlohmann::json())))
         return context.Refuse(req, res, 400, "an account name of 1 to 64 characters is required");
     Account account = context.store.FindOrCreate("google", body["account"]);
@@ -55,15 +55,15 @@ void GoogleSignIn(ServiceContext& context, const nlohmann::json& body, const htt
     ServiceContext::Answer(res, user);
 }
 
-void GoogleToken(ServiceContext& context, const nlohmann::json& body, const httplib::Request& req,
-                 httplib::Response& res) {
+void GoogleToken(ServiceContext& context, const nlohmann::json& body, const HttpRequest& req,
+                 HttpResponse& res) {
     std::optional<Account> account = context.Verify(Text(body, "refreshToken"), "google_refresh", "google");
     if (!account) return context.Refuse(req, res, 401, "the refresh token is not valid");
     ServiceContext::Answer(res, GoogleUser(context, *account));
 }
 
-void GoogleRevoke(ServiceContext& context, const nlohmann::json& body, const httplib::Request& req,
-                  httplib::Response& res) {
+void GoogleRevoke(ServiceContext& context, const nlohmann::json& body, const HttpRequest& req,
+                  HttpResponse& res) {
     std::optional<Account> account = context.Verify(Text(body, "token"), "google_refresh", "google");
     if (!account) account = context.Verify(Text(body, "token"), "google_id", "google");
     if (!account) return context.Refuse(req, res, 401, "the token is not valid");
@@ -71,8 +71,8 @@ void GoogleRevoke(ServiceContext& context, const nlohmann::json& body, const htt
     ServiceContext::Answer(res, nlohmann::json::object());
 }
 
-void GoogleVerify(ServiceContext& context, const nlohmann::json& body, const httplib::Request& req,
-                  httplib::Response& res) {
+void GoogleVerify(ServiceContext& context, const nlohmann::json& body, const HttpRequest& req,
+                  HttpResponse& res) {
     std::optional<Account> account = context.Verify(Text(body, "idToken"), "google_id", "google");
     if (!account) return context.Refuse(req, res, 401, "the ID token is not valid");
     ServiceContext::Answer(res, {{"userId", account->userId}});
@@ -86,8 +86,8 @@ nlohmann::json AppleCredential(ServiceContext& context, const Account& account) 
             {"authorizationCode", context.Issue(account, "apple_code", 5 * kMinute)}};
 }
 
-void AppleAuthorize(ServiceContext& context, const nlohmann::json& body, const httplib::Request& req,
-                    httplib::Response& res) {
+void AppleAuthorize(ServiceContext& context, const nlohmann::json& body, const HttpRequest& req,
+                    HttpResponse& res) {
     if (!IsAccountName(body.value("account", nlohmann::json())))
         return context.Refuse(req, res, 400, "an account name of 1 to 64 characters is required");
     Account account = context.store.FindOrCreate("apple", body["account"]);
@@ -100,22 +100,22 @@ void AppleAuthorize(ServiceContext& context, const nlohmann::json& body, const h
     ServiceContext::Answer(res, credential);
 }
 
-void AppleQuick(ServiceContext& context, const nlohmann::json& body, const httplib::Request& req,
-                httplib::Response& res) {
+void AppleQuick(ServiceContext& context, const nlohmann::json& body, const HttpRequest& req,
+                HttpResponse& res) {
     std::optional<Account> account = context.Verify(Text(body, "deviceCredential"), "apple_device", "apple");
     if (!account) return context.Refuse(req, res, 401, "no authorized credential on this device");
     ServiceContext::Answer(res, AppleCredential(context, *account));
 }
 
-void AppleCredentialState(ServiceContext& context, const nlohmann::json& body, const httplib::Request&,
-                          httplib::Response& res) {
+void AppleCredentialState(ServiceContext& context, const nlohmann::json& body, const HttpRequest&,
+                          HttpResponse& res) {
     std::optional<Account> account = context.store.Find("apple", Text(body, "user"));
     ServiceContext::Answer(res,
                            {{"state", AppleStateName(account ? account->appleState : AppleState::NotFound)}});
 }
 
-void AppleVerify(ServiceContext& context, const nlohmann::json& body, const httplib::Request& req,
-                 httplib::Response& res) {
+void AppleVerify(ServiceContext& context, const nlohmann::json& body, const HttpRequest& req,
+                 HttpResponse& res) {
     std::optional<Account> account = context.Verify(Text(body, "authorizationCode"), "apple_code", "apple");
     if (!account) return context.Refuse(req, res, 401, "the authorization code is not valid");
     ServiceContext::Answer(res, {{"user", account->userId}});
@@ -123,8 +123,8 @@ void AppleVerify(ServiceContext& context, const nlohmann::json& body, const http
 
 // ---- staff ----
 
-void StaffVerify(ServiceContext& context, const nlohmann::json& body, const httplib::Request& req,
-                 httplib::Response& res) {
+void StaffVerify(ServiceContext& context, const nlohmann::json& body, const HttpRequest& req,
+                 HttpResponse& res) {
     if (!context.options.testAccounts)
         return context.Refuse(req, res, 403, "test accounts are off on this server");
     const std::string id = Text(body, "id");
@@ -136,7 +136,7 @@ void StaffVerify(ServiceContext& context, const nlohmann::json& body, const http
 
 }  // namespace
 
-void RegisterGoogleSignIn(httplib::Server& server, ServiceContext& context) {
+void RegisterGoogleSignIn(HttpRoutes& server, ServiceContext& context) {
     Route(server, context, "/google/signin", GoogleSignIn);
     Route(server, context, "/google/token", GoogleToken);
     Route(server, context, "/google/revoke", GoogleRevoke);
@@ -144,7 +144,7 @@ void RegisterGoogleSignIn(httplib::Server& server, ServiceContext& context) {
     Route(server, context, "/staff/verify", StaffVerify);
 }
 
-void RegisterAppleSignIn(httplib::Server& server, ServiceContext& context) {
+void RegisterAppleSignIn(HttpRoutes& server, ServiceContext& context) {
     Route(server, context, "/apple/authorize", AppleAuthorize);
     Route(server, context, "/apple/quick", AppleQuick);
     Route(server, context, "/apple/state", AppleCredentialState);
