@@ -91,6 +91,9 @@ private:
         auto it = body.find(key);
         if (it == body.end() || !it->is_number_integer())
             Refuse(400, "bad_field", std::string("'") + key + "' must be a whole number");
+        // Past the signed range an unsigned number would wrap to a negative one.
+        if (it->is_number_unsigned() && it->get<std::uint64_t>() > static_cast<std::uint64_t>(max))
+            Refuse(400, "bad_field", std::string("'") + key + "' is out of range");
         const std::int64_t v = it->get<std::int64_t>();
         if (v < min || v > max) Refuse(400, "bad_field", std::string("'") + key + "' is out of range");
         return v;
@@ -192,7 +195,7 @@ private:
                     Refuse(403, "other_member", "scores are submitted for the session's player only");
                 const std::string metadata = Text(body, "metadata", false);
                 if (metadata.size() > 1024) Refuse(400, "bad_field", "the metadata is too long");
-                Db().SubmitScore(board, player.id, Int(body, "score", INT32_MIN, INT32_MAX), metadata, now);
+                Db().SubmitScore(board, player.id, Int(body, "score", 0, INT32_MAX), metadata, now);
                 return json::object();
             }
             if (op == "scores/list") {

@@ -74,7 +74,19 @@ std::optional<Account> ServiceContext::Verify(const std::string& token, const st
     if (!account || !p["gen"].is_number_integer() || p["gen"].get<int>() != account->generation)
         return std::nullopt;
     if (service == "apple" && account->appleState != AppleState::Authorized) return std::nullopt;
+    if (kind == "apple_code" && !UseCodeOnce(p)) return std::nullopt;
     return account;
+}
+
+bool ServiceContext::UseCodeOnce(const nlohmann::json& payload) {
+    const std::string id = payload.value("jti", "");
+    if (id.empty()) return false;
+    const std::int64_t now = NowMillis();
+    std::lock_guard lock(usedCodesMutex);
+    // Expired codes are refused anyway: their ids need no keeping, so the list stays as long as
+    // the codes of the last five minutes.
+    std::erase_if(usedCodes, [now](const auto& entry) { return entry.second <= now; });
+    return usedCodes.emplace(id, payload["exp"].get<std::int64_t>()).second;
 }
 
 // ---- the server ----
@@ -114,6 +126,12 @@ bool LocalServices::Start(std::string* error) {
     };
     if (impl_->server) return fail("already started");
     const LocalServicesOptions& o = impl_->context.options;
+    std::error_code ec;
+    if (!o.dataFolder.empty() && std::filesystem::exists(o.dataFolder, ec) &&
+        !std::filesystem::is_directory(o.dataFolder, ec))
+        return fail("the data folder " + o.dataFolder.string() + " is not a folder");
+    if (!o.dataFolder.empty() && !MakePrivateFolder(o.dataFolder))
+        return fail("cannot make the data folder " + o.dataFolder.string());
     HttpServerOptions http;
     http.host = o.host;
     http.port = o.port;

@@ -2,6 +2,8 @@
 // What every service of the local services program shares: options, clock, store and log, and
 // the helpers that read requests and write refusals. Only the server's own sources include it.
 #include <atomic>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -30,6 +32,11 @@ struct ServiceContext {
     std::optional<Account> Verify(const std::string& token, const std::string& kind,
                                   const std::string& service);
     std::string Issue(const Account& account, const std::string& kind, std::int64_t lifetimeMillis);
+
+    // The ids of the Apple authorization codes used, each until its code expires: a code holds once.
+    std::mutex usedCodesMutex{};
+    std::map<std::string, std::int64_t> usedCodes{};
+    bool UseCodeOnce(const nlohmann::json& payload);
 };
 
 void RegisterMakerWebService(HttpRoutes& server, ServiceContext& context);

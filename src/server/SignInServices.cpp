@@ -28,6 +28,27 @@ std::string Text(const nlohmann::json& body, const char* key) {
     return it != body.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
+// An interactive sign-in's account, bound at its first sign-in to the device secret the request
+// carries ("secret", 16 to 256 characters): without it anyone who reaches the port could sign in
+// as any player. A test server keeps the open form. Nothing, with the refusal written, otherwise.
+std::optional<Account> SignInAccount(ServiceContext& context, const char* service, const nlohmann::json& body,
+                                     const HttpRequest& req, HttpResponse& res) {
+    if (!IsAccountName(body.value("account", nlohmann::json()))) {
+        context.Refuse(req, res, 400, "an account name of 1 to 64 characters is required");
+        return std::nullopt;
+    }
+    const std::string secret = Text(body, "secret");
+    const bool open = context.options.testAccounts;
+    if (!open && (secret.size() < 16 || secret.size() > 256)) {
+        context.Refuse(req, res, 400, "the device secret is missing");
+        return std::nullopt;
+    }
+    std::optional<Account> account =
+        context.store.FindOrCreate(service, body["account"], secret.size() <= 256 ? secret : "", open);
+    if (!account) context.Refuse(req, res, 403, "the account belongs to another device");
+    return account;
+}
+
 using Handler = void (*)(ServiceContext&, const nlohmann::json&, const HttpRequest&, HttpResponse&);
 
 void Route(HttpRoutes& server, ServiceContext& context, const char* path, Handler handler) {
@@ -47,11 +68,10 @@ nlohmann::json GoogleUser(ServiceContext& context, const Account& account) {
 
 void GoogleSignIn(ServiceContext& context, const nlohmann::json& body, const HttpRequest& req,
                   HttpResponse& res) {
-    if (!IsAccountName(body.value("account", nlohmann::json())))
-        return context.Refuse(req, res, 400, "an account name of 1 to 64 characters is required");
-    Account account = context.store.FindOrCreate("google", body["account"]);
-    nlohmann::json user = GoogleUser(context, account);
-    user["refreshToken"] = context.Issue(account, "google_refresh", 365 * 24 * 60 * kMinute);
+    std::optional<Account> account = SignInAccount(context, "google", body, req, res);
+    if (!account) return;
+    nlohmann::json user = GoogleUser(context, *account);
+    user["refreshToken"] = context.Issue(*account, "google_refresh", 365 * 24 * 60 * kMinute);
     ServiceContext::Answer(res, user);
 }
 
@@ -88,9 +108,9 @@ nlohmann::json AppleCredential(ServiceContext& context, const Account& account) 
 
 void AppleAuthorize(ServiceContext& context, const nlohmann::json& body, const HttpRequest& req,
                     HttpResponse& res) {
-    if (!IsAccountName(body.value("account", nlohmann::json())))
-        return context.Refuse(req, res, 400, "an account name of 1 to 64 characters is required");
-    Account account = context.store.FindOrCreate("apple", body["account"]);
+    std::optional<Account> bound = SignInAccount(context, "apple", body, req, res);
+    if (!bound) return;
+    Account account = *bound;
     if (account.appleState != AppleState::Authorized) {
         context.store.SetAppleState(account.userId, AppleState::Authorized);
         account = *context.store.Find("apple", account.userId);
