@@ -188,14 +188,21 @@ bool HttpServer::Start(std::string* error) {
     const int fd = Listen(o.host, o.port, &why);
     if (fd < 0) return fail(why);
     impl_->port = BoundPort(fd);
+    // One option and its values to a line.
+    // clang-format off
     impl_->daemon = MHD_start_daemon(
-        flags, 0, nullptr, nullptr, &Impl::OnRequest, impl_.get(), MHD_OPTION_EXTERNAL_LOGGER,
-        &Impl::OnLibraryLog, nullptr, MHD_OPTION_LISTEN_SOCKET, fd, MHD_OPTION_THREAD_POOL_SIZE,
-        static_cast<unsigned>(o.threads > 0 ? o.threads : 8), MHD_OPTION_CONNECTION_TIMEOUT,
-        o.connectionTimeoutSeconds, MHD_OPTION_PER_IP_CONNECTION_LIMIT, o.connectionsPerAddress,
-        MHD_OPTION_CONNECTION_LIMIT, o.maxConnections, MHD_OPTION_CONNECTION_MEMORY_LIMIT,
-        o.connectionMemoryBytes, MHD_OPTION_NOTIFY_COMPLETED, &Impl::OnCompleted, nullptr, MHD_OPTION_ARRAY,
-        tlsItems, MHD_OPTION_END);
+        flags, 0, nullptr, nullptr, &Impl::OnRequest, impl_.get(),
+        MHD_OPTION_EXTERNAL_LOGGER, &Impl::OnLibraryLog, nullptr,
+        MHD_OPTION_LISTEN_SOCKET, fd,
+        MHD_OPTION_THREAD_POOL_SIZE, static_cast<unsigned>(o.threads > 0 ? o.threads : 8),
+        MHD_OPTION_CONNECTION_TIMEOUT, o.connectionTimeoutSeconds,
+        MHD_OPTION_PER_IP_CONNECTION_LIMIT, o.connectionsPerAddress,
+        MHD_OPTION_CONNECTION_LIMIT, o.maxConnections,
+        MHD_OPTION_CONNECTION_MEMORY_LIMIT, o.connectionMemoryBytes,
+        MHD_OPTION_NOTIFY_COMPLETED, &Impl::OnCompleted, nullptr,
+        MHD_OPTION_ARRAY, tlsItems,
+        MHD_OPTION_END);
+    // clang-format on
     if (!impl_->daemon) {
         ::close(fd);
         return fail(impl_->tls ? "cannot use the certificate " + o.certificateFile + " or its key"
