@@ -17,6 +17,8 @@ namespace Platform::Server {
 
 namespace {
 
+constexpr unsigned long long kMaxDrainedBytes = 16ull << 20;
+
 // One request as it arrives: its headers at once, its body in pieces.
 struct Pending {
     HttpRequest request;
@@ -120,17 +122,18 @@ struct HttpServer::Impl {
             pending->request.method = method;
             pending->request.path = url;
             MHD_get_connection_values(connection, MHD_HEADER_KIND, CollectHeader, &pending->request);
-            // A body announced larger than the limit is refused before any of it is read.
+            // A body announced larger than the limit is read on but not kept, so that the client
+            // gets its answer (one that stops sending at the first refusal would not). Past
+            // kMaxDrainedBytes it is refused before any of it is read.
             const char* length =
                 MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
-            if (length && std::strtoull(length, nullptr, 10) > self.options.maxBodyBytes) {
-                pending->tooLarge = true;
-                return self.Respond(connection, *pending);
-            }
+            const unsigned long long announced = length ? std::strtoull(length, nullptr, 10) : 0;
+            pending->tooLarge = announced > self.options.maxBodyBytes;
+            if (announced > kMaxDrainedBytes) return self.Respond(connection, *pending);
             return MHD_YES;
         }
         if (*size) {
-            // A chunked body past the limit is read on but not kept.
+            // A body past the limit is read on but not kept.
             std::string& body = pending->request.body;
             if (!pending->tooLarge && body.size() + *size > self.options.maxBodyBytes) {
                 pending->tooLarge = true;

@@ -126,12 +126,12 @@ bool LocalServices::Start(std::string* error) {
     };
     if (impl_->server) return fail("already started");
     const LocalServicesOptions& o = impl_->context.options;
+    // The folder itself is made (0700) by the first write, so a run that signs nobody in leaves
+    // nothing; a path that names something else would keep every account in memory alone.
     std::error_code ec;
     if (!o.dataFolder.empty() && std::filesystem::exists(o.dataFolder, ec) &&
         !std::filesystem::is_directory(o.dataFolder, ec))
         return fail("the data folder " + o.dataFolder.string() + " is not a folder");
-    if (!o.dataFolder.empty() && !MakePrivateFolder(o.dataFolder))
-        return fail("cannot make the data folder " + o.dataFolder.string());
     HttpServerOptions http;
     http.host = o.host;
     http.port = o.port;
