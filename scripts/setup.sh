@@ -7,7 +7,7 @@ build="${1:-$root/build}"
 shift || true
 
 packages=(g++ cmake ninja-build pkg-config ccache clang-format
-          libbullet-dev nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libssl-dev libsqlite3-dev libfmt-dev libimgui-dev
+          libbullet-dev nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libmicrohttpd-dev libssl-dev libsqlite3-dev libfmt-dev libimgui-dev
           libopenal-dev libvorbis-dev libicu-dev libfreetype-dev fonts-dejavu-core fonts-wqy-microhei libstb-dev
           libsdl2-dev libegl-dev libopengl-dev libgl-dev libgl1-mesa-dri
           libgtest-dev libgmock-dev libbenchmark-dev)

@@ -149,8 +149,10 @@ Engine::Task<> AppleAuthManagerLocal::AskThenAuthorize(OnCredential onSuccess, O
             [onError] { onError(ErrorOf(AuthorizationErrorCode::Canceled, "The user canceled")); });
         co_return;
     }
-    Authorize("apple/authorize", Engine::JsonValue{{"account", *name}}.dump(), std::move(onSuccess),
-              std::move(onError));
+    Authorize(
+        "apple/authorize",
+        Engine::JsonValue{{"account", *name}, {"secret", SecureStorage::Current().DeviceSecret()}}.dump(),
+        std::move(onSuccess), std::move(onError));
 }
 
 void AppleAuthManagerLocal::SetCredentialsRevokedCallback(std::function<void(const std::string&)> callback) {

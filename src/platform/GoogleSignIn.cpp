@@ -81,6 +81,7 @@ Engine::Task<GoogleSignInUser> GoogleSignInLocal::SignIn() {
     DebugLog("signing in interactively");
     Engine::JsonValue body = Engine::JsonValue::object();
     body["account"] = *name;
+    body["secret"] = SecureStorage::Current().DeviceSecret();
     ServiceAnswer answer = co_await PostJson(baseUrl_ + "google/signin", std::move(body));
     if (!answer.ok()) ThrowFailure(answer, "The account was refused");
     SecureStorage::Current().Set(kRefreshTokenKey, answer.body.value("refreshToken", ""));

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <random>
+
 #include "engine/io/Debug.h"
 #include "engine/io/Files.h"
 #include "engine/serialization/Json.h"
@@ -19,6 +21,21 @@ std::unique_ptr<SecureStorage>& CurrentStorage() {
 
 SecureStorage& SecureStorage::Current() {
     return *CurrentStorage();
+}
+
+std::string SecureStorage::DeviceSecret() {
+    constexpr const char* kKey = "signin.device_secret";
+    if (std::optional<std::string> secret = Get(kKey); secret && secret->size() >= 32) return *secret;
+    std::random_device random;
+    static const char* hex = "0123456789abcdef";
+    std::string secret;
+    for (int i = 0; i < 32; ++i) {
+        const unsigned byte = random() & 0xFF;
+        secret += hex[byte >> 4];
+        secret += hex[byte & 15];
+    }
+    Set(kKey, secret);
+    return secret;
 }
 
 void SecureStorage::SetCurrent(std::unique_ptr<SecureStorage> storage) {

@@ -18,6 +18,9 @@ public:
     virtual void Set(const std::string& key, const std::string& value) = 0;
     virtual void Delete(const std::string& key) = 0;
     bool Has(const std::string& key) { return Get(key).has_value(); }
+    // This device's sign-in secret, made on first use and kept here: the local sign-in services
+    // bind an account to the device that made it, and refuse a sign-in without its secret.
+    std::string DeviceSecret();
 
     static SecureStorage& Current();
     static void SetCurrent(std::unique_ptr<SecureStorage> storage);

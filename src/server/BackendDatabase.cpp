@@ -1,7 +1,13 @@
 #include "server/BackendDatabase.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <openssl/evp.h>
 #include <sqlite3.h>
+
+#include "server/ServerStore.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -115,8 +121,17 @@ void BackendDatabase::Exec(const char* sql) {
 bool BackendDatabase::Open(std::string* error) {
     std::lock_guard lock(mutex_);
     if (db_) return true;
-    std::error_code ec;
-    std::filesystem::create_directories(file_.parent_path(), ec);
+    // The database holds every player's files: the owner's alone, as are the -wal and -shm files,
+    // which SQLite makes with the database file's mode.
+    if (!MakePrivateFolder(file_.parent_path())) {
+        if (error) *error = "cannot make the folder " + file_.parent_path().string();
+        return false;
+    }
+    const int fd = ::open(file_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::fchmod(fd, 0600);
+        ::close(fd);
+    }
     if (sqlite3_open(file_.c_str(), &db_) != SQLITE_OK) {
         if (error) *error = db_ ? sqlite3_errmsg(db_) : "cannot open the database";
         sqlite3_close(db_);
@@ -133,8 +148,6 @@ bool BackendDatabase::Open(std::string* error) {
         db_ = nullptr;
         return false;
     }
-    std::filesystem::permissions(
-        file_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ec);
     return true;
 }
 
@@ -264,7 +277,7 @@ bool BackendDatabase::DeletePlayer(std::int64_t playerId) {
     const bool deleted = sqlite3_changes(db_) > 0;
     t.Commit();
     for (auto& [board, ranked] : ranks_)
-        std::erase_if(ranked, [playerId](const RankKey& k) { return k.second == playerId; });
+        std::erase_if(ranked.keys, [playerId](const RankKey& k) { return k.second == playerId; });
     return deleted;
 }
 
@@ -323,13 +336,22 @@ bool BackendDatabase::KeepsLatest(const std::string& board) {
 
 std::vector<BackendDatabase::RankKey>& BackendDatabase::Ranked(const std::string& board) {
     auto it = ranks_.find(board);
-    if (it != ranks_.end()) return it->second;
+    if (it != ranks_.end()) {
+        it->second.lastUse = ++rankUses_;
+        return it->second.keys;
+    }
+    if (ranks_.size() >= kCachedBoards)
+        ranks_.erase(std::min_element(ranks_.begin(), ranks_.end(), [](const auto& a, const auto& b) {
+            return a.second.lastUse < b.second.lastUse;
+        }));
     std::vector<RankKey> ranked;
     Statement s(db_, "SELECT score, player_id FROM scores WHERE board = ?");
     s.Bind(1, board);
     while (s.Step()) ranked.push_back(Key(board, s.Int(0), s.Int(1)));
     std::sort(ranked.begin(), ranked.end());
-    return ranks_[board] = std::move(ranked);
+    RankedBoard& cached = ranks_[board];
+    cached = {std::move(ranked), ++rankUses_};
+    return cached.keys;
 }
 
 void BackendDatabase::SubmitScore(const std::string& board, std::int64_t playerId, std::int64_t score,
@@ -355,7 +377,7 @@ void BackendDatabase::SubmitScore(const std::string& board, std::int64_t playerI
     t.Commit();
     auto it = ranks_.find(board);
     if (it == ranks_.end()) return;
-    std::vector<RankKey>& ranked = it->second;
+    std::vector<RankKey>& ranked = it->second.keys;
     if (before) {
         auto at = std::lower_bound(ranked.begin(), ranked.end(), Key(board, *before, playerId));
         if (at != ranked.end() && *at == Key(board, *before, playerId)) ranked.erase(at);
@@ -391,6 +413,11 @@ std::optional<BackendScore> BackendDatabase::Entry(const std::string& board, std
     entry.rank = std::lower_bound(ranked.begin(), ranked.end(), Key(board, entry.score, playerId)) -
                  ranked.begin() + 1;
     return entry;
+}
+
+std::size_t BackendDatabase::CachedBoards() {
+    std::lock_guard lock(mutex_);
+    return ranks_.size();
 }
 
 }  // namespace Platform::Server

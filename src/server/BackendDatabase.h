@@ -95,6 +95,9 @@ public:
 
     static std::string Hash(const std::string& token);
 
+    static constexpr std::size_t kCachedBoards = 64;
+    std::size_t CachedBoards();
+
 private:
     class Statement;
     void Exec(const char* sql);
@@ -105,7 +108,12 @@ private:
     // Each board's entries in rank order, (ordered score, player id), read from the database on the
     // board's first page or rank and kept in step with every change after; the offset of an entry
     // is its rank, so pages and ranks take no scan. The database stays the record.
+    // At most kCachedBoards boards are kept; the one unused longest leaves for a new one.
     using RankKey = std::pair<std::int64_t, std::int64_t>;
+    struct RankedBoard {
+        std::vector<RankKey> keys;
+        std::uint64_t lastUse = 0;
+    };
     std::vector<RankKey>& Ranked(const std::string& board);
     static RankKey Key(const std::string& board, std::int64_t score, std::int64_t playerId) {
         return {KeepsLatest(board) ? -score : score, playerId};
@@ -113,7 +121,8 @@ private:
 
     std::filesystem::path file_;
     sqlite3* db_ = nullptr;
-    std::map<std::string, std::vector<RankKey>> ranks_;
+    std::map<std::string, RankedBoard> ranks_;
+    std::uint64_t rankUses_ = 0;
     std::mutex mutex_;
 };
 

@@ -50,7 +50,7 @@ class Backend {
 public:
     explicit Backend(ServiceContext& context) : context_(context) {}
 
-    void Handle(const std::string& op, const httplib::Request& req, httplib::Response& res) {
+    void Handle(const std::string& op, const HttpRequest& req, HttpResponse& res) {
         try {
             json answer = Dispatch(op, req);
             ServiceContext::Answer(res, answer);
@@ -91,13 +91,16 @@ private:
         auto it = body.find(key);
         if (it == body.end() || !it->is_number_integer())
             Refuse(400, "bad_field", std::string("'") + key + "' must be a whole number");
+        // Past the signed range an unsigned number would wrap to a negative one.
+        if (it->is_number_unsigned() && it->get<std::uint64_t>() > static_cast<std::uint64_t>(max))
+            Refuse(400, "bad_field", std::string("'") + key + "' is out of range");
         const std::int64_t v = it->get<std::int64_t>();
         if (v < min || v > max) Refuse(400, "bad_field", std::string("'") + key + "' is out of range");
         return v;
     }
 
-    BackendPlayer SessionPlayer(const httplib::Request& req) {
-        const std::string token = req.get_header_value("X-Session-Token");
+    BackendPlayer SessionPlayer(const HttpRequest& req) {
+        const std::string token = req.Header("X-Session-Token");
         if (token.empty()) Refuse(401, "no_session", "the session token is missing");
         std::optional<BackendPlayer> player = Db().SessionPlayer(token, context_.NowMillis());
         if (!player) Refuse(401, "session_expired", "the session is unknown or has expired");
@@ -112,7 +115,7 @@ private:
             Db().StartSession(std::string(service) + ":" + account->userId, true, context_.NowMillis()));
     }
 
-    json Dispatch(const std::string& op, const httplib::Request& req) {
+    json Dispatch(const std::string& op, const HttpRequest& req) {
         if (req.body.size() > kMaxBodyBytes) Refuse(413, "too_large", "the request is too large");
         json body = json::parse(req.body, nullptr, false);
         if (!body.is_object()) Refuse(400, "malformed", "the body is not a JSON object");
@@ -142,7 +145,7 @@ private:
 
         const BackendPlayer player = SessionPlayer(req);
         if (op == "session/end") {
-            Db().EndSession(req.get_header_value("X-Session-Token"));
+            Db().EndSession(req.Header("X-Session-Token"));
             return json::object();
         }
         if (op == "player/name") return {{"name", player.name}};
@@ -192,7 +195,7 @@ private:
                     Refuse(403, "other_member", "scores are submitted for the session's player only");
                 const std::string metadata = Text(body, "metadata", false);
                 if (metadata.size() > 1024) Refuse(400, "bad_field", "the metadata is too long");
-                Db().SubmitScore(board, player.id, Int(body, "score", INT32_MIN, INT32_MAX), metadata, now);
+                Db().SubmitScore(board, player.id, Int(body, "score", 0, INT32_MAX), metadata, now);
                 return json::object();
             }
             if (op == "scores/list") {
@@ -220,9 +223,9 @@ private:
 
 }  // namespace
 
-void RegisterGameBackend(httplib::Server& server, ServiceContext& context) {
+void RegisterGameBackend(HttpRoutes& server, ServiceContext& context) {
     auto backend = std::make_shared<Backend>(context);
-    server.Post(R"(/backend/(.+))", [backend](const httplib::Request& req, httplib::Response& res) {
+    server.PostUnder("/backend/", [backend](const HttpRequest& req, HttpResponse& res) {
         backend->Handle(req.matches[1], req, res);
     });
 }

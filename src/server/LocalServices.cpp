@@ -5,9 +5,7 @@
 #include <cstdio>
 #include <thread>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-
+#include "server/HttpServer.h"
 #include "server/ServiceContext.h"
 #include "server/Tokens.h"
 
@@ -29,19 +27,18 @@ void ServiceContext::Log(const std::string& line) const {
         std::fprintf(stderr, "quarnvane-server: %s\n", line.c_str());
 }
 
-void ServiceContext::Answer(httplib::Response& res, const nlohmann::json& body) {
-    res.set_content(body.dump(), "application/json");
+void ServiceContext::Answer(HttpResponse& res, const nlohmann::json& body) {
+    res.SetContent(body.dump(), "application/json");
 }
 
-void ServiceContext::Refuse(const httplib::Request& req, httplib::Response& res, int status,
+void ServiceContext::Refuse(const HttpRequest& req, HttpResponse& res, int status,
                             const std::string& reason) const {
     res.status = status;
     Answer(res, {{"error", reason}});
     Log("Refused " + req.method + " " + req.path + ": " + reason);
 }
 
-std::optional<nlohmann::json> ServiceContext::JsonBody(const httplib::Request& req,
-                                                       httplib::Response& res) const {
+std::optional<nlohmann::json> ServiceContext::JsonBody(const HttpRequest& req, HttpResponse& res) const {
     if (req.body.size() > options.maxBodyBytes) {
         Refuse(req, res, 413, "body too large");
         return std::nullopt;
@@ -77,7 +74,19 @@ std::optional<Account> ServiceContext::Verify(const std::string& token, const st
     if (!account || !p["gen"].is_number_integer() || p["gen"].get<int>() != account->generation)
         return std::nullopt;
     if (service == "apple" && account->appleState != AppleState::Authorized) return std::nullopt;
+    if (kind == "apple_code" && !UseCodeOnce(p)) return std::nullopt;
     return account;
+}
+
+bool ServiceContext::UseCodeOnce(const nlohmann::json& payload) {
+    const std::string id = payload.value("jti", "");
+    if (id.empty()) return false;
+    const std::int64_t now = NowMillis();
+    std::lock_guard lock(usedCodesMutex);
+    // Expired codes are refused anyway: their ids need no keeping, so the list stays as long as
+    // the codes of the last five minutes.
+    std::erase_if(usedCodes, [now](const auto& entry) { return entry.second <= now; });
+    return usedCodes.emplace(id, payload["exp"].get<std::int64_t>()).second;
 }
 
 // ---- the server ----
@@ -87,15 +96,20 @@ struct LocalServices::Impl {
         : context{o, ServerStore(o.dataFolder, [this](const std::string& line) { context.Log(line); })} {}
 
     ServiceContext context;
-    std::unique_ptr<httplib::Server> server;
-    std::thread thread;
-    int port = 0;
-    bool tls = false;
+    HttpRoutes routes;
+    std::unique_ptr<HttpServer> server;
     std::atomic<int> delayMillis{0};
 };
 
 LocalServices::LocalServices(LocalServicesOptions options)
-    : impl_(std::make_unique<Impl>(std::move(options))) {}
+    : impl_(std::make_unique<Impl>(std::move(options))) {
+    HttpRoutes& routes = impl_->routes;
+    routes.Get("/health", [](const HttpRequest&, HttpResponse& res) { res.SetContent("ok", "text/plain"); });
+    RegisterMakerWebService(routes, impl_->context);
+    RegisterGoogleSignIn(routes, impl_->context);
+    RegisterAppleSignIn(routes, impl_->context);
+    RegisterGameBackend(routes, impl_->context);
+}
 
 LocalServices::~LocalServices() {
     Stop();
@@ -112,89 +126,65 @@ bool LocalServices::Start(std::string* error) {
     };
     if (impl_->server) return fail("already started");
     const LocalServicesOptions& o = impl_->context.options;
+    // The folder itself is made (0700) by the first write, so a run that signs nobody in leaves
+    // nothing; a path that names something else would keep every account in memory alone.
+    std::error_code ec;
+    if (!o.dataFolder.empty() && std::filesystem::exists(o.dataFolder, ec) &&
+        !std::filesystem::is_directory(o.dataFolder, ec))
+        return fail("the data folder " + o.dataFolder.string() + " is not a folder");
+    HttpServerOptions http;
+    http.host = o.host;
+    http.port = o.port;
     if (!IsLoopbackHost(o.host)) {
         if (o.certificateFile.empty() || o.keyFile.empty())
             return fail("serving on " + o.host + " needs TLS: give a certificate and a key file");
-        auto ssl = std::make_unique<httplib::SSLServer>(o.certificateFile.c_str(), o.keyFile.c_str());
-        if (!ssl->is_valid()) return fail("cannot use the certificate " + o.certificateFile + " or its key");
-        impl_->server = std::move(ssl);
-        impl_->tls = true;
-    } else {
-        impl_->server = std::make_unique<httplib::Server>();
+        http.certificateFile = o.certificateFile;
+        http.keyFile = o.keyFile;
     }
-    httplib::Server& server = *impl_->server;
-    const int threads = o.threads > 0 ? o.threads : 8;
-    server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
+    http.threads = o.threads > 0 ? o.threads : 8;
+    http.connectionTimeoutSeconds = o.connectionTimeoutSeconds;
+    http.connectionsPerAddress = o.connectionsPerAddress;
     // Bodies a little over the limit still reach the services, which answer in their own form.
     // The game backend takes player files of up to 256 KiB.
-    server.set_payload_max_length(std::max<std::size_t>(o.maxBodyBytes * 4, 512 * 1024));
-    server.set_read_timeout(10, 0);
-    server.set_write_timeout(10, 0);
-    server.set_keep_alive_timeout(1);
-    // Answers leave at once: with Nagle's algorithm a small answer waits for the client's delayed
-    // acknowledgement, about 40 ms.
-    server.set_tcp_nodelay(true);
+    http.maxBodyBytes = std::max<std::size_t>(o.maxBodyBytes * 4, 512 * 1024);
     ServiceContext& context = impl_->context;
-    std::atomic<int>& delay = impl_->delayMillis;
-    server.set_pre_routing_handler([&delay](const httplib::Request&, httplib::Response&) {
-        if (int ms = delay.load()) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-        return httplib::Server::HandlerResponse::Unhandled;
-    });
-    server.set_error_handler([&context](const httplib::Request& req, httplib::Response& res) {
-        if (!res.body.empty()) return;
-        if (res.status == 413 && req.path.rfind("/pellunet/", 0) == 0) {
+    auto onError = [&context](const HttpRequest& req, HttpResponse& res, int status) {
+        if (status == 413 && req.path.rfind("/pellunet/", 0) == 0) {
             // The web service answers in its own form, whatever the size.
-            res.status = 200;
             ServiceContext::Answer(
                 res, {{"result", "WRONG_PARAMETERS"}, {"errorMessage", "the request is too large"}});
             context.Log("Refused " + req.path + ": WRONG_PARAMETERS (the request is too large)");
-        } else if (res.status == 413) {
+        } else if (status == 413) {
             context.Refuse(req, res, 413, "body too large");
-        } else if (res.status == 404) {
+        } else if (status == 404) {
             context.Refuse(req, res, 404, "no such service");
         } else {
-            ServiceContext::Answer(res, {{"error", "HTTP " + std::to_string(res.status)}});
-        }
-    });
-    server.set_exception_handler(
-        [&context](const httplib::Request& req, httplib::Response& res, std::exception_ptr) {
             context.Refuse(req, res, 500, "internal error");
-        });
-    server.Get("/health",
-               [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
-    RegisterMakerWebService(server, context);
-    RegisterGoogleSignIn(server, context);
-    RegisterAppleSignIn(server, context);
-    RegisterGameBackend(server, context);
-
-    impl_->port =
-        o.port == 0 ? server.bind_to_any_port(o.host) : (server.bind_to_port(o.host, o.port) ? o.port : -1);
-    if (impl_->port <= 0) {
-        impl_->server.reset();
-        return fail("cannot listen on " + o.host + ":" + std::to_string(o.port));
-    }
-    impl_->thread = std::thread([&server] { server.listen_after_bind(); });
-    // A stop before the loop runs would be lost (and the thread never end): wait for it.
-    for (int i = 0; i < 2000 && !server.is_running(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+    std::atomic<int>& delay = impl_->delayMillis;
+    auto before = [&delay] {
+        if (int ms = delay.load()) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    };
+    auto server = std::make_unique<HttpServer>(http, impl_->routes, onError, before);
+    if (!server->Start(error)) return false;
+    impl_->server = std::move(server);
     return true;
 }
 
 void LocalServices::Stop() {
-    if (!impl_->server) return;
-    impl_->server->stop();
-    if (impl_->thread.joinable()) impl_->thread.join();
     impl_->server.reset();
 }
 
 int LocalServices::port() const {
-    return impl_->port;
+    return impl_->server ? impl_->server->port() : 0;
 }
 
 std::string LocalServices::baseUrl() const {
     const std::string& host = impl_->context.options.host;
     const std::string shown = host.find(':') != std::string::npos ? "[" + host + "]" : host;
-    return std::string(impl_->tls ? "https://" : "http://") + shown + ":" + std::to_string(impl_->port) + "/";
+    return std::string(impl_->server && impl_->server->tls() ? "https://" : "http://") + shown + ":" +
+           std::to_string(port()) + "/";
 }
 
 bool LocalServices::SetAppleCredentialState(const std::string& userId, AppleState state) {

@@ -30,6 +30,10 @@ struct LocalServicesOptions {
     std::function<void(const std::string&)> log;
     std::size_t maxBodyBytes = 64 * 1024;  // larger bodies are refused
     int threads = 8;
+    // A connection quiet this long is closed (idle, or a request that trickles in).
+    unsigned connectionTimeoutSeconds = 4;
+    // Connections one address may hold at once; more are refused.
+    unsigned connectionsPerAddress = 64;
 };
 
 class LocalServices {

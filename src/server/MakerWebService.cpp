@@ -10,23 +10,21 @@ namespace Platform::Server {
 
 namespace {
 
-void Fail(ServiceContext& context, const httplib::Request& req, httplib::Response& res, const char* result,
+void Fail(ServiceContext& context, const HttpRequest& req, HttpResponse& res, const char* result,
           const std::string& message) {
     ServiceContext::Answer(res, {{"result", result}, {"errorMessage", message}});
     context.Log("Refused " + req.path + ": " + result + " (" + message + ")");
 }
 
-std::size_t BodySize(const httplib::Request& req) {
+std::size_t BodySize(const HttpRequest& req) {
     std::size_t size = req.body.size();
-    const std::string length = req.get_header_value("Content-Length");
+    const std::string length = req.Header("Content-Length");
     if (!length.empty()) size = std::max<std::size_t>(size, std::strtoull(length.c_str(), nullptr, 10));
     return size;
 }
 
-std::optional<std::string> EnvelopeText(const httplib::Request& req) {
-    if (req.has_file("json")) return req.get_file_value("json").content;
-    if (req.has_param("json")) return req.get_param_value("json");
-    return std::nullopt;
+std::optional<std::string> EnvelopeText(const HttpRequest& req) {
+    return req.FormField("json");
 }
 
 bool IsEnvelope(const nlohmann::json& e) {
@@ -36,15 +34,14 @@ bool IsEnvelope(const nlohmann::json& e) {
     return e.contains("data") && (e["data"].is_object() || e["data"] == "");
 }
 
-void ServerTime(ServiceContext& context, const nlohmann::json&, const httplib::Request&,
-                httplib::Response& res) {
+void ServerTime(ServiceContext& context, const nlohmann::json&, const HttpRequest&, HttpResponse& res) {
     ServiceContext::Answer(res, {{"result", "SUCCESS"}, {"serverTime", context.NowMillis()}});
 }
 
 // The game sends the Apple credential's authorization code and identity token as Base64 of their
 // bytes; the code decoded is one of the sign-in service's codes.
-void RevokeAppleToken(ServiceContext& context, const nlohmann::json& data, const httplib::Request& req,
-                      httplib::Response& res) {
+void RevokeAppleToken(ServiceContext& context, const nlohmann::json& data, const HttpRequest& req,
+                      HttpResponse& res) {
     auto bytes = [&data](const char* key) -> std::optional<std::string> {
         auto it = data.is_object() ? data.find(key) : data.end();
         if (it == data.end() || !it->is_string()) return std::nullopt;
@@ -64,8 +61,8 @@ void RevokeAppleToken(ServiceContext& context, const nlohmann::json& data, const
 
 }  // namespace
 
-void RegisterMakerWebService(httplib::Server& server, ServiceContext& context) {
-    server.Post(R"(/pellunet/(.*))", [&context](const httplib::Request& req, httplib::Response& res) {
+void RegisterMakerWebService(HttpRoutes& server, ServiceContext& context) {
+    server.PostUnder("/pellunet/", [&context](const HttpRequest& req, HttpResponse& res) {
         if (BodySize(req) > context.options.maxBodyBytes)
             return Fail(context, req, res, "WRONG_PARAMETERS", "the request is too large");
         std::optional<std::string> text = EnvelopeText(req);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "server/LocalServices.h"
@@ -35,6 +36,8 @@ int Usage(const char* error) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Everything the server writes (accounts, secret, databases and their journals) is its own.
+    ::umask(077);
     Platform::Server::LocalServicesOptions options;
     options.port = 8470;
     std::vector<std::string> args(argv + 1, argv + argc);

@@ -52,9 +52,16 @@ const char* AppleStateName(AppleState state) {
     return "Revoked";
 }
 
-bool WriteFileAtomic(const fs::path& path, const std::string& text, unsigned mode) {
+bool MakePrivateFolder(const fs::path& folder) {
     std::error_code ec;
-    fs::create_directories(path.parent_path(), ec);
+    const bool made = fs::create_directories(folder, ec);
+    if (!fs::is_directory(folder, ec)) return false;
+    if (made) fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
+    return !ec;
+}
+
+bool WriteFileAtomic(const fs::path& path, const std::string& text, unsigned mode) {
+    MakePrivateFolder(path.parent_path());
     const fs::path temporary =
         path.parent_path() / ("." + path.filename().string() + "." + std::to_string(getpid()) + ".tmp");
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
@@ -100,6 +107,7 @@ void ServerStore::Load() {
         account.name = a.value("name", "");
         account.userId = a.value("userId", "");
         account.generation = a.value("generation", 0);
+        account.secretHash = a.value("secretHash", "");
         account.appleState = AppleStateFromName(a.value("appleState", "Authorized"));
         if (!account.service.empty() && !account.userId.empty()) accounts_.push_back(std::move(account));
     }
@@ -110,6 +118,7 @@ void ServerStore::Save() {
     for (const Account& a : accounts_) {
         nlohmann::json entry = {
             {"service", a.service}, {"name", a.name}, {"userId", a.userId}, {"generation", a.generation}};
+        if (!a.secretHash.empty()) entry["secretHash"] = a.secretHash;
         if (a.service == "apple") entry["appleState"] = AppleStateName(a.appleState);
         list.push_back(std::move(entry));
     }
@@ -120,6 +129,10 @@ void ServerStore::Save() {
 std::string ServerStore::Secret() {
     std::lock_guard lock(mutex_);
     Load();
+    return SecretLocked();
+}
+
+std::string ServerStore::SecretLocked() {
     if (secret_.empty()) {
         secret_ = Tokens::RandomHex(32);
         if (!WriteFileAtomic(folder_ / "secret.key", secret_, 0600))
@@ -135,14 +148,28 @@ Account* ServerStore::Lookup(const std::string& service, const std::string& user
     return nullptr;
 }
 
-Account ServerStore::FindOrCreate(const std::string& service, const std::string& name) {
+std::optional<Account> ServerStore::FindOrCreate(const std::string& service, const std::string& name,
+                                                 const std::string& secret, bool anySecret) {
     std::lock_guard lock(mutex_);
     Load();
-    for (const Account& a : accounts_)
-        if (a.service == service && a.name == name) return a;
+    // Only a keyed hash is kept: the accounts file never holds a device's secret.
+    const std::string hash =
+        secret.empty() ? std::string() : Tokens::Base64Url(Tokens::Mac(SecretLocked(), secret));
+    for (Account& a : accounts_) {
+        if (a.service != service || a.name != name) continue;
+        if (a.secretHash.empty() && !hash.empty()) {
+            // An account from before secrets: the next device to sign in with one keeps it.
+            a.secretHash = hash;
+            Save();
+        } else if (!anySecret && (hash.empty() || !Tokens::SameText(a.secretHash, hash))) {
+            return std::nullopt;
+        }
+        return a;
+    }
     Account account;
     account.service = service;
     account.name = name;
+    account.secretHash = hash;
     // Google ids are long numbers; Apple ids are dotted hex.
     const std::string hex = Tokens::RandomHex(16);
     if (service == "google") {

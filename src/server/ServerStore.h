@@ -19,7 +19,8 @@ struct Account {
     std::string service;  // "google" or "apple"
     std::string name;     // the account name typed at sign-in
     std::string userId;
-    int generation = 0;  // tokens of an older generation are revoked
+    int generation = 0;      // tokens of an older generation are revoked
+    std::string secretHash;  // of the device secret it was made with; empty: not bound yet
     AppleState appleState = AppleState::Authorized;
 };
 
@@ -31,8 +32,11 @@ public:
     // The signing secret; made and written on first use.
     std::string Secret();
 
-    // The service's account of that name, made when new.
-    Account FindOrCreate(const std::string& service, const std::string& name);
+    // The service's account of that name, made when new and bound to the device secret given.
+    // Nothing when the account is bound to another secret (or to one and none is given), unless
+    // anySecret (test servers keep sign-in open).
+    std::optional<Account> FindOrCreate(const std::string& service, const std::string& name,
+                                        const std::string& secret, bool anySecret = false);
     std::optional<Account> Find(const std::string& service, const std::string& userId);
     // Ends every token of the account; an Apple account's state becomes Revoked.
     bool Revoke(const std::string& service, const std::string& userId);
@@ -41,7 +45,8 @@ public:
 
 private:
     void Load();
-    void Save();  // with the mutex held
+    void Save();                 // with the mutex held
+    std::string SecretLocked();  // with the mutex held
     Account* Lookup(const std::string& service, const std::string& userId);
 
     std::filesystem::path folder_;
@@ -51,6 +56,10 @@ private:
     std::string secret_;
     std::vector<Account> accounts_;
 };
+
+// Makes the folder (and its parents) and leaves it to its owner alone (0700); false when it
+// cannot, or the path is something other than a folder.
+bool MakePrivateFolder(const std::filesystem::path& folder);
 
 // Writes a file through a temporary file and a rename, with the given permission bits.
 bool WriteFileAtomic(const std::filesystem::path& path, const std::string& text, unsigned mode);

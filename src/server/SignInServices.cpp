@@ -28,10 +28,31 @@ std::string Text(const nlohmann::json& body, const char* key) {
     return it != body.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-using Handler = void (*)(ServiceContext&, const nlohmann::json&, const httplib::Request&, httplib::Response&);
+// An interactive sign-in's account, bound at its first sign-in to the device secret the request
+// carries ("secret", 16 to 256 characters): without it anyone who reaches the port could sign in
+// as any player. A test server keeps the open form. Nothing, with the refusal written, otherwise.
+std::optional<Account> SignInAccount(ServiceContext& context, const char* service, const nlohmann::json& body,
+                                     const HttpRequest& req, HttpResponse& res) {
+    if (!IsAccountName(body.value("account", nlohmann::json()))) {
+        context.Refuse(req, res, 400, "an account name of 1 to 64 characters is required");
+        return std::nullopt;
+    }
+    const std::string secret = Text(body, "secret");
+    const bool open = context.options.testAccounts;
+    if (!open && (secret.size() < 16 || secret.size() > 256)) {
+        context.Refuse(req, res, 400, "the device secret is missing");
+        return std::nullopt;
+    }
+    std::optional<Account> account =
+        context.store.FindOrCreate(service, body["account"], secret.size() <= 256 ? secret : "", open);
+    if (!account) context.Refuse(req, res, 403, "the account belongs to another device");
+    return account;
+}
 
-void Route(httplib::Server& server, ServiceContext& context, const char* path, Handler handler) {
-    server.Post(path, [&context, handler](const httplib::Request& req, httplib::Response& res) {
+using Handler = void (*)(ServiceContext&, const nlohmann::json&, const HttpRequest&, HttpResponse&);
+
+void Route(HttpRoutes& server, ServiceContext& context, const char* path, Handler handler) {
+    server.Post(path, [&context, handler](const HttpRequest& req, HttpResponse& res) {
         if (std::optional<nlohmann::json> body = context.JsonBody(req, res))
             handler(context, *body, req, res);
     });
@@ -45,25 +66,24 @@ nlohmann::json GoogleUser(ServiceContext& context, const Account& account) {
             {"idToken", context.Issue(account, "google_id", 60 * kMinute)}};
 }
 
-void GoogleSignIn(ServiceContext& context, const nlohmann::json& body, const httplib::Request& req,
-                  httplib::Response& res) {
-    if (!IsAccountName(body.value("account", nlohmann::json())))
-        return context.Refuse(req, res, 400, "an account name of 1 to 64 characters is required");
-    Account account = context.store.FindOrCreate("google", body["account"]);
-    nlohmann::json user = GoogleUser(context, account);
-    user["refreshToken"] = context.Issue(account, "google_refresh", 365 * 24 * 60 * kMinute);
+void GoogleSignIn(ServiceContext& context, const nlohmann::json& body, const HttpRequest& req,
+                  HttpResponse& res) {
+    std::optional<Account> account = SignInAccount(context, "google", body, req, res);
+    if (!account) return;
+    nlohmann::json user = GoogleUser(context, *account);
+    user["refreshToken"] = context.Issue(*account, "google_refresh", 365 * 24 * 60 * kMinute);
     ServiceContext::Answer(res, user);
 }
 
-void GoogleToken(ServiceContext& context, const nlohmann::json& body, const httplib::Request& req,
-                 httplib::Response& res) {
+void GoogleToken(ServiceContext& context, const nlohmann::json& body, const HttpRequest& req,
+                 HttpResponse& res) {
     std::optional<Account> account = context.Verify(Text(body, "refreshToken"), "google_refresh", "google");
     if (!account) return context.Refuse(req, res, 401, "the refresh token is not valid");
     ServiceContext::Answer(res, GoogleUser(context, *account));
 }
 
-void GoogleRevoke(ServiceContext& context, const nlohmann::json& body, const httplib::Request& req,
-                  httplib::Response& res) {
+void GoogleRevoke(ServiceContext& context, const nlohmann::json& body, const HttpRequest& req,
+                  HttpResponse& res) {
     std::optional<Account> account = context.Verify(Text(body, "token"), "google_refresh", "google");
     if (!account) account = context.Verify(Text(body, "token"), "google_id", "google");
     if (!account) return context.Refuse(req, res, 401, "the token is not valid");
@@ -71,8 +91,8 @@ void GoogleRevoke(ServiceContext& context, const nlohmann::json& body, const htt
     ServiceContext::Answer(res, nlohmann::json::object());
 }
 
-void GoogleVerify(ServiceContext& context, const nlohmann::json& body, const httplib::Request& req,
-                  httplib::Response& res) {
+void GoogleVerify(ServiceContext& context, const nlohmann::json& body, const HttpRequest& req,
+                  HttpResponse& res) {
     std::optional<Account> account = context.Verify(Text(body, "idToken"), "google_id", "google");
     if (!account) return context.Refuse(req, res, 401, "the ID token is not valid");
     ServiceContext::Answer(res, {{"userId", account->userId}});
@@ -86,11 +106,11 @@ nlohmann::json AppleCredential(ServiceContext& context, const Account& account) 
             {"authorizationCode", context.Issue(account, "apple_code", 5 * kMinute)}};
 }
 
-void AppleAuthorize(ServiceContext& context, const nlohmann::json& body, const httplib::Request& req,
-                    httplib::Response& res) {
-    if (!IsAccountName(body.value("account", nlohmann::json())))
-        return context.Refuse(req, res, 400, "an account name of 1 to 64 characters is required");
-    Account account = context.store.FindOrCreate("apple", body["account"]);
+void AppleAuthorize(ServiceContext& context, const nlohmann::json& body, const HttpRequest& req,
+                    HttpResponse& res) {
+    std::optional<Account> bound = SignInAccount(context, "apple", body, req, res);
+    if (!bound) return;
+    Account account = *bound;
     if (account.appleState != AppleState::Authorized) {
         context.store.SetAppleState(account.userId, AppleState::Authorized);
         account = *context.store.Find("apple", account.userId);
@@ -100,22 +120,22 @@ void AppleAuthorize(ServiceContext& context, const nlohmann::json& body, const h
     ServiceContext::Answer(res, credential);
 }
 
-void AppleQuick(ServiceContext& context, const nlohmann::json& body, const httplib::Request& req,
-                httplib::Response& res) {
+void AppleQuick(ServiceContext& context, const nlohmann::json& body, const HttpRequest& req,
+                HttpResponse& res) {
     std::optional<Account> account = context.Verify(Text(body, "deviceCredential"), "apple_device", "apple");
     if (!account) return context.Refuse(req, res, 401, "no authorized credential on this device");
     ServiceContext::Answer(res, AppleCredential(context, *account));
 }
 
-void AppleCredentialState(ServiceContext& context, const nlohmann::json& body, const httplib::Request&,
-                          httplib::Response& res) {
+void AppleCredentialState(ServiceContext& context, const nlohmann::json& body, const HttpRequest&,
+                          HttpResponse& res) {
     std::optional<Account> account = context.store.Find("apple", Text(body, "user"));
     ServiceContext::Answer(res,
                            {{"state", AppleStateName(account ? account->appleState : AppleState::NotFound)}});
 }
 
-void AppleVerify(ServiceContext& context, const nlohmann::json& body, const httplib::Request& req,
-                 httplib::Response& res) {
+void AppleVerify(ServiceContext& context, const nlohmann::json& body, const HttpRequest& req,
+                 HttpResponse& res) {
     std::optional<Account> account = context.Verify(Text(body, "authorizationCode"), "apple_code", "apple");
     if (!account) return context.Refuse(req, res, 401, "the authorization code is not valid");
     ServiceContext::Answer(res, {{"user", account->userId}});
@@ -123,8 +143,8 @@ void AppleVerify(ServiceContext& context, const nlohmann::json& body, const http
 
 // ---- staff ----
 
-void StaffVerify(ServiceContext& context, const nlohmann::json& body, const httplib::Request& req,
-                 httplib::Response& res) {
+void StaffVerify(ServiceContext& context, const nlohmann::json& body, const HttpRequest& req,
+                 HttpResponse& res) {
     if (!context.options.testAccounts)
         return context.Refuse(req, res, 403, "test accounts are off on this server");
     const std::string id = Text(body, "id");
@@ -136,7 +156,7 @@ void StaffVerify(ServiceContext& context, const nlohmann::json& body, const http
 
 }  // namespace
 
-void RegisterGoogleSignIn(httplib::Server& server, ServiceContext& context) {
+void RegisterGoogleSignIn(HttpRoutes& server, ServiceContext& context) {
     Route(server, context, "/google/signin", GoogleSignIn);
     Route(server, context, "/google/token", GoogleToken);
     Route(server, context, "/google/revoke", GoogleRevoke);
@@ -144,7 +164,7 @@ void RegisterGoogleSignIn(httplib::Server& server, ServiceContext& context) {
     Route(server, context, "/staff/verify", StaffVerify);
 }
 
-void RegisterAppleSignIn(httplib::Server& server, ServiceContext& context) {
+void RegisterAppleSignIn(HttpRoutes& server, ServiceContext& context) {
     Route(server, context, "/apple/authorize", AppleAuthorize);
     Route(server, context, "/apple/quick", AppleQuick);
     Route(server, context, "/apple/state", AppleCredentialState);

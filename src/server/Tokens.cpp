@@ -15,6 +15,8 @@ namespace {
 constexpr std::string_view kPrefix = "qv1.";
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 
+}  // namespace
+
 std::string Mac(std::string_view secret, std::string_view data) {
     std::array<unsigned char, EVP_MAX_MD_SIZE> out{};
     unsigned int length = 0;
@@ -23,7 +25,9 @@ std::string Mac(std::string_view secret, std::string_view data) {
     return std::string(reinterpret_cast<const char*>(out.data()), length);
 }
 
-}  // namespace
+bool SameText(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
+}
 
 std::string Base64Url(std::string_view bytes) {
     std::string out;

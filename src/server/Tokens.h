@@ -16,6 +16,11 @@ std::string Sign(std::string_view secret, const nlohmann::json& payload);
 // The payload when the token is well formed and its mac matches; nothing otherwise.
 std::optional<nlohmann::json> Open(std::string_view secret, std::string_view token);
 
+// HMAC-SHA256 of the data under the secret, as raw bytes.
+std::string Mac(std::string_view secret, std::string_view data);
+// Equal texts, compared in a time that does not tell where they differ.
+bool SameText(std::string_view a, std::string_view b);
+
 // Random bytes as lower-case hex, from the system's random source.
 std::string RandomHex(std::size_t bytes);
 

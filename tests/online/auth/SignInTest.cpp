@@ -117,6 +117,24 @@ TEST(GoogleLogin, SilentThenInteractiveAndKeptAcrossRestarts) {
     EXPECT_EQ(restarted.GetId(), "");
 }
 
+// The device keeps the secret its account was made with, across a sign-out; another device that
+// names the same account (its own secure storage) is refused.
+TEST(GoogleLogin, AnAccountSignsInOnlyFromTheDeviceThatMadeIt) {
+    SignInWorld w;
+    GoogleLogin login;
+    w.Initialize(login);
+    const Credentials first = w.LogIn(login);
+    ASSERT_EQ(first.status, LogInStatus::LoggedIn);
+    login.LogOut();
+    const Credentials again = w.LogIn(login);
+    EXPECT_EQ(again.status, LogInStatus::LoggedIn);
+    EXPECT_EQ(again.platformId, first.platformId);
+
+    login.LogOut();
+    Platform::SecureStorage::SetCurrent(std::make_unique<TestSupport::RecordingSecureStorage>());
+    EXPECT_EQ(w.LogIn(login).status, LogInStatus::NotLoggedIn);
+}
+
 TEST(GoogleLogin, ACancelledOrFailedSignInEndsNotLoggedInAndStoresNothing) {
     SignInWorld w;
     w.account.reset();

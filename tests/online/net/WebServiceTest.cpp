@@ -277,7 +277,8 @@ TEST(LocalServices, RefusesForgedExpiredAndRevokedTokens) {
         httplib::Result res = http.Post(path, body.dump(), "application/json");
         return res ? res->status : 0;
     };
-    httplib::Result signIn = http.Post("/google/signin", R"({"account":"alice"})", "application/json");
+    httplib::Result signIn = http.Post(
+        "/google/signin", R"({"account":"alice","secret":"a-device-secret-of-alice"})", "application/json");
     ASSERT_TRUE(signIn);
     const Engine::JsonValue user = Engine::JsonValue::parse(signIn->body);
     const std::string token = user.value("idToken", "");
