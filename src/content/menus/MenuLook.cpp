@@ -98,6 +98,10 @@ Engine::Text* Label(Engine::RectTransform* rect, const std::string& value, float
     text->fontSize = size;
     text->color = color;
     text->alignment = Engine::TextAnchor::MiddleCenter;
+    // A long translation shrinks (to 60 % at most) rather than cut a word or leave its rectangle.
+    text->resizeTextForBestFit = true;
+    text->resizeTextMinSize = size * 0.6f;
+    text->resizeTextMaxSize = size;
     text->SetText(value);
     return text;
 }

@@ -82,7 +82,7 @@ std::vector<::UpgradeCardGlowEffectControl*> Cards(Engine::RectTransform* body,
         if (glow) glows.push_back(AddCardGlow(*face));
         auto* dot = Solid(Square("Icon", card, {0.5f, 0.66f}, 170), color);
         dot->sprite = DotSprite();
-        Caption(Rect("Name", card, {0, 0.05f}, {1, 0.32f}), names[i], 36, Palette::dim);
+        Caption(Rect("Name", card, {0.06f, 0.05f}, {0.94f, 0.32f}), names[i], 36, Palette::dim);
     }
     return glows;
 }

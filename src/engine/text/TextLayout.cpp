@@ -59,8 +59,10 @@ public:
         BreakLines();
     }
 
+    // Best fit counts a word cut across lines as not fitting: a smaller size keeps it whole.
     bool Fits() const {
-        return maxWidth_ <= s_.rect.width + kFitSlack && blockHeight_ <= s_.rect.height + kFitSlack;
+        return !brokeWord_ && maxWidth_ <= s_.rect.width + kFitSlack &&
+               blockHeight_ <= s_.rect.height + kFitSlack;
     }
 
     // True when a glyph went into an atlas generation that has been cleared since.
@@ -212,7 +214,10 @@ private:
                 // Back to the last place the line may break: after a space or before a CJK character.
                 std::size_t cut = i;
                 while (cut > start && !items_[cut - 1].space && !items_[cut].breakBefore) --cut;
-                if (cut == start) cut = i;  // one long word: break where it overflows
+                if (cut == start) {
+                    cut = i;  // one long word: break where it overflows
+                    brokeWord_ = true;
+                }
                 std::size_t end = cut;
                 while (end > start && items_[end - 1].space) --end;
                 Close(start, end);
@@ -242,6 +247,7 @@ private:
     std::vector<Line> lines_;
     float maxWidth_ = 0.0f;
     float blockHeight_ = 0.0f;
+    bool brokeWord_ = false;  // a word longer than the line was cut
 };
 
 TextMesh LayoutOnce(const TextLayoutSettings& s, FontLibrary& fonts) {

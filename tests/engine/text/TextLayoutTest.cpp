@@ -206,6 +206,15 @@ TEST_F(TextLayoutTest, BestFitTakesTheLargestSizeThatFits) {
     s.markup = "Go";
     s.maxSize = 60;
     EXPECT_EQ(Layout(s).fontSize, 60.0f);
+    // A word longer than the line shrinks until it is whole, though cut it would fit the height.
+    TextLayoutSettings word = Settings("Standardtreibstoff", Rect(0, 0, 140, 90));
+    word.bestFit = true;
+    word.minSize = 8;
+    word.maxSize = 36;
+    const TextMesh whole = Layout(word);
+    EXPECT_EQ(whole.lineCount, 1);
+    EXPECT_LE(whole.size.x, 140.0f);
+    EXPECT_LT(whole.fontSize, 36.0f);
 }
 
 TEST_F(TextLayoutTest, MissingFontsAreLoggedAndFallenBackFrom) {
