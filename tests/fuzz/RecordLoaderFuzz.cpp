@@ -151,7 +151,8 @@ int main(int argc, char** argv) {
     Engine::PreferenceStore::SetCurrent(std::make_shared<Engine::PreferenceStore>(folder / "prefs.json"));
 
     int failures = 0;
-    for (long run = 0; run < runs && failures == 0; ++run) {
+    long ran = 0;  // a failure stops the loop: the count says how many inputs really ran
+    for (long run = 0; run < runs && failures == 0; ++run, ++ran) {
         const Seed& seed = seeds[static_cast<std::size_t>(rng() % seeds.size())];
         const std::string input = Mutate(seed.text, rng);
         for (const auto& entry : fs::directory_iterator(folder))
@@ -173,6 +174,7 @@ int main(int argc, char** argv) {
     Engine::PreferenceStore::SetCurrent(nullptr);
     Engine::Files::SetSaveFolder({});
     fs::remove_all(folder);
-    std::printf("record_loader_fuzz: %ld inputs from %zu seeds, %d failed\n", runs, seeds.size(), failures);
+    std::printf("record_loader_fuzz: %ld of %ld inputs run from %zu seeds, %d failed\n", ran, runs,
+                seeds.size(), failures);
     return failures == 0 ? 0 : 1;
 }
