@@ -91,8 +91,9 @@ void AppleAuthManagerLocal::GetCredentialState(const std::string& userId,
     After(PostJson(baseUrl_ + "apple/state", {{"user", userId}}),
           [shared, onState, onError](const ServiceAnswer& answer) {
               if (!shared->alive) return;
+              std::string wrong;  // a state of the wrong kind counts as none
               std::optional<CredentialState> state =
-                  answer.ok() ? StateFromName(answer.body.value("state", "")) : std::nullopt;
+                  answer.ok() ? StateFromName(answer.Text("state", wrong)) : std::nullopt;
               if (state)
                   shared->pending.push_back([onState, s = *state] { onState(s); });
               else
@@ -105,7 +106,7 @@ void AppleAuthManagerLocal::GetCredentialState(const std::string& userId,
 void AppleAuthManagerLocal::Authorize(const std::string& path, std::string body, OnCredential onSuccess,
                                       OnError onError) {
     std::shared_ptr<Shared> shared = shared_;
-    After(PostJson(baseUrl_ + path, Engine::JsonValue::parse(body)), [shared, onSuccess,
+    After(PostJson(baseUrl_ + path, Engine::JsonValue::parse(body)), [shared, onSuccess, path,
                                                                       onError](const ServiceAnswer& answer) {
         if (!shared->alive) return;
         if (!answer.ok()) {
@@ -117,11 +118,20 @@ void AppleAuthManagerLocal::Authorize(const std::string& path, std::string body,
             return;
         }
         AppleIdCredential credential;
-        credential.user = answer.body.value("user", "");
-        credential.identityToken = Bytes(answer.body.value("identityToken", ""));
-        credential.authorizationCode = Bytes(answer.body.value("authorizationCode", ""));
-        if (std::string device = answer.body.value("deviceCredential", ""); !device.empty())
-            SecureStorage::Current().Set(kDeviceCredentialKey, device);
+        std::string wrong;
+        credential.user = answer.Text("user", wrong);
+        credential.identityToken = Bytes(answer.Text("identityToken", wrong));
+        credential.authorizationCode = Bytes(answer.Text("authorizationCode", wrong));
+        const std::string device = answer.Text("deviceCredential", wrong);
+        if (!wrong.empty()) {
+            // An answer of the wrong shape fails naming its request.
+            shared->pending.push_back(
+                [onError, message = path + ": the answer's \"" + wrong + "\" is not a text"] {
+                    onError(ErrorOf(AuthorizationErrorCode::Unknown, message));
+                });
+            return;
+        }
+        if (!device.empty()) SecureStorage::Current().Set(kDeviceCredentialKey, device);
         shared->watchedUser = credential.user;
         shared->pending.push_back([onSuccess, credential] { onSuccess(credential); });
     });
@@ -169,7 +179,8 @@ void AppleAuthManagerLocal::Watch() {
     const std::string user = s.watchedUser;
     After(PostJson(baseUrl_ + "apple/state", {{"user", user}}), [shared, user](const ServiceAnswer& answer) {
         shared->watching = false;
-        const std::string state = answer.ok() ? answer.body.value("state", "") : std::string();
+        std::string wrong;  // a state of the wrong kind counts as none
+        const std::string state = answer.ok() ? answer.Text("state", wrong) : std::string();
         if (!shared->alive || (state != "Revoked" && state != "NotFound")) return;
         if (shared->watchedUser != user) return;
         shared->watchedUser.clear();

@@ -15,11 +15,16 @@ std::unique_ptr<GoogleSignIn>& CurrentLibrary() {
     return library;
 }
 
-GoogleSignInUser UserFrom(const Engine::JsonValue& body) {
+// The user of a sign-in answer; an answer of the wrong shape fails naming its request.
+GoogleSignInUser UserFrom(const ServiceAnswer& answer, const std::string& request) {
     GoogleSignInUser user;
-    user.userId = body.value("userId", "");
-    user.displayName = body.value("displayName", "");
-    user.idToken = body.value("idToken", "");
+    std::string wrong;
+    user.userId = answer.Text("userId", wrong);
+    user.displayName = answer.Text("displayName", wrong);
+    user.idToken = answer.Text("idToken", wrong);
+    if (!wrong.empty())
+        throw GoogleSignInException(GoogleSignInException::InternalError,
+                                    request + ": the answer's \"" + wrong + "\" is not a text");
     return user;
 }
 
@@ -68,7 +73,7 @@ Engine::Task<GoogleSignInUser> GoogleSignInLocal::SignInSilently() {
         if (answer.answered && answer.status == 401) SecureStorage::Current().Delete(kRefreshTokenKey);
         ThrowFailure(answer, "Sign in required");
     }
-    co_return UserFrom(answer.body);
+    co_return UserFrom(answer, "google/token");
 }
 
 Engine::Task<GoogleSignInUser> GoogleSignInLocal::SignIn() {
@@ -84,8 +89,14 @@ Engine::Task<GoogleSignInUser> GoogleSignInLocal::SignIn() {
     body["secret"] = SecureStorage::Current().DeviceSecret();
     ServiceAnswer answer = co_await PostJson(baseUrl_ + "google/signin", std::move(body));
     if (!answer.ok()) ThrowFailure(answer, "The account was refused");
-    SecureStorage::Current().Set(kRefreshTokenKey, answer.body.value("refreshToken", ""));
-    co_return UserFrom(answer.body);
+    GoogleSignInUser user = UserFrom(answer, "google/signin");
+    std::string wrong;
+    const std::string refreshToken = answer.Text("refreshToken", wrong);
+    if (!wrong.empty())
+        throw GoogleSignInException(GoogleSignInException::InternalError,
+                                    "google/signin: the answer's \"refreshToken\" is not a text");
+    SecureStorage::Current().Set(kRefreshTokenKey, refreshToken);
+    co_return user;
 }
 
 void GoogleSignInLocal::SignOut() {

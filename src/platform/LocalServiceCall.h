@@ -17,6 +17,15 @@ struct ServiceAnswer {
     Engine::JsonValue body;  // the answer's object, or null
     std::string error;       // transport error
     bool ok() const { return answered && status == 200 && body.is_object(); }
+    // The answer's text member `field` ("" when absent). A member of another kind is named in
+    // `wrongField` (the first one only), so the caller can report the answer's wrong shape.
+    std::string Text(const char* field, std::string& wrongField) const {
+        const auto it = body.is_object() ? body.find(field) : body.end();
+        if (!body.is_object() || it == body.end() || it->is_null()) return {};
+        if (it->is_string()) return it->get<std::string>();
+        if (wrongField.empty()) wrongField = field;
+        return {};
+    }
 };
 
 static constexpr std::chrono::milliseconds kServiceCallTimeout{12'000};

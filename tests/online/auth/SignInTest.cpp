@@ -1,7 +1,9 @@
 // The login methods over the sign-in stand-ins and the local services on loopback.
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <fstream>
+#include <thread>
 
 #include "engine/gui/ImmediateGui.h"
 #include "engine/io/PlayerPrefs.h"
@@ -308,6 +310,41 @@ TEST(AppleLogin, ACredentialWithoutAnAuthorizationCodeFails) {
     w.Initialize(login);
     EXPECT_EQ(w.LogIn(login).status, LogInStatus::Fail);
     EXPECT_FALSE(login.IsLoggedIn());
+}
+
+// A sign-in service whose answers have a member of the wrong kind: the sign-in fails naming the
+// request and the member, and nothing is kept.
+TEST(SignInStandIns, AnAnswerOfTheWrongShapeFailsNamingItsRequest) {
+    SignInWorld w;
+    httplib::Server server;
+    server.Post("/google/signin", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"userId": 5, "idToken": "t", "refreshToken": "r"})", "application/json");
+    });
+    server.Post("/apple/authorize", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"user": ["x"], "identityToken": "dA==", "authorizationCode": "Yw=="})",
+                        "application/json");
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread thread([&] { server.listen_after_bind(); });
+    const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/";
+    Platform::GoogleSignIn::SetCurrent(std::make_unique<Platform::GoogleSignInLocal>(url));
+    Platform::AppleSignInPlatform::SetFactory(
+        [url] { return std::make_unique<Platform::AppleAuthManagerLocal>(url); });
+
+    GoogleLogin google;
+    w.Initialize(google);
+    EXPECT_EQ(w.LogIn(google).status, LogInStatus::NotLoggedIn);
+    EXPECT_TRUE(
+        w.world.log.Contains(Engine::LogType::Log, R"(google/signin: the answer's "userId" is not a text)"));
+    EXPECT_FALSE(google.IsLoggedIn());
+
+    AppleLogin apple;
+    w.Initialize(apple);
+    EXPECT_EQ(w.LogIn(apple).status, LogInStatus::Fail);
+    EXPECT_FALSE(apple.IsLoggedIn());
+
+    server.stop();
+    thread.join();
 }
 
 TEST(Authenticator, MethodsByPlatformAndBuildType) {
