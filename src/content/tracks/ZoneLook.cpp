@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <set>
-#include <sstream>
 
+#include "engine/io/Files.h"
 #include "engine/serialization/Json.h"
 
 namespace Pellucor::Quarnvane::Content {
@@ -60,15 +60,13 @@ bool LoadZoneLooks(const std::string& path, ZoneLooks& out, std::string& error) 
     error.clear();
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return true;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    const std::optional<std::string> text = Engine::Files::ReadAllText(path);
+    if (!text) {
         error = path + ": cannot be read";
         return false;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
     ZoneLooks fresh;
-    if (Engine::JsonReadResult read = Engine::Json::FromString(text.str(), fresh); !read) {
+    if (Engine::JsonReadResult read = Engine::Json::FromString(*text, fresh); !read) {
         error = path + ": " + read.error;
         return false;
     }
